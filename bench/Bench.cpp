@@ -1,0 +1,229 @@
+// Recompute, roster and file speeds, with the ratios that show whether they
+// scale: time per line on a full roster against a small one, and time
+// against a floor of the least work the job needs, measured in the same run.
+#include "PhaseOrder.h"
+#include "Random.h"
+#include "RosterFile.h"
+#include "RosterLine.h"
+#include "Tracker.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <random>
+
+using namespace orvanel;
+
+namespace {
+
+constexpr int kFull = Tracker::kMaxLines;
+constexpr int kSmall = 1024;
+
+std::vector<std::string> MakeLines(int count, bool longNames = false)
+{
+    std::mt19937 gen(42);
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const int speed = static_cast<int>(gen() % 11) + 2; // all act in phase 12
+        const int dexterity = static_cast<int>(gen() % 255) + 1;
+        std::string name = "Character " + std::to_string(i);
+        if (longNames)
+            name += " of the long road home";
+        lines.push_back(MakeRosterLine(speed, dexterity, name));
+    }
+    return lines;
+}
+
+Tracker& FilledTracker(int count)
+{
+    static std::map<int, std::unique_ptr<Tracker>> trackers;
+    auto& tracker = trackers[count];
+    if (!tracker) {
+        tracker = std::make_unique<Tracker>(std::make_unique<SeededRandom>(1));
+        tracker->StartTracker();
+        tracker->AddLines(MakeLines(count));
+    }
+    return *tracker;
+}
+
+void BM_BuildPhaseOrder(benchmark::State& state)
+{
+    const Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
+    SeededRandom random(5);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BuildPhaseOrder(tracker.Lines(), 12, random));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BuildPhaseOrder)->Arg(kSmall)->Arg(kFull);
+
+void BM_DecodePhase(benchmark::State& state)
+{
+    Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        tracker.DecodePhase();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_DecodePhase)->Arg(kSmall)->Arg(kFull);
+
+// The floor: read each line's Speed and Dexterity once, then one stable
+// sort of the actors by Dexterity.
+void BM_RecomputeFloor(benchmark::State& state)
+{
+    const Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
+    std::vector<std::pair<std::int32_t, const std::string*>> actors;
+    for (auto _ : state) {
+        actors.clear();
+        tracker.Lines().ForEach([&](const std::string& line) {
+            const auto actor = AfterFirstSpace(line);
+            benchmark::DoNotOptimize(ToInteger(FirstField(line)));
+            actors.emplace_back(ToInteger(FirstField(actor)), &line);
+        });
+        std::stable_sort(actors.begin(), actors.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        benchmark::DoNotOptimize(actors.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RecomputeFloor)->Arg(kFull);
+
+void BM_AddLine(benchmark::State& state)
+{
+    const auto lines = MakeLines(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Tracker tracker(std::make_unique<SeededRandom>(1));
+        for (const auto& line : lines)
+            tracker.AddLine(line);
+        benchmark::DoNotOptimize(tracker.LineCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_AddLine)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
+QTemporaryDir& Scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString FullRosterFile()
+{
+    static const QString path = [] {
+        Tracker tracker(std::make_unique<SeededRandom>(1));
+        tracker.AddLines(MakeLines(kFull, true));
+        const QString file = Scratch().filePath(QStringLiteral("full.orv"));
+        SaveRosterFile(tracker, file);
+        return file;
+    }();
+    return path;
+}
+
+void BM_LoadRosterFile(benchmark::State& state)
+{
+    const QString path = FullRosterFile();
+    Tracker tracker(std::make_unique<SeededRandom>(1));
+    for (auto _ : state)
+        (void)LoadRosterFile(tracker, path);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+}
+BENCHMARK(BM_LoadRosterFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadFloor(benchmark::State& state)
+{
+    const QByteArray path = FullRosterFile().toLocal8Bit();
+    std::vector<char> buffer(64 * 1024);
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(path.constData(), "rb");
+        std::size_t total = 0;
+        while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f))
+            total += n;
+        std::fclose(f);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(state.iterations() * QFileInfo(FullRosterFile()).size());
+}
+BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
+
+void BM_SaveRosterFile(benchmark::State& state)
+{
+    Tracker tracker(std::make_unique<SeededRandom>(1));
+    (void)LoadRosterFile(tracker, FullRosterFile());
+    const QString path = Scratch().filePath(QStringLiteral("saved.orv"));
+    for (auto _ : state)
+        SaveRosterFile(tracker, path);
+    state.SetBytesProcessed(state.iterations() * QFileInfo(FullRosterFile()).size());
+}
+BENCHMARK(BM_SaveRosterFile)->Unit(benchmark::kMillisecond);
+
+// The floor for Save: write the same bytes to a new file with fwrite and
+// put it in place with a rename, as a safe save must.
+void BM_WriteFloor(benchmark::State& state)
+{
+    QFile source(FullRosterFile());
+    source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = source.readAll();
+    const QByteArray temp = Scratch().filePath(QStringLiteral("floor.tmp")).toLocal8Bit();
+    const QByteArray path = Scratch().filePath(QStringLiteral("floor.orv")).toLocal8Bit();
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(temp.constData(), "wb");
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
+        std::fclose(f);
+        std::rename(temp.constData(), path.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
+
+// Keeps each run's time per iteration to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs)
+            seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        const auto t = [&](const std::string& name) {
+            const auto it = seconds_.find(name);
+            return it == seconds_.end() ? 0.0 : it->second;
+        };
+        const auto perLine = [&](const std::string& base) {
+            const double small = t(base + "/" + std::to_string(kSmall)) / kSmall;
+            const double full = t(base + "/" + std::to_string(kFull)) / kFull;
+            return small > 0 ? full / small : 0.0;
+        };
+        std::printf("\nRatios (goal in brackets):\n");
+        std::printf("  BuildPhaseOrder per line, 32767 vs 1024 lines: %.2f  [<= 2]\n", perLine("BM_BuildPhaseOrder"));
+        std::printf("  DecodePhase per line, 32767 vs 1024 lines:     %.2f  [<= 2]\n", perLine("BM_DecodePhase"));
+        std::printf("  DecodePhase on 32767 lines vs floor:           %.2f  [<= 3]\n",
+                    t("BM_DecodePhase/32767") / t("BM_RecomputeFloor/32767"));
+        std::printf("  AddLine per line, 32767 vs 1024 lines:         %.2f  [no quadratic growth]\n",
+                    perLine("BM_AddLine"));
+        std::printf("  Load vs fread of the same bytes:               %.2f  [<= 4]\n",
+                    t("BM_LoadRosterFile") / t("BM_ReadFloor"));
+        std::printf("  Save vs fwrite and rename of the same bytes:   %.2f  [<= 2]\n",
+                    t("BM_SaveRosterFile") / t("BM_WriteFloor"));
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}

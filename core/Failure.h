@@ -1,0 +1,33 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace orvanel {
+
+// Every failure the user can see is one of these; what() holds the message
+// text (Windows-1252 bytes, like all roster text) without the final full stop.
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A text that should be a whole number is not one.
+class ConversionError : public Failure {
+public:
+    explicit ConversionError(const std::string& text);
+};
+
+// A list cannot take another line.
+class InsertError : public Failure {
+public:
+    InsertError();
+};
+
+// A line was read at an index outside the list.
+class IndexError : public Failure {
+public:
+    IndexError();
+};
+
+} // namespace orvanel

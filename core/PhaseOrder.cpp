@@ -1,0 +1,64 @@
+#include "PhaseOrder.h"
+
+#include "Random.h"
+#include "Roster.h"
+#include "RosterLine.h"
+#include "SpeedChart.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+namespace orvanel {
+
+namespace {
+
+struct Actor {
+    std::int32_t dexterity;
+    std::string_view actorLine;
+};
+
+} // namespace
+
+Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random)
+{
+    // Every Speed is read, acting or not, so a bad one fails every phase.
+    std::vector<std::string_view> actorLines;
+    roster.ForEach([&](const std::string& line) {
+        if (ActsInPhase(SpeedOf(line), phase))
+            actorLines.push_back(AfterFirstSpace(line));
+    });
+
+    std::vector<Actor> actors;
+    actors.reserve(actorLines.size());
+    for (const std::string_view actor : actorLines)
+        actors.push_back({DexterityOf(actor), actor});
+
+    // Highest Dexterity first; a stable sort keeps each tie group in roster
+    // order, which is where its shuffle starts from.
+    std::stable_sort(actors.begin(), actors.end(),
+                     [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
+
+    Order order;
+    order.reserve(actors.size());
+    for (const Actor& actor : actors)
+        order.emplace_back(AfterFirstSpace(actor.actorLine));
+
+    for (std::size_t start = 0; start < actors.size();) {
+        std::size_t end = start + 1;
+        while (end < actors.size() && actors[end].dexterity == actors[start].dexterity)
+            ++end;
+        const auto n = static_cast<std::uint32_t>(end - start);
+        // Each position swaps with a draw over the whole group, in turn.
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const std::uint32_t r = random.Below(n);
+            if (r != i)
+                std::swap(order[start + i], order[start + r]);
+        }
+        start = end;
+    }
+    return order;
+}
+
+} // namespace orvanel

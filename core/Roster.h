@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvanel {
+
+// Compares roster lines the way the roster keeps them: letter case does not
+// count (A-Z and the Windows-1252 capitals fold to small letters), then byte
+// values decide, so a space sorts before digits and digits before letters.
+int CompareLines(std::string_view a, std::string_view b);
+
+// The ordered list of roster lines. Lines live in blocks of bounded size so
+// that inserting and removing anywhere stays cheap on a full roster.
+class Roster {
+public:
+    Roster() = default;
+    Roster(std::initializer_list<std::string> lines);
+
+    int Count() const { return count_; }
+    bool Empty() const { return count_ == 0; }
+    const std::string& At(int index) const; // index must be in 0..Count()-1
+
+    void Insert(int index, std::string line); // index in 0..Count()
+    // Inserts after every line that compares equal to it; returns the index.
+    int InsertSorted(std::string line);
+    void Erase(int index); // index in 0..Count()-1
+    void Clear();
+    // Replaces the contents by these lines, in this order.
+    void Assign(std::vector<std::string> lines);
+
+    std::vector<std::string> Lines() const;
+
+    template <class F>
+    void ForEach(F&& visit) const
+    {
+        for (const auto& block : blocks_)
+            for (const auto& line : block)
+                visit(line);
+    }
+
+private:
+    struct Place {
+        std::size_t block;
+        std::size_t offset;
+    };
+    Place Locate(int index) const;
+    void SplitIfFull(std::size_t block);
+
+    std::vector<std::vector<std::string>> blocks_;
+    int count_ = 0;
+};
+
+} // namespace orvanel

@@ -1,0 +1,148 @@
+#include "RosterLine.h"
+
+#include "Failure.h"
+
+#include <array>
+#include <charconv>
+#include <limits>
+
+namespace orvanel {
+
+std::string MakeRosterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name)
+{
+    std::string line = DecimalText(speed);
+    line += ' ';
+    line += DecimalText(dexterity);
+    line += ' ';
+    line += name;
+    if (line.size() > kMaxText)
+        line.resize(kMaxText);
+    return line;
+}
+
+std::string_view FirstField(std::string_view text)
+{
+    return text.substr(0, text.find(' '));
+}
+
+std::string_view AfterFirstSpace(std::string_view text)
+{
+    const auto space = text.find(' ');
+    return space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+}
+
+std::string DigitsOf(std::string_view text)
+{
+    std::string digits;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9')
+            digits += c;
+    }
+    return digits;
+}
+
+namespace {
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool TryToInteger(std::string_view text, std::int32_t& value)
+{
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size())
+        return false;
+
+    if (text[i] == '$') {
+        ++i;
+        if (i == text.size())
+            return false;
+        std::uint32_t bits = 0;
+        for (; i < text.size(); ++i) {
+            const int digit = HexDigit(text[i]);
+            if (digit < 0 || (bits >> 28) != 0)
+                return false;
+            bits = (bits << 4) | static_cast<std::uint32_t>(digit);
+        }
+        // The 32 bits are a signed value; a sign negates it with wrap-around.
+        if (negative)
+            bits = 0U - bits;
+        value = static_cast<std::int32_t>(bits);
+        return true;
+    }
+
+    // Accumulate the magnitude in 64 bits; a run of digits longer than any
+    // 32-bit value only has to stay above the limit, not be exact.
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 31;
+    std::uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            return false;
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+        if (magnitude > kLimit)
+            magnitude = kLimit + 1;
+    }
+    if (magnitude > (negative ? kLimit : kLimit - 1))
+        return false;
+    value = negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                     : static_cast<std::int32_t>(magnitude);
+    return true;
+}
+
+std::int32_t ToInteger(std::string_view text)
+{
+    std::int32_t value = 0;
+    if (!TryToInteger(text, value))
+        throw ConversionError(std::string(text));
+    return value;
+}
+
+std::string DecimalText(std::int32_t value)
+{
+    std::array<char, 16> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return {buffer.data(), result.ptr};
+}
+
+std::int32_t SpeedOf(std::string_view line)
+{
+    // Digit reading without building a string: a field holds at most
+    // kMaxText characters, so the digits fit in a buffer on the stack.
+    const std::string_view field = FirstField(line);
+    std::array<char, kMaxText + 1> digits{};
+    std::size_t n = 0;
+    for (const char c : field) {
+        if (c >= '0' && c <= '9' && n < digits.size())
+            digits[n++] = c;
+    }
+    return ToInteger(std::string_view(digits.data(), n));
+}
+
+std::int32_t DexterityOf(std::string_view actor)
+{
+    return ToInteger(FirstField(actor));
+}
+
+std::string_view NameOf(std::string_view line)
+{
+    return AfterFirstSpace(AfterFirstSpace(line));
+}
+
+} // namespace orvanel

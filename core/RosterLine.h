@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvanel {
+
+// Longest text the program keeps anywhere: a roster line, a name, a caption.
+inline constexpr std::size_t kMaxText = 255;
+
+// "Speed Dexterity name", cut to kMaxText characters.
+std::string MakeRosterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name);
+
+// The text before the first space; all of it when there is no space.
+std::string_view FirstField(std::string_view text);
+
+// The text after the first space; empty when there is no space.
+std::string_view AfterFirstSpace(std::string_view text);
+
+// The characters '0' to '9' of text, in order.
+std::string DigitsOf(std::string_view text);
+
+// Whole-number reading shared by every part of the program: leading spaces,
+// an optional sign, then decimal digits or '$' and hex digits. Throws
+// ConversionError naming the whole text when it is anything else.
+std::int32_t ToInteger(std::string_view text);
+
+// The same reading, without the exception: false when text does not convert.
+bool TryToInteger(std::string_view text, std::int32_t& value);
+
+// Decimal text of a value: "-" for negatives, no leading zeros.
+std::string DecimalText(std::int32_t value);
+
+// The readings of a roster line.
+std::int32_t SpeedOf(std::string_view line);      // digit reading of the Speed field
+std::int32_t DexterityOf(std::string_view actor); // plain reading of the actor line's first field
+std::string_view NameOf(std::string_view line);   // after the second space
+
+} // namespace orvanel

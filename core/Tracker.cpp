@@ -1,0 +1,159 @@
+#include "Tracker.h"
+
+#include "Failure.h"
+#include "Random.h"
+#include "RosterLine.h"
+#include "SpeedChart.h"
+
+#include <algorithm>
+
+namespace orvanel {
+
+namespace {
+
+std::string Cut(std::string line)
+{
+    if (line.size() > kMaxText)
+        line.resize(kMaxText);
+    return line;
+}
+
+// Runs the change listener when a recompute ends, whether it built an order
+// or failed part way, so the window always shows the state that is left.
+class NotifyOnExit {
+public:
+    explicit NotifyOnExit(std::function<void()> notify) : notify_(std::move(notify)) {}
+    ~NotifyOnExit()
+    {
+        if (notify_)
+            notify_();
+    }
+    NotifyOnExit(const NotifyOnExit&) = delete;
+    NotifyOnExit& operator=(const NotifyOnExit&) = delete;
+
+private:
+    std::function<void()> notify_;
+};
+
+} // namespace
+
+Tracker::Tracker(std::unique_ptr<RandomSource> random)
+    : random_(random ? std::move(random) : std::make_unique<ClockRandom>())
+{
+}
+
+Tracker::~Tracker() = default;
+
+void Tracker::AddLine(std::string line)
+{
+    if (roster_.Count() >= kMaxLines)
+        throw InsertError();
+    roster_.InsertSorted(Cut(std::move(line)));
+}
+
+void Tracker::AddLines(std::vector<std::string> lines)
+{
+    if (!roster_.Empty()) {
+        for (auto& line : lines)
+            AddLine(std::move(line));
+        return;
+    }
+    // Into an empty roster, adding one by one after the equal lines is a
+    // stable sort of the lines that fit.
+    const bool overflow = lines.size() > static_cast<std::size_t>(kMaxLines);
+    if (overflow)
+        lines.resize(kMaxLines);
+    for (auto& line : lines)
+        line = Cut(std::move(line));
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const std::string& a, const std::string& b) { return CompareLines(a, b) < 0; });
+    roster_.Assign(std::move(lines));
+    if (overflow)
+        throw InsertError();
+}
+
+void Tracker::InsertLine(int index, std::string line)
+{
+    if (index < 0 || index > roster_.Count())
+        throw IndexError();
+    if (roster_.Count() >= kMaxLines)
+        throw InsertError();
+    roster_.Insert(index, Cut(std::move(line)));
+}
+
+void Tracker::DeleteLine(int index)
+{
+    if (index >= 0 && index < roster_.Count())
+        roster_.Erase(index);
+}
+
+void Tracker::ClearLines()
+{
+    roster_.Clear();
+}
+
+const std::string& Tracker::LineAt(int index) const
+{
+    if (index < 0 || index >= roster_.Count())
+        throw IndexError();
+    return roster_.At(index);
+}
+
+void Tracker::StartTracker()
+{
+    showingPrevious_ = false;
+    phase_ = 12;
+    random_->SeedFromClock();
+    Changed();
+}
+
+void Tracker::DecodePhase()
+{
+    NotifyOnExit notify(listener_);
+    showingPrevious_ = false;
+    previousOrder_ = std::move(phaseOrder_);
+    phaseOrder_.clear();
+    phaseOrder_ = BuildPhaseOrder(roster_, phase_, *random_);
+}
+
+void Tracker::NextPhase()
+{
+    phase_ = phase_ == kPhases ? 1 : phase_ + 1;
+    DecodePhase();
+}
+
+void Tracker::ResetPhase()
+{
+    phase_ = kPhases;
+    DecodePhase();
+}
+
+bool Tracker::TogglePrevious()
+{
+    const Order& hidden = showingPrevious_ ? phaseOrder_ : previousOrder_;
+    if (hidden.empty())
+        return false;
+    showingPrevious_ = !showingPrevious_;
+    Changed();
+    return true;
+}
+
+std::string Tracker::PhaseCaption() const
+{
+    if (!showingPrevious_)
+        return DecimalText(phase_);
+    return "Previous: " + DecimalText(phase_ == 1 ? kPhases : phase_ - 1);
+}
+
+const Order& Tracker::ShownOrder() const
+{
+    return showingPrevious_ ? previousOrder_ : phaseOrder_;
+}
+
+void Tracker::Changed() const
+{
+    if (listener_)
+        listener_();
+}
+
+} // namespace orvanel

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "PhaseOrder.h"
+#include "Roster.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvanel {
+
+class RandomSource;
+
+// The state of the turn: the roster, the phase, the order built for it, the
+// order built before, and which of the two the order list shows.
+class Tracker {
+public:
+    static constexpr int kMaxLines = 32767;
+
+    // Without a source the tracker draws from a clock-seeded generator.
+    explicit Tracker(std::unique_ptr<RandomSource> random = nullptr);
+    ~Tracker();
+    Tracker(const Tracker&) = delete;
+    Tracker& operator=(const Tracker&) = delete;
+
+    // Roster operations; none of them recomputes.
+    void AddLine(std::string line);
+    // The same as AddLine for each line in turn, faster on an empty roster.
+    void AddLines(std::vector<std::string> lines);
+    void InsertLine(int index, std::string line);
+    void DeleteLine(int index);
+    void ClearLines();
+    int LineCount() const { return roster_.Count(); }
+    const std::string& LineAt(int index) const;
+    const Roster& Lines() const { return roster_; }
+
+    // Turn operations.
+    void StartTracker();
+    void DecodePhase();
+    void NextPhase();
+    void ResetPhase();
+    // Returns whether the order list switched.
+    bool TogglePrevious();
+
+    std::string PhaseCaption() const;
+    const Order& ShownOrder() const;
+    int Phase() const { return phase_; }
+    bool ShowingPrevious() const { return showingPrevious_; }
+    const Order& PhaseOrder() const { return phaseOrder_; }
+    const Order& PreviousOrder() const { return previousOrder_; }
+
+    // Called whenever the caption or the shown order may have changed, also
+    // when a recompute failed part way.
+    void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+private:
+    void Changed() const;
+
+    std::unique_ptr<RandomSource> random_;
+    Roster roster_;
+    int phase_ = 12;
+    bool showingPrevious_ = false;
+    Order phaseOrder_;
+    Order previousOrder_;
+    std::function<void()> listener_;
+};
+
+} // namespace orvanel

@@ -1,0 +1,126 @@
+#include "Failure.h"
+#include "PhaseOrder.h"
+#include "Random.h"
+#include "Roster.h"
+#include "ScriptedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace orvanel {
+namespace {
+
+using testing::ScriptedRandom;
+
+const Roster kFour = {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"};
+
+std::string FailureOf(const Roster& roster, int phase)
+{
+    ScriptedRandom random;
+    try {
+        BuildPhaseOrder(roster, phase, random);
+    } catch (const ConversionError& e) {
+        return e.what();
+    }
+    return "built";
+}
+
+struct PhaseCase {
+    int phase;
+    Order order;
+};
+
+class FourLineRoster : public ::testing::TestWithParam<PhaseCase> {};
+
+TEST_P(FourLineRoster, OrdersByDexterityWithOneDrawPerActor)
+{
+    std::vector<std::uint32_t> ranges;
+    ScriptedRandom random({}, &ranges);
+    const Order order = BuildPhaseOrder(kFour, GetParam().phase, random);
+    EXPECT_EQ(order, GetParam().order);
+    EXPECT_EQ(ranges.size(), order.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, FourLineRoster,
+                         // Draws of 0 swap the second of a pair to the front.
+                         ::testing::Values(PhaseCase{12, {"Dov", "Bea", "Cy", "Ash"}}, PhaseCase{7, {"Bea", "Cy"}},
+                                           PhaseCase{1, {"Bea"}}, PhaseCase{6, {"Dov", "Bea", "Cy"}},
+                                           PhaseCase{5, {"Bea", "Ash"}}));
+
+TEST(PhaseOrder, ShuffleSwapsEachPositionWithADrawOverTheWholeGroup)
+{
+    std::vector<std::uint32_t> ranges;
+    // Dov and Bea draw 0; the tie of Ash and Cy draws 1 then 0.
+    ScriptedRandom random({0, 0, 1, 0}, &ranges);
+    EXPECT_EQ(BuildPhaseOrder(kFour, 12, random), (Order{"Dov", "Bea", "Ash", "Cy"}));
+    EXPECT_EQ(ranges, (std::vector<std::uint32_t>{1, 1, 2, 2}));
+
+    ScriptedRandom once({0, 0, 1, 1});
+    EXPECT_EQ(BuildPhaseOrder(kFour, 12, once), (Order{"Dov", "Bea", "Cy", "Ash"}));
+
+    // Three-way tie A B C with draws 2, 0, 1: swap(0,2) CBA, swap(1,0) BCA, swap(2,1) BAC.
+    const Roster three = {"12 5 A", "12 5 B", "12 5 C"};
+    ScriptedRandom script({2, 0, 1});
+    EXPECT_EQ(BuildPhaseOrder(three, 1, script), (Order{"B", "A", "C"}));
+}
+
+TEST(PhaseOrder, EveryArrangementOfAFourWayTieCanOccur)
+{
+    const Roster tie = {"12 10 A", "12 10 B", "12 10 C", "12 10 D"};
+    std::set<Order> seen;
+    for (std::uint32_t code = 0; code < 256; ++code) {
+        ScriptedRandom random({code & 3, (code >> 2) & 3, (code >> 4) & 3, (code >> 6) & 3});
+        seen.insert(BuildPhaseOrder(tie, 12, random));
+    }
+    EXPECT_EQ(seen.size(), 24U);
+}
+
+TEST(PhaseOrder, AnyDexterityValueTakesPart)
+{
+    const Roster roster = {"12 0 Zero", "12 -3 Minus", "12 5 Five", "12 300 Big"};
+    ScriptedRandom random;
+    EXPECT_EQ(BuildPhaseOrder(roster, 3, random), (Order{"Big", "Five", "Zero", "Minus"}));
+}
+
+TEST(PhaseOrder, EmptyAndIdleRostersDrawNothing)
+{
+    std::vector<std::uint32_t> ranges;
+    ScriptedRandom random({}, &ranges);
+    EXPECT_TRUE(BuildPhaseOrder(Roster{}, 12, random).empty());
+    EXPECT_TRUE(BuildPhaseOrder(Roster{"1 10 Slow", "13 10 Odd", "0 5 None"}, 12, random).empty());
+    EXPECT_TRUE(ranges.empty());
+}
+
+TEST(PhaseOrder, NamelessActorGivesAnEmptyName)
+{
+    ScriptedRandom random;
+    EXPECT_EQ(BuildPhaseOrder(Roster{"7 14"}, 7, random), Order{""});
+    EXPECT_EQ(BuildPhaseOrder(Roster{"7 14  Bob"}, 7, random), Order{" Bob"});
+}
+
+TEST(PhaseOrder, FailuresComeSpeedsFirstThenDexterityInRosterOrder)
+{
+    // Speed x fails every phase, even where nobody acts.
+    EXPECT_EQ(FailureOf({"x 10 Bob"}, 1), "'' is not a valid integer value");
+    EXPECT_EQ(FailureOf({"7 1O Bob"}, 7), "'1O' is not a valid integer value");
+    EXPECT_EQ(FailureOf({"7 1O Bob"}, 1), "built");
+    // A later bad Speed wins over an earlier bad Dexterity.
+    EXPECT_EQ(FailureOf({"12 1O A", "12 2x B", "x 5 C"}, 12), "'' is not a valid integer value");
+    EXPECT_EQ(FailureOf({"12 5 A", "12 1O B", "12 2x C"}, 12), "'1O' is not a valid integer value");
+    EXPECT_EQ(FailureOf({"7"}, 7), "'' is not a valid integer value");
+}
+
+TEST(PhaseOrder, FailedBuildDrawsNothingAndLeavesNoTrace)
+{
+    std::vector<std::uint32_t> ranges;
+    ScriptedRandom random({}, &ranges);
+    Roster roster = {"12 14 Bea", "12 1O Bad", "12 10 Ash"};
+    EXPECT_THROW(BuildPhaseOrder(roster, 12, random), ConversionError);
+    EXPECT_TRUE(ranges.empty());
+    roster.Erase(1);
+    EXPECT_EQ(BuildPhaseOrder(roster, 12, random), (Order{"Bea", "Ash"}));
+}
+
+} // namespace
+} // namespace orvanel

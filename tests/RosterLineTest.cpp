@@ -1,0 +1,133 @@
+#include "Failure.h"
+#include "RosterLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace orvanel {
+namespace {
+
+struct Converts {
+    std::string text;
+    std::int32_t value;
+};
+
+class ToIntegerConverts : public ::testing::TestWithParam<Converts> {};
+
+TEST_P(ToIntegerConverts, GivesTheValue)
+{
+    EXPECT_EQ(ToInteger(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerConverts,
+                         ::testing::Values(Converts{"0", 0}, Converts{"7", 7}, Converts{"010", 10},
+                                           Converts{"+10", 10}, Converts{"-3", -3}, Converts{"   42", 42},
+                                           Converts{" -5", -5}, Converts{"2147483647", 2147483647},
+                                           Converts{"-2147483648", INT32_MIN}, Converts{"$0A", 10},
+                                           Converts{"$ff", 255}, Converts{"$7FFFFFFF", INT32_MAX},
+                                           Converts{"$FFFFFFFF", -1}, Converts{"$80000000", INT32_MIN},
+                                           Converts{"-$FF", -255}, Converts{"+$10", 16},
+                                           Converts{"$000000001", 1},
+                                           Converts{"00000000000000000002147483647", INT32_MAX}));
+
+class ToIntegerFails : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ToIntegerFails, NamesTheWholeTextInTheMessage)
+{
+    const std::string text = GetParam();
+    try {
+        ToInteger(text);
+        FAIL() << "converted '" << text << "'";
+    } catch (const ConversionError& e) {
+        EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid integer value");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerFails,
+                         ::testing::Values("", "   ", "+", "-", "$", "-$", "10x", "1O", "x7", "1 2", "5 ",
+                                           "2147483648", "-2147483649", "99999999999", "$100000000",
+                                           "$FFFFFFFFF", "$G", "0x10", "1.5", "--1", "+-1", "\t1"));
+
+TEST(RosterLine, FieldReadingsOfOddLines)
+{
+    struct Case {
+        std::string line, speedField, actor, dexterityField, name;
+    };
+    const Case cases[] = {
+        {"12 10 Bob the Brave", "12", "10 Bob the Brave", "10", "Bob the Brave"},
+        {"5 10", "5", "10", "10", ""},
+        {"5 10 ", "5", "10 ", "10", ""},
+        {"5 10  Bob", "5", "10  Bob", "10", " Bob"},
+        {"7", "7", "", "", ""},
+        {" 5 10 Bob", "", "5 10 Bob", "5", "10 Bob"},
+        {"5  10 Bob", "5", " 10 Bob", "", "10 Bob"},
+        {"", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(FirstField(c.line), c.speedField);
+        EXPECT_EQ(AfterFirstSpace(c.line), c.actor);
+        EXPECT_EQ(FirstField(AfterFirstSpace(c.line)), c.dexterityField);
+        EXPECT_EQ(NameOf(c.line), c.name);
+    }
+}
+
+TEST(RosterLine, SpeedIsTheDigitReading)
+{
+    EXPECT_EQ(SpeedOf("1a2 10 Bob"), 12);
+    EXPECT_EQ(SpeedOf("x7 10 Bob"), 7);
+    EXPECT_EQ(SpeedOf("05 010 Bob"), 5);
+    EXPECT_EQ(DigitsOf("x7"), "7");
+    EXPECT_EQ(DigitsOf("$0A"), "0");
+    EXPECT_EQ(DigitsOf("-3"), "3");
+    EXPECT_EQ(DigitsOf("x"), "");
+}
+
+TEST(RosterLine, DexterityIsThePlainReading)
+{
+    EXPECT_EQ(DexterityOf(AfterFirstSpace("5 +10 Bob")), 10);
+    EXPECT_EQ(DexterityOf(AfterFirstSpace("5 $0A Bob")), 10);
+    EXPECT_EQ(DexterityOf(AfterFirstSpace("5 -3 Bob")), -3);
+    EXPECT_EQ(DexterityOf(AfterFirstSpace("05 010 Bob")), 10);
+}
+
+TEST(RosterLine, UnreadableFieldsNameTheirText)
+{
+    const auto message = [](auto&& read) {
+        try {
+            read();
+        } catch (const ConversionError& e) {
+            return std::string(e.what());
+        }
+        return std::string("no failure");
+    };
+    EXPECT_EQ(message([] { DexterityOf(AfterFirstSpace("7")); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { SpeedOf(" 5 10 Bob"); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { SpeedOf("x 10 Bob"); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { DexterityOf(AfterFirstSpace("5  10 Bob")); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { DexterityOf(AfterFirstSpace("5 10x Bob")); }), "'10x' is not a valid integer value");
+    EXPECT_EQ(message([] { SpeedOf("99999999999 10 Bob"); }), "'99999999999' is not a valid integer value");
+}
+
+TEST(RosterLine, MakeRosterLineWritesPlainDecimalAndCuts)
+{
+    EXPECT_EQ(MakeRosterLine(7, 14, "Red Knight"), "7 14 Red Knight");
+    EXPECT_EQ(MakeRosterLine(1, 1, ""), "1 1 ");
+    EXPECT_EQ(MakeRosterLine(-3, 0, " x"), "-3 0  x");
+    const std::string name(260, 'n');
+    const std::string line = MakeRosterLine(12, 200, name);
+    EXPECT_EQ(line.size(), 255U);
+    EXPECT_EQ(line, "12 200 " + name.substr(0, 248));
+}
+
+TEST(RosterLine, DecimalText)
+{
+    EXPECT_EQ(DecimalText(0), "0");
+    EXPECT_EQ(DecimalText(-7), "-7");
+    EXPECT_EQ(DecimalText(INT32_MIN), "-2147483648");
+}
+
+} // namespace
+} // namespace orvanel

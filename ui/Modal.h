@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QDialog;
+class QString;
+class QWidget;
+
+namespace orvanel {
+
+// Every modal window the program opens goes through RunModal, so that tests
+// can answer a message box or a file dialog without blocking on it.
+using ModalRunner = std::function<int(QDialog&)>;
+int RunModal(QDialog& dialog);
+// Returns the runner it replaces; an empty runner means QDialog::exec().
+ModalRunner SetModalRunner(ModalRunner runner);
+
+// The error box: stop icon, caption "Orvanel", the message and a full stop,
+// shown as plain text.
+void ShowError(QWidget* parent, const QString& message);
+
+// Shows the failure being handled in the error box.
+void ShowCurrentFailure(QWidget* parent);
+
+// Runs an event handler; whatever it raises goes to the error box and the
+// event loop carries on.
+template <class Handler>
+void Guard(QWidget* parent, Handler&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        ShowCurrentFailure(parent);
+    }
+}
+
+// Connects a signal to a handler that runs under Guard.
+template <class Sender, class Signal, class Handler>
+void ConnectGuarded(Sender* sender, Signal signal, QWidget* owner, Handler handler)
+{
+    QObject::connect(sender, signal, owner, [owner, handler] { Guard(owner, handler); });
+}
+
+} // namespace orvanel

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QLineEdit>
+#include <string>
+#include <string_view>
+
+namespace orvanel {
+
+// The Name box of the character dialogs. It refuses, with a beep, any
+// character a roster file cannot hold.
+class NameBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit NameBox(QWidget* parent = nullptr);
+
+    // The name as roster text: the box's first 255 characters.
+    std::string Name() const;
+    // Those same characters as the box shows them.
+    QString NameText() const;
+    void SetName(const QString& name);
+};
+
+} // namespace orvanel

@@ -1,0 +1,114 @@
+#include "NumberBox.h"
+
+#include "RosterLine.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <algorithm>
+
+namespace orvanel {
+
+NumberBox::NumberBox(int minValue, int maxValue, bool editorEnabled, QWidget* parent)
+    : QSpinBox(parent)
+    , editorEnabled_(editorEnabled)
+{
+    setRange(minValue, maxValue);
+    setValue(minValue);
+    setSingleStep(1);
+    setAccelerated(false);
+    setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    // Without typing the box still steps with its arrows and Up and Down;
+    // only the text itself is out of the user's reach.
+    lineEdit()->setReadOnly(!editorEnabled);
+}
+
+std::int32_t NumberBox::Value() const
+{
+    std::int32_t value = 0;
+    const QByteArray text = lineEdit()->text().toLatin1();
+    if (!TryToInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), value))
+        return minimum();
+    return value;
+}
+
+void NumberBox::SetValue(std::int32_t value)
+{
+    setValue(std::clamp(value, minimum(), maximum()));
+    // The text may hold something out of range that reads as the same
+    // clamped value; show the value itself.
+    lineEdit()->setText(textFromValue(QSpinBox::value()));
+}
+
+bool NumberBox::Takes(QChar c) const
+{
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == QLocale().decimalPoint().front();
+}
+
+void NumberBox::Refuse(QKeyEvent* event)
+{
+    QApplication::beep();
+    emit KeyRefused();
+    event->accept();
+}
+
+void NumberBox::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // The box steps by one only.
+        event->ignore();
+        return;
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        if (!editorEnabled_)
+            return Refuse(event);
+        break;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.front().isPrint();
+    if (printable && !(event->modifiers() & Qt::ControlModifier)) {
+        if (!editorEnabled_ || !std::all_of(text.begin(), text.end(), [this](QChar c) { return Takes(c); }))
+            return Refuse(event);
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void NumberBox::focusOutEvent(QFocusEvent* event)
+{
+    // A typed value outside the limits is set again, and so brought in.
+    const std::int32_t typed = Value();
+    QSpinBox::focusOutEvent(event);
+    if (typed < minimum() || typed > maximum())
+        SetValue(typed);
+}
+
+QValidator::State NumberBox::validate(QString& text, int& pos) const
+{
+    Q_UNUSED(pos);
+    for (const QChar c : text) {
+        if (!Takes(c))
+            return QValidator::Invalid;
+    }
+    return QValidator::Acceptable;
+}
+
+int NumberBox::valueFromText(const QString& text) const
+{
+    std::int32_t value = 0;
+    const QByteArray bytes = text.toLatin1();
+    if (!TryToInteger(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), value))
+        return minimum();
+    return std::clamp(value, minimum(), maximum());
+}
+
+QString NumberBox::textFromValue(int value) const
+{
+    return QString::number(value);
+}
+
+} // namespace orvanel

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QSpinBox>
+#include <cstdint>
+
+namespace orvanel {
+
+// The number box of the character dialogs. Its value is read from its text
+// (a text that does not convert reads as the minimum, one out of range reads
+// as typed); setting a value always brings it into the limits.
+class NumberBox : public QSpinBox {
+    Q_OBJECT
+
+public:
+    NumberBox(int minValue, int maxValue, bool editorEnabled, QWidget* parent = nullptr);
+
+    std::int32_t Value() const;
+    void SetValue(std::int32_t value);
+    bool EditorEnabled() const { return editorEnabled_; }
+
+signals:
+    // A key the box does not take; it has beeped.
+    void KeyRefused();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    QValidator::State validate(QString& text, int& pos) const override;
+    int valueFromText(const QString& text) const override;
+    QString textFromValue(int value) const override;
+
+private:
+    bool Takes(QChar c) const;
+    void Refuse(QKeyEvent* event);
+
+    bool editorEnabled_;
+};
+
+} // namespace orvanel
