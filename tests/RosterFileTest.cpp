@@ -1,0 +1,336 @@
+#include "Failure.h"
+#include "LineSplitter.h"
+#include "RosterFile.h"
+#include "ScriptedRandom.h"
+#include "Tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace orvanel {
+namespace {
+
+using testing::ScriptedRandom;
+using Lines = std::vector<std::string>;
+
+struct Split {
+    std::string name;
+    std::string bytes;
+    Lines lines;
+};
+
+class ReadingRules : public ::testing::TestWithParam<Split> {};
+
+TEST_P(ReadingRules, SplitTheBytesIntoLines)
+{
+    EXPECT_EQ(SplitRosterBytes(GetParam().bytes), GetParam().lines);
+}
+
+TEST_P(ReadingRules, GiveTheSameLinesWhateverTheChunks)
+{
+    for (const std::size_t chunk : {1U, 2U, 3U, 7U}) {
+        LineSplitter splitter;
+        Lines lines;
+        const std::string& bytes = GetParam().bytes;
+        for (std::size_t i = 0; i < bytes.size(); i += chunk)
+            splitter.Feed(std::string_view(bytes).substr(i, chunk), lines);
+        splitter.Finish(lines);
+        EXPECT_EQ(lines, GetParam().lines) << "chunks of " << chunk;
+    }
+}
+
+const std::string k300(300, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadingRules,
+    ::testing::Values(
+        Split{"ThreeLines", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n", {"12 14 Bea", "2 20 Dov", "5 10 Ash"}},
+        Split{"LoneCrNoFinalEnd", "12 14 Bea\r2 20 Dov", {"12 14 Bea", "2 20 Dov"}},
+        Split{"CtrlZAfterLastLine", "5 10 Ash\r\n\x1a", {"5 10 Ash"}},
+        Split{"CtrlZInsideALine", "5 10 Ash\x1a" "7 3 Bob\r\n", {"5 10 Ash"}},
+        Split{"StartsWithCtrlZ", "\x1a" "5 10 Ash\r\n", {}},
+        Split{"LongLineIsCut", k300 + "\r\n7 3 Bob\r\n", {k300.substr(0, 255), "7 3 Bob"}},
+        Split{"TwoLineEndsInARow", "5 10 Ash\r\n\r\n7 3 Bob\r\n", {"5 10 Ash", "", "7 3 Bob"}},
+        Split{"LineEndFirst", "\r\n5 10 Ash", {"", "5 10 Ash"}},
+        Split{"LfIsOrdinary", "5 10 Ash\n7 3 Bob\n", {"5 10 Ash\n7 3 Bob\n"}},
+        Split{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+        Split{"LfCr", "a\n\rb", {"a\n", "b"}},
+        Split{"Empty", "", {}},
+        Split{"OnlyCrLf", "\r\n", {""}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ReadingRules, LfOnlyFileIsOneLineOfItsFirst255Characters)
+{
+    std::string bytes;
+    for (int i = 0; i < 40; ++i)
+        bytes += "7 3 Bob\n";
+    const Lines lines = SplitRosterBytes(bytes);
+    ASSERT_EQ(lines.size(), 1U);
+    EXPECT_EQ(lines[0], bytes.substr(0, 255));
+}
+
+class RosterFileTest : public ::testing::Test {
+protected:
+    RosterFileTest() : tracker(std::make_unique<ScriptedRandom>()) { tracker.StartTracker(); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    static void Write(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QTemporaryDir dir;
+    Tracker tracker;
+};
+
+TEST_F(RosterFileTest, SaveWritesEachLineWithCrLfInRosterOrder)
+{
+    tracker.AddLine("2 20 Dov");
+    tracker.AddLine("12 14 Bea");
+    tracker.AddLine("5 10 Ash");
+    SaveRosterFile(tracker, Path("r.orv"));
+    EXPECT_EQ(Read(Path("r.orv")), QByteArray("12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
+    EXPECT_EQ(Read(Path("r.orv")).size(), 31);
+
+    // An in-place edit leaves the roster out of order; it is saved so, and
+    // loading sorts it again.
+    tracker.DeleteLine(0);
+    tracker.InsertLine(0, "8 14 Bea");
+    SaveRosterFile(tracker, Path("r.orv"));
+    EXPECT_EQ(Read(Path("r.orv")), QByteArray("8 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
+    EXPECT_FALSE(LoadRosterFile(tracker, Path("r.orv")));
+    EXPECT_EQ(tracker.Lines().Lines(), (Lines{"2 20 Dov", "5 10 Ash", "8 14 Bea"}));
+
+    tracker.ClearLines();
+    SaveRosterFile(tracker, Path("r.orv"));
+    EXPECT_EQ(Read(Path("r.orv")).size(), 0);
+    tracker.AddLine("1 1 x");
+    EXPECT_FALSE(LoadRosterFile(tracker, Path("r.orv")));
+    EXPECT_EQ(tracker.LineCount(), 0);
+}
+
+TEST_F(RosterFileTest, EveryByteSurvivesSaveAndLoad)
+{
+    Lines lines;
+    for (int start = 0; start < 256; start += 64) {
+        std::string line;
+        for (int b = start; b < start + 64; ++b) {
+            if (b != '\r' && b != 0x1a)
+                line += static_cast<char>(b);
+        }
+        lines.push_back(line);
+    }
+    // CR and Ctrl-Z are line and data ends, so they travel at the end of a line
+    // only as what they are; every other byte must come back unchanged.
+    tracker.AddLines(lines);
+    const Lines saved = tracker.Lines().Lines();
+    SaveRosterFile(tracker, Path("bytes.orv"));
+    EXPECT_FALSE(LoadRosterFile(tracker, Path("bytes.orv")));
+    EXPECT_EQ(tracker.Lines().Lines(), saved);
+}
+
+TEST_F(RosterFileTest, MissingFileGivesAnEmptyRosterWithoutComplaint)
+{
+    tracker.AddLine("1 1 x");
+    EXPECT_FALSE(LoadRosterFile(tracker, Path("nothing here.orv")));
+    EXPECT_EQ(tracker.LineCount(), 0);
+    tracker.AddLine("1 1 x");
+    SaveRosterFile(tracker, Path("nothing here.orv"));
+    EXPECT_EQ(Read(Path("nothing here.orv")), QByteArray("1 1 x\r\n"));
+}
+
+TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
+{
+    tracker.AddLine("12 14 Bea");
+    tracker.DecodePhase();
+    QDir(dir.path()).mkdir("sub");
+    try {
+        LoadCommand(tracker, Path("sub"));
+        FAIL() << "loaded a directory";
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.Text().contains(Path("sub"))) << e.Text().toStdString();
+    }
+    EXPECT_EQ(tracker.Lines().Lines(), Lines{"12 14 Bea"});
+    EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
+    EXPECT_TRUE(tracker.PreviousOrder().empty()); // no recompute
+}
+
+// A device that hands out its bytes, then fails.
+class BreakingDevice : public QIODevice {
+public:
+    explicit BreakingDevice(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+protected:
+    qint64 readData(char* data, qint64 max) override
+    {
+        if (bytes_.isEmpty()) {
+            setErrorString("Input/output error");
+            return -1;
+        }
+        const qint64 n = std::min<qint64>(max, bytes_.size());
+        std::memcpy(data, bytes_.constData(), static_cast<std::size_t>(n));
+        bytes_.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+};
+
+TEST_F(RosterFileTest, ReadFailingPartWayKeepsWhatWasRead)
+{
+    BreakingDevice device("5 10 Ash\r\n7 3 Bo");
+    const auto failure = LoadRosterFrom(tracker, device, "/tmp/broken.orv");
+    ASSERT_TRUE(failure);
+    EXPECT_TRUE(failure->Text().contains("/tmp/broken.orv"));
+    EXPECT_TRUE(failure->Text().contains("Input/output error"));
+    EXPECT_EQ(tracker.Lines().Lines(), (Lines{"5 10 Ash", "7 3 Bo"}));
+}
+
+TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsAndDoesNotRecompute)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 40000; ++i)
+        bytes += "12 5 n" + QByteArray::number(i) + "\r\n";
+    Write(Path("big.orv"), bytes);
+    tracker.AddLine("12 9 Old");
+    tracker.DecodePhase();
+    try {
+        LoadCommand(tracker, Path("big.orv"));
+        FAIL();
+    } catch (const InsertError& e) {
+        EXPECT_STREQ(e.what(), "Unable to insert a line");
+    }
+    EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
+    EXPECT_EQ(tracker.ShownOrder(), Order{"Old"});
+}
+
+TEST_F(RosterFileTest, LoadCommandRecomputesAlsoWhenCancelled)
+{
+    tracker.AddLine("12 14 Bea");
+    tracker.DecodePhase();
+    LoadCommand(tracker, std::nullopt);
+    EXPECT_EQ(tracker.Lines().Lines(), Lines{"12 14 Bea"});
+    EXPECT_EQ(tracker.PreviousOrder(), Order{"Bea"});
+    SaveCommand(tracker, std::nullopt);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(RosterFileTest, SaveCommandWritesTheOrvName)
+{
+    tracker.AddLine("1 1 x");
+    SaveCommand(tracker, Path("ROSTER.TXT"));
+    EXPECT_TRUE(QFileInfo::exists(Path("ROSTER.orv")));
+    EXPECT_FALSE(QFileInfo::exists(Path("ROSTER.TXT")));
+}
+
+TEST_F(RosterFileTest, FailedSaveLeavesTheOldFileAsItWas)
+{
+    Write(Path("keep.orv"), "12 14 Bea\r\n");
+    QFile::setPermissions(Path("keep.orv"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    tracker.AddLine("1 1 new");
+
+    EXPECT_THROW(SaveRosterFile(tracker, Path("no such dir/keep.orv")), FileError);
+    QDir(dir.path()).mkdir("adir.orv");
+    try {
+        SaveRosterFile(tracker, Path("adir.orv"));
+        FAIL();
+    } catch (const FileError& e) {
+        EXPECT_TRUE(e.Text().contains(Path("adir.orv"))) << e.Text().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(Path("adir.orv")).isDir());
+
+    // A good save keeps the file's permissions.
+    SaveRosterFile(tracker, Path("keep.orv"));
+    EXPECT_EQ(Read(Path("keep.orv")), QByteArray("1 1 new\r\n"));
+    struct stat info {};
+    ASSERT_EQ(stat(QFile::encodeName(Path("keep.orv")).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640U);
+}
+
+TEST_F(RosterFileTest, SaveThatRunsOutOfSpaceLeavesTheOldFileByteForByte)
+{
+    const QByteArray old = "12 14 Bea\r\n2 20 Dov\r\n";
+    Write(Path("full.orv"), old);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 2000; ++i)
+        lines.push_back("5 10 a name long enough to fill the space " + std::to_string(i));
+    tracker.AddLines(lines);
+
+    // The file size limit stands in for a full disk; root ignores
+    // permission bits, not this.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            SaveRosterFile(tracker, Path("full.orv"));
+        } catch (const FileError&) {
+            _exit(0);
+        }
+        _exit(1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report the failure";
+    EXPECT_EQ(Read(Path("full.orv")), old);
+    // Nothing left behind beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.orv"});
+}
+
+TEST(RosterFileName, ReplacesTheExtension)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ROSTER.TXT", "ROSTER.orv"},
+        {"ROSTER", "ROSTER.orv"},
+        {"ROSTER.", "ROSTER.orv"},
+        {"A.B.C", "A.B.orv"},
+        {"/home/gm/GAME.DIR/ROSTER", "/home/gm/GAME.DIR/ROSTER.orv"},
+        {"/home/gm/GAME.DIR/ROSTER.txt", "/home/gm/GAME.DIR/ROSTER.orv"},
+        {"/home/gm/.hidden", "/home/gm/.orv"},
+        {"roster.ORV", "roster.orv"},
+#ifdef Q_OS_WIN
+        {"C:\\GAME.DIR\\ROSTER", "C:\\GAME.DIR\\ROSTER.orv"},
+        {"C:ROSTER", "C:ROSTER.orv"},
+#else
+        {"C:\\GAME.DIR\\ROSTER", "C:\\GAME.orv"},
+#endif
+    };
+    for (const auto& [chosen, written] : cases)
+        EXPECT_EQ(RosterFileName(chosen).toStdString(), written) << chosen;
+}
+
+TEST(RosterArgument, OnlyASingleArgumentNamesARoster)
+{
+    EXPECT_FALSE(RosterArgument({"orvanel"}));
+    EXPECT_EQ(RosterArgument({"orvanel", "/home/gm/my roster.orv"}), QString("/home/gm/my roster.orv"));
+    EXPECT_FALSE(RosterArgument({"orvanel", "a.orv", "b.orv"}));
+}
+
+} // namespace
+} // namespace orvanel
