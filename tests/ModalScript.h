@@ -1,0 +1,68 @@
+#pragma once
+
+#include "Modal.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <typeindex>
+#include <vector>
+
+namespace orvanel::testing {
+
+// Answers every modal window the program opens, without blocking: an error
+// box is recorded and closed; a window that has a script is shown, worked by
+// the script, and closed if the script left it open; any other is recorded
+// and closed as cancelled.
+class ModalScript {
+public:
+    struct ErrorBox {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        Qt::TextFormat format;
+    };
+
+    ModalScript()
+    {
+        previous_ = SetModalRunner([this](QDialog& dialog) { return Run(dialog); });
+    }
+    ~ModalScript() { SetModalRunner(previous_); }
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    template <class Dialog>
+    void On(std::function<void(Dialog&)> script)
+    {
+        scripts_[typeid(Dialog)] = [script](QDialog& d) { script(static_cast<Dialog&>(d)); };
+    }
+
+    std::vector<ErrorBox> errors;
+    QStringList opened; // class names, in order
+
+private:
+    int Run(QDialog& dialog)
+    {
+        opened << dialog.metaObject()->className();
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+            errors.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat()});
+            return QMessageBox::Ok;
+        }
+        const auto script = scripts_.find(typeid(dialog));
+        if (script == scripts_.end())
+            return QDialog::Rejected;
+        dialog.setResult(QDialog::Rejected);
+        dialog.show();
+        script->second(dialog);
+        if (dialog.isVisible())
+            dialog.reject();
+        return dialog.result();
+    }
+
+    ModalRunner previous_;
+    std::map<std::type_index, std::function<void(QDialog&)>> scripts_;
+};
+
+} // namespace orvanel::testing
