@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <unistd.h>
 
 using namespace orvanel;
 
@@ -178,6 +179,27 @@ void BM_WriteFloor(benchmark::State& state)
 }
 BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
 
+// The same with the flush to disk that a save which must survive a crash
+// makes before the rename.
+void BM_DurableWriteFloor(benchmark::State& state)
+{
+    QFile source(FullRosterFile());
+    source.open(QIODevice::ReadOnly);
+    const QByteArray bytes = source.readAll();
+    const QByteArray temp = Scratch().filePath(QStringLiteral("durable.tmp")).toLocal8Bit();
+    const QByteArray path = Scratch().filePath(QStringLiteral("durable.orv")).toLocal8Bit();
+    for (auto _ : state) {
+        std::FILE* f = std::fopen(temp.constData(), "wb");
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
+        std::fflush(f);
+        fsync(fileno(f));
+        std::fclose(f);
+        std::rename(temp.constData(), path.constData());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DurableWriteFloor)->Unit(benchmark::kMillisecond);
+
 // Keeps each run's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -210,6 +232,11 @@ public:
                     t("BM_LoadRosterFile") / t("BM_ReadFloor"));
         std::printf("  Save vs fwrite and rename of the same bytes:   %.2f  [<= 2]\n",
                     t("BM_SaveRosterFile") / t("BM_WriteFloor"));
+        std::printf("  Save vs fwrite, fsync and rename:              %.2f\n",
+                    t("BM_SaveRosterFile") / t("BM_DurableWriteFloor"));
+        const double megabytes = static_cast<double>(QFileInfo(FullRosterFile()).size()) / (1024.0 * 1024.0);
+        std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB\n", t("BM_LoadRosterFile") * 1e3 / megabytes,
+                    t("BM_SaveRosterFile") * 1e3 / megabytes);
     }
 
 private:

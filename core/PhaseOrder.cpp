@@ -19,6 +19,37 @@ struct Actor {
     std::string_view actorLine;
 };
 
+// Stable, highest first. Dexterity values usually span a few hundred, where
+// counting them beats comparing; any other spread takes a merge sort.
+void SortByDexterity(std::vector<Actor>& actors)
+{
+    constexpr std::int64_t kCountingSpan = 4096;
+    if (actors.size() < 64) {
+        std::stable_sort(actors.begin(), actors.end(),
+                         [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
+        return;
+    }
+    const auto [low, high] = std::minmax_element(actors.begin(), actors.end(),
+                                                 [](const Actor& a, const Actor& b) { return a.dexterity < b.dexterity; });
+    const std::int64_t top = high->dexterity;
+    const std::int64_t span = top - low->dexterity + 1;
+    if (span > kCountingSpan) {
+        std::stable_sort(actors.begin(), actors.end(),
+                         [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
+        return;
+    }
+    // Slot k holds Dexterity top - k, so the highest come first.
+    std::vector<std::size_t> start(static_cast<std::size_t>(span) + 1, 0);
+    for (const Actor& a : actors)
+        ++start[static_cast<std::size_t>(top - a.dexterity) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    std::vector<Actor> sorted(actors.size());
+    for (const Actor& a : actors)
+        sorted[start[static_cast<std::size_t>(top - a.dexterity)]++] = a;
+    actors.swap(sorted);
+}
+
 } // namespace
 
 Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random)
@@ -37,8 +68,7 @@ Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random)
 
     // Highest Dexterity first; a stable sort keeps each tie group in roster
     // order, which is where its shuffle starts from.
-    std::stable_sort(actors.begin(), actors.end(),
-                     [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
+    SortByDexterity(actors);
 
     Order order;
     order.reserve(actors.size());

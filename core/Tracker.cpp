@@ -65,8 +65,10 @@ void Tracker::AddLines(std::vector<std::string> lines)
         lines.resize(kMaxLines);
     for (auto& line : lines)
         line = Cut(std::move(line));
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const std::string& a, const std::string& b) { return CompareLines(a, b) < 0; });
+    const auto less = [](const std::string& a, const std::string& b) { return CompareLines(a, b) < 0; };
+    // A file that Save wrote is mostly in order already.
+    if (!std::is_sorted(lines.begin(), lines.end(), less))
+        std::stable_sort(lines.begin(), lines.end(), less);
     roster_.Assign(std::move(lines));
     if (overflow)
         throw InsertError();

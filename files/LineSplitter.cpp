@@ -19,23 +19,35 @@ void LineSplitter::EndLine(std::vector<std::string>& lines)
 
 bool LineSplitter::Feed(std::string_view bytes, std::vector<std::string>& lines)
 {
-    for (std::size_t i = 0; i < bytes.size() && !ended_; ++i) {
-        const char c = bytes[i];
-        if (afterCr_) {
-            afterCr_ = false;
-            if (c == kLf)
-                continue;
-        }
-        if (c == kCr) {
-            EndLine(lines);
+    if (ended_)
+        return false;
+    // Ctrl-Z ends the data: nothing from it onward counts.
+    const auto endOfData = bytes.find(kEndOfData);
+    const std::string_view data = bytes.substr(0, endOfData);
+    std::size_t at = 0;
+    if (afterCr_ && !data.empty()) {
+        afterCr_ = false;
+        if (data.front() == kLf)
+            at = 1;
+    }
+    while (at < data.size()) {
+        const auto cr = data.find(kCr, at);
+        const std::string_view piece = data.substr(at, cr == std::string_view::npos ? data.size() - at : cr - at);
+        // A line keeps its first 255 characters; the rest up to its end is skipped.
+        if (line_.size() < kMaxText)
+            line_.append(piece.substr(0, kMaxText - line_.size()));
+        if (cr == std::string_view::npos)
+            break;
+        EndLine(lines);
+        at = cr + 1;
+        if (at == data.size())
             afterCr_ = true;
-        } else if (c == kEndOfData) {
-            Finish(lines);
-            ended_ = true;
-        } else if (line_.size() < kMaxText) {
-            line_ += c;
-        }
-        // Characters past the 255th are skipped up to the line end.
+        else if (data[at] == kLf)
+            ++at;
+    }
+    if (endOfData != std::string_view::npos) {
+        Finish(lines);
+        ended_ = true;
     }
     return !ended_;
 }

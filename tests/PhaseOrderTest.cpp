@@ -2,10 +2,13 @@
 #include "PhaseOrder.h"
 #include "Random.h"
 #include "Roster.h"
+#include "RosterLine.h"
 #include "ScriptedRandom.h"
+#include "SpeedChart.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 namespace orvanel {
@@ -121,6 +124,64 @@ TEST(PhaseOrder, FailedBuildDrawsNothingAndLeavesNoTrace)
     roster.Erase(1);
     EXPECT_EQ(BuildPhaseOrder(roster, 12, random), (Order{"Bea", "Ash"}));
 }
+
+} // namespace
+} // namespace orvanel
+
+namespace orvanel {
+namespace {
+
+// The order built pass by pass: find the highest Dexterity, gather its
+// actors in list order, shuffle them, append; the slow way, for comparison.
+Order PassByPass(const Roster& roster, int phase, RandomSource& random)
+{
+    std::vector<std::string> actors;
+    roster.ForEach([&](const std::string& line) {
+        if (ActsInPhase(SpeedOf(line), phase))
+            actors.emplace_back(AfterFirstSpace(line));
+    });
+    Order order;
+    while (!actors.empty()) {
+        std::int32_t highest = DexterityOf(actors.front());
+        for (const auto& a : actors)
+            highest = std::max(highest, DexterityOf(a));
+        Order group;
+        for (auto it = actors.begin(); it != actors.end();) {
+            if (DexterityOf(*it) == highest) {
+                group.emplace_back(AfterFirstSpace(*it));
+                it = actors.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        const auto n = static_cast<std::uint32_t>(group.size());
+        for (std::uint32_t i = 0; i < n; ++i)
+            std::swap(group[i], group[random.Below(n)]);
+        order.insert(order.end(), group.begin(), group.end());
+    }
+    return order;
+}
+
+class MatchesPassByPass : public ::testing::TestWithParam<int> {};
+
+TEST_P(MatchesPassByPass, OnLargeRostersOfEverySpread)
+{
+    // Spreads below and above what the fast sort counts, and huge values.
+    const int spread = GetParam();
+    std::mt19937 gen(static_cast<std::uint32_t>(spread));
+    Roster roster;
+    for (int i = 0; i < 3000; ++i) {
+        const auto dexterity = static_cast<std::int32_t>(gen() % static_cast<std::uint32_t>(spread)) - spread / 3;
+        roster.Insert(i, MakeRosterLine(static_cast<std::int32_t>(gen() % 14), dexterity, "n" + std::to_string(i)));
+    }
+    for (const int phase : {1, 6, 12}) {
+        SeededRandom fast(9);
+        SeededRandom slow(9);
+        EXPECT_EQ(BuildPhaseOrder(roster, phase, fast), PassByPass(roster, phase, slow)) << "phase " << phase;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spreads, MatchesPassByPass, ::testing::Values(1, 3, 255, 4096, 5000, 2000000000));
 
 } // namespace
 } // namespace orvanel

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
         Split{"LfCr", "a\n\rb", {"a\n", "b"}},
         Split{"Empty", "", {}},
         Split{"OnlyCrLf", "\r\n", {""}}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& row) { return row.param.name; });
 
 TEST(ReadingRules, LfOnlyFileIsOneLineOfItsFirst255Characters)
 {
