@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PhaseOrder.h"
+#include "Random.h"
 #include "Roster.h"
 
 #include <functional>
@@ -10,7 +11,6 @@
 
 namespace orvanel {
 
-class RandomSource;
 
 // The state of the turn: the roster, the phase, the order built for it, the
 // order built before, and which of the two the order list shows.

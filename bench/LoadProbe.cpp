@@ -1,0 +1,30 @@
+// Loads one roster file the way Load does and says what came of it; for
+// measuring time and peak memory on hostile files with /usr/bin/time -v.
+#include "Failure.h"
+#include "RosterFile.h"
+#include "Tracker.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: load_probe FILE\n");
+        return 2;
+    }
+    orvanel::Tracker tracker;
+    QElapsedTimer timer;
+    timer.start();
+    const char* outcome = "loaded";
+    try {
+        if (orvanel::LoadRosterFile(tracker, QString::fromLocal8Bit(argv[1])))
+            outcome = "read failed part way";
+    } catch (const orvanel::Failure& e) {
+        outcome = e.what();
+    }
+    std::printf("%d lines in %lld ms: %s\n", tracker.LineCount(), static_cast<long long>(timer.elapsed()), outcome);
+    return 0;
+}

@@ -1,0 +1,44 @@
+// Any bytes, in chunks of any size, make roster lines of at most 255
+// characters and a roster of at most 32,767 lines, and never a crash.
+#include "Failure.h"
+#include "LineSplitter.h"
+#include "RosterFile.h"
+#include "Tracker.h"
+
+#include <QBuffer>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace orvanel;
+    if (size == 0)
+        return 0;
+    // The first byte chooses the chunk size the rest arrives in.
+    const std::size_t chunk = std::size_t{data[0]} + 1;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+
+    LineSplitter splitter;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size(); at += chunk)
+        splitter.Feed(bytes.substr(at, chunk), lines);
+    splitter.Finish(lines);
+    if (lines != SplitRosterBytes(bytes))
+        std::abort();
+    for (const auto& line : lines) {
+        if (line.size() > 255 || line.find('\r') != std::string::npos || line.find('\x1a') != std::string::npos)
+            std::abort();
+    }
+
+    Tracker tracker;
+    QByteArray array(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&array);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        (void)LoadRosterFrom(tracker, buffer, QStringLiteral("fuzz"));
+    } catch (const InsertError&) {
+    }
+    if (tracker.LineCount() > Tracker::kMaxLines)
+        std::abort();
+    return 0;
+}
