@@ -206,7 +206,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs)
-            seconds_[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            seconds_[run.benchmark_name()]
+                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -225,18 +226,18 @@ public:
         std::printf("  BuildPhaseOrder per line, 32767 vs 1024 lines: %.2f  [<= 2]\n", perLine("BM_BuildPhaseOrder"));
         std::printf("  DecodePhase per line, 32767 vs 1024 lines:     %.2f  [<= 2]\n", perLine("BM_DecodePhase"));
         std::printf("  DecodePhase on 32767 lines vs floor:           %.2f  [<= 3]\n",
-                    t("BM_DecodePhase/32767") / t("BM_RecomputeFloor/32767"));
-        std::printf("  AddLine per line, 32767 vs 1024 lines:         %.2f  [no quadratic growth]\n",
-                    perLine("BM_AddLine"));
+            t("BM_DecodePhase/32767") / t("BM_RecomputeFloor/32767"));
+        std::printf(
+            "  AddLine per line, 32767 vs 1024 lines:         %.2f  [no quadratic growth]\n", perLine("BM_AddLine"));
         std::printf("  Load vs fread of the same bytes:               %.2f  [<= 4]\n",
-                    t("BM_LoadRosterFile") / t("BM_ReadFloor"));
+            t("BM_LoadRosterFile") / t("BM_ReadFloor"));
         std::printf("  Save vs fwrite and rename of the same bytes:   %.2f  [<= 2]\n",
-                    t("BM_SaveRosterFile") / t("BM_WriteFloor"));
+            t("BM_SaveRosterFile") / t("BM_WriteFloor"));
         std::printf("  Save vs fwrite, fsync and rename:              %.2f\n",
-                    t("BM_SaveRosterFile") / t("BM_DurableWriteFloor"));
+            t("BM_SaveRosterFile") / t("BM_DurableWriteFloor"));
         const double megabytes = static_cast<double>(QFileInfo(FullRosterFile()).size()) / (1024.0 * 1024.0);
         std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB\n", t("BM_LoadRosterFile") * 1e3 / megabytes,
-                    t("BM_SaveRosterFile") * 1e3 / megabytes);
+            t("BM_SaveRosterFile") * 1e3 / megabytes);
     }
 
 private:

@@ -4,17 +4,14 @@ namespace orvanel {
 
 ConversionError::ConversionError(const std::string& text)
     : Failure("'" + text + "' is not a valid integer value")
-{
-}
+{ }
 
 InsertError::InsertError()
     : Failure("Unable to insert a line")
-{
-}
+{ }
 
 IndexError::IndexError()
     : Failure("List index out of bounds")
-{
-}
+{ }
 
 } // namespace orvanel

@@ -25,17 +25,17 @@ void SortByDexterity(std::vector<Actor>& actors)
 {
     constexpr std::int64_t kCountingSpan = 4096;
     if (actors.size() < 64) {
-        std::stable_sort(actors.begin(), actors.end(),
-                         [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
+        std::stable_sort(
+            actors.begin(), actors.end(), [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
         return;
     }
-    const auto [low, high] = std::minmax_element(actors.begin(), actors.end(),
-                                                 [](const Actor& a, const Actor& b) { return a.dexterity < b.dexterity; });
+    const auto [low, high] = std::minmax_element(
+        actors.begin(), actors.end(), [](const Actor& a, const Actor& b) { return a.dexterity < b.dexterity; });
     const std::int64_t top = high->dexterity;
     const std::int64_t span = top - low->dexterity + 1;
     if (span > kCountingSpan) {
-        std::stable_sort(actors.begin(), actors.end(),
-                         [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
+        std::stable_sort(
+            actors.begin(), actors.end(), [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
         return;
     }
     // Slot k holds Dexterity top - k, so the highest come first.

@@ -16,8 +16,8 @@ std::uint32_t Uniform(std::mt19937& engine, std::uint32_t n)
 void ClockRandom::SeedFromClock()
 {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    engine_.seed(static_cast<std::mt19937::result_type>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    engine_.seed(
+        static_cast<std::mt19937::result_type>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
 std::uint32_t ClockRandom::Below(std::uint32_t n)

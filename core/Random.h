@@ -11,7 +11,7 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     // Called once, when the tracker starts.
-    virtual void SeedFromClock() {}
+    virtual void SeedFromClock() { }
     // A uniform integer in 0..n-1, for n of 1 or more.
     virtual std::uint32_t Below(std::uint32_t n) = 0;
 };
@@ -28,7 +28,9 @@ private:
 // A fixed-seed generator for reproducible runs.
 class SeededRandom final : public RandomSource {
 public:
-    explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
+    explicit SeededRandom(std::uint32_t seed)
+        : engine_(seed)
+    { }
     std::uint32_t Below(std::uint32_t n) override;
 
 private:

@@ -85,8 +85,8 @@ void Roster::SplitIfFull(std::size_t block)
     auto& full = blocks_[block];
     if (full.size() < 2 * kBlockLines)
         return;
-    std::vector<std::string> tail(std::make_move_iterator(full.begin() + kBlockLines),
-                                  std::make_move_iterator(full.end()));
+    std::vector<std::string> tail(
+        std::make_move_iterator(full.begin() + kBlockLines), std::make_move_iterator(full.end()));
     full.resize(kBlockLines);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
 }
@@ -115,8 +115,8 @@ int Roster::InsertSorted(std::string line)
         ++b;
     }
     auto& block = blocks_[b];
-    const auto at = std::upper_bound(block.begin(), block.end(), line,
-                                     [](const std::string& x, const std::string& y) { return LessLine(x, y); });
+    const auto at = std::upper_bound(
+        block.begin(), block.end(), line, [](const std::string& x, const std::string& y) { return LessLine(x, y); });
     const int index = before + static_cast<int>(at - block.begin());
     block.insert(at, std::move(line));
     ++count_;
@@ -147,7 +147,7 @@ void Roster::Assign(std::vector<std::string> lines)
     for (std::size_t i = 0; i < lines.size(); i += kBlockLines) {
         const std::size_t end = std::min(lines.size(), i + kBlockLines);
         blocks_.emplace_back(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(i)),
-                             std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(end)));
+            std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(end)));
     }
     count_ = static_cast<int>(lines.size());
 }

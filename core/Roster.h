@@ -33,8 +33,7 @@ public:
 
     std::vector<std::string> Lines() const;
 
-    template <class F>
-    void ForEach(F&& visit) const
+    template <class F> void ForEach(F&& visit) const
     {
         for (const auto& block : blocks_)
             for (const auto& line : block)

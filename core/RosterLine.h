@@ -34,8 +34,8 @@ bool TryToInteger(std::string_view text, std::int32_t& value);
 std::string DecimalText(std::int32_t value);
 
 // The readings of a roster line.
-std::int32_t SpeedOf(std::string_view line);      // digit reading of the Speed field
+std::int32_t SpeedOf(std::string_view line); // digit reading of the Speed field
 std::int32_t DexterityOf(std::string_view actor); // plain reading of the actor line's first field
-std::string_view NameOf(std::string_view line);   // after the second space
+std::string_view NameOf(std::string_view line); // after the second space
 
 } // namespace orvanel

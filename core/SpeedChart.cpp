@@ -16,6 +16,8 @@ constexpr std::uint16_t Row(std::initializer_list<int> speeds)
     return bits;
 }
 
+// One row a phase, as the chart is read.
+// clang-format off
 constexpr std::array<std::uint16_t, kPhases + 1> kChart = {
     0,
     Row({12}),
@@ -31,6 +33,7 @@ constexpr std::array<std::uint16_t, kPhases + 1> kChart = {
     Row({7, 8, 9, 10, 11, 12}),
     Row({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}),
 };
+// clang-format on
 
 } // namespace
 

@@ -22,7 +22,9 @@ std::string Cut(std::string line)
 // or failed part way, so the window always shows the state that is left.
 class NotifyOnExit {
 public:
-    explicit NotifyOnExit(std::function<void()> notify) : notify_(std::move(notify)) {}
+    explicit NotifyOnExit(std::function<void()> notify)
+        : notify_(std::move(notify))
+    { }
     ~NotifyOnExit()
     {
         if (notify_)
@@ -39,8 +41,7 @@ private:
 
 Tracker::Tracker(std::unique_ptr<RandomSource> random)
     : random_(random ? std::move(random) : std::make_unique<ClockRandom>())
-{
-}
+{ }
 
 Tracker::~Tracker() = default;
 

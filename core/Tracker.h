@@ -11,7 +11,6 @@
 
 namespace orvanel {
 
-
 // The state of the turn: the roster, the phase, the order built for it, the
 // order built before, and which of the two the order list shows.
 class Tracker {

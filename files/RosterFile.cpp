@@ -21,9 +21,9 @@ QString Shown(const QString& path)
 } // namespace
 
 FileError::FileError(const QString& text)
-    : Failure(text.toStdString()), text_(text)
-{
-}
+    : Failure(text.toStdString())
+    , text_(text)
+{ }
 
 std::optional<FileError> LoadRosterFrom(Tracker& tracker, QIODevice& device, const QString& name)
 {
@@ -37,8 +37,8 @@ std::optional<FileError> LoadRosterFrom(Tracker& tracker, QIODevice& device, con
     while (lines.size() < kEnough) {
         const qint64 got = device.read(buffer.data(), buffer.size());
         if (got < 0) {
-            failure.emplace(QObject::tr("Unable to read all of the roster file \"%1\": %2")
-                                .arg(Shown(name), device.errorString()));
+            failure.emplace(
+                QObject::tr("Unable to read all of the roster file \"%1\": %2").arg(Shown(name), device.errorString()));
             break;
         }
         if (got == 0)

@@ -114,12 +114,18 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("line");
-        QTest::newRow("above") << "300" << "1 255 ";
-        QTest::newRow("zero") << "0" << "1 1 ";
-        QTest::newRow("emptied") << "" << "1 1 ";
-        QTest::newRow("sign only") << "-" << "1 1 ";
-        QTest::newRow("negative") << "-5" << "1 1 ";
-        QTest::newRow("in range") << "200" << "1 200 ";
+        QTest::newRow("above") << "300"
+                               << "1 255 ";
+        QTest::newRow("zero") << "0"
+                              << "1 1 ";
+        QTest::newRow("emptied") << ""
+                                 << "1 1 ";
+        QTest::newRow("sign only") << "-"
+                                   << "1 1 ";
+        QTest::newRow("negative") << "-5"
+                                  << "1 1 ";
+        QTest::newRow("in range") << "200"
+                                  << "1 200 ";
     }
 
     void typedDexterityIsBroughtIntoRange()
@@ -311,12 +317,30 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("speed");
         QTest::addColumn<QString>("dexterity");
-        QTest::newRow("leading zeros") << "05 010 Bob" << "Bob" << "05" << "010";
-        QTest::newRow("letters dropped") << "x7 1y5 Zed" << "Zed" << "7" << "15";
-        QTest::newRow("out of range") << "20 300 Big" << "Big" << "20" << "300";
-        QTest::newRow("no speed digit") << "x 5 Odd" << "Odd" << "" << "5";
-        QTest::newRow("nameless") << "5 10" << "" << "5" << "10";
-        QTest::newRow("leading space") << "5 10  Bob" << " Bob" << "5" << "10";
+        QTest::newRow("leading zeros") << "05 010 Bob"
+                                       << "Bob"
+                                       << "05"
+                                       << "010";
+        QTest::newRow("letters dropped") << "x7 1y5 Zed"
+                                         << "Zed"
+                                         << "7"
+                                         << "15";
+        QTest::newRow("out of range") << "20 300 Big"
+                                      << "Big"
+                                      << "20"
+                                      << "300";
+        QTest::newRow("no speed digit") << "x 5 Odd"
+                                        << "Odd"
+                                        << ""
+                                        << "5";
+        QTest::newRow("nameless") << "5 10"
+                                  << ""
+                                  << "5"
+                                  << "10";
+        QTest::newRow("leading space") << "5 10  Bob"
+                                       << " Bob"
+                                       << "5"
+                                       << "10";
     }
 
     void showReadsTheDigitsOfOddLines()
@@ -399,9 +423,12 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("rewritten");
-        QTest::newRow("zeros") << "05 010 Bob" << "5 10 Bob";
-        QTest::newRow("out of range") << "20 300 Big" << "12 255 Big";
-        QTest::newRow("nameless") << "5 10" << "5 10 ";
+        QTest::newRow("zeros") << "05 010 Bob"
+                               << "5 10 Bob";
+        QTest::newRow("out of range") << "20 300 Big"
+                                      << "12 255 Big";
+        QTest::newRow("nameless") << "5 10"
+                                  << "5 10 ";
     }
 
     void makeEditWithoutChangesRewritesThePlainForm()
@@ -474,10 +501,14 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("Form2") << "Form2" << "Add Character" << QSize(238, 175);
-        QTest::newRow("Form3") << "Form3" << "Edit Characters" << QSize(305, 311);
-        QTest::newRow("Form4") << "Form4" << "Form4" << QSize(305, 182);
-        QTest::newRow("AboutBox") << "AboutBox" << "About" << QSize(298, 252);
+        QTest::newRow("Form2") << "Form2"
+                               << "Add Character" << QSize(238, 175);
+        QTest::newRow("Form3") << "Form3"
+                               << "Edit Characters" << QSize(305, 311);
+        QTest::newRow("Form4") << "Form4"
+                               << "Form4" << QSize(305, 182);
+        QTest::newRow("AboutBox") << "AboutBox"
+                                  << "About" << QSize(298, 252);
     }
 
     void dialogsHaveTheirLayout()
@@ -486,8 +517,8 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QSize, size);
         auto p = Start();
-        const std::map<QString, QDialog*> dialogs = {
-            {"Form2", &p->Form2}, {"Form3", &p->Form3}, {"Form4", &p->Form4}, {"AboutBox", &p->AboutBox}};
+        const std::map<QString, QDialog*> dialogs
+            = {{"Form2", &p->Form2}, {"Form3", &p->Form3}, {"Form4", &p->Form4}, {"AboutBox", &p->AboutBox}};
         QDialog* d = dialogs.at(dialog);
         QCOMPARE(d->windowTitle(), title);
         QCOMPARE(d->size(), size);
@@ -507,17 +538,21 @@ private slots:
             QWidget* w = first;
             while (order.size() <= steps) {
                 w = w->nextInFocusChain();
-                if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
+                    && !qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
                     order << w;
             }
             return order;
         };
-        QCOMPARE(chain(p->Form2.Edit1, 5), (QList<QWidget*>{p->Form2.Edit1, p->Form2.SpinEdit1, p->Form2.SpinEdit2,
-                                                             p->Form2.BitBtn1, p->Form2.BitBtn2, p->Form2.Edit1}));
-        QCOMPARE(chain(p->Form3.ListBox1, 4), (QList<QWidget*>{p->Form3.ListBox1, p->Form3.BitBtn1, p->Form3.BitBtn2,
-                                                                p->Form3.BitBtn3, p->Form3.ListBox1}));
-        QCOMPARE(chain(p->Form4.SpinEdit1, 5), (QList<QWidget*>{p->Form4.SpinEdit1, p->Form4.SpinEdit2, p->Form4.Edit1,
-                                                                 p->Form4.BitBtn1, p->Form4.BitBtn2, p->Form4.SpinEdit1}));
+        QCOMPARE(chain(p->Form2.Edit1, 5),
+            (QList<QWidget*>{p->Form2.Edit1, p->Form2.SpinEdit1, p->Form2.SpinEdit2, p->Form2.BitBtn1, p->Form2.BitBtn2,
+                p->Form2.Edit1}));
+        QCOMPARE(chain(p->Form3.ListBox1, 4),
+            (QList<QWidget*>{
+                p->Form3.ListBox1, p->Form3.BitBtn1, p->Form3.BitBtn2, p->Form3.BitBtn3, p->Form3.ListBox1}));
+        QCOMPARE(chain(p->Form4.SpinEdit1, 5),
+            (QList<QWidget*>{p->Form4.SpinEdit1, p->Form4.SpinEdit2, p->Form4.Edit1, p->Form4.BitBtn1, p->Form4.BitBtn2,
+                p->Form4.SpinEdit1}));
     }
 
     void aboutBoxLooksTheSameEachTimeWithTheFocusOnOk()

@@ -90,10 +90,10 @@ private slots:
         QFETCH(QString, text);
         auto p = Start();
         TForm1& f = p->Form1;
-        const std::map<QString, QWidget*> controls = {
-            {"Label1", f.Label1},   {"ListBox4", f.ListBox4}, {"Button2", f.Button2}, {"BitBtn4", f.BitBtn4},
-            {"Bevel1", f.Bevel1},   {"Button5", f.Button5},   {"Button6", f.Button6}, {"BitBtn3", f.BitBtn3},
-            {"BitBtn2", f.BitBtn2}, {"BitBtn5", f.BitBtn5},   {"BitBtn1", f.BitBtn1}};
+        const std::map<QString, QWidget*> controls
+            = {{"Label1", f.Label1}, {"ListBox4", f.ListBox4}, {"Button2", f.Button2}, {"BitBtn4", f.BitBtn4},
+                {"Bevel1", f.Bevel1}, {"Button5", f.Button5}, {"Button6", f.Button6}, {"BitBtn3", f.BitBtn3},
+                {"BitBtn2", f.BitBtn2}, {"BitBtn5", f.BitBtn5}, {"BitBtn1", f.BitBtn1}};
         QWidget* w = controls.at(control);
         QCOMPARE(w->geometry(), geometry);
         if (auto* button = qobject_cast<QPushButton*>(w))
@@ -119,8 +119,8 @@ private slots:
     {
         auto p = Start();
         TForm1& f = p->Form1;
-        const QList<QWidget*> expected = {f.Button2, f.ListBox4, f.Button5, f.Button6, f.BitBtn1,
-                                          f.BitBtn2, f.BitBtn3,  f.BitBtn4, f.BitBtn5, f.Button2};
+        const QList<QWidget*> expected = {f.Button2, f.ListBox4, f.Button5, f.Button6, f.BitBtn1, f.BitBtn2, f.BitBtn3,
+            f.BitBtn4, f.BitBtn5, f.Button2};
         QWidget* w = f.Button2;
         for (int i = 1; i < expected.size(); ++i) {
             w = w->nextInFocusChain();
@@ -142,8 +142,8 @@ private slots:
         QCOMPARE(Shown(f.ListBox4), QStringList({"Quick"}));
 
         // A click on an entry shows the order before.
-        QTest::mouseClick(f.ListBox4->viewport(), Qt::LeftButton, {},
-                          f.ListBox4->visualItemRect(f.ListBox4->item(0)).center());
+        QTest::mouseClick(
+            f.ListBox4->viewport(), Qt::LeftButton, {}, f.ListBox4->visualItemRect(f.ListBox4->item(0)).center());
         QCOMPARE(f.Label2->text(), QString("Previous: 12"));
         QCOMPARE(Shown(f.ListBox4), QStringList({"Quick", "Seven"}));
         QVERIFY(f.ListBox4->selectedItems().isEmpty());
@@ -358,7 +358,7 @@ private slots:
         QTest::mouseClick(p->Form1.Button6, Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QVERIFY2(modals.errors.front().text.contains(dir.filePath("missing dir/r.orv")),
-                 qPrintable(modals.errors.front().text));
+            qPrintable(modals.errors.front().text));
         QVERIFY(modals.errors.front().text.endsWith('.'));
     }
 };

@@ -33,8 +33,7 @@ public:
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
 
-    template <class Dialog>
-    void On(std::function<void(Dialog&)> script)
+    template <class Dialog> void On(std::function<void(Dialog&)> script)
     {
         scripts_[typeid(Dialog)] = [script](QDialog& d) { script(static_cast<Dialog&>(d)); };
     }

@@ -1,5 +1,5 @@
-#include "Failure.h"
 #include "PhaseOrder.h"
+#include "Failure.h"
 #include "Random.h"
 #include "Roster.h"
 #include "RosterLine.h"
@@ -34,7 +34,7 @@ struct PhaseCase {
     Order order;
 };
 
-class FourLineRoster : public ::testing::TestWithParam<PhaseCase> {};
+class FourLineRoster : public ::testing::TestWithParam<PhaseCase> { };
 
 TEST_P(FourLineRoster, OrdersByDexterityWithOneDrawPerActor)
 {
@@ -46,10 +46,9 @@ TEST_P(FourLineRoster, OrdersByDexterityWithOneDrawPerActor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, FourLineRoster,
-                         // Draws of 0 swap the second of a pair to the front.
-                         ::testing::Values(PhaseCase{12, {"Dov", "Bea", "Cy", "Ash"}}, PhaseCase{7, {"Bea", "Cy"}},
-                                           PhaseCase{1, {"Bea"}}, PhaseCase{6, {"Dov", "Bea", "Cy"}},
-                                           PhaseCase{5, {"Bea", "Ash"}}));
+    // Draws of 0 swap the second of a pair to the front.
+    ::testing::Values(PhaseCase{12, {"Dov", "Bea", "Cy", "Ash"}}, PhaseCase{7, {"Bea", "Cy"}}, PhaseCase{1, {"Bea"}},
+        PhaseCase{6, {"Dov", "Bea", "Cy"}}, PhaseCase{5, {"Bea", "Ash"}}));
 
 TEST(PhaseOrder, ShuffleSwapsEachPositionWithADrawOverTheWholeGroup)
 {
@@ -162,7 +161,7 @@ Order PassByPass(const Roster& roster, int phase, RandomSource& random)
     return order;
 }
 
-class MatchesPassByPass : public ::testing::TestWithParam<int> {};
+class MatchesPassByPass : public ::testing::TestWithParam<int> { };
 
 TEST_P(MatchesPassByPass, OnLargeRostersOfEverySpread)
 {

@@ -1,6 +1,6 @@
+#include "RosterFile.h"
 #include "Failure.h"
 #include "LineSplitter.h"
-#include "RosterFile.h"
 #include "ScriptedRandom.h"
 #include "Tracker.h"
 
@@ -30,7 +30,7 @@ struct Split {
     Lines lines;
 };
 
-class ReadingRules : public ::testing::TestWithParam<Split> {};
+class ReadingRules : public ::testing::TestWithParam<Split> { };
 
 TEST_P(ReadingRules, SplitTheBytesIntoLines)
 {
@@ -52,21 +52,24 @@ TEST_P(ReadingRules, GiveTheSameLinesWhateverTheChunks)
 
 const std::string k300(300, 'x');
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReadingRules,
+INSTANTIATE_TEST_SUITE_P(Files, ReadingRules,
     ::testing::Values(
         Split{"ThreeLines", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n", {"12 14 Bea", "2 20 Dov", "5 10 Ash"}},
         Split{"LoneCrNoFinalEnd", "12 14 Bea\r2 20 Dov", {"12 14 Bea", "2 20 Dov"}},
         Split{"CtrlZAfterLastLine", "5 10 Ash\r\n\x1a", {"5 10 Ash"}},
-        Split{"CtrlZInsideALine", "5 10 Ash\x1a" "7 3 Bob\r\n", {"5 10 Ash"}},
-        Split{"StartsWithCtrlZ", "\x1a" "5 10 Ash\r\n", {}},
+        Split{"CtrlZInsideALine",
+            "5 10 Ash\x1a"
+            "7 3 Bob\r\n",
+            {"5 10 Ash"}},
+        Split{"StartsWithCtrlZ",
+            "\x1a"
+            "5 10 Ash\r\n",
+            {}},
         Split{"LongLineIsCut", k300 + "\r\n7 3 Bob\r\n", {k300.substr(0, 255), "7 3 Bob"}},
         Split{"TwoLineEndsInARow", "5 10 Ash\r\n\r\n7 3 Bob\r\n", {"5 10 Ash", "", "7 3 Bob"}},
         Split{"LineEndFirst", "\r\n5 10 Ash", {"", "5 10 Ash"}},
         Split{"LfIsOrdinary", "5 10 Ash\n7 3 Bob\n", {"5 10 Ash\n7 3 Bob\n"}},
-        Split{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-        Split{"LfCr", "a\n\rb", {"a\n", "b"}},
-        Split{"Empty", "", {}},
+        Split{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, Split{"LfCr", "a\n\rb", {"a\n", "b"}}, Split{"Empty", "", {}},
         Split{"OnlyCrLf", "\r\n", {""}}),
     [](const auto& row) { return row.param.name; });
 
@@ -82,7 +85,11 @@ TEST(ReadingRules, LfOnlyFileIsOneLineOfItsFirst255Characters)
 
 class RosterFileTest : public ::testing::Test {
 protected:
-    RosterFileTest() : tracker(std::make_unique<ScriptedRandom>()) { tracker.StartTracker(); }
+    RosterFileTest()
+        : tracker(std::make_unique<ScriptedRandom>())
+    {
+        tracker.StartTracker();
+    }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 
@@ -179,7 +186,11 @@ TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
 // A device that hands out its bytes, then fails.
 class BreakingDevice : public QIODevice {
 public:
-    explicit BreakingDevice(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    explicit BreakingDevice(QByteArray bytes)
+        : bytes_(std::move(bytes))
+    {
+        open(QIODevice::ReadOnly);
+    }
 
 protected:
     qint64 readData(char* data, qint64 max) override
@@ -265,7 +276,7 @@ TEST_F(RosterFileTest, FailedSaveLeavesTheOldFileAsItWas)
     // A good save keeps the file's permissions.
     SaveRosterFile(tracker, Path("keep.orv"));
     EXPECT_EQ(Read(Path("keep.orv")), QByteArray("1 1 new\r\n"));
-    struct stat info {};
+    struct stat info { };
     ASSERT_EQ(stat(QFile::encodeName(Path("keep.orv")).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640U);
 }

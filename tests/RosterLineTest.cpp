@@ -1,5 +1,5 @@
-#include "Failure.h"
 #include "RosterLine.h"
+#include "Failure.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ struct Converts {
     std::int32_t value;
 };
 
-class ToIntegerConverts : public ::testing::TestWithParam<Converts> {};
+class ToIntegerConverts : public ::testing::TestWithParam<Converts> { };
 
 TEST_P(ToIntegerConverts, GivesTheValue)
 {
@@ -22,17 +22,13 @@ TEST_P(ToIntegerConverts, GivesTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerConverts,
-                         ::testing::Values(Converts{"0", 0}, Converts{"7", 7}, Converts{"010", 10},
-                                           Converts{"+10", 10}, Converts{"-3", -3}, Converts{"   42", 42},
-                                           Converts{" -5", -5}, Converts{"2147483647", 2147483647},
-                                           Converts{"-2147483648", INT32_MIN}, Converts{"$0A", 10},
-                                           Converts{"$ff", 255}, Converts{"$7FFFFFFF", INT32_MAX},
-                                           Converts{"$FFFFFFFF", -1}, Converts{"$80000000", INT32_MIN},
-                                           Converts{"-$FF", -255}, Converts{"+$10", 16},
-                                           Converts{"$000000001", 1},
-                                           Converts{"00000000000000000002147483647", INT32_MAX}));
+    ::testing::Values(Converts{"0", 0}, Converts{"7", 7}, Converts{"010", 10}, Converts{"+10", 10}, Converts{"-3", -3},
+        Converts{"   42", 42}, Converts{" -5", -5}, Converts{"2147483647", 2147483647},
+        Converts{"-2147483648", INT32_MIN}, Converts{"$0A", 10}, Converts{"$ff", 255}, Converts{"$7FFFFFFF", INT32_MAX},
+        Converts{"$FFFFFFFF", -1}, Converts{"$80000000", INT32_MIN}, Converts{"-$FF", -255}, Converts{"+$10", 16},
+        Converts{"$000000001", 1}, Converts{"00000000000000000002147483647", INT32_MAX}));
 
-class ToIntegerFails : public ::testing::TestWithParam<std::string> {};
+class ToIntegerFails : public ::testing::TestWithParam<std::string> { };
 
 TEST_P(ToIntegerFails, NamesTheWholeTextInTheMessage)
 {
@@ -46,9 +42,8 @@ TEST_P(ToIntegerFails, NamesTheWholeTextInTheMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerFails,
-                         ::testing::Values("", "   ", "+", "-", "$", "-$", "10x", "1O", "x7", "1 2", "5 ",
-                                           "2147483648", "-2147483649", "99999999999", "$100000000",
-                                           "$FFFFFFFFF", "$G", "0x10", "1.5", "--1", "+-1", "\t1"));
+    ::testing::Values("", "   ", "+", "-", "$", "-$", "10x", "1O", "x7", "1 2", "5 ", "2147483648", "-2147483649",
+        "99999999999", "$100000000", "$FFFFFFFFF", "$G", "0x10", "1.5", "--1", "+-1", "\t1"));
 
 TEST(RosterLine, FieldReadingsOfOddLines)
 {

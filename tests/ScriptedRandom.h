@@ -14,9 +14,9 @@ namespace orvanel::testing {
 class ScriptedRandom final : public RandomSource {
 public:
     explicit ScriptedRandom(std::deque<std::uint32_t> script = {}, std::vector<std::uint32_t>* ranges = nullptr)
-        : script_(std::move(script)), ranges_(ranges)
-    {
-    }
+        : script_(std::move(script))
+        , ranges_(ranges)
+    { }
 
     std::uint32_t Below(std::uint32_t n) override
     {

@@ -1,8 +1,8 @@
+#include "Tracker.h"
 #include "Failure.h"
 #include "Random.h"
 #include "Roster.h"
 #include "ScriptedRandom.h"
-#include "Tracker.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,11 @@ using testing::ScriptedRandom;
 
 class TrackerTest : public ::testing::Test {
 protected:
-    TrackerTest() : tracker(std::make_unique<ScriptedRandom>()) { tracker.StartTracker(); }
+    TrackerTest()
+        : tracker(std::make_unique<ScriptedRandom>())
+    {
+        tracker.StartTracker();
+    }
 
     void Add(std::initializer_list<const char*> lines)
     {
@@ -55,8 +59,8 @@ TEST_F(TrackerTest, PhaseRunsTheCycleAndResetJumpsToTwelve)
 TEST_F(TrackerTest, ToggleShowsTheOrderBeforeWithThePhaseBeforeInTheCaption)
 {
     Add({"12 10 Quick", "7 9 Seven"});
-    tracker.DecodePhase();                  // phase 12: Quick, Seven
-    tracker.NextPhase();                    // phase 1: Quick
+    tracker.DecodePhase(); // phase 12: Quick, Seven
+    tracker.NextPhase(); // phase 1: Quick
     EXPECT_EQ(tracker.ShownOrder(), Order{"Quick"});
     ASSERT_TRUE(tracker.TogglePrevious());
     EXPECT_EQ(tracker.PhaseCaption(), "Previous: 12");
@@ -80,7 +84,7 @@ TEST_F(TrackerTest, RecomputeWhileShowingPreviousReturnsToThePhaseOrder)
 {
     Add({"12 10 Quick", "7 10 Seven"});
     tracker.DecodePhase(); // 12: Quick, Seven
-    tracker.NextPhase();   // 1: Quick
+    tracker.NextPhase(); // 1: Quick
     ASSERT_TRUE(tracker.TogglePrevious());
     tracker.NextPhase(); // 2: Quick
     EXPECT_FALSE(tracker.ShowingPrevious());
@@ -138,8 +142,9 @@ TEST_F(TrackerTest, AddLinePlacesLinesInCaseBlindTextOrder)
     for (const char* line : {"7 3 Bob", "7 3 al", "1 5 x", "10 5 x", "7 3 AL", "7 3 \xC9mile", "7 3 \xE9mile", "7 3 ~"})
         other.AddLine(line);
     // Space < digits; case does not count, and an equal line goes after.
-    EXPECT_EQ(other.Lines().Lines(), (std::vector<std::string>{"1 5 x", "10 5 x", "7 3 al", "7 3 AL", "7 3 Bob",
-                                                               "7 3 ~", "7 3 \xC9mile", "7 3 \xE9mile"}));
+    EXPECT_EQ(other.Lines().Lines(),
+        (std::vector<std::string>{
+            "1 5 x", "10 5 x", "7 3 al", "7 3 AL", "7 3 Bob", "7 3 ~", "7 3 \xC9mile", "7 3 \xE9mile"}));
 }
 
 TEST_F(TrackerTest, LineAtAndDeleteOutsideTheRoster)
@@ -247,7 +252,9 @@ TEST(Tracker, SeedsOnceAtStart)
 {
     struct CountingRandom : RandomSource {
         int* seeds;
-        explicit CountingRandom(int* s) : seeds(s) {}
+        explicit CountingRandom(int* s)
+            : seeds(s)
+        { }
         void SeedFromClock() override { ++*seeds; }
         std::uint32_t Below(std::uint32_t) override { return 0; }
     };

@@ -12,8 +12,8 @@
 
 namespace orvanel {
 
-NumberRow AddNumberRow(QDialog* dialog, const QString& what, QPoint origin, int minValue, int maxValue,
-                       bool editorEnabled)
+NumberRow AddNumberRow(
+    QDialog* dialog, const QString& what, QPoint origin, int minValue, int maxValue, bool editorEnabled)
 {
     const int x = origin.x();
     const int y = origin.y();

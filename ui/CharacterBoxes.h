@@ -23,8 +23,8 @@ struct NumberRow {
     QLabel* x10;
 };
 
-NumberRow AddNumberRow(QDialog* dialog, const QString& what, QPoint origin, int minValue, int maxValue,
-                       bool editorEnabled);
+NumberRow AddNumberRow(
+    QDialog* dialog, const QString& what, QPoint origin, int minValue, int maxValue, bool editorEnabled);
 
 // The OK kind of button: the default button, with the check-mark glyph; its
 // click runs the handler under the error guard and then closes the dialog as

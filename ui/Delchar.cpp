@@ -102,8 +102,7 @@ void TForm3::FormActivate()
 {
     const QSignalBlocker blocker(ListBox1);
     ListBox1->clear();
-    tracker_.Lines().ForEach(
-        [this](const std::string& line) { ListBox1->addItem(NameItem(ToQString(NameOf(line)))); });
+    tracker_.Lines().ForEach([this](const std::string& line) { ListBox1->addItem(NameItem(ToQString(NameOf(line)))); });
 }
 
 void TForm3::ListBox1Click()

@@ -24,9 +24,10 @@ namespace {
 class RestoreUnlessDone {
 public:
     RestoreUnlessDone(Tracker& tracker, int index, std::string line)
-        : tracker_(tracker), index_(index), line_(std::move(line))
-    {
-    }
+        : tracker_(tracker)
+        , index_(index)
+        , line_(std::move(line))
+    { }
     ~RestoreUnlessDone()
     {
         if (!done_)

@@ -16,7 +16,7 @@ namespace {
 const QStringList& SansFamilies()
 {
     static const QStringList families = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                         QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")};
+        QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")};
     return families;
 }
 
@@ -53,8 +53,8 @@ QIcon AppIcon()
 
 void SetFixedFrame(QWidget* window, int width, int height)
 {
-    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint |
-                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+        | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(width, height);
     window->setFont(WindowFont());
 }

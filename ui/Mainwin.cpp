@@ -114,9 +114,10 @@ TForm1::TForm1(const QStringList& arguments, std::unique_ptr<RandomSource> rando
     setTabOrder(BitBtn3, BitBtn4);
     setTabOrder(BitBtn4, BitBtn5);
 
-    for (QWidget* control : {static_cast<QWidget*>(ListBox4), static_cast<QWidget*>(Button2), static_cast<QWidget*>(BitBtn4),
-                             static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6), static_cast<QWidget*>(BitBtn3),
-                             static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn5), static_cast<QWidget*>(BitBtn1)})
+    for (QWidget* control :
+        {static_cast<QWidget*>(ListBox4), static_cast<QWidget*>(Button2), static_cast<QWidget*>(BitBtn4),
+            static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6), static_cast<QWidget*>(BitBtn3),
+            static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn5), static_cast<QWidget*>(BitBtn1)})
         control->installEventFilter(this);
 
     ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });

@@ -27,8 +27,8 @@ class TForm1 : public QWidget {
 public:
     // Runs FormCreate: starts the tracker, loads the roster named by the one
     // command-line argument, and builds the first order.
-    explicit TForm1(const QStringList& arguments, std::unique_ptr<RandomSource> random = nullptr,
-                    QWidget* parent = nullptr);
+    explicit TForm1(
+        const QStringList& arguments, std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
     ~TForm1() override;
 
     void SetDialogs(TForm2* addCharacter, TForm3* editCharacters, TAboutBox* about);

@@ -32,7 +32,7 @@ ModalRunner SetModalRunner(ModalRunner runner)
 void ShowError(QWidget* parent, const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), message + u'.', QMessageBox::Ok,
-                    parent ? parent->window() : nullptr);
+        parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setAccessibleName(QStringLiteral("Orvanel error"));
     RunModal(box);

@@ -25,8 +25,7 @@ void ShowCurrentFailure(QWidget* parent);
 
 // Runs an event handler; whatever it raises goes to the error box and the
 // event loop carries on.
-template <class Handler>
-void Guard(QWidget* parent, Handler&& handler)
+template <class Handler> void Guard(QWidget* parent, Handler&& handler)
 {
     try {
         handler();

@@ -11,7 +11,6 @@
 
 namespace orvanel {
 
-
 // The program's windows, created once each in this order: the main window
 // (whose creation starts the tracker and loads the command line's roster),
 // then the dialogs, which live hidden until the end.

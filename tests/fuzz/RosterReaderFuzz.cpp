@@ -36,8 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     try {
         (void)LoadRosterFrom(tracker, buffer, QStringLiteral("fuzz"));
-    } catch (const InsertError&) {
-    }
+    } catch (const InsertError&) { }
     if (tracker.LineCount() > Tracker::kMaxLines)
         std::abort();
     return 0;
