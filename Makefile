@@ -5,7 +5,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DORVANEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run check test test-sanitize lint package bench bench-startup fuzz clean
 
 all: build
 
@@ -21,8 +21,29 @@ build: configure
 run: build
 	$(BUILD)/ui/orvanel $(ARGS)
 
-test: build
+# The suite alone.
+check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$$(nproc)
+
+# Everything CI asks: the suite, the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the static checks.
+test: check test-sanitize lint
+
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+test-sanitize: deps
+	cmake -S . -B $(BUILD)-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANEL_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-sanitize
+	$(SANITIZE_ENV) ctest --test-dir $(BUILD)-sanitize --output-on-failure -j$$(nproc) -E package_test
+
+lint: build
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
+	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|ui|dist)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
+		|| { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
+
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: build
 	cmake --build $(BUILD) --target orvanel_bench

@@ -32,7 +32,7 @@ std::optional<FileError> LoadRosterFrom(Tracker& tracker, QIODevice& device, con
     constexpr std::size_t kEnough = Tracker::kMaxLines + 1;
     LineSplitter splitter;
     std::vector<std::string> lines;
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, std::size_t{64} * 1024> buffer{};
     std::optional<FileError> failure;
     while (lines.size() < kEnough) {
         const qint64 got = device.read(buffer.data(), buffer.size());

@@ -9,7 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanel"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QApplication::setDesktopFileName(QStringLiteral("orvanel"));
+    QApplication::setDesktopFileName(QStringLiteral("org.orvanel.Orvanel"));
     QApplication::setWindowIcon(AppIcon());
 
     Program program(QCoreApplication::arguments());
