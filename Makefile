@@ -49,6 +49,10 @@ bench: build
 	cmake --build $(BUILD) --target orvanel_bench
 	$(BUILD)/bench/orvanel_bench
 
+bench-startup: build
+	cmake --build $(BUILD) --target startup_probe minimal_window
+	xvfb-run -a -s "-screen 0 1024x768x24" sh bench/startup.sh $(BUILD)
+
 # The roster reader under libFuzzer for a fixed number of runs.
 FUZZ_RUNS ?= 200000
 fuzz: deps

@@ -284,8 +284,8 @@ private slots:
         QTemporaryDir dir;
         auto p = Start();
         TForm1& f = p->Form1;
-        f.OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-        f.SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        f.OpenDialog1()->setOption(QFileDialog::DontUseNativeDialog);
+        f.SaveDialog1()->setOption(QFileDialog::DontUseNativeDialog);
         AddLines(*p, {"12 14 Bea", "2 20 Dov"});
 
         QString typed = dir.filePath("ROSTER.TXT");
@@ -354,7 +354,7 @@ private slots:
             d.selectFile(target);
             static_cast<QDialog&>(d).done(QDialog::Accepted);
         });
-        p->Form1.SaveDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        p->Form1.SaveDialog1()->setOption(QFileDialog::DontUseNativeDialog);
         QTest::mouseClick(p->Form1.Button6, Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QVERIFY2(modals.errors.front().text.contains(dir.filePath("missing dir/r.orv")),

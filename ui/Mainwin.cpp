@@ -102,9 +102,6 @@ TForm1::TForm1(const QStringList& arguments, std::unique_ptr<RandomSource> rando
     BitBtn1->setAccessibleName(QStringLiteral("Exit"));
     BitBtn1->setToolTip(QStringLiteral("Exit"));
 
-    OpenDialog1 = MakeFileDialog(this, QFileDialog::AcceptOpen);
-    SaveDialog1 = MakeFileDialog(this, QFileDialog::AcceptSave);
-
     setTabOrder(Button2, ListBox4);
     setTabOrder(ListBox4, Button5);
     setTabOrder(Button5, Button6);
@@ -144,6 +141,20 @@ void TForm1::SetDialogs(TForm2* addCharacter, TForm3* editCharacters, TAboutBox*
     Form2 = addCharacter;
     Form3 = editCharacters;
     AboutBox = about;
+}
+
+QFileDialog* TForm1::OpenDialog1()
+{
+    if (!openDialog_)
+        openDialog_ = MakeFileDialog(this, QFileDialog::AcceptOpen);
+    return openDialog_;
+}
+
+QFileDialog* TForm1::SaveDialog1()
+{
+    if (!saveDialog_)
+        saveDialog_ = MakeFileDialog(this, QFileDialog::AcceptSave);
+    return saveDialog_;
 }
 
 void TForm1::FormCreate(const QStringList& arguments)
@@ -194,12 +205,12 @@ void TForm1::ListBox4Click()
 
 void TForm1::Button5Click()
 {
-    LoadCommand(*tracker_, AskFileName(*OpenDialog1, lastOpened_));
+    LoadCommand(*tracker_, AskFileName(*OpenDialog1(), lastOpened_));
 }
 
 void TForm1::Button6Click()
 {
-    SaveCommand(*tracker_, AskFileName(*SaveDialog1, lastSaved_));
+    SaveCommand(*tracker_, AskFileName(*SaveDialog1(), lastSaved_));
 }
 
 void TForm1::ShowModalKeepingFocus(QDialog* dialog)

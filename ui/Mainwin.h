@@ -47,8 +47,10 @@ public:
     QPushButton* BitBtn2;
     QPushButton* BitBtn5;
     QPushButton* BitBtn1;
-    QFileDialog* OpenDialog1;
-    QFileDialog* SaveDialog1;
+    // The file dialogs of Load and Save; made on first use, since building
+    // one takes longer than the rest of start-up together.
+    QFileDialog* OpenDialog1();
+    QFileDialog* SaveDialog1();
 
     void DecodePhase();
 
@@ -74,6 +76,8 @@ private:
     TForm2* Form2 = nullptr;
     TForm3* Form3 = nullptr;
     TAboutBox* AboutBox = nullptr;
+    QFileDialog* openDialog_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
     QString lastOpened_;
     QString lastSaved_;
 };

@@ -1,0 +1,69 @@
+// Times, over repeated runs, how long a program takes from exec until its
+// window named NAME is mapped on the X display, and prints the median in ms.
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool Named(Display* display, Window window, const char* name)
+{
+    char* title = nullptr;
+    if (XFetchName(display, window, &title) == 0 || title == nullptr)
+        return false;
+    const bool same = std::strcmp(title, name) == 0;
+    XFree(title);
+    return same;
+}
+
+double OneRun(Display* display, const char* name, char** command)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        execvp(command[0], command);
+        _exit(127);
+    }
+    double ms = -1;
+    while (ms < 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == MapNotify && Named(display, event.xmap.window, name))
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    kill(child, SIGTERM);
+    waitpid(child, nullptr, 0);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: startup_probe RUNS NAME COMMAND...\n");
+        return 2;
+    }
+    const int runs = std::atoi(argv[1]);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "startup_probe: no X display\n");
+        return 1;
+    }
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(OneRun(display, argv[2], argv + 3));
+    std::sort(times.begin(), times.end());
+    std::printf("%.1f\n", times[times.size() / 2]);
+    XCloseDisplay(display);
+    return 0;
+}

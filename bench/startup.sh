@@ -1,0 +1,26 @@
+#!/bin/sh
+# Start-up time of Orvanel, with a 100-line roster named on the command
+# line, against a minimal Qt window, each the median of repeated runs under
+# Xvfb. Run by `make bench-startup`.
+set -eu
+build=$1
+runs=${2:-25}
+roster=$(mktemp --suffix=.orv)
+trap 'rm -f "$roster"' EXIT
+i=0
+while [ $i -lt 100 ]; do
+    printf '%d %d Character %d\r\n' $((i % 12 + 1)) $((i % 200 + 1)) $i >> "$roster"
+    i=$((i + 1))
+done
+probe=$build/bench/startup_probe
+# One unmeasured start of each warms the file cache.
+"$probe" 1 Orvanel "$build/bench/minimal_window" >/dev/null
+"$probe" 1 Orvanel "$build/ui/orvanel" "$roster" >/dev/null
+minimal=$("$probe" "$runs" Orvanel "$build/bench/minimal_window")
+labelled=$("$probe" "$runs" Orvanel "$build/bench/minimal_window" --labelled)
+orvanel=$("$probe" "$runs" Orvanel "$build/ui/orvanel" "$roster")
+echo "minimal Qt window: $minimal ms (median of $runs)"
+echo "minimal Qt window with one labelled button: $labelled ms"
+echo "orvanel, 100-line roster: $orvanel ms"
+awk -v a="$orvanel" -v b="$minimal" 'BEGIN { printf "ratio to the minimal window: %.2f  [goal <= 1.2]\n", a / b }'
+awk -v a="$orvanel" -v b="$labelled" 'BEGIN { printf "ratio to the labelled window: %.2f\n", a / b }'
