@@ -57,8 +57,12 @@ void BM_BuildPhaseOrder(benchmark::State& state)
 {
     const Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
     SeededRandom random(5);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(BuildPhaseOrder(tracker.Lines(), 12, random));
+    // Kept from one build to the next, as the tracker keeps its orders.
+    Order order;
+    for (auto _ : state) {
+        order = BuildPhaseOrder(tracker.Lines(), 12, random);
+        benchmark::DoNotOptimize(order.data());
+    }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildPhaseOrder)->Arg(kSmall)->Arg(kFull);
@@ -161,9 +165,11 @@ void BM_SaveRosterFile(benchmark::State& state)
 BENCHMARK(BM_SaveRosterFile)->Unit(benchmark::kMillisecond);
 
 // The floor for Save: write the same bytes to a new file with fwrite and
-// put it in place with a rename, as a safe save must.
+// put it in place with a rename, as a safe save must; with argument 1 also
+// flush it to disk before the rename, as a save that must survive a crash does.
 void BM_WriteFloor(benchmark::State& state)
 {
+    const bool durable = state.range(0) != 0;
     QFile source(FullRosterFile());
     source.open(QIODevice::ReadOnly);
     const QByteArray bytes = source.readAll();
@@ -172,33 +178,16 @@ void BM_WriteFloor(benchmark::State& state)
     for (auto _ : state) {
         std::FILE* f = std::fopen(temp.constData(), "wb");
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
+        if (durable) {
+            std::fflush(f);
+            fsync(fileno(f));
+        }
         std::fclose(f);
         std::rename(temp.constData(), path.constData());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond);
-
-// The same with the flush to disk that a save which must survive a crash
-// makes before the rename.
-void BM_DurableWriteFloor(benchmark::State& state)
-{
-    QFile source(FullRosterFile());
-    source.open(QIODevice::ReadOnly);
-    const QByteArray bytes = source.readAll();
-    const QByteArray temp = Scratch().filePath(QStringLiteral("durable.tmp")).toLocal8Bit();
-    const QByteArray path = Scratch().filePath(QStringLiteral("durable.orv")).toLocal8Bit();
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(temp.constData(), "wb");
-        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
-        std::fflush(f);
-        fsync(fileno(f));
-        std::fclose(f);
-        std::rename(temp.constData(), path.constData());
-    }
-    state.SetBytesProcessed(state.iterations() * bytes.size());
-}
-BENCHMARK(BM_DurableWriteFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -232,9 +221,9 @@ public:
         std::printf("  Load vs fread of the same bytes:               %.2f  [<= 4]\n",
             t("BM_LoadRosterFile") / t("BM_ReadFloor"));
         std::printf("  Save vs fwrite and rename of the same bytes:   %.2f  [<= 2]\n",
-            t("BM_SaveRosterFile") / t("BM_WriteFloor"));
-        std::printf("  Save vs fwrite, fsync and rename:              %.2f\n",
-            t("BM_SaveRosterFile") / t("BM_DurableWriteFloor"));
+            t("BM_SaveRosterFile") / t("BM_WriteFloor/0"));
+        std::printf(
+            "  Save vs fwrite, fsync and rename:              %.2f\n", t("BM_SaveRosterFile") / t("BM_WriteFloor/1"));
         const double megabytes = static_cast<double>(QFileInfo(FullRosterFile()).size()) / (1024.0 * 1024.0);
         std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB\n", t("BM_LoadRosterFile") * 1e3 / megabytes,
             t("BM_SaveRosterFile") * 1e3 / megabytes);

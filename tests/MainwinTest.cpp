@@ -36,6 +36,15 @@ std::unique_ptr<Program> Start(const QStringList& arguments = {"orvanel"})
     return program;
 }
 
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 void AddLines(Program& p, std::initializer_list<const char*> lines)
 {
     for (const char* line : lines)
@@ -247,11 +256,7 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        const QString path = dir.filePath("my roster.orv");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("2 20 Dov\r\n12 14 Bea\r\n");
-        file.close();
+        const QString path = WriteFile(dir, "my roster.orv", "2 20 Dov\r\n12 14 Bea\r\n");
 
         auto one = Start({"orvanel", path});
         QCOMPARE(Shown(one->Form1.ListBox4), QStringList({"Dov", "Bea"}));
@@ -266,11 +271,7 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        const QString path = dir.filePath("bad.orv");
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("x 1 Bad\r\n");
-        file.close();
+        const QString path = WriteFile(dir, "bad.orv", "x 1 Bad\r\n");
         auto p = Start({"orvanel", path});
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("'' is not a valid integer value."));
