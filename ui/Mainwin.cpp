@@ -160,13 +160,9 @@ QFileDialog* TForm1::SaveDialog1()
 void TForm1::FormCreate(const QStringList& arguments)
 {
     tracker_->StartTracker();
-    if (const auto path = RosterArgument(arguments)) {
-        if (auto partial = LoadRosterFile(*tracker_, *path)) {
-            DecodePhase();
-            throw *partial;
-        }
-    }
-    DecodePhase();
+    // The same as a Load of the one argument: load it, if there is one, then
+    // build the first order.
+    LoadCommand(*tracker_, RosterArgument(arguments));
 }
 
 void TForm1::DecodePhase()
