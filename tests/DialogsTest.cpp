@@ -196,6 +196,11 @@ private slots:
         }
         QCOMPARE(box->text(), QString::fromUtf8("Zo\u00eb \u20ac"));
         QCOMPARE(box->Name(), std::string("Zo\xEB \x80"));
+        // Pasted control characters would end the line or the data in a file.
+        box->clear();
+        box->insert(QString("Bad\x1a\rName"));
+        box->insert(QString("Ok"));
+        QCOMPARE(box->text(), QString("Ok"));
     }
 
     void tenStepButtons_data()

@@ -294,8 +294,13 @@ private slots:
         modals.On<QFileDialog>([&](QFileDialog& d) {
             offered = d.selectedFiles().value(0);
             QCOMPARE(d.selectedNameFilter(), QString("Orvanel (*.orv)"));
-            QCOMPARE(d.nameFilters(), QStringList({"Orvanel (*.orv)", "All Files (*.*)"}));
-            d.selectNameFilter("All Files (*.*)");
+#ifdef Q_OS_WIN
+            const QString all = "All Files (*.*)";
+#else
+            const QString all = "All Files (*)";
+#endif
+            QCOMPARE(d.nameFilters(), QStringList({"Orvanel (*.orv)", all}));
+            d.selectNameFilter(all);
             auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
             QVERIFY(edit);
             edit->setText(typed);

@@ -25,7 +25,12 @@ constexpr int kRowHeight = 16;
 
 QStringList RosterFilters()
 {
+#ifdef Q_OS_WIN
     return {QStringLiteral("Orvanel (*.orv)"), QStringLiteral("All Files (*.*)")};
+#else
+    // Here "*.*" would hide every name without a dot; "*" is all files.
+    return {QStringLiteral("Orvanel (*.orv)"), QStringLiteral("All Files (*)")};
+#endif
 }
 
 QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)

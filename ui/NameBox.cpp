@@ -17,7 +17,9 @@ public:
     State validate(QString& text, int&) const override
     {
         for (const QChar c : text) {
-            if (!Representable(c)) {
+            // Control characters are invisible in a name, and a roster file
+            // reads CR and Ctrl-Z as the end of a line or of the data.
+            if (!Representable(c) || c.category() == QChar::Other_Control) {
                 QApplication::beep();
                 return Invalid;
             }

@@ -7,7 +7,7 @@
 namespace orvanel {
 
 // The Name box of the character dialogs. It refuses, with a beep, any
-// character a roster file cannot hold.
+// character a roster file cannot hold, and control characters.
 class NameBox : public QLineEdit {
     Q_OBJECT
 
