@@ -16,7 +16,6 @@ public:
     bool Feed(std::string_view bytes, std::vector<std::string>& lines);
     // Appends the last line when the data stopped without a line end.
     void Finish(std::vector<std::string>& lines);
-    bool Ended() const { return ended_; }
 
 private:
     void EndLine(std::vector<std::string>& lines);
