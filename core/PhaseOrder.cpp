@@ -24,30 +24,26 @@ struct Actor {
 void SortByDexterity(std::vector<Actor>& actors)
 {
     constexpr std::int64_t kCountingSpan = 4096;
-    if (actors.size() < 64) {
-        std::stable_sort(
-            actors.begin(), actors.end(), [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
-        return;
+    const auto higher = [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; };
+    if (actors.size() >= 64) {
+        const auto [high, low] = std::minmax_element(actors.begin(), actors.end(), higher);
+        const std::int64_t top = high->dexterity;
+        const std::int64_t span = top - low->dexterity + 1;
+        if (span <= kCountingSpan) {
+            // Slot k holds Dexterity top - k, so the highest come first.
+            std::vector<std::size_t> start(static_cast<std::size_t>(span) + 1, 0);
+            for (const Actor& a : actors)
+                ++start[static_cast<std::size_t>(top - a.dexterity) + 1];
+            for (std::size_t k = 1; k < start.size(); ++k)
+                start[k] += start[k - 1];
+            std::vector<Actor> sorted(actors.size());
+            for (const Actor& a : actors)
+                sorted[start[static_cast<std::size_t>(top - a.dexterity)]++] = a;
+            actors.swap(sorted);
+            return;
+        }
     }
-    const auto [low, high] = std::minmax_element(
-        actors.begin(), actors.end(), [](const Actor& a, const Actor& b) { return a.dexterity < b.dexterity; });
-    const std::int64_t top = high->dexterity;
-    const std::int64_t span = top - low->dexterity + 1;
-    if (span > kCountingSpan) {
-        std::stable_sort(
-            actors.begin(), actors.end(), [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; });
-        return;
-    }
-    // Slot k holds Dexterity top - k, so the highest come first.
-    std::vector<std::size_t> start(static_cast<std::size_t>(span) + 1, 0);
-    for (const Actor& a : actors)
-        ++start[static_cast<std::size_t>(top - a.dexterity) + 1];
-    for (std::size_t k = 1; k < start.size(); ++k)
-        start[k] += start[k - 1];
-    std::vector<Actor> sorted(actors.size());
-    for (const Actor& a : actors)
-        sorted[start[static_cast<std::size_t>(top - a.dexterity)]++] = a;
-    actors.swap(sorted);
+    std::stable_sort(actors.begin(), actors.end(), higher);
 }
 
 } // namespace

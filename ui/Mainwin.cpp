@@ -116,10 +116,8 @@ TForm1::TForm1(const QStringList& arguments, std::unique_ptr<RandomSource> rando
     setTabOrder(BitBtn3, BitBtn4);
     setTabOrder(BitBtn4, BitBtn5);
 
-    for (QWidget* control :
-        {static_cast<QWidget*>(ListBox4), static_cast<QWidget*>(Button2), static_cast<QWidget*>(BitBtn4),
-            static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6), static_cast<QWidget*>(BitBtn3),
-            static_cast<QWidget*>(BitBtn2), static_cast<QWidget*>(BitBtn5), static_cast<QWidget*>(BitBtn1)})
+    const QList<QWidget*> controls = {ListBox4, Button2, BitBtn4, Button5, Button6, BitBtn3, BitBtn2, BitBtn5, BitBtn1};
+    for (QWidget* control : controls)
         control->installEventFilter(this);
 
     ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
