@@ -1,11 +1,11 @@
 // Recompute, roster and file speeds, with the ratios that show whether they
 // scale: time per line on a full roster against a small one, and time
 // against a floor of the least work the job needs, measured in the same run.
-#include "PhaseOrder.h"
-#include "Random.h"
-#include "RosterFile.h"
-#include "RosterLine.h"
-#include "Tracker.h"
+#include "core/PhaseOrder.h"
+#include "core/Random.h"
+#include "core/RosterLine.h"
+#include "core/Tracker.h"
+#include "files/RosterFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,21 +60,21 @@ void BM_BuildPhaseOrder(benchmark::State& state)
     // Kept from one build to the next, as the tracker keeps its orders.
     Order order;
     for (auto _ : state) {
-        order = BuildPhaseOrder(tracker.Lines(), 12, random);
+        order = BuildPhaseOrder(tracker.Roster(), 12, random);
         benchmark::DoNotOptimize(order.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_BuildPhaseOrder)->Arg(kSmall)->Arg(kFull);
 
-void BM_DecodePhase(benchmark::State& state)
+void BM_Recompute(benchmark::State& state)
 {
     Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        tracker.DecodePhase();
+        tracker.Recompute();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DecodePhase)->Arg(kSmall)->Arg(kFull);
+BENCHMARK(BM_Recompute)->Arg(kSmall)->Arg(kFull);
 
 // The floor: read each line's Speed and Dexterity once, then one stable
 // sort of the actors by Dexterity.
@@ -84,7 +84,7 @@ void BM_RecomputeFloor(benchmark::State& state)
     std::vector<std::pair<std::int32_t, const std::string*>> actors;
     for (auto _ : state) {
         actors.clear();
-        tracker.Lines().ForEach([&](const std::string& line) {
+        tracker.Roster().ForEach([&](const std::string& line) {
             const auto actor = AfterFirstSpace(line);
             benchmark::DoNotOptimize(ToInteger(FirstField(line)));
             actors.emplace_back(ToInteger(FirstField(actor)), &line);
@@ -213,9 +213,9 @@ public:
         };
         std::printf("\nRatios (goal in brackets):\n");
         std::printf("  BuildPhaseOrder per line, 32767 vs 1024 lines: %.2f  [<= 2]\n", perLine("BM_BuildPhaseOrder"));
-        std::printf("  DecodePhase per line, 32767 vs 1024 lines:     %.2f  [<= 2]\n", perLine("BM_DecodePhase"));
-        std::printf("  DecodePhase on 32767 lines vs floor:           %.2f  [<= 3]\n",
-            t("BM_DecodePhase/32767") / t("BM_RecomputeFloor/32767"));
+        std::printf("  Recompute per line, 32767 vs 1024 lines:     %.2f  [<= 2]\n", perLine("BM_Recompute"));
+        std::printf("  Recompute on 32767 lines vs floor:           %.2f  [<= 3]\n",
+            t("BM_Recompute/32767") / t("BM_RecomputeFloor/32767"));
         std::printf(
             "  AddLine per line, 32767 vs 1024 lines:         %.2f  [no quadratic growth]\n", perLine("BM_AddLine"));
         std::printf("  Load vs fread of the same bytes:               %.2f  [<= 4]\n",

@@ -1,8 +1,8 @@
 // Loads one roster file the way Load does and says what came of it; for
 // measuring time and peak memory on hostile files with /usr/bin/time -v.
-#include "Failure.h"
-#include "RosterFile.h"
-#include "Tracker.h"
+#include "core/Failure.h"
+#include "core/Tracker.h"
+#include "files/RosterFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -6,7 +6,9 @@
 namespace orvanel {
 
 // Every failure the user can see is one of these; what() holds the message
-// text (Windows-1252 bytes, like all roster text) without the final full stop.
+// text without the final full stop. The core's failures hold Windows-1252
+// bytes, like all roster text; a roster file's failure holds UTF-8, since it
+// names a file (see FileError).
 class Failure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -1,9 +1,9 @@
-#include "PhaseOrder.h"
+#include "core/PhaseOrder.h"
 
-#include "Random.h"
-#include "Roster.h"
-#include "RosterLine.h"
-#include "SpeedChart.h"
+#include "core/Random.h"
+#include "core/Roster.h"
+#include "core/RosterLine.h"
+#include "core/SpeedChart.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -76,7 +76,10 @@ Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random)
         while (end < actors.size() && actors[end].dexterity == actors[start].dexterity)
             ++end;
         const auto n = static_cast<std::uint32_t>(end - start);
-        // Each position swaps with a draw over the whole group, in turn.
+        // Each position in turn swaps with a draw over the whole group. This
+        // is deliberately the program's own shuffle, not Fisher-Yates: it
+        // makes one draw per member, as the order has always been drawn, so a
+        // given sequence of draws gives the order it always gave.
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t r = random.Below(n);
             if (r != i)

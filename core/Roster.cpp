@@ -1,4 +1,4 @@
-#include "Roster.h"
+#include "core/Roster.h"
 
 #include <algorithm>
 #include <array>
@@ -122,6 +122,13 @@ int Roster::InsertSorted(std::string line)
     ++count_;
     SplitIfFull(b);
     return index;
+}
+
+void Roster::Replace(int index, std::string line)
+{
+    assert(index >= 0 && index < count_);
+    const Place p = Locate(index);
+    blocks_[p.block][p.offset] = std::move(line);
 }
 
 void Roster::Erase(int index)

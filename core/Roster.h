@@ -26,6 +26,7 @@ public:
     void Insert(int index, std::string line); // index in 0..Count()
     // Inserts after every line that compares equal to it; returns the index.
     int InsertSorted(std::string line);
+    void Replace(int index, std::string line); // index in 0..Count()-1
     void Erase(int index); // index in 0..Count()-1
     void Clear();
     // Replaces the contents by these lines, in this order.

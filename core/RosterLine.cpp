@@ -1,6 +1,6 @@
-#include "RosterLine.h"
+#include "core/RosterLine.h"
 
-#include "Failure.h"
+#include "core/Failure.h"
 
 #include <array>
 #include <charconv>
@@ -15,8 +15,8 @@ std::string MakeRosterLine(std::int32_t speed, std::int32_t dexterity, std::stri
     line += DecimalText(dexterity);
     line += ' ';
     line += name;
-    if (line.size() > kMaxText)
-        line.resize(kMaxText);
+    if (line.size() > kMaxTextLength)
+        line.resize(kMaxTextLength);
     return line;
 }
 
@@ -124,9 +124,9 @@ std::string DecimalText(std::int32_t value)
 std::int32_t SpeedOf(std::string_view line)
 {
     // Digit reading without building a string: a field holds at most
-    // kMaxText characters, so the digits fit in a buffer on the stack.
+    // kMaxTextLength characters, so the digits fit in a buffer on the stack.
     const std::string_view field = FirstField(line);
-    std::array<char, kMaxText + 1> digits{};
+    std::array<char, kMaxTextLength + 1> digits{};
     std::size_t n = 0;
     for (const char c : field) {
         if (c >= '0' && c <= '9' && n < digits.size())

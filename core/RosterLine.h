@@ -8,9 +8,16 @@
 namespace orvanel {
 
 // Longest text the program keeps anywhere: a roster line, a name, a caption.
-inline constexpr std::size_t kMaxText = 255;
+inline constexpr std::size_t kMaxTextLength = 255;
 
-// "Speed Dexterity name", cut to kMaxText characters.
+// What the character dialogs let a Speed and a Dexterity be. A roster line
+// may hold anything; these bound only what the user enters.
+inline constexpr std::int32_t kMinSpeed = 1;
+inline constexpr std::int32_t kMaxSpeed = 12;
+inline constexpr std::int32_t kMinDexterity = 1;
+inline constexpr std::int32_t kMaxDexterity = 255;
+
+// "Speed Dexterity name", cut to kMaxTextLength characters.
 std::string MakeRosterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name);
 
 // The text before the first space; all of it when there is no space.

@@ -1,4 +1,4 @@
-#include "SpeedChart.h"
+#include "core/SpeedChart.h"
 
 #include <array>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "Tracker.h"
+#include "core/Tracker.h"
 
-#include "Failure.h"
-#include "Random.h"
-#include "RosterLine.h"
-#include "SpeedChart.h"
+#include "core/Failure.h"
+#include "core/Random.h"
+#include "core/RosterLine.h"
+#include "core/SpeedChart.h"
 
 #include <algorithm>
 
@@ -13,8 +13,8 @@ namespace {
 
 std::string Cut(std::string line)
 {
-    if (line.size() > kMaxText)
-        line.resize(kMaxText);
+    if (line.size() > kMaxTextLength)
+        line.resize(kMaxTextLength);
     return line;
 }
 
@@ -84,6 +84,13 @@ void Tracker::InsertLine(int index, std::string line)
     roster_.Insert(index, Cut(std::move(line)));
 }
 
+void Tracker::ReplaceLine(int index, std::string line)
+{
+    if (index < 0 || index >= roster_.Count())
+        throw IndexError();
+    roster_.Replace(index, Cut(std::move(line)));
+}
+
 void Tracker::DeleteLine(int index)
 {
     if (index >= 0 && index < roster_.Count())
@@ -105,12 +112,12 @@ const std::string& Tracker::LineAt(int index) const
 void Tracker::StartTracker()
 {
     showingPrevious_ = false;
-    phase_ = 12;
+    phase_ = kPhases;
     random_->SeedFromClock();
     Changed();
 }
 
-void Tracker::DecodePhase()
+void Tracker::Recompute()
 {
     NotifyOnExit notify(listener_);
     showingPrevious_ = false;
@@ -122,13 +129,13 @@ void Tracker::DecodePhase()
 void Tracker::NextPhase()
 {
     phase_ = phase_ == kPhases ? 1 : phase_ + 1;
-    DecodePhase();
+    Recompute();
 }
 
 void Tracker::ResetPhase()
 {
     phase_ = kPhases;
-    DecodePhase();
+    Recompute();
 }
 
 bool Tracker::TogglePrevious()

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "PhaseOrder.h"
-#include "Random.h"
-#include "Roster.h"
+#include "core/PhaseOrder.h"
+#include "core/Random.h"
+#include "core/Roster.h"
+#include "core/SpeedChart.h"
 
 #include <functional>
 #include <memory>
@@ -28,15 +29,22 @@ public:
     // The same as AddLine for each line in turn, faster on an empty roster.
     void AddLines(std::vector<std::string> lines);
     void InsertLine(int index, std::string line);
+    // Puts line in the place of the line at index, keeping its index even
+    // where it sorts elsewhere. Throws IndexError, roster untouched, for an
+    // index outside the roster; it can never lose the old line.
+    void ReplaceLine(int index, std::string line);
     void DeleteLine(int index);
     void ClearLines();
     int LineCount() const { return roster_.Count(); }
     const std::string& LineAt(int index) const;
-    const Roster& Lines() const { return roster_; }
+    // Qualified: inside the class, Roster names this accessor.
+    const orvanel::Roster& Roster() const { return roster_; }
 
     // Turn operations.
     void StartTracker();
-    void DecodePhase();
+    // Builds the order of the current phase; the order built before becomes
+    // the previous one, and the list shows the new order.
+    void Recompute();
     void NextPhase();
     void ResetPhase();
     // Returns whether the order list switched.
@@ -57,8 +65,8 @@ private:
     void Changed() const;
 
     std::unique_ptr<RandomSource> random_;
-    Roster roster_;
-    int phase_ = 12;
+    orvanel::Roster roster_;
+    int phase_ = kPhases;
     bool showingPrevious_ = false;
     Order phaseOrder_;
     Order previousOrder_;

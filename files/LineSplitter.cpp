@@ -1,7 +1,7 @@
-#include "LineSplitter.h"
+#include "files/LineSplitter.h"
 
-#include "Roster.h"
-#include "RosterLine.h"
+#include "core/Roster.h"
+#include "core/RosterLine.h"
 
 namespace orvanel {
 
@@ -34,8 +34,8 @@ bool LineSplitter::Feed(std::string_view bytes, std::vector<std::string>& lines)
         const auto cr = data.find(kCr, at);
         const std::string_view piece = data.substr(at, cr == std::string_view::npos ? data.size() - at : cr - at);
         // A line keeps its first 255 characters; the rest up to its end is skipped.
-        if (line_.size() < kMaxText)
-            line_.append(piece.substr(0, kMaxText - line_.size()));
+        if (line_.size() < kMaxTextLength)
+            line_.append(piece.substr(0, kMaxTextLength - line_.size()));
         if (cr == std::string_view::npos)
             break;
         EndLine(lines);

@@ -1,7 +1,7 @@
-#include "RosterFile.h"
+#include "files/RosterFile.h"
 
-#include "LineSplitter.h"
-#include "Tracker.h"
+#include "core/Tracker.h"
+#include "files/LineSplitter.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +68,7 @@ std::optional<FileError> LoadRosterFile(Tracker& tracker, const QString& path)
 
 void SaveRosterFile(const Tracker& tracker, const QString& path)
 {
-    const std::string bytes = JoinRosterLines(tracker.Lines());
+    const std::string bytes = JoinRosterLines(tracker.Roster());
     QSaveFile file(path);
     const auto fail = [&](const QString& reason) {
         file.cancelWriting();
@@ -103,22 +103,6 @@ std::optional<QString> RosterArgument(const QStringList& arguments)
     if (arguments.size() != 2)
         return std::nullopt;
     return arguments[1];
-}
-
-void LoadCommand(Tracker& tracker, const std::optional<QString>& chosen)
-{
-    std::optional<FileError> partial;
-    if (chosen)
-        partial = LoadRosterFile(tracker, *chosen);
-    tracker.DecodePhase();
-    if (partial)
-        throw *partial;
-}
-
-void SaveCommand(const Tracker& tracker, const std::optional<QString>& chosen)
-{
-    if (chosen)
-        SaveRosterFile(tracker, RosterFileName(*chosen));
 }
 
 } // namespace orvanel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileError.h"
+#include "files/FileError.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,12 +35,5 @@ QString RosterFileName(const QString& chosen);
 // The roster file named at start: the one argument after the program name,
 // if there is exactly one.
 std::optional<QString> RosterArgument(const QStringList& arguments);
-
-// The Load command once its dialog has closed (no name when cancelled):
-// loads, then recomputes in every case.
-void LoadCommand(Tracker& tracker, const std::optional<QString>& chosen);
-
-// The Save command once its dialog has closed; never recomputes.
-void SaveCommand(const Tracker& tracker, const std::optional<QString>& chosen);
 
 } // namespace orvanel

@@ -1,10 +1,11 @@
-#include "ModalScript.h"
-#include "NameBox.h"
-#include "NumberBox.h"
-#include "Program.h"
-#include "ScriptedRandom.h"
-#include "SpinButton.h"
-#include "Tracker.h"
+#include "core/Tracker.h"
+#include "tests/Find.h"
+#include "tests/ModalScript.h"
+#include "tests/ScriptedRandom.h"
+#include "ui/NameBox.h"
+#include "ui/NumberBox.h"
+#include "ui/Program.h"
+#include "ui/TenStepButton.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -17,6 +18,7 @@
 #include <QtTest>
 
 using namespace orvanel;
+using orvanel::testing::Find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
 
@@ -28,9 +30,9 @@ std::unique_ptr<Program> Start(std::initializer_list<const char*> lines = {})
 {
     auto p = std::make_unique<Program>(QStringList{"orvanel"}, std::make_unique<ScriptedRandom>());
     for (const char* line : lines)
-        p->Form1.tracker().AddLine(line);
-    p->Form1.DecodePhase();
-    p->Form1.show();
+        p->mainWindow.tracker().AddLine(line);
+    p->mainWindow.tracker().Recompute();
+    p->mainWindow.show();
     return p;
 }
 
@@ -66,34 +68,35 @@ private slots:
         ModalScript modals;
         auto p = Start();
         // Right after start: empty name, Speed 1, Dexterity 1.
-        modals.On<TForm2>([](TForm2& d) { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); });
-        QTest::mouseClick(p->Form1.BitBtn3, Qt::LeftButton);
-        QCOMPARE(p->Form1.tracker().Lines().Lines(), Lines{"1 1 "});
-        QVERIFY(!p->Form2.isVisible());
+        modals.On<AddCharacterDialog>(
+            [](AddCharacterDialog& d) { QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton); });
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), Lines{"1 1 "});
+        QVERIFY(!p->addCharacter.isVisible());
 
-        modals.On<TForm2>([](TForm2& d) {
-            QTest::keyClicks(d.Edit1, "Red Knight");
+        modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
+            QTest::keyClicks(Find<NameBox>(d, "nameEdit"), "Red Knight");
             for (int i = 0; i < 6; ++i)
-                QTest::keyClick(d.SpinEdit1, Qt::Key_Up);
-            TypeInto(d.SpinEdit2, "14");
-            QTest::keyClick(d.Edit1, Qt::Key_Return); // Enter in the Name box adds
+                QTest::keyClick(Find<NumberBox>(d, "speedBox"), Qt::Key_Up);
+            TypeInto(Find<NumberBox>(d, "dexterityBox"), "14");
+            QTest::keyClick(Find<NameBox>(d, "nameEdit"), Qt::Key_Return); // Enter in the Name box adds
         });
-        QTest::mouseClick(p->Form1.BitBtn3, Qt::LeftButton);
-        QCOMPARE(p->Form1.tracker().Lines().Lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
         // The order was recomputed: phase 12 holds Speed 7, not Speed 1.
-        QCOMPARE(p->Form1.ListBox4->count(), 1);
-        QCOMPARE(p->Form1.ListBox4->item(0)->text(), QString("Red Knight"));
+        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 1);
+        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->item(0)->text(), QString("Red Knight"));
 
         // The boxes keep their values; Esc adds nothing.
-        modals.On<TForm2>([](TForm2& d) {
-            QCOMPARE(d.Edit1->text(), QString("Red Knight"));
-            QCOMPARE(d.SpinEdit1->text(), QString("7"));
-            QCOMPARE(d.SpinEdit2->text(), QString("14"));
-            QTest::keyClick(d.Edit1, Qt::Key_Escape);
+        modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
+            QCOMPARE(Find<NameBox>(d, "nameEdit")->text(), QString("Red Knight"));
+            QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("7"));
+            QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), QString("14"));
+            QTest::keyClick(Find<NameBox>(d, "nameEdit"), Qt::Key_Escape);
             QVERIFY(!d.isVisible());
         });
-        QTest::mouseClick(p->Form1.BitBtn3, Qt::LeftButton);
-        QCOMPARE(p->Form1.tracker().LineCount(), 2);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(p->mainWindow.tracker().LineCount(), 2);
         QVERIFY(modals.errors.empty());
     }
 
@@ -101,13 +104,13 @@ private slots:
     {
         ModalScript modals;
         auto p = Start();
-        modals.On<TForm2>([](TForm2& d) {
-            d.Edit1->setText(QString(260, 'n'));
-            QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
+            Find<NameBox>(d, "nameEdit")->setText(QString(260, 'n'));
+            QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(p->Form1.BitBtn3, Qt::LeftButton);
-        QCOMPARE(p->Form1.tracker().LineAt(0).size(), std::size_t{255});
-        QCOMPARE(p->Form1.tracker().LineAt(0).substr(0, 5), std::string("1 1 n"));
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(p->mainWindow.tracker().LineAt(0).size(), std::size_t{255});
+        QCOMPARE(p->mainWindow.tracker().LineAt(0).substr(0, 5), std::string("1 1 n"));
     }
 
     void typedDexterityIsBroughtIntoRange_data()
@@ -134,68 +137,68 @@ private slots:
         QFETCH(QString, line);
         ModalScript modals;
         auto p = Start();
-        modals.On<TForm2>([&](TForm2& d) {
-            TypeInto(d.SpinEdit2, typed);
-            QCOMPARE(d.SpinEdit2->text(), typed);
-            QTest::keyClick(d.SpinEdit2, Qt::Key_Return); // straight from the box
+        modals.On<AddCharacterDialog>([&](AddCharacterDialog& d) {
+            TypeInto(Find<NumberBox>(d, "dexterityBox"), typed);
+            QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), typed);
+            QTest::keyClick(Find<NumberBox>(d, "dexterityBox"), Qt::Key_Return); // straight from the box
         });
-        QTest::mouseClick(p->Form1.BitBtn3, Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(p->Form1.tracker().LineAt(0)), line);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(p->mainWindow.tracker().LineAt(0)), line);
     }
 
     void leavingTheDexterityBoxShowsTheValueInRange()
     {
         auto p = Start();
-        TForm2& d = p->Form2;
+        AddCharacterDialog& d = p->addCharacter;
         d.show();
         QApplication::setActiveWindow(&d);
-        TypeInto(d.SpinEdit2, "300");
-        d.Edit1->setFocus();
-        QCOMPARE(d.SpinEdit2->text(), QString("255"));
-        TypeInto(d.SpinEdit2, "0");
-        d.Edit1->setFocus();
-        QCOMPARE(d.SpinEdit2->text(), QString("1"));
+        TypeInto(Find<NumberBox>(d, "dexterityBox"), "300");
+        Find<NameBox>(d, "nameEdit")->setFocus();
+        QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), QString("255"));
+        TypeInto(Find<NumberBox>(d, "dexterityBox"), "0");
+        Find<NameBox>(d, "nameEdit")->setFocus();
+        QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), QString("1"));
         d.hide();
     }
 
     void numberBoxesRefuseWhatTheyDoNotTake()
     {
         auto p = Start();
-        TForm2& d = p->Form2;
+        AddCharacterDialog& d = p->addCharacter;
         d.show();
-        d.SpinEdit2->SetValue(14);
-        QSignalSpy dexterityRefused(d.SpinEdit2, &NumberBox::KeyRefused);
-        QTest::keyClick(d.SpinEdit2, Qt::Key_A);
+        Find<NumberBox>(d, "dexterityBox")->setClampedValue(14);
+        QSignalSpy dexterityRefused(Find<NumberBox>(d, "dexterityBox"), &NumberBox::keyRefused);
+        QTest::keyClick(Find<NumberBox>(d, "dexterityBox"), Qt::Key_A);
         QCOMPARE(dexterityRefused.count(), 1);
-        QCOMPARE(d.SpinEdit2->text(), QString("14"));
+        QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), QString("14"));
 
-        QSignalSpy speedRefused(d.SpinEdit1, &NumberBox::KeyRefused);
+        QSignalSpy speedRefused(Find<NumberBox>(d, "speedBox"), &NumberBox::keyRefused);
         for (const Qt::Key key : {Qt::Key_5, Qt::Key_A, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Minus})
-            QTest::keyClick(d.SpinEdit1, key);
+            QTest::keyClick(Find<NumberBox>(d, "speedBox"), key);
         QCOMPARE(speedRefused.count(), 5);
-        QCOMPARE(d.SpinEdit1->text(), QString("1"));
+        QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("1"));
         // Its arrows and the Up key still work; the value stays in its limits.
-        QTest::keyClick(d.SpinEdit1, Qt::Key_Down);
-        QCOMPARE(d.SpinEdit1->text(), QString("1"));
-        d.SpinEdit1->SetValue(12);
-        QTest::keyClick(d.SpinEdit1, Qt::Key_Up);
-        QCOMPARE(d.SpinEdit1->text(), QString("12"));
-        d.SpinEdit1->SetValue(40);
-        QCOMPARE(d.SpinEdit1->text(), QString("12"));
+        QTest::keyClick(Find<NumberBox>(d, "speedBox"), Qt::Key_Down);
+        QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("1"));
+        Find<NumberBox>(d, "speedBox")->setClampedValue(12);
+        QTest::keyClick(Find<NumberBox>(d, "speedBox"), Qt::Key_Up);
+        QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("12"));
+        Find<NumberBox>(d, "speedBox")->setClampedValue(40);
+        QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("12"));
         d.hide();
     }
 
     void nameBoxRefusesCharactersARosterCannotHold()
     {
         auto p = Start();
-        NameBox* box = p->Form2.Edit1;
+        NameBox* box = Find<NameBox>(p->addCharacter, "nameEdit");
         box->clear();
         for (const QChar c : QString::fromUtf8("Zo\u00eb \u20ac\u03a9")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QApplication::sendEvent(box, &press);
         }
         QCOMPARE(box->text(), QString::fromUtf8("Zo\u00eb \u20ac"));
-        QCOMPARE(box->Name(), std::string("Zo\xEB \x80"));
+        QCOMPARE(box->rosterName(), std::string("Zo\xEB \x80"));
         // Pasted control characters would end the line or the data in a file.
         box->clear();
         box->insert(QString("Bad\x1a\rName"));
@@ -242,35 +245,40 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         auto p = Start();
-        QDialog* dialog = editor ? static_cast<QDialog*>(&p->Form4) : &p->Form2;
-        NumberBox* box = editor ? (speed ? p->Form4.SpinEdit1 : p->Form4.SpinEdit2)
-                                : (speed ? p->Form2.SpinEdit1 : p->Form2.SpinEdit2);
-        SpinButton* tens = editor ? (speed ? p->Form4.SpinButton1 : p->Form4.SpinButton2)
-                                  : (speed ? p->Form2.SpinButton1 : p->Form2.SpinButton2);
+        QDialog* dialog = editor ? static_cast<QDialog*>(&p->characterEditor) : &p->addCharacter;
+        NumberBox* box = editor
+            ? (speed ? Find<NumberBox>(p->characterEditor, "speedBox")
+                     : Find<NumberBox>(p->characterEditor, "dexterityBox"))
+            : (speed ? Find<NumberBox>(p->addCharacter, "speedBox") : Find<NumberBox>(p->addCharacter, "dexterityBox"));
+        TenStepButton* tens = editor ? (speed ? Find<TenStepButton>(p->characterEditor, "speedTens")
+                                              : Find<TenStepButton>(p->characterEditor, "dexterityTens"))
+                                     : (speed ? Find<TenStepButton>(p->addCharacter, "speedTens")
+                                              : Find<TenStepButton>(p->addCharacter, "dexterityTens"));
         dialog->show();
-        box->SetValue(from);
-        QTest::mouseClick(up ? tens->UpArrow() : tens->DownArrow(), Qt::LeftButton);
-        QCOMPARE(box->Value(), to);
+        box->setClampedValue(from);
+        QTest::mouseClick(up ? tens->upArrow() : tens->downArrow(), Qt::LeftButton);
+        QCOMPARE(box->readValue(), to);
         dialog->hide();
     }
 
     void tenStepButtonIsWorkedWithTheMouseOnly()
     {
         auto p = Start();
-        TForm2& d = p->Form2;
+        AddCharacterDialog& d = p->addCharacter;
         d.show();
         QApplication::setActiveWindow(&d);
-        d.Edit1->setFocus();
-        QTest::mouseClick(d.SpinButton1->UpArrow(), Qt::LeftButton);
-        QCOMPARE(d.focusWidget(), d.Edit1);
-        for (QAbstractButton* arrow : {d.SpinButton1->UpArrow(), d.SpinButton2->DownArrow()}) {
+        Find<NameBox>(d, "nameEdit")->setFocus();
+        QTest::mouseClick(Find<TenStepButton>(d, "speedTens")->upArrow(), Qt::LeftButton);
+        QCOMPARE(d.focusWidget(), Find<NameBox>(d, "nameEdit"));
+        for (QAbstractButton* arrow :
+            {Find<TenStepButton>(d, "speedTens")->upArrow(), Find<TenStepButton>(d, "dexterityTens")->downArrow()}) {
             QCOMPARE(arrow->focusPolicy(), Qt::NoFocus);
             QVERIFY(arrow->autoRepeat());
             QCOMPARE(arrow->autoRepeatDelay(), 400);
             QCOMPARE(arrow->autoRepeatInterval(), 100);
         }
-        QCOMPARE(d.SpinButton1->UpArrow()->accessibleName(), QString("Speed x10 up"));
-        QCOMPARE(d.SpinButton2->DownArrow()->accessibleName(), QString("Dexterity x10 down"));
+        QCOMPARE(Find<TenStepButton>(d, "speedTens")->upArrow()->accessibleName(), QString("Speed x10 up"));
+        QCOMPARE(Find<TenStepButton>(d, "dexterityTens")->downArrow()->accessibleName(), QString("Dexterity x10 down"));
         d.hide();
     }
 
@@ -278,42 +286,43 @@ private slots:
     {
         ModalScript modals;
         auto p = Start();
-        p->Form1.tracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
-        modals.On<TForm2>([](TForm2& d) { QTest::mouseClick(d.BitBtn1, Qt::LeftButton); });
-        QTest::mouseClick(p->Form1.BitBtn3, Qt::LeftButton);
+        p->mainWindow.tracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
+        modals.On<AddCharacterDialog>(
+            [](AddCharacterDialog& d) { QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton); });
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("Unable to insert a line."));
-        QVERIFY(!p->Form2.isVisible());
-        QCOMPARE(p->Form1.tracker().LineCount(), Tracker::kMaxLines);
+        QVERIFY(!p->addCharacter.isVisible());
+        QCOMPARE(p->mainWindow.tracker().LineCount(), Tracker::kMaxLines);
     }
 
     void editCharactersListsNamesInRosterOrderAndShowsDigits()
     {
         ModalScript modals;
         auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
-        modals.On<TForm3>([](TForm3& d) {
-            QCOMPARE(Names(d.ListBox1), QStringList({"Bea", "Dov", "Ash"}));
-            QVERIFY(d.ListBox1->selectedItems().isEmpty());
-            QVERIFY(!d.Edit1->isEnabled());
-            QVERIFY(!d.Edit2->isEnabled());
-            Select(d.ListBox1, 1);
-            QCOMPARE(d.Edit1->text(), QString("2"));
-            QCOMPARE(d.Edit2->text(), QString("20"));
-            QTest::mouseClick(d.BitBtn1, Qt::LeftButton); // Delete
-            QCOMPARE(Names(d.ListBox1), QStringList({"Bea", "Ash"}));
-            QCOMPARE(d.Edit1->text(), QString("2"));
+        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bea", "Dov", "Ash"}));
+            QVERIFY(Find<QListWidget>(d, "nameList")->selectedItems().isEmpty());
+            QVERIFY(!Find<QLineEdit>(d, "speedDisplay")->isEnabled());
+            QVERIFY(!Find<QLineEdit>(d, "dexterityDisplay")->isEnabled());
+            Select(Find<QListWidget>(d, "nameList"), 1);
+            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
+            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
+            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton); // Delete
+            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bea", "Ash"}));
+            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
             QVERIFY(d.isVisible());
         });
-        QTest::mouseClick(p->Form1.BitBtn2, Qt::LeftButton);
-        QCOMPARE(p->Form1.tracker().Lines().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
-        QCOMPARE(p->Form1.ListBox4->count(), 2);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
+        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 2);
 
         // Next opening: nothing selected, the displays as they were.
-        modals.On<TForm3>([](TForm3& d) {
-            QVERIFY(d.ListBox1->selectedItems().isEmpty());
-            QCOMPARE(d.Edit2->text(), QString("20"));
+        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+            QVERIFY(Find<QListWidget>(d, "nameList")->selectedItems().isEmpty());
+            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
         });
-        QTest::mouseClick(p->Form1.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
     }
 
     void showReadsTheDigitsOfOddLines_data()
@@ -356,72 +365,72 @@ private slots:
         QFETCH(QString, dexterity);
         ModalScript modals;
         auto p = Start();
-        p->Form1.tracker().AddLine(line.toStdString());
-        modals.On<TForm3>([&](TForm3& d) {
-            QCOMPARE(Names(d.ListBox1), QStringList{name});
-            Select(d.ListBox1, 0);
-            QCOMPARE(d.Edit1->text(), speed);
-            QCOMPARE(d.Edit2->text(), dexterity);
+        p->mainWindow.tracker().AddLine(line.toStdString());
+        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList{name});
+            Select(Find<QListWidget>(d, "nameList"), 0);
+            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), speed);
+            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), dexterity);
         });
-        QTest::keyClick(p->Form1.Button2, Qt::Key_Escape);
-        QCOMPARE(modals.opened, QStringList{"orvanel::TForm3"});
+        QTest::keyClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::Key_Escape);
+        QCOMPARE(modals.opened, QStringList{"orvanel::EditCharactersDialog"});
     }
 
     void deleteGoesByIndexAndRecomputesWithNothingSelected()
     {
         ModalScript modals;
         auto p = Start({"12 14 Bob", "12 9 Bob", "12 20 Cy"});
-        Tracker& tracker = p->Form1.tracker();
-        QCOMPARE(tracker.Lines().Lines(), (Lines{"12 14 Bob", "12 20 Cy", "12 9 Bob"}));
-        modals.On<TForm3>([&](TForm3& d) {
-            Select(d.ListBox1, 2);
-            QCOMPARE(d.Edit2->text(), QString("9"));
-            QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
-            QCOMPARE(tracker.Lines().Lines(), (Lines{"12 14 Bob", "12 20 Cy"}));
+        Tracker& tracker = p->mainWindow.tracker();
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bob", "12 20 Cy", "12 9 Bob"}));
+        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            Select(Find<QListWidget>(d, "nameList"), 2);
+            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("9"));
+            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bob", "12 20 Cy"}));
             // Nothing selected: nothing removed, but a recompute all the same.
             const Order before = tracker.PhaseOrder();
-            tracker.DecodePhase();
-            tracker.DecodePhase();
+            tracker.Recompute();
+            tracker.Recompute();
             QVERIFY(tracker.PreviousOrder() == before);
             tracker.NextPhase(); // phase 1, to tell the orders apart
             const Order shown = tracker.PhaseOrder();
-            QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
             QCOMPARE(tracker.LineCount(), 2);
             QVERIFY(tracker.PreviousOrder() == shown);
-            QCOMPARE(Names(d.ListBox1), QStringList({"Bob", "Cy"}));
+            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bob", "Cy"}));
         });
-        QTest::mouseClick(p->Form1.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
     }
 
     void editorReplacesTheLineInPlace()
     {
         ModalScript modals;
         auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
-        modals.On<TForm4>([](TForm4& e) {
+        modals.On<CharacterEditor>([](CharacterEditor& e) {
             QCOMPARE(e.windowTitle(), QString("Editing Character Dov"));
-            QCOMPARE(e.SpinEdit1->text(), QString("2"));
-            QCOMPARE(e.SpinEdit2->text(), QString("20"));
-            QCOMPARE(e.Edit1->text(), QString("Dov"));
-            QTest::mouseClick(e.SpinButton1->UpArrow(), Qt::LeftButton); // 12
-            QTest::mouseClick(e.SpinButton1->DownArrow(), Qt::LeftButton); // 2
+            QCOMPARE(Find<NumberBox>(e, "speedBox")->text(), QString("2"));
+            QCOMPARE(Find<NumberBox>(e, "dexterityBox")->text(), QString("20"));
+            QCOMPARE(Find<NameBox>(e, "nameEdit")->text(), QString("Dov"));
+            QTest::mouseClick(Find<TenStepButton>(e, "speedTens")->upArrow(), Qt::LeftButton); // 12
+            QTest::mouseClick(Find<TenStepButton>(e, "speedTens")->downArrow(), Qt::LeftButton); // 2
             for (int i = 0; i < 6; ++i)
-                QTest::keyClick(e.SpinEdit1, Qt::Key_Up);
-            QTest::keyClick(e.Edit1, Qt::Key_End);
-            QTest::keyClicks(e.Edit1, "a");
-            QTest::keyClick(e.Edit1, Qt::Key_Return);
+                QTest::keyClick(Find<NumberBox>(e, "speedBox"), Qt::Key_Up);
+            QTest::keyClick(Find<NameBox>(e, "nameEdit"), Qt::Key_End);
+            QTest::keyClicks(Find<NameBox>(e, "nameEdit"), "a");
+            QTest::keyClick(Find<NameBox>(e, "nameEdit"), Qt::Key_Return);
         });
-        modals.On<TForm3>([](TForm3& d) {
-            Select(d.ListBox1, 1);
-            QTest::mouseClick(d.BitBtn3, Qt::LeftButton);
-            QCOMPARE(Names(d.ListBox1), QStringList({"Bea", "Dova", "Ash"}));
-            QCOMPARE(d.Edit1->text(), QString("8"));
-            QCOMPARE(d.Edit2->text(), QString("20"));
+        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+            Select(Find<QListWidget>(d, "nameList"), 1);
+            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bea", "Dova", "Ash"}));
+            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
+            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
             QVERIFY(d.isVisible());
         });
-        QTest::mouseClick(p->Form1.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         // Index 1 still, although the new line sorts after 5 10 Ash.
-        QCOMPARE(p->Form1.tracker().Lines().Lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
-        QCOMPARE(p->Form1.ListBox4->count(), 3); // recomputed: 8 acts in 12
+        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
+        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 3); // recomputed: 8 acts in 12
     }
 
     void makeEditWithoutChangesRewritesThePlainForm_data()
@@ -442,48 +451,49 @@ private slots:
         QFETCH(QString, rewritten);
         ModalScript modals;
         auto p = Start();
-        p->Form1.tracker().AddLine(line.toStdString());
-        modals.On<TForm4>([](TForm4& e) { QTest::mouseClick(e.BitBtn1, Qt::LeftButton); });
-        modals.On<TForm3>([](TForm3& d) {
-            Select(d.ListBox1, 0);
-            QTest::keyClick(d.ListBox1, Qt::Key_Return); // Enter presses Edit
+        p->mainWindow.tracker().AddLine(line.toStdString());
+        modals.On<CharacterEditor>(
+            [](CharacterEditor& e) { QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton); });
+        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+            Select(Find<QListWidget>(d, "nameList"), 0);
+            QTest::keyClick(Find<QListWidget>(d, "nameList"), Qt::Key_Return); // Enter presses Edit
         });
-        QTest::mouseClick(p->Form1.BitBtn2, Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(p->Form1.tracker().LineAt(0)), rewritten);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(p->mainWindow.tracker().LineAt(0)), rewritten);
     }
 
     void editorCancelAndNoSelectionChangeNothing()
     {
         ModalScript modals;
         auto p = Start({"12 14 Bea", "2 20 Dov"});
-        modals.On<TForm4>([](TForm4& e) {
-            e.Edit1->setText("Other");
-            QTest::mouseClick(e.SpinButton2->UpArrow(), Qt::LeftButton);
-            QTest::keyClick(e.Edit1, Qt::Key_Escape);
+        modals.On<CharacterEditor>([](CharacterEditor& e) {
+            Find<NameBox>(e, "nameEdit")->setText("Other");
+            QTest::mouseClick(Find<TenStepButton>(e, "dexterityTens")->upArrow(), Qt::LeftButton);
+            QTest::keyClick(Find<NameBox>(e, "nameEdit"), Qt::Key_Escape);
         });
-        modals.On<TForm3>([](TForm3& d) {
-            QTest::mouseClick(d.BitBtn3, Qt::LeftButton); // nothing selected
-            Select(d.ListBox1, 0);
-            QTest::mouseClick(d.BitBtn3, Qt::LeftButton);
-            QCOMPARE(Names(d.ListBox1), QStringList({"Bea", "Dov"}));
-            QCOMPARE(d.Edit2->text(), QString("14"));
+        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton); // nothing selected
+            Select(Find<QListWidget>(d, "nameList"), 0);
+            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bea", "Dov"}));
+            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("14"));
         });
-        QTest::mouseClick(p->Form1.BitBtn2, Qt::LeftButton);
-        QCOMPARE(modals.opened, QStringList({"orvanel::TForm3", "orvanel::TForm4"}));
-        QCOMPARE(p->Form1.tracker().Lines().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QCOMPARE(modals.opened, QStringList({"orvanel::EditCharactersDialog", "orvanel::CharacterEditor"}));
+        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
     }
 
     void editorRefusesADisplayThatDoesNotConvert()
     {
         ModalScript modals;
         auto p = Start();
-        p->Form1.tracker().AddLine("x 5 Odd");
-        modals.On<TForm3>([](TForm3& d) {
-            Select(d.ListBox1, 0);
-            QTest::mouseClick(d.BitBtn3, Qt::LeftButton);
+        p->mainWindow.tracker().AddLine("x 5 Odd");
+        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+            Select(Find<QListWidget>(d, "nameList"), 0);
+            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(p->Form1.BitBtn2, Qt::LeftButton);
-        QCOMPARE(modals.opened, QStringList({"orvanel::TForm3", "QMessageBox"}));
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QCOMPARE(modals.opened, QStringList({"orvanel::EditCharactersDialog", "QMessageBox"}));
         QCOMPARE(modals.errors.front().text, QString("'' is not a valid integer value."));
     }
 
@@ -492,12 +502,12 @@ private slots:
         ModalScript modals;
         auto p = Start({"12 14 Bea[*] <i>x</i>"});
         QString caption;
-        modals.On<TForm4>([&](TForm4& e) { caption = e.windowHandle()->title(); });
-        modals.On<TForm3>([](TForm3& d) {
-            Select(d.ListBox1, 0);
-            QTest::mouseClick(d.BitBtn3, Qt::LeftButton);
+        modals.On<CharacterEditor>([&](CharacterEditor& e) { caption = e.windowHandle()->title(); });
+        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+            Select(Find<QListWidget>(d, "nameList"), 0);
+            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(p->Form1.BitBtn2, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(caption, QString("Editing Character Bea[*] <i>x</i>"));
     }
 
@@ -506,13 +516,13 @@ private slots:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("Form2") << "Form2"
-                               << "Add Character" << QSize(238, 175);
-        QTest::newRow("Form3") << "Form3"
-                               << "Edit Characters" << QSize(305, 311);
-        QTest::newRow("Form4") << "Form4"
-                               << "Form4" << QSize(305, 182);
-        QTest::newRow("AboutBox") << "AboutBox"
+        QTest::newRow("addCharacterDialog") << "addCharacterDialog"
+                                            << "Add Character" << QSize(238, 175);
+        QTest::newRow("editCharactersDialog") << "editCharactersDialog"
+                                              << "Edit Characters" << QSize(305, 311);
+        QTest::newRow("characterEditor") << "characterEditor"
+                                         << "Form4" << QSize(305, 182);
+        QTest::newRow("aboutBox") << "aboutBox"
                                   << "About" << QSize(298, 252);
     }
 
@@ -522,9 +532,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QSize, size);
         auto p = Start();
-        const std::map<QString, QDialog*> dialogs
-            = {{"Form2", &p->Form2}, {"Form3", &p->Form3}, {"Form4", &p->Form4}, {"AboutBox", &p->AboutBox}};
-        QDialog* d = dialogs.at(dialog);
+        auto* d = Find<QDialog>(p->mainWindow, dialog);
         QCOMPARE(d->windowTitle(), title);
         QCOMPARE(d->size(), size);
         QCOMPARE(d->minimumSize(), d->maximumSize());
@@ -549,15 +557,21 @@ private slots:
             }
             return order;
         };
-        QCOMPARE(chain(p->Form2.Edit1, 5),
-            (QList<QWidget*>{p->Form2.Edit1, p->Form2.SpinEdit1, p->Form2.SpinEdit2, p->Form2.BitBtn1, p->Form2.BitBtn2,
-                p->Form2.Edit1}));
-        QCOMPARE(chain(p->Form3.ListBox1, 4),
-            (QList<QWidget*>{
-                p->Form3.ListBox1, p->Form3.BitBtn1, p->Form3.BitBtn2, p->Form3.BitBtn3, p->Form3.ListBox1}));
-        QCOMPARE(chain(p->Form4.SpinEdit1, 5),
-            (QList<QWidget*>{p->Form4.SpinEdit1, p->Form4.SpinEdit2, p->Form4.Edit1, p->Form4.BitBtn1, p->Form4.BitBtn2,
-                p->Form4.SpinEdit1}));
+        QCOMPARE(chain(Find<NameBox>(p->addCharacter, "nameEdit"), 5),
+            (QList<QWidget*>{Find<NameBox>(p->addCharacter, "nameEdit"), Find<NumberBox>(p->addCharacter, "speedBox"),
+                Find<NumberBox>(p->addCharacter, "dexterityBox"), Find<QPushButton>(p->addCharacter, "addButton"),
+                Find<QPushButton>(p->addCharacter, "cancelButton"), Find<NameBox>(p->addCharacter, "nameEdit")}));
+        QCOMPARE(chain(Find<QListWidget>(p->editCharacters, "nameList"), 4),
+            (QList<QWidget*>{Find<QListWidget>(p->editCharacters, "nameList"),
+                Find<QPushButton>(p->editCharacters, "deleteButton"),
+                Find<QPushButton>(p->editCharacters, "cancelButton"),
+                Find<QPushButton>(p->editCharacters, "editButton"), Find<QListWidget>(p->editCharacters, "nameList")}));
+        QCOMPARE(chain(Find<NumberBox>(p->characterEditor, "speedBox"), 5),
+            (QList<QWidget*>{Find<NumberBox>(p->characterEditor, "speedBox"),
+                Find<NumberBox>(p->characterEditor, "dexterityBox"), Find<NameBox>(p->characterEditor, "nameEdit"),
+                Find<QPushButton>(p->characterEditor, "makeEditButton"),
+                Find<QPushButton>(p->characterEditor, "cancelButton"),
+                Find<NumberBox>(p->characterEditor, "speedBox")}));
     }
 
     void aboutBoxLooksTheSameEachTimeWithTheFocusOnOk()
@@ -565,21 +579,21 @@ private slots:
         ModalScript modals;
         auto p = Start();
         int shown = 0;
-        modals.On<TAboutBox>([&](TAboutBox& a) {
+        modals.On<AboutBox>([&](AboutBox& a) {
             ++shown;
-            QCOMPARE(a.ProductName->text(), QString("Orvanel"));
-            QCOMPARE(a.Version->text(), QString("Version 1.0"));
-            QCOMPARE(a.OKButton->text(), QString("OK"));
-            QCOMPARE(a.ProgramIcon->size(), QSize(32, 32));
-            QCOMPARE(a.focusWidget(), a.OKButton);
-            QTest::keyClick(a.OKButton, Qt::Key_Escape);
+            QCOMPARE(Find<QLabel>(a, "productName")->text(), QString("Orvanel"));
+            QCOMPARE(Find<QLabel>(a, "version")->text(), QString("Version 1.0"));
+            QCOMPARE(Find<QPushButton>(a, "okButton")->text(), QString("OK"));
+            QCOMPARE(Find<QLabel>(a, "programIcon")->size(), QSize(32, 32));
+            QCOMPARE(a.focusWidget(), Find<QPushButton>(a, "okButton"));
+            QTest::keyClick(Find<QPushButton>(a, "okButton"), Qt::Key_Escape);
             QVERIFY(a.isVisible()); // Esc does nothing
-            QTest::keyClick(a.OKButton, Qt::Key_Return);
+            QTest::keyClick(Find<QPushButton>(a, "okButton"), Qt::Key_Return);
             QVERIFY(!a.isVisible());
             QCOMPARE(a.result(), int(QDialog::Accepted));
         });
-        QTest::mouseClick(p->Form1.BitBtn5, Qt::LeftButton);
-        QTest::mouseClick(p->Form1.BitBtn5, Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "aboutButton"), Qt::LeftButton);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "aboutButton"), Qt::LeftButton);
         QCOMPARE(shown, 2);
     }
 };

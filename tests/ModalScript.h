@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Modal.h"
+#include "ui/Modal.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -1,10 +1,10 @@
-#include "PhaseOrder.h"
-#include "Failure.h"
-#include "Random.h"
-#include "Roster.h"
-#include "RosterLine.h"
-#include "ScriptedRandom.h"
-#include "SpeedChart.h"
+#include "core/PhaseOrder.h"
+#include "core/Failure.h"
+#include "core/Random.h"
+#include "core/Roster.h"
+#include "core/RosterLine.h"
+#include "core/SpeedChart.h"
+#include "tests/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 

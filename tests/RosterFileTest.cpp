@@ -1,8 +1,9 @@
-#include "RosterFile.h"
-#include "Failure.h"
-#include "LineSplitter.h"
-#include "ScriptedRandom.h"
-#include "Tracker.h"
+#include "files/RosterFile.h"
+#include "core/Failure.h"
+#include "core/Tracker.h"
+#include "files/Commands.h"
+#include "files/LineSplitter.h"
+#include "tests/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST_F(RosterFileTest, SaveWritesEachLineWithCrLfInRosterOrder)
     SaveRosterFile(tracker, Path("r.orv"));
     EXPECT_EQ(Read(Path("r.orv")), QByteArray("8 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
     EXPECT_FALSE(LoadRosterFile(tracker, Path("r.orv")));
-    EXPECT_EQ(tracker.Lines().Lines(), (Lines{"2 20 Dov", "5 10 Ash", "8 14 Bea"}));
+    EXPECT_EQ(tracker.Roster().Lines(), (Lines{"2 20 Dov", "5 10 Ash", "8 14 Bea"}));
 
     tracker.ClearLines();
     SaveRosterFile(tracker, Path("r.orv"));
@@ -151,10 +152,10 @@ TEST_F(RosterFileTest, EveryByteSurvivesSaveAndLoad)
     // CR and Ctrl-Z are line and data ends, so they travel at the end of a line
     // only as what they are; every other byte must come back unchanged.
     tracker.AddLines(lines);
-    const Lines saved = tracker.Lines().Lines();
+    const Lines saved = tracker.Roster().Lines();
     SaveRosterFile(tracker, Path("bytes.orv"));
     EXPECT_FALSE(LoadRosterFile(tracker, Path("bytes.orv")));
-    EXPECT_EQ(tracker.Lines().Lines(), saved);
+    EXPECT_EQ(tracker.Roster().Lines(), saved);
 }
 
 TEST_F(RosterFileTest, MissingFileGivesAnEmptyRosterWithoutComplaint)
@@ -170,7 +171,7 @@ TEST_F(RosterFileTest, MissingFileGivesAnEmptyRosterWithoutComplaint)
 TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
 {
     tracker.AddLine("12 14 Bea");
-    tracker.DecodePhase();
+    tracker.Recompute();
     QDir(dir.path()).mkdir("sub");
     try {
         LoadCommand(tracker, Path("sub"));
@@ -178,7 +179,7 @@ TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
     } catch (const FileError& e) {
         EXPECT_TRUE(e.Text().contains(Path("sub"))) << e.Text().toStdString();
     }
-    EXPECT_EQ(tracker.Lines().Lines(), Lines{"12 14 Bea"});
+    EXPECT_EQ(tracker.Roster().Lines(), Lines{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_TRUE(tracker.PreviousOrder().empty()); // no recompute
 }
@@ -217,7 +218,7 @@ TEST_F(RosterFileTest, ReadFailingPartWayKeepsWhatWasRead)
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->Text().contains("/tmp/broken.orv"));
     EXPECT_TRUE(failure->Text().contains("Input/output error"));
-    EXPECT_EQ(tracker.Lines().Lines(), (Lines{"5 10 Ash", "7 3 Bo"}));
+    EXPECT_EQ(tracker.Roster().Lines(), (Lines{"5 10 Ash", "7 3 Bo"}));
 }
 
 TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsAndDoesNotRecompute)
@@ -227,7 +228,7 @@ TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsAndDoesNotRecompute)
         bytes += "12 5 n" + QByteArray::number(i) + "\r\n";
     Write(Path("big.orv"), bytes);
     tracker.AddLine("12 9 Old");
-    tracker.DecodePhase();
+    tracker.Recompute();
     try {
         LoadCommand(tracker, Path("big.orv"));
         FAIL();
@@ -241,9 +242,9 @@ TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsAndDoesNotRecompute)
 TEST_F(RosterFileTest, LoadCommandRecomputesAlsoWhenCancelled)
 {
     tracker.AddLine("12 14 Bea");
-    tracker.DecodePhase();
+    tracker.Recompute();
     LoadCommand(tracker, std::nullopt);
-    EXPECT_EQ(tracker.Lines().Lines(), Lines{"12 14 Bea"});
+    EXPECT_EQ(tracker.Roster().Lines(), Lines{"12 14 Bea"});
     EXPECT_EQ(tracker.PreviousOrder(), Order{"Bea"});
     SaveCommand(tracker, std::nullopt);
     EXPECT_TRUE(QDir(dir.path()).isEmpty());

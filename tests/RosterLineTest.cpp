@@ -1,5 +1,5 @@
-#include "RosterLine.h"
-#include "Failure.h"
+#include "core/RosterLine.h"
+#include "core/Failure.h"
 
 #include <gtest/gtest.h>
 

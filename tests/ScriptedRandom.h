@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Random.h"
+#include "core/Random.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "SpeedChart.h"
+#include "core/SpeedChart.h"
 
 #include <gtest/gtest.h>
 

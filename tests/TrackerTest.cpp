@@ -1,8 +1,8 @@
-#include "Tracker.h"
-#include "Failure.h"
-#include "Random.h"
-#include "Roster.h"
-#include "ScriptedRandom.h"
+#include "core/Tracker.h"
+#include "core/Failure.h"
+#include "core/Random.h"
+#include "core/Roster.h"
+#include "tests/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_F(TrackerTest, PhaseRunsTheCycleAndResetJumpsToTwelve)
 TEST_F(TrackerTest, ToggleShowsTheOrderBeforeWithThePhaseBeforeInTheCaption)
 {
     Add({"12 10 Quick", "7 9 Seven"});
-    tracker.DecodePhase(); // phase 12: Quick, Seven
+    tracker.Recompute(); // phase 12: Quick, Seven
     tracker.NextPhase(); // phase 1: Quick
     EXPECT_EQ(tracker.ShownOrder(), Order{"Quick"});
     ASSERT_TRUE(tracker.TogglePrevious());
@@ -83,7 +83,7 @@ TEST_F(TrackerTest, ToggleShowsTheOrderBeforeWithThePhaseBeforeInTheCaption)
 TEST_F(TrackerTest, RecomputeWhileShowingPreviousReturnsToThePhaseOrder)
 {
     Add({"12 10 Quick", "7 10 Seven"});
-    tracker.DecodePhase(); // 12: Quick, Seven
+    tracker.Recompute(); // 12: Quick, Seven
     tracker.NextPhase(); // 1: Quick
     ASSERT_TRUE(tracker.TogglePrevious());
     tracker.NextPhase(); // 2: Quick
@@ -96,7 +96,7 @@ TEST_F(TrackerTest, RecomputeWhileShowingPreviousReturnsToThePhaseOrder)
 TEST_F(TrackerTest, ToggleDoesNothingWhenTheOtherOrderIsEmpty)
 {
     Add({"1 10 Seven"});
-    tracker.DecodePhase(); // 12: nobody; previous empty
+    tracker.Recompute(); // 12: nobody; previous empty
     EXPECT_FALSE(tracker.TogglePrevious());
     for (int i = 0; i < 7; ++i)
         tracker.NextPhase(); // 7: Seven, previous (6) empty
@@ -108,14 +108,14 @@ TEST_F(TrackerTest, ToggleDoesNothingWhenTheOtherOrderIsEmpty)
     // the next recompute.
     EXPECT_FALSE(tracker.TogglePrevious());
     EXPECT_TRUE(tracker.ShowingPrevious());
-    tracker.DecodePhase();
+    tracker.Recompute();
     EXPECT_FALSE(tracker.ShowingPrevious());
 }
 
 TEST_F(TrackerTest, FailedRecomputeLeavesAnEmptyOrderAndThePhaseNumber)
 {
     Add({"12 10 Quick", "7 10 Seven"});
-    tracker.DecodePhase();
+    tracker.Recompute();
     tracker.NextPhase();
     ASSERT_TRUE(tracker.TogglePrevious());
     tracker.AddLine("x bad line");
@@ -133,16 +133,16 @@ TEST_F(TrackerTest, FailedRecomputeLeavesAnEmptyOrderAndThePhaseNumber)
 TEST_F(TrackerTest, AddLinePlacesLinesInCaseBlindTextOrder)
 {
     Add({"2 20 Dov", "12 14 Bea", "5 10 Ash"});
-    EXPECT_EQ(tracker.Lines().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
+    EXPECT_EQ(tracker.Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
     tracker.DeleteLine(0);
     tracker.InsertLine(0, "8 14 Bea");
-    EXPECT_EQ(tracker.Lines().Lines(), (std::vector<std::string>{"8 14 Bea", "2 20 Dov", "5 10 Ash"}));
+    EXPECT_EQ(tracker.Roster().Lines(), (std::vector<std::string>{"8 14 Bea", "2 20 Dov", "5 10 Ash"}));
 
     Tracker other(std::make_unique<ScriptedRandom>());
     for (const char* line : {"7 3 Bob", "7 3 al", "1 5 x", "10 5 x", "7 3 AL", "7 3 \xC9mile", "7 3 \xE9mile", "7 3 ~"})
         other.AddLine(line);
     // Space < digits; case does not count, and an equal line goes after.
-    EXPECT_EQ(other.Lines().Lines(),
+    EXPECT_EQ(other.Roster().Lines(),
         (std::vector<std::string>{
             "1 5 x", "10 5 x", "7 3 al", "7 3 AL", "7 3 Bob", "7 3 ~", "7 3 \xC9mile", "7 3 \xE9mile"}));
 }
@@ -189,7 +189,7 @@ TEST_F(TrackerTest, BulkAddKeepsTheLinesThatFitThenFails)
     // Exactly the first 32,767 lines, each in its sorted place.
     lines.resize(Tracker::kMaxLines);
     std::stable_sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return CompareLines(a, b) < 0; });
-    EXPECT_EQ(tracker.Lines().Lines(), lines);
+    EXPECT_EQ(tracker.Roster().Lines(), lines);
 }
 
 TEST(Roster, BulkAddMatchesAddingOneByOne)
@@ -208,7 +208,7 @@ TEST(Roster, BulkAddMatchesAddingOneByOne)
         one.AddLine(line);
     Tracker bulk(std::make_unique<ScriptedRandom>());
     bulk.AddLines(lines);
-    EXPECT_EQ(one.Lines().Lines(), bulk.Lines().Lines());
+    EXPECT_EQ(one.Roster().Lines(), bulk.Roster().Lines());
 }
 
 TEST(Roster, BlocksBehaveLikeOneList)
@@ -262,7 +262,7 @@ TEST(Tracker, SeedsOnceAtStart)
     Tracker tracker(std::make_unique<CountingRandom>(&seeds));
     tracker.StartTracker();
     tracker.AddLine("12 1 a");
-    tracker.DecodePhase();
+    tracker.Recompute();
     tracker.NextPhase();
     EXPECT_EQ(seeds, 1);
 }
@@ -275,7 +275,7 @@ TEST(Tracker, TwoRecomputesMayArrangeTiesDifferently)
         tracker.AddLine(std::string("12 10 ") + c);
     std::set<Order> seen;
     for (int i = 0; i < 20; ++i) {
-        tracker.DecodePhase();
+        tracker.Recompute();
         seen.insert(tracker.PhaseOrder());
     }
     EXPECT_GT(seen.size(), 1U);

@@ -1,4 +1,4 @@
-#include "Look.h"
+#include "ui/Look.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -69,9 +69,11 @@ void CentreOnScreen(QWidget* window)
     window->move(frame.topLeft());
 }
 
-QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font)
+QLabel* AddLabel(
+    QWidget* parent, const QString& objectName, const QString& text, const QRect& geometry, const QFont& font)
 {
     auto* label = new QLabel(text, parent);
+    label->setObjectName(objectName);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
     label->setFont(font);
@@ -81,9 +83,11 @@ QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& geometry, co
     return label;
 }
 
-QPushButton* AddButton(QWidget* parent, const QString& text, const QString& glyph, const QRect& geometry)
+QPushButton* AddButton(
+    QWidget* parent, const QString& objectName, const QString& text, const QString& glyph, const QRect& geometry)
 {
     auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
     button->setGeometry(geometry);
     if (!glyph.isEmpty()) {
         button->setIcon(Glyph(glyph));
@@ -91,6 +95,12 @@ QPushButton* AddButton(QWidget* parent, const QString& text, const QString& glyp
     }
     button->setAccessibleName(text);
     return button;
+}
+
+void CentredDialog::showEvent(QShowEvent* event)
+{
+    CentreOnScreen(this);
+    QDialog::showEvent(event);
 }
 
 } // namespace orvanel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
 class QFont;
@@ -10,6 +11,9 @@ class QRect;
 class QWidget;
 
 namespace orvanel {
+
+// The height of a row in every list of names.
+inline constexpr int kRowHeight = 16;
 
 // The windows' own font: "System", 13 pixels.
 QFont WindowFont();
@@ -26,8 +30,21 @@ void SetFixedFrame(QWidget* window, int width, int height);
 void CentreOnScreen(QWidget* window);
 
 // A plain-text label at a fixed place.
-QLabel* AddLabel(QWidget* parent, const QString& text, const QRect& geometry, const QFont& font);
+QLabel* AddLabel(
+    QWidget* parent, const QString& objectName, const QString& text, const QRect& geometry, const QFont& font);
 // A push button with an 18 x 18 glyph left of its text.
-QPushButton* AddButton(QWidget* parent, const QString& text, const QString& glyph, const QRect& geometry);
+QPushButton* AddButton(
+    QWidget* parent, const QString& objectName, const QString& text, const QString& glyph, const QRect& geometry);
+
+// A dialog that is centred on the screen each time it is shown.
+class CentredDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
 
 } // namespace orvanel

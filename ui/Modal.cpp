@@ -1,7 +1,7 @@
-#include "Modal.h"
+#include "ui/Modal.h"
 
-#include "FileError.h"
-#include "Text.h"
+#include "files/FileError.h"
+#include "ui/Text.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
-#include "NameBox.h"
+#include "ui/NameBox.h"
 
-#include "RosterLine.h"
-#include "Text.h"
+#include "core/RosterLine.h"
+#include "ui/Text.h"
 
 #include <QApplication>
 #include <QValidator>
@@ -36,20 +36,15 @@ NameBox::NameBox(QWidget* parent)
     setValidator(new CodePageValidator(this));
 }
 
-QString NameBox::NameText() const
+QString NameBox::nameText() const
 {
-    return text().left(static_cast<qsizetype>(kMaxText));
+    return text().left(static_cast<qsizetype>(kMaxTextLength));
 }
 
-std::string NameBox::Name() const
+std::string NameBox::rosterName() const
 {
     // The validator keeps out what the code page lacks.
-    return FromQString(NameText()).value_or(std::string());
-}
-
-void NameBox::SetName(const QString& name)
-{
-    setText(name);
+    return FromQString(nameText()).value_or(std::string());
 }
 
 } // namespace orvanel

@@ -15,10 +15,9 @@ public:
     explicit NameBox(QWidget* parent = nullptr);
 
     // The name as roster text: the box's first 255 characters.
-    std::string Name() const;
+    std::string rosterName() const;
     // Those same characters as the box shows them.
-    QString NameText() const;
-    void SetName(const QString& name);
+    QString nameText() const;
 };
 
 } // namespace orvanel

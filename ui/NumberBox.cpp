@@ -1,6 +1,6 @@
-#include "NumberBox.h"
+#include "ui/NumberBox.h"
 
-#include "RosterLine.h"
+#include "core/RosterLine.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -24,7 +24,7 @@ NumberBox::NumberBox(int minValue, int maxValue, bool editorEnabled, QWidget* pa
     lineEdit()->setReadOnly(!editorEnabled);
 }
 
-std::int32_t NumberBox::Value() const
+std::int32_t NumberBox::readValue() const
 {
     std::int32_t value = 0;
     const QByteArray text = lineEdit()->text().toLatin1();
@@ -33,7 +33,7 @@ std::int32_t NumberBox::Value() const
     return value;
 }
 
-void NumberBox::SetValue(std::int32_t value)
+void NumberBox::setClampedValue(std::int32_t value)
 {
     setValue(std::clamp(value, minimum(), maximum()));
     // The text may hold something out of range that reads as the same
@@ -49,7 +49,7 @@ bool NumberBox::Takes(QChar c) const
 void NumberBox::Refuse(QKeyEvent* event)
 {
     QApplication::beep();
-    emit KeyRefused();
+    emit keyRefused();
     event->accept();
 }
 
@@ -81,10 +81,10 @@ void NumberBox::keyPressEvent(QKeyEvent* event)
 void NumberBox::focusOutEvent(QFocusEvent* event)
 {
     // A typed value outside the limits is set again, and so brought in.
-    const std::int32_t typed = Value();
+    const std::int32_t typed = readValue();
     QSpinBox::focusOutEvent(event);
     if (typed < minimum() || typed > maximum())
-        SetValue(typed);
+        setClampedValue(typed);
 }
 
 QValidator::State NumberBox::validate(QString& text, int& pos) const

@@ -14,13 +14,13 @@ class NumberBox : public QSpinBox {
 public:
     NumberBox(int minValue, int maxValue, bool editorEnabled, QWidget* parent = nullptr);
 
-    std::int32_t Value() const;
-    void SetValue(std::int32_t value);
-    bool EditorEnabled() const { return editorEnabled_; }
+    std::int32_t readValue() const;
+    void setClampedValue(std::int32_t value);
+    bool editorEnabled() const { return editorEnabled_; }
 
 signals:
     // A key the box does not take; it has beeped.
-    void KeyRefused();
+    void keyRefused();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,18 +1,25 @@
-#include "Program.h"
+#include "ui/Program.h"
 
-#include "Random.h"
+#include "core/Random.h"
+#include "ui/Modal.h"
 
 namespace orvanel {
 
 Program::Program(const QStringList& arguments, std::unique_ptr<RandomSource> random)
-    : Form1(arguments, std::move(random))
-    , Form2(Form1.tracker(), &Form1)
-    , Form3(Form1.tracker(), &Form1)
-    , Form4(Form1.tracker(), Form3, &Form3)
-    , AboutBox(&Form1)
+    : mainWindow(arguments, std::move(random))
+    , addCharacter(mainWindow.tracker(), &mainWindow)
+    , editCharacters(mainWindow.tracker(), &mainWindow)
+    , characterEditor(&editCharacters)
+    , about(&mainWindow)
 {
-    Form1.SetDialogs(&Form2, &Form3, &AboutBox);
-    Form3.SetEditor(&Form4);
+    QObject::connect(
+        &mainWindow, &MainWindow::addCharacterRequested, &addCharacter, [this] { RunModal(addCharacter); });
+    QObject::connect(
+        &mainWindow, &MainWindow::editCharactersRequested, &editCharacters, [this] { RunModal(editCharacters); });
+    QObject::connect(&mainWindow, &MainWindow::aboutRequested, &about, [this] { RunModal(about); });
+    QObject::connect(&editCharacters, &EditCharactersDialog::editRequested, &characterEditor, &CharacterEditor::edit);
+    QObject::connect(
+        &characterEditor, &CharacterEditor::characterEdited, &editCharacters, &EditCharactersDialog::applyEdit);
 }
 
 } // namespace orvanel

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "About.h"
-#include "Delchar.h"
-#include "Edchar.h"
-#include "Mainwin.h"
-#include "Newtarg.h"
-#include "Random.h"
+#include "core/Random.h"
+#include "ui/AboutBox.h"
+#include "ui/AddCharacterDialog.h"
+#include "ui/CharacterEditor.h"
+#include "ui/EditCharactersDialog.h"
+#include "ui/MainWindow.h"
 
 #include <memory>
 
@@ -13,15 +13,16 @@ namespace orvanel {
 
 // The program's windows, created once each in this order: the main window
 // (whose creation starts the tracker and loads the command line's roster),
-// then the dialogs, which live hidden until the end.
+// then the dialogs, which live hidden until the end. The constructor is the
+// one place where the windows are wired to each other.
 struct Program {
     explicit Program(const QStringList& arguments, std::unique_ptr<RandomSource> random = nullptr);
 
-    TForm1 Form1;
-    TForm2 Form2;
-    TForm3 Form3;
-    TForm4 Form4;
-    TAboutBox AboutBox;
+    MainWindow mainWindow;
+    AddCharacterDialog addCharacter;
+    EditCharactersDialog editCharacters;
+    CharacterEditor characterEditor;
+    AboutBox about;
 };
 
 } // namespace orvanel

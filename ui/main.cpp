@@ -1,5 +1,6 @@
-#include "Look.h"
-#include "Program.h"
+#include "core/Version.h"
+#include "ui/Look.h"
+#include "ui/Program.h"
 
 #include <QApplication>
 
@@ -8,12 +9,12 @@ int main(int argc, char* argv[])
     using namespace orvanel;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvanel"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setDesktopFileName(QStringLiteral("org.orvanel.Orvanel"));
     QApplication::setWindowIcon(AppIcon());
 
     Program program(QCoreApplication::arguments());
-    program.Form1.show();
+    program.mainWindow.show();
     QApplication::exec();
     return 0;
 }

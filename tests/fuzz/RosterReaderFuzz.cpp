@@ -1,9 +1,9 @@
 // Any bytes, in chunks of any size, make roster lines of at most 255
 // characters and a roster of at most 32,767 lines, and never a crash.
-#include "Failure.h"
-#include "LineSplitter.h"
-#include "RosterFile.h"
-#include "Tracker.h"
+#include "core/Failure.h"
+#include "core/Tracker.h"
+#include "files/LineSplitter.h"
+#include "files/RosterFile.h"
 
 #include <QBuffer>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "SpinButton.h"
+#include "ui/TenStepButton.h"
 
 #include <QAbstractButton>
 #include <QPainter>
@@ -50,7 +50,7 @@ private:
 
 } // namespace
 
-SpinButton::SpinButton(const QString& what, QWidget* parent)
+TenStepButton::TenStepButton(const QString& what, QWidget* parent)
     : QWidget(parent)
     , up_(new Arrow(true, this))
     , down_(new Arrow(false, this))
@@ -61,11 +61,11 @@ SpinButton::SpinButton(const QString& what, QWidget* parent)
     down_->setAccessibleName(what + QStringLiteral(" x10 down"));
     up_->setToolTip(up_->accessibleName());
     down_->setToolTip(down_->accessibleName());
-    connect(up_, &QAbstractButton::clicked, this, &SpinButton::UpClick);
-    connect(down_, &QAbstractButton::clicked, this, &SpinButton::DownClick);
+    connect(up_, &QAbstractButton::clicked, this, &TenStepButton::upClicked);
+    connect(down_, &QAbstractButton::clicked, this, &TenStepButton::downClicked);
 }
 
-void SpinButton::resizeEvent(QResizeEvent*)
+void TenStepButton::resizeEvent(QResizeEvent*)
 {
     const int top = height() / 2;
     up_->setGeometry(0, 0, width(), top);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace orvanel {
+
+class Tracker;
+
+// What each button does to the roster and the turn, once its dialog has
+// given its answer. Each change of the roster ends with a recompute, so the
+// order list always shows the roster as it now is.
+
+// Adds the character at its sorted place. A typed Dexterity may still be out
+// of its limits; it is brought into them. Throws InsertError on a full
+// roster, which then stays as it was and is not recomputed.
+void AddCharacter(Tracker& tracker, std::int32_t speed, std::int32_t dexterity, std::string_view name);
+
+// Deletes the line at index, if there is one (-1: nothing selected), and
+// recomputes either way.
+void DeleteCharacter(Tracker& tracker, int index);
+
+// Puts the edited character in the place of the line at index, which keeps
+// its index, then recomputes. Throws IndexError, roster untouched and not
+// recomputed, for an index outside the roster.
+void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int32_t dexterity, std::string_view name);
+
+// The Load command once its dialog has closed (no name when cancelled). A
+// cancelled dialog, a name that is no file, and a file read to its end or
+// cut short all recompute; a file that cannot be opened leaves the roster
+// and the shown order as they were and throws FileError.
+void LoadCommand(Tracker& tracker, const std::optional<QString>& chosen);
+
+// The Save command once its dialog has closed; never recomputes.
+void SaveCommand(const Tracker& tracker, const std::optional<QString>& chosen);
+
+} // namespace orvanel

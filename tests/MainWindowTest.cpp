@@ -1,0 +1,373 @@
+#include "core/Tracker.h"
+#include "files/RosterFile.h"
+#include "tests/Find.h"
+#include "tests/ModalScript.h"
+#include "tests/ScriptedRandom.h"
+#include "ui/Program.h"
+
+#include <QAccessible>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace orvanel;
+using orvanel::testing::Find;
+using orvanel::testing::ModalScript;
+using orvanel::testing::ScriptedRandom;
+
+namespace {
+
+QStringList Shown(const QListWidget* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->text();
+    return names;
+}
+
+std::unique_ptr<Program> Start(const QStringList& arguments = {"orvanel"})
+{
+    auto program = std::make_unique<Program>(arguments, std::make_unique<ScriptedRandom>());
+    program->mainWindow.show();
+    return program;
+}
+
+QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void AddLines(Program& p, std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines)
+        p.mainWindow.tracker().AddLine(line);
+    p.mainWindow.tracker().Recompute();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsAtPhaseTwelveWithNextPhaseFocused()
+    {
+        ModalScript modals;
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        QCOMPARE(f.windowTitle(), QString("Orvanel"));
+        QCOMPARE(f.size(), QSize(302, 308));
+        QCOMPARE(f.minimumSize(), f.maximumSize());
+        QCOMPARE(Find<QLabel>(f, "phaseHeading")->text(), QString("Current Phase:"));
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
+        QCOMPARE(Find<QListWidget>(f, "orderList")->count(), 0);
+        QCOMPARE(f.focusWidget(), Find<QPushButton>(f, "nextPhaseButton"));
+        QVERIFY(Find<QPushButton>(f, "addButton")->isDefault());
+        QVERIFY(modals.opened.isEmpty());
+    }
+
+    void controlsStandWhereTheLayoutPutsThem_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("phaseHeading") << "phaseHeading" << QRect(8, 0, 140, 24) << "Current Phase:";
+        QTest::newRow("orderList") << "orderList" << QRect(8, 24, 193, 281) << "";
+        QTest::newRow("nextPhaseButton") << "nextPhaseButton" << QRect(208, 24, 89, 33) << "Next Phase";
+        QTest::newRow("resetButton") << "resetButton" << QRect(208, 64, 89, 33) << "Reset";
+        QTest::newRow("separator") << "separator" << QRect(208, 96, 89, 9) << "";
+        QTest::newRow("loadButton") << "loadButton" << QRect(208, 112, 89, 33) << "Load";
+        QTest::newRow("saveButton") << "saveButton" << QRect(208, 152, 89, 33) << "Save";
+        QTest::newRow("addButton") << "addButton" << QRect(208, 192, 89, 33) << "Add";
+        QTest::newRow("editButton") << "editButton" << QRect(208, 232, 89, 33) << "Edit";
+        QTest::newRow("aboutButton") << "aboutButton" << QRect(208, 272, 41, 33) << "";
+        QTest::newRow("exitButton") << "exitButton" << QRect(256, 272, 41, 33) << "";
+    }
+
+    void controlsStandWhereTheLayoutPutsThem()
+    {
+        QFETCH(QString, control);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, text);
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        QWidget* w = Find<QWidget>(f, control);
+        QCOMPARE(w->geometry(), geometry);
+        if (auto* button = qobject_cast<QPushButton*>(w))
+            QCOMPARE(button->text(), text);
+    }
+
+    void everyControlHasAnAccessibleName()
+    {
+        auto p = Start();
+        for (QWidget* w : p->mainWindow.findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(&p->mainWindow) || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), w->metaObject()->className());
+        }
+        QCOMPARE(Find<QPushButton>(p->mainWindow, "aboutButton")->accessibleName(), QString("About"));
+        QCOMPARE(Find<QPushButton>(p->mainWindow, "exitButton")->accessibleName(), QString("Exit"));
+        QCOMPARE(Find<QPushButton>(p->mainWindow, "aboutButton")->toolTip(), QString("About"));
+        QCOMPARE(Find<QPushButton>(p->mainWindow, "exitButton")->toolTip(), QString("Exit"));
+    }
+
+    void tabRunsThroughTheButtonsInTheirOrder()
+    {
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        const QList<QWidget*> expected = {Find<QPushButton>(f, "nextPhaseButton"), Find<QListWidget>(f, "orderList"),
+            Find<QPushButton>(f, "loadButton"), Find<QPushButton>(f, "saveButton"), Find<QPushButton>(f, "exitButton"),
+            Find<QPushButton>(f, "editButton"), Find<QPushButton>(f, "addButton"), Find<QPushButton>(f, "resetButton"),
+            Find<QPushButton>(f, "aboutButton"), Find<QPushButton>(f, "nextPhaseButton")};
+        QWidget* w = Find<QPushButton>(f, "nextPhaseButton");
+        for (int i = 1; i < expected.size(); ++i) {
+            w = w->nextInFocusChain();
+            while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f))
+                w = w->nextInFocusChain();
+            QCOMPARE(w, expected[i]);
+        }
+    }
+
+    void nextPhaseResetAndTheToggleThroughClicksAndKeys()
+    {
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        AddLines(*p, {"12 10 Quick", "7 9 Seven"});
+        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Quick", "Seven"}));
+
+        QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Quick"}));
+
+        // A click on an entry shows the order before.
+        QTest::mouseClick(Find<QListWidget>(f, "orderList")->viewport(), Qt::LeftButton, {},
+            Find<QListWidget>(f, "orderList")->visualItemRect(Find<QListWidget>(f, "orderList")->item(0)).center());
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
+        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Quick", "Seven"}));
+        QVERIFY(Find<QListWidget>(f, "orderList")->selectedItems().isEmpty());
+
+        // An arrow key that moves the selection does the same.
+        Find<QListWidget>(f, "orderList")->setFocus();
+        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Down);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Quick"}));
+
+        for (int i = 0; i < 5; ++i)
+            QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("6"));
+        QTest::mouseClick(Find<QPushButton>(f, "resetButton"), Qt::LeftButton);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
+        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Down);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 11"));
+    }
+
+    void clickOnAnEmptyOrderListDoesNothing()
+    {
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        QTest::mouseClick(Find<QListWidget>(f, "orderList")->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Down);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
+    }
+
+    void enterPressesTheFocusedButtonOrAddAndEscPressesEdit()
+    {
+        ModalScript modals;
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        Find<QPushButton>(f, "nextPhaseButton")->setFocus();
+        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Return);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        QVERIFY(modals.opened.isEmpty());
+
+        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Return);
+        QCOMPARE(modals.opened, QStringList({"orvanel::AddCharacterDialog"}));
+        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(modals.opened.size(), 2);
+        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Escape);
+        QCOMPARE(modals.opened.last(), QString("orvanel::EditCharactersDialog"));
+        QTest::keyClick(Find<QPushButton>(f, "aboutButton"), Qt::Key_Return);
+        QCOMPARE(modals.opened.last(), QString("orvanel::AboutBox"));
+
+        // Not with Shift, Ctrl or Alt held.
+        const qsizetype before = modals.opened.size();
+        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Escape, Qt::ControlModifier);
+        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Return, Qt::AltModifier);
+        QCOMPARE(modals.opened.size(), before);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+    }
+
+    void focusComesBackAfterADialog()
+    {
+        ModalScript modals;
+        auto p = Start();
+        QApplication::setActiveWindow(&p->mainWindow);
+        Find<QPushButton>(p->mainWindow, "saveButton")->setFocus();
+        QTest::keyClick(Find<QPushButton>(p->mainWindow, "saveButton"), Qt::Key_Escape);
+        QCOMPARE(p->mainWindow.focusWidget(), Find<QPushButton>(p->mainWindow, "saveButton"));
+    }
+
+    void failuresShowInTheErrorBoxAsPlainText()
+    {
+        ModalScript modals;
+        auto p = Start();
+        AddLines(*p, {"12 14 Bea"});
+        p->mainWindow.tracker().AddLine("12 <b>x</b> Bob");
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        const auto& box = modals.errors.front();
+        QCOMPARE(box.title, QString("Orvanel"));
+        QCOMPARE(box.text, QString("'<b>x</b>' is not a valid integer value."));
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.format, Qt::PlainText);
+        // The window shows what the failed recompute left.
+        QCOMPARE(Find<QLabel>(p->mainWindow, "phaseLabel")->text(), QString("1"));
+        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 0);
+        // And goes on working.
+        QCOMPARE(p->mainWindow.tracker().LineAt(1), std::string("12 <b>x</b> Bob"));
+        p->mainWindow.tracker().DeleteLine(1);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "resetButton"), Qt::LeftButton);
+        QCOMPARE(Shown(Find<QListWidget>(p->mainWindow, "orderList")), QStringList({"Bea"}));
+    }
+
+    void exitClosesWithoutAsking()
+    {
+        ModalScript modals;
+        auto p = Start();
+        AddLines(*p, {"12 14 Bea"});
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "exitButton"), Qt::LeftButton);
+        QVERIFY(!p->mainWindow.isVisible());
+        QVERIFY(modals.opened.isEmpty());
+    }
+
+    void commandLineLoadsOneArgumentOnly()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, "my roster.orv", "2 20 Dov\r\n12 14 Bea\r\n");
+
+        auto one = Start({"orvanel", path});
+        QCOMPARE(Shown(Find<QListWidget>(one->mainWindow, "orderList")), QStringList({"Dov", "Bea"}));
+        auto two = Start({"orvanel", path, path});
+        QCOMPARE(two->mainWindow.tracker().LineCount(), 0);
+        auto missing = Start({"orvanel", dir.filePath("nothing.orv")});
+        QCOMPARE(missing->mainWindow.tracker().LineCount(), 0);
+        QVERIFY(modals.errors.empty());
+    }
+
+    void badRosterOnTheCommandLineIsShownAndTheWindowStillComes()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, "bad.orv", "x 1 Bad\r\n");
+        auto p = Start({"orvanel", path});
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text, QString("'' is not a valid integer value."));
+        QVERIFY(p->mainWindow.isVisible());
+        QCOMPARE(p->mainWindow.tracker().LineCount(), 1);
+    }
+
+    void loadAndSaveThroughTheFileDialogs()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        f.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
+        f.saveDialog()->setOption(QFileDialog::DontUseNativeDialog);
+        AddLines(*p, {"12 14 Bea", "2 20 Dov"});
+
+        QString typed = dir.filePath("ROSTER.TXT");
+        QString offered;
+        modals.On<QFileDialog>([&](QFileDialog& d) {
+            offered = d.selectedFiles().value(0);
+            QCOMPARE(d.selectedNameFilter(), QString("Orvanel (*.orv)"));
+#ifdef Q_OS_WIN
+            const QString all = "All Files (*.*)";
+#else
+            const QString all = "All Files (*)";
+#endif
+            QCOMPARE(d.nameFilters(), QStringList({"Orvanel (*.orv)", all}));
+            d.selectNameFilter(all);
+            auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+            QVERIFY(edit);
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::mouseClick(Find<QPushButton>(f, "saveButton"), Qt::LeftButton);
+        QVERIFY(QFile::exists(dir.filePath("ROSTER.orv")));
+        QVERIFY(!QFile::exists(typed));
+        // Saving does not recompute.
+        QVERIFY(f.tracker().PreviousOrder().empty());
+
+        // The Save dialog offers the name as typed next time; saving again
+        // over the file asks nothing.
+        QTest::mouseClick(Find<QPushButton>(f, "saveButton"), Qt::LeftButton);
+        QCOMPARE(offered, typed);
+        QVERIFY(modals.errors.empty());
+
+        // Load the saved file into an emptied roster.
+        f.tracker().ClearLines();
+        typed = dir.filePath("ROSTER.orv");
+        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(f.tracker().Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Dov", "Bea"}));
+
+        // Cancelling still recomputes: the order before becomes the previous one.
+        modals.On<QFileDialog>([&](QFileDialog& d) {
+            offered = d.selectedFiles().value(0);
+            d.reject();
+        });
+        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(offered, typed);
+        QCOMPARE(f.tracker().PreviousOrder(), (Order{"Dov", "Bea"}));
+        QCOMPARE(f.tracker().LineCount(), 2);
+
+        // A name that does not exist starts an empty roster, silently.
+        typed = dir.filePath("new.orv");
+        modals.On<QFileDialog>([&](QFileDialog& d) {
+            auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+            edit->setText(typed);
+            QTest::keyClick(edit, Qt::Key_Return);
+        });
+        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(f.tracker().LineCount(), 0);
+        QCOMPARE(Find<QListWidget>(f, "orderList")->count(), 0);
+        QVERIFY(modals.errors.empty());
+    }
+
+    void saveFailureIsShownNamingTheFile()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        auto p = Start();
+        AddLines(*p, {"12 14 Bea"});
+        const QString target = dir.filePath("missing dir/r");
+        modals.On<QFileDialog>([&](QFileDialog& d) {
+            // Answer as the dialog would, without browsing to a folder that is not there.
+            d.selectFile(target);
+            static_cast<QDialog&>(d).done(QDialog::Accepted);
+        });
+        p->mainWindow.saveDialog()->setOption(QFileDialog::DontUseNativeDialog);
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "saveButton"), Qt::LeftButton);
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QVERIFY2(modals.errors.front().text.contains(dir.filePath("missing dir/r.orv")),
+            qPrintable(modals.errors.front().text));
+        QVERIFY(modals.errors.front().text.endsWith('.'));
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,77 @@
+#include "ui/AboutBox.h"
+
+#include "core/Version.h"
+#include "ui/DialogButtons.h"
+
+#include <QFrame>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <qdrawutil.h>
+
+namespace orvanel {
+namespace {
+
+// A panel whose outer edge is lowered and inner edge raised.
+class DoubleBevel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect outer = rect();
+        qDrawShadePanel(&painter, outer, palette(), true, 1);
+        qDrawShadePanel(&painter, outer.adjusted(1, 1, -1, -1), palette(), false, 1);
+    }
+};
+
+} // namespace
+
+AboutBox::AboutBox(QWidget* parent)
+    : CentredDialog(parent)
+{
+    setObjectName(QStringLiteral("aboutBox"));
+    setWindowTitle(QStringLiteral("About"));
+    SetFixedFrame(this, 298, 252);
+
+    auto* panel = new DoubleBevel(this);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setGeometry(8, 8, 281, 201);
+    panel->setAccessibleName(QStringLiteral("About Orvanel"));
+
+    okButton_ = AddButton(this, QStringLiteral("okButton"), QStringLiteral("OK"), QString(), QRect(111, 218, 77, 27));
+    okButton_->setFont(HeadingFont(11));
+    MakeOkKind(this, okButton_, [] {});
+
+    auto* icon = new QLabel(panel);
+    icon->setObjectName(QStringLiteral("programIcon"));
+    icon->setGeometry(24, 24, 32, 32);
+    icon->setPixmap(AppIcon().pixmap(QSize(32, 32)));
+    icon->setAccessibleName(QStringLiteral("Orvanel icon"));
+
+    AddLabel(panel, QStringLiteral("productName"), QStringLiteral("Orvanel"), QRect(88, 16, 173, 13), HeadingFont(11));
+    AddLabel(panel, QStringLiteral("version"), QStringLiteral("Version ") + QString::fromLatin1(kVersion),
+        QRect(88, 40, 65, 13), HeadingFont(11));
+}
+
+void AboutBox::showEvent(QShowEvent* event)
+{
+    CentredDialog::showEvent(event);
+    okButton_->setFocus();
+}
+
+void AboutBox::keyPressEvent(QKeyEvent* event)
+{
+    // The box has no cancel button: Esc does nothing.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    CentredDialog::keyPressEvent(event);
+}
+
+} // namespace orvanel

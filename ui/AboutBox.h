@@ -1,0 +1,22 @@
+#pragma once
+
+#include "ui/Look.h"
+
+namespace orvanel {
+
+// The About box: the program's icon, name and version.
+class AboutBox : public CentredDialog {
+    Q_OBJECT
+
+public:
+    explicit AboutBox(QWidget* parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QPushButton* okButton_;
+};
+
+} // namespace orvanel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "ui/Look.h"
+
+namespace orvanel {
+
+class CharacterForm;
+class Tracker;
+
+// The Add Character dialog. Its boxes keep what they held from one opening
+// to the next, so a run of similar characters needs only what differs.
+class AddCharacterDialog : public CentredDialog {
+    Q_OBJECT
+
+public:
+    explicit AddCharacterDialog(Tracker& tracker, QWidget* parent = nullptr);
+
+private:
+    void addCharacter();
+
+    Tracker& tracker_;
+    CharacterForm* form_;
+};
+
+} // namespace orvanel

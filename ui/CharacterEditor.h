@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/Look.h"
+
+#include <cstdint>
+
+namespace orvanel {
+
+class CharacterForm;
+
+// The character editor: shows one character's name, Speed and Dexterity and
+// tells, on Make Edit, what they became. It changes nothing itself.
+class CharacterEditor : public CentredDialog {
+    Q_OBJECT
+
+public:
+    explicit CharacterEditor(QWidget* parent = nullptr);
+
+    // Fills the boxes and the caption ("Editing Character " and the name,
+    // shown literally), then shows the editor modally.
+    void edit(const QString& name, std::int32_t speed, std::int32_t dexterity);
+
+signals:
+    // Make Edit: the character as the boxes now hold it.
+    void characterEdited(std::int32_t speed, std::int32_t dexterity, const QString& name);
+
+private:
+    CharacterForm* form_;
+};
+
+} // namespace orvanel

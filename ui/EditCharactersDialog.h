@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/Look.h"
+
+#include <cstdint>
+
+class QLineEdit;
+class QListWidget;
+
+namespace orvanel {
+
+class Tracker;
+
+// The Edit Characters dialog. Entry i of its name list is the name of roster
+// line i; every operation goes by the selected index in both.
+class EditCharactersDialog : public CentredDialog {
+    Q_OBJECT
+
+public:
+    explicit EditCharactersDialog(Tracker& tracker, QWidget* parent = nullptr);
+
+    // Make Edit in the editor: the selected character becomes this one.
+    void applyEdit(std::int32_t speed, std::int32_t dexterity, const QString& name);
+
+signals:
+    // Edit was pressed on a selected character: it is to be edited.
+    void editRequested(const QString& name, std::int32_t speed, std::int32_t dexterity);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int selectedIndex() const; // -1 when nothing is selected
+    void fillList();
+    void showSelected();
+    void deleteCharacter();
+    void editCharacter();
+
+    Tracker& tracker_;
+    QListWidget* nameList_;
+    QLineEdit* speedDisplay_;
+    QLineEdit* dexterityDisplay_;
+};
+
+} // namespace orvanel

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QWidget>
+#include <QtCore/qcontainerfwd.h>
+#include <memory>
+
+class QFileDialog;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace orvanel {
+
+class RandomSource;
+class Tracker;
+
+// The main window: the phase, the names that act in it, and the buttons
+// that start every operation. It owns the tracker the dialogs work on; the
+// dialogs themselves are opened by whoever answers its requests.
+class MainWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    // Starts the tracker, loads the roster named by the one command-line
+    // argument, and builds the first order.
+    explicit MainWindow(
+        const QStringList& arguments, std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Tracker& tracker() { return *tracker_; }
+
+    // The file dialogs of Load and Save; made on first use, since building
+    // one takes longer than the rest of start-up together.
+    QFileDialog* openDialog();
+    QFileDialog* saveDialog();
+
+signals:
+    // Add, Edit and About: the dialog is to be shown, modally. The focus
+    // comes back to where it was once the request has been answered.
+    void addCharacterRequested();
+    void editCharactersRequested();
+    void aboutRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void nextPhase();
+    void resetPhase();
+    void toggleOrder();
+    void loadRoster();
+    void saveRoster();
+    void exitProgram();
+    void requestKeepingFocus(void (MainWindow::*request)());
+
+    void showTrackerState();
+
+    std::unique_ptr<Tracker> tracker_;
+    QLabel* phaseLabel_;
+    QListWidget* orderList_;
+    QPushButton* nextPhaseButton_;
+    QPushButton* resetButton_;
+    QPushButton* loadButton_;
+    QPushButton* saveButton_;
+    QPushButton* addButton_;
+    QPushButton* editButton_;
+    QPushButton* aboutButton_;
+    QPushButton* exitButton_;
+    QFileDialog* openDialog_ = nullptr;
+    QFileDialog* saveDialog_ = nullptr;
+    QString lastOpened_;
+    QString lastSaved_;
+};
+
+} // namespace orvanel
