@@ -433,6 +433,42 @@ private slots:
         QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 3); // recomputed: 8 acts in 12
     }
 
+    void makeEditKeepsTheEditedEntrySelected()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "05 010 Bob", "20 300 Big"});
+        Tracker& tracker = p->mainWindow.tracker();
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"05 010 Bob", "12 14 Bea", "2 20 Dov", "20 300 Big", "5 10 Ash"}));
+        QSignalSpy edited(&p->characterEditor, &CharacterEditor::characterEdited);
+        QStringList opened;
+        modals.On<CharacterEditor>([&](CharacterEditor& e) {
+            opened << e.windowTitle() + " " + Find<NumberBox>(e, "speedBox")->text() + " "
+                    + Find<NumberBox>(e, "dexterityBox")->text();
+            if (opened.size() == 1)
+                Find<NumberBox>(e, "speedBox")->setClampedValue(8);
+            QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton);
+        });
+        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            auto* list = Find<QListWidget>(d, "nameList");
+            Select(list, 2); // Dov; Big is the row after it
+            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            // The edited entry stays the selected one, and the displays show it.
+            QCOMPARE(list->selectedItems().size(), 1);
+            QCOMPARE(list->row(list->selectedItems().constFirst()), 2);
+            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
+            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
+            // Edit again opens the same character with its new values.
+            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(Names(list), QStringList({"Bob", "Bea", "Big", "Ash"}));
+        });
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QCOMPARE(opened, QStringList({"Editing Character Dov 2 20", "Editing Character Dov 8 20"}));
+        QCOMPARE(edited.size(), 2);
+        QCOMPARE(edited.front(), (QVariantList{8, 20, QString("Dov")}));
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"05 010 Bob", "12 14 Bea", "20 300 Big", "5 10 Ash"}));
+    }
+
     void makeEditWithoutChangesRewritesThePlainForm_data()
     {
         QTest::addColumn<QString>("line");

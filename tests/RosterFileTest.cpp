@@ -3,6 +3,7 @@
 #include "core/Tracker.h"
 #include "files/Commands.h"
 #include "files/LineSplitter.h"
+#include "tests/Expect.h"
 #include "tests/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -173,12 +174,7 @@ TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
     tracker.AddLine("12 14 Bea");
     tracker.Recompute();
     QDir(dir.path()).mkdir("sub");
-    try {
-        LoadCommand(tracker, Path("sub"));
-        FAIL() << "loaded a directory";
-    } catch (const FileError& e) {
-        EXPECT_TRUE(e.Text().contains(Path("sub"))) << e.Text().toStdString();
-    }
+    EXPECT_THROW_MSG_HAS(LoadCommand(tracker, Path("sub")), FileError, Path("sub").toStdString());
     EXPECT_EQ(tracker.Roster().Lines(), Lines{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_TRUE(tracker.PreviousOrder().empty()); // no recompute
@@ -229,12 +225,7 @@ TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsAndDoesNotRecompute)
     Write(Path("big.orv"), bytes);
     tracker.AddLine("12 9 Old");
     tracker.Recompute();
-    try {
-        LoadCommand(tracker, Path("big.orv"));
-        FAIL();
-    } catch (const InsertError& e) {
-        EXPECT_STREQ(e.what(), "Unable to insert a line");
-    }
+    EXPECT_THROW_MSG(LoadCommand(tracker, Path("big.orv")), InsertError, "Unable to insert a line");
     EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
     EXPECT_EQ(tracker.ShownOrder(), Order{"Old"});
 }
@@ -266,12 +257,7 @@ TEST_F(RosterFileTest, FailedSaveLeavesTheOldFileAsItWas)
 
     EXPECT_THROW(SaveRosterFile(tracker, Path("no such dir/keep.orv")), FileError);
     QDir(dir.path()).mkdir("adir.orv");
-    try {
-        SaveRosterFile(tracker, Path("adir.orv"));
-        FAIL();
-    } catch (const FileError& e) {
-        EXPECT_TRUE(e.Text().contains(Path("adir.orv"))) << e.Text().toStdString();
-    }
+    EXPECT_THROW_MSG_HAS(SaveRosterFile(tracker, Path("adir.orv")), FileError, Path("adir.orv").toStdString());
     EXPECT_TRUE(QFileInfo(Path("adir.orv")).isDir());
 
     // A good save keeps the file's permissions.

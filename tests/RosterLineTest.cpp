@@ -1,5 +1,6 @@
 #include "core/RosterLine.h"
 #include "core/Failure.h"
+#include "tests/Expect.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,7 @@ class ToIntegerFails : public ::testing::TestWithParam<std::string> { };
 TEST_P(ToIntegerFails, NamesTheWholeTextInTheMessage)
 {
     const std::string text = GetParam();
-    try {
-        ToInteger(text);
-        FAIL() << "converted '" << text << "'";
-    } catch (const ConversionError& e) {
-        EXPECT_EQ(std::string(e.what()), "'" + text + "' is not a valid integer value");
-    }
+    EXPECT_THROW_MSG(ToInteger(text), ConversionError, "'" + text + "' is not a valid integer value");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerFails,

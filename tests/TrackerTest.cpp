@@ -2,6 +2,7 @@
 #include "core/Failure.h"
 #include "core/Random.h"
 #include "core/Roster.h"
+#include "tests/Expect.h"
 #include "tests/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
@@ -156,11 +157,24 @@ TEST_F(TrackerTest, LineAtAndDeleteOutsideTheRoster)
     tracker.DeleteLine(1);
     EXPECT_EQ(tracker.LineCount(), 1);
     EXPECT_THROW(tracker.InsertLine(2, "x"), IndexError);
-    try {
-        tracker.LineAt(5);
-    } catch (const Failure& e) {
-        EXPECT_STREQ(e.what(), "List index out of bounds");
-    }
+    EXPECT_THROW_MSG(tracker.LineAt(5), IndexError, "List index out of bounds");
+}
+
+TEST_F(TrackerTest, ReplaceLineKeepsTheIndexAndWorksOnAFullRoster)
+{
+    Add({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+    tracker.ReplaceLine(1, "1 1 " + std::string(300, 'z'));
+    EXPECT_EQ(tracker.LineAt(1), "1 1 " + std::string(251, 'z'));
+    EXPECT_EQ(tracker.LineAt(2), "5 10 Ash");
+    for (const int index : {-1, 3})
+        EXPECT_THROW_MSG(tracker.ReplaceLine(index, "x"), IndexError, "List index out of bounds");
+    EXPECT_EQ(tracker.LineCount(), 3);
+
+    tracker.ClearLines();
+    tracker.AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
+    tracker.ReplaceLine(Tracker::kMaxLines - 1, "2 2 y");
+    EXPECT_EQ(tracker.LineAt(Tracker::kMaxLines - 1), "2 2 y");
+    EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
 }
 
 TEST_F(TrackerTest, RosterHoldsAtMost32767Lines)
@@ -168,12 +182,7 @@ TEST_F(TrackerTest, RosterHoldsAtMost32767Lines)
     std::vector<std::string> lines(Tracker::kMaxLines, "1 1 x");
     tracker.AddLines(lines);
     ASSERT_EQ(tracker.LineCount(), Tracker::kMaxLines);
-    try {
-        tracker.AddLine("2 2 y");
-        FAIL();
-    } catch (const InsertError& e) {
-        EXPECT_STREQ(e.what(), "Unable to insert a line");
-    }
+    EXPECT_THROW_MSG(tracker.AddLine("2 2 y"), InsertError, "Unable to insert a line");
     EXPECT_THROW(tracker.InsertLine(0, "2 2 y"), InsertError);
     EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
     EXPECT_EQ(tracker.LineAt(0), "1 1 x");
