@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The Orvanel developers
+#
+# SPDX-License-Identifier: MIT
+
 # Everyday commands; each installs what is missing first.
 BUILD ?= build
 CMAKE_FLAGS ?=
@@ -38,6 +42,7 @@ test-sanitize: deps
 	$(SANITIZE_ENV) ctest --test-dir $(BUILD)-sanitize --output-on-failure -j$$(nproc) -E package_test
 
 lint: build
+	reuse lint --quiet || reuse lint
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|ui|dist)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
 		|| { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
@@ -62,4 +67,4 @@ fuzz: deps
 	$(BUILD)-fuzz/tests/fuzz/roster_fuzz -runs=$(FUZZ_RUNS) -max_len=4096 $(BUILD)-fuzz/corpus tests/fuzz/corpus
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

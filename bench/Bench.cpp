@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Recompute, roster and file speeds, with the ratios that show whether they
 // scale: time per line on a full roster against a small one, and time
 // against a floor of the least work the job needs, measured in the same run.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Loads one roster file the way Load does and says what came of it; for
 // measuring time and peak memory on hostile files with /usr/bin/time -v.
 #include "core/Failure.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 // The least a Qt Widgets program does to show a window: the yardstick for
 // Orvanel's start-up. With "--labelled" the window also holds one button with
 // a caption, so that the first font load, which any window with text pays,

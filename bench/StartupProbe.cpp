@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Times, over repeated runs, how long a program takes from exec until its
 // window named NAME is mapped on the X display, and prints the median in ms.
 #include <X11/Xlib.h>

@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 The Orvanel developers
+#
+# SPDX-License-Identifier: MIT
+
 # Start-up time of Orvanel, with a 100-line roster named on the command
 # line, against a minimal Qt window, each the median of repeated runs under
 # Xvfb. Run by `make bench-startup`.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Renders the program's scalable icon at one size, for the icon theme's
 // fixed-size folders, so that every size is the same picture.
 #include <QGuiApplication>

@@ -1,6 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "files/Commands.h"
 #include "core/Failure.h"
 #include "core/Tracker.h"
-#include "files/Commands.h"
 #include "tests/Expect.h"
 #include "tests/ScriptedRandom.h"
 

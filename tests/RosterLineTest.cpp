@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "core/RosterLine.h"
 #include "core/Failure.h"
 #include "tests/Expect.h"

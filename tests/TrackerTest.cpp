@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "core/Tracker.h"
 #include "core/Failure.h"
 #include "core/Random.h"

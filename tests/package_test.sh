@@ -1,4 +1,9 @@
 #!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 The Orvanel developers
+#
+# SPDX-License-Identifier: MIT
+
 # Builds the .deb from this build tree, unpacks it into a scratch root and
 # checks that everything the desktop looks for is where it looks.
 set -eu
@@ -51,4 +56,7 @@ appstreamcli validate --no-net "$share/metainfo/org.orvanel.Orvanel.metainfo.xml
 update-mime-database "$share/mime" || fail "mime package"
 grep -q 'application/x-orvanel-roster:\*\.orv' "$share/mime/globs" || fail "glob *.orv not registered"
 gzip -t "$share/man/man1/orvanel.1.gz" || fail "man page"
+# Debian's own checker: no errors and no warnings.
+lintian --fail-on error,warning "$deb" || fail "lintian"
+[ -f "$root/usr/share/doc/orvanel/copyright" ] || fail "copyright file"
 echo "package: all in place"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "ui/CharacterForm.h"
 
 #include "core/RosterLine.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
 // Any bytes, in chunks of any size, make roster lines of at most 255
 // characters and a roster of at most 32,767 lines, and never a crash.
 #include "core/Failure.h"
