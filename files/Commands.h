@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "files/RosterFile.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -34,10 +36,18 @@ void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int3
 // The Load command once its dialog has closed (no name when cancelled). A
 // cancelled dialog, a name that is no file, and a file read to its end or
 // cut short all recompute; a file that cannot be opened leaves the roster
-// and the shown order as they were and throws FileError.
-void LoadCommand(Tracker& tracker, const std::optional<QString>& chosen);
+// and the shown order as they were and throws FileError. When the read
+// broke off and the recompute failed too, the one FileError says both, the
+// read first.
+void LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen);
 
 // The Save command once its dialog has closed; never recomputes.
-void SaveCommand(const Tracker& tracker, const std::optional<QString>& chosen);
+void SaveCommand(const Tracker& tracker, const std::optional<FileName>& chosen);
+
+// What a file dialog's answer names, for Load or Save (nothing when it was
+// cancelled). Throws FileError, naming it, when its text cannot stand for a
+// file name, so that no such name is ever taken for a file that is not there.
+enum class FileUse { Load, Save };
+std::optional<FileName> DialogFileName(const std::optional<QString>& chosen, FileUse use);
 
 } // namespace orvanel

@@ -6,21 +6,81 @@
 
 #include "core/Tracker.h"
 #include "files/LineSplitter.h"
+#include "files/SystemCalls.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QObject>
 #include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <unistd.h>
 
 namespace orvanel {
 
 namespace {
 
-QString Shown(const QString& path)
+QString Reason(int error)
 {
-    return QDir::toNativeSeparators(path);
+    return QString::fromLocal8Bit(std::strerror(error));
 }
+
+FileError OpenError(const FileName& path, const QString& reason)
+{
+    return FileError(QObject::tr("Unable to open the roster file \"%1\": %2").arg(DisplayName(path), reason));
+}
+
+FileError ReadError(const FileName& path, const QString& reason)
+{
+    return FileError(QObject::tr("Unable to read all of the roster file \"%1\": %2").arg(DisplayName(path), reason));
+}
+
+FileError SaveError(const FileName& path, const QString& reason)
+{
+    return FileError(QObject::tr("Unable to save the roster file \"%1\": %2").arg(DisplayName(path), reason));
+}
+
+QString NotRegularReason(mode_t mode)
+{
+    return S_ISDIR(mode) ? Reason(EISDIR) : QObject::tr("It is not a regular file");
+}
+
+ssize_t ReadRetrying(int fd, char* buffer, std::size_t size)
+{
+    for (;;) {
+        const ssize_t got = System().Read(fd, buffer, size);
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
+}
+
+// Closes the descriptor when it goes out of scope, unless it was closed.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    { }
+    ~Descriptor()
+    {
+        if (fd_ >= 0) {
+            const int saved = errno;
+            System().Close(fd_);
+            errno = saved;
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and says how it went; the descriptor is gone either way.
+    int Close() { return System().Close(std::exchange(fd_, -1)); }
+
+private:
+    int fd_;
+};
 
 } // namespace
 
@@ -29,24 +89,29 @@ FileError::FileError(const QString& text)
     , text_(text)
 { }
 
-std::optional<FileError> LoadRosterFrom(Tracker& tracker, QIODevice& device, const QString& name)
+std::optional<FileError> LoadRosterFrom(Tracker& tracker, const ReadBytes& read, const FileName& name)
 {
     // Reading stops one line past what the roster can take: that line is the
     // one the roster refuses, and nothing after it is needed.
     constexpr std::size_t kEnough = Tracker::kMaxLines + 1;
     LineSplitter splitter;
     std::vector<std::string> lines;
-    std::array<char, std::size_t{64} * 1024> buffer{};
+    std::vector<char> buffer(std::size_t{64} * 1024);
     std::optional<FileError> failure;
+    std::size_t total = 0;
     while (lines.size() < kEnough) {
-        const qint64 got = device.read(buffer.data(), buffer.size());
+        if (total >= kMaxRosterFileBytes) {
+            failure.emplace(ReadError(name, QObject::tr("It is too large to be a roster")));
+            break;
+        }
+        const ssize_t got = read(buffer.data(), std::min(buffer.size(), kMaxRosterFileBytes - total));
         if (got < 0) {
-            failure.emplace(
-                QObject::tr("Unable to read all of the roster file \"%1\": %2").arg(Shown(name), device.errorString()));
+            failure.emplace(ReadError(name, Reason(errno)));
             break;
         }
         if (got == 0)
             break;
+        total += static_cast<std::size_t>(got);
         if (!splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), lines))
             break;
     }
@@ -58,55 +123,217 @@ std::optional<FileError> LoadRosterFrom(Tracker& tracker, QIODevice& device, con
     return failure;
 }
 
-std::optional<FileError> LoadRosterFile(Tracker& tracker, const QString& path)
+std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        tracker.ClearLines();
-        return std::nullopt;
+    // Open's own answer decides, so that only a name that is not there
+    // starts a new roster. Not blocking: a pipe with no writer must not
+    // hang the program.
+    const int fd = path.empty() ? -1 : System().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        if (path.empty() || errno == ENOENT) {
+            tracker.ClearLines();
+            return std::nullopt;
+        }
+        throw OpenError(path, Reason(errno));
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QObject::tr("Unable to open the roster file \"%1\": %2").arg(Shown(path), file.errorString()));
-    return LoadRosterFrom(tracker, file, path);
+    Descriptor file(fd);
+    struct stat info { };
+    if (System().Fstat(fd, &info) != 0)
+        throw OpenError(path, Reason(errno));
+    if (!S_ISREG(info.st_mode))
+        throw OpenError(path, NotRegularReason(info.st_mode));
+    return LoadRosterFrom(
+        tracker, [fd](char* buffer, std::size_t size) { return ReadRetrying(fd, buffer, size); }, path);
 }
 
-void SaveRosterFile(const Tracker& tracker, const QString& path)
+namespace {
+
+// What a save puts in the target's place, as one file beside it.
+class Replacement {
+public:
+    explicit Replacement(FileName target)
+        : target_(std::move(target))
+    { }
+
+    ~Replacement()
+    {
+        // Anything but a completed save leaves nothing behind.
+        if (!temporary_.empty()) {
+            const int saved = errno;
+            System().Unlink(temporary_.c_str());
+            errno = saved;
+        }
+    }
+    Replacement(const Replacement&) = delete;
+    Replacement& operator=(const Replacement&) = delete;
+
+    void Save(const std::string& bytes)
+    {
+        struct stat old { };
+        const bool replacing = Inspect(old);
+        Descriptor file(CreateTemporary());
+        WriteAll(file.get(), bytes);
+        KeepModeAndOwner(file.get(), replacing ? &old : nullptr);
+        if (System().Fsync(file.get()) != 0)
+            Fail(errno);
+        if (file.Close() != 0)
+            Fail(errno);
+        if (System().Rename(temporary_.c_str(), target_.c_str()) != 0)
+            Fail(errno);
+        temporary_.clear();
+        SyncFolder();
+    }
+
+private:
+    [[noreturn]] void Fail(int error) { throw SaveError(shown_.empty() ? target_ : shown_, Reason(error)); }
+
+    // Whether there is a file to replace; refuses what is not a regular
+    // file. A link is followed: the file it names is replaced, the link kept.
+    bool Inspect(struct stat& old)
+    {
+        shown_ = target_;
+        struct stat link { };
+        if (System().Lstat(target_.c_str(), &link) != 0) {
+            if (errno == ENOENT)
+                return false;
+            Fail(errno);
+        }
+        if (S_ISLNK(link.st_mode)) {
+            std::array<char, PATH_MAX> resolved{};
+            if (!realpath(target_.c_str(), resolved.data())) {
+                // A link to nothing yet: the new file goes where it points.
+                if (errno != ENOENT)
+                    Fail(errno);
+                return false;
+            }
+            target_ = resolved.data();
+        }
+        if (System().Stat(target_.c_str(), &old) != 0) {
+            if (errno == ENOENT)
+                return false;
+            Fail(errno);
+        }
+        if (!S_ISREG(old.st_mode))
+            throw SaveError(shown_, NotRegularReason(old.st_mode));
+        return true;
+    }
+
+    int CreateTemporary()
+    {
+        const auto slash = target_.rfind('/');
+        folder_ = slash == FileName::npos ? FileName(".") : target_.substr(0, slash + 1);
+        const FileName base = slash == FileName::npos ? target_ : target_.substr(slash + 1);
+        std::random_device seed;
+        std::mt19937 draw(seed());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const FileName name = (slash == FileName::npos ? FileName() : folder_) + "." + base + "."
+                + std::to_string(draw() % 1000000) + ".tmp";
+            const int fd = System().Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+            if (fd >= 0) {
+                temporary_ = name;
+                return fd;
+            }
+            if (errno != EEXIST)
+                Fail(errno);
+        }
+        Fail(EEXIST);
+    }
+
+    void WriteAll(int fd, const std::string& bytes)
+    {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t wrote = System().Write(fd, bytes.data() + done, bytes.size() - done);
+            if (wrote < 0) {
+                if (errno == EINTR)
+                    continue;
+                Fail(errno);
+            }
+            if (wrote == 0)
+                Fail(ENOSPC);
+            done += static_cast<std::size_t>(wrote);
+        }
+    }
+
+    // The new file gets the old one's permission bits, or those a new file
+    // gets here; and, where the program may set them, its owner and group.
+    void KeepModeAndOwner(int fd, const struct stat* old)
+    {
+        mode_t mode = 0;
+        if (old) {
+            mode = old->st_mode & 07777;
+        } else {
+            const mode_t mask = umask(0);
+            umask(mask);
+            mode = 0666 & ~mask;
+        }
+        if (old && geteuid() == 0 && System().Fchown(fd, old->st_uid, old->st_gid) != 0)
+            Fail(errno);
+        // After the owner: changing it may clear the set-id bits.
+        if (System().Fchmod(fd, mode) != 0)
+            Fail(errno);
+    }
+
+    // The rename itself is on the disk only once the folder is.
+    void SyncFolder()
+    {
+        const int fd = System().Open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        if (fd < 0)
+            Fail(errno);
+        Descriptor folder(fd);
+        // Some file systems cannot sync a folder; that is no failure.
+        if (System().Fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+            Fail(errno);
+        if (folder.Close() != 0)
+            Fail(errno);
+    }
+
+    FileName target_;
+    FileName shown_;
+    FileName folder_;
+    FileName temporary_;
+};
+
+} // namespace
+
+void SaveRosterFile(const Tracker& tracker, const FileName& path)
 {
-    const std::string bytes = JoinRosterLines(tracker.Roster());
-    QSaveFile file(path);
-    const auto fail = [&](const QString& reason) {
-        file.cancelWriting();
-        throw FileError(QObject::tr("Unable to save the roster file \"%1\": %2").arg(Shown(path), reason));
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
-        fail(file.errorString());
-    if (!file.commit())
-        fail(file.errorString());
+    Replacement(path).Save(JoinRosterLines(tracker.Roster()));
 }
 
-QString RosterFileName(const QString& chosen)
+FileName RosterFileName(const FileName& chosen)
 {
-    for (qsizetype i = chosen.size() - 1; i >= 0; --i) {
-        const QChar c = chosen[i];
-        if (c == u'.')
-            return chosen.left(i) + QStringLiteral(".orv");
-        if (c == u'/')
+    for (std::size_t i = chosen.size(); i-- > 0;) {
+        const char c = chosen[i];
+        if (c == '.')
+            return chosen.substr(0, i) + ".orv";
+        if (c == '/')
             break;
 #ifdef Q_OS_WIN
-        if (c == u'\\' || c == u':')
+        if (c == '\\' || c == ':')
             break;
 #endif
     }
-    return chosen + QStringLiteral(".orv");
+    return chosen + ".orv";
 }
 
-std::optional<QString> RosterArgument(const QStringList& arguments)
+std::optional<FileName> RosterArgument(const std::vector<std::string>& arguments)
 {
     if (arguments.size() != 2)
         return std::nullopt;
     return arguments[1];
+}
+
+QString DisplayName(const FileName& name)
+{
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(name)));
+}
+
+std::optional<FileName> FileNameOf(const QString& chosen)
+{
+    if (chosen.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    return QFile::encodeName(chosen).toStdString();
 }
 
 } // namespace orvanel

@@ -7,37 +7,64 @@
 #include "files/FileError.h"
 
 #include <QString>
-#include <QStringList>
+#include <cstddef>
+#include <functional>
 #include <optional>
-
-class QIODevice;
+#include <string>
+#include <sys/types.h>
+#include <vector>
 
 namespace orvanel {
 
 class Tracker;
 
+// A file name as the system takes it: bytes, passed on unchanged, whatever
+// their encoding.
+using FileName = std::string;
+
+// Reading stops here: far above the largest roster Save writes (32,767
+// lines of 255 characters, about 8.4 MB), and little enough to read at once.
+inline constexpr std::size_t kMaxRosterFileBytes = std::size_t{64} * 1024 * 1024;
+
 // Replaces the roster by the lines of the file at path, each taking its
-// sorted place. A path that names no file gives an empty roster, which is how
-// a new roster starts. Throws FileError, roster untouched, when an existing
-// file cannot be opened, and InsertError when the file holds more lines than
-// the roster takes (the lines that fit stay). When reading breaks off part
-// way the lines read so far stay, and the error is returned for the caller to
-// raise once it has recomputed.
-[[nodiscard]] std::optional<FileError> LoadRosterFile(Tracker& tracker, const QString& path);
+// sorted place. Only a name that does not exist ("no such file") gives an
+// empty roster, which is how a new roster starts. Throws FileError, roster
+// untouched, when the file cannot be opened or is no regular file (a folder,
+// a pipe, a device), and InsertError when it holds more lines than the
+// roster takes (the lines that fit stay). When reading breaks off part way,
+// or the file is too large to be a roster, the lines read so far stay, and
+// the error is returned for the caller to raise once it has recomputed.
+[[nodiscard]] std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path);
 
-// The same from an open device; name is what messages call it.
-[[nodiscard]] std::optional<FileError> LoadRosterFrom(Tracker& tracker, QIODevice& device, const QString& name);
+// The same from any source of bytes: read fills the buffer and returns how
+// much it filled, 0 at the end, or -1 with errno set. name is what messages
+// call the source.
+using ReadBytes = std::function<ssize_t(char* buffer, std::size_t size)>;
+[[nodiscard]] std::optional<FileError> LoadRosterFrom(Tracker& tracker, const ReadBytes& read, const FileName& name);
 
-// Writes the roster, one line and CR LF per line in roster order. The file
-// is replaced only once everything is written; on failure an existing file
-// keeps its content and FileError says why.
-void SaveRosterFile(const Tracker& tracker, const QString& path);
+// Writes the roster, one line and CR LF per line in roster order, to a new
+// file beside the target, and puts it in the target's place only once all of
+// it is written and on the disk. On any failure the target keeps its old
+// bytes (or stays absent), nothing is left beside it, and FileError names the
+// file and the system's reason. A replaced file keeps its permission bits,
+// and when the program may set them, its owner and group. A target that is
+// not a regular file is refused, never replaced.
+void SaveRosterFile(const Tracker& tracker, const FileName& path);
 
 // The chosen name with its extension replaced by ".orv".
-QString RosterFileName(const QString& chosen);
+FileName RosterFileName(const FileName& chosen);
 
 // The roster file named at start: the one argument after the program name,
 // if there is exactly one.
-std::optional<QString> RosterArgument(const QStringList& arguments);
+std::optional<FileName> RosterArgument(const std::vector<std::string>& arguments);
+
+// A name as messages show it: decoded for reading, bytes that do not decode
+// replaced. For display only.
+QString DisplayName(const FileName& name);
+
+// The name a file dialog gave, as the system takes it; nothing when the
+// dialog's text cannot stand for a file name (it holds a character the
+// dialog put in place of bytes it could not decode).
+std::optional<FileName> FileNameOf(const QString& chosen);
 
 } // namespace orvanel

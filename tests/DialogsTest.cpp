@@ -32,7 +32,7 @@ using Lines = std::vector<std::string>;
 
 std::unique_ptr<Program> Start(std::initializer_list<const char*> lines = {})
 {
-    auto p = std::make_unique<Program>(QStringList{"orvanel"}, std::make_unique<ScriptedRandom>());
+    auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>());
     for (const char* line : lines)
         p->mainWindow.tracker().AddLine(line);
     p->mainWindow.tracker().Recompute();

@@ -37,7 +37,11 @@ QStringList Shown(const QListWidget* list)
 
 std::unique_ptr<Program> Start(const QStringList& arguments = {"orvanel"})
 {
-    auto program = std::make_unique<Program>(arguments, std::make_unique<ScriptedRandom>());
+    // The command line reaches the program as the system's bytes.
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(QFile::encodeName(argument).toStdString());
+    auto program = std::make_unique<Program>(bytes, std::make_unique<ScriptedRandom>());
     program->mainWindow.show();
     return program;
 }

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <fstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,20 +98,19 @@ protected:
         tracker.StartTracker();
     }
 
-    QString Path(const QString& name) const { return dir.filePath(name); }
+    FileName Path(const std::string& name) const { return QFile::encodeName(dir.path()).toStdString() + "/" + name; }
 
-    static QByteArray Read(const QString& path)
+    static QByteArray Read(const FileName& path)
     {
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-        return file.readAll();
+        std::ifstream file(path, std::ios::binary);
+        EXPECT_TRUE(file.is_open()) << path;
+        return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(file), {}));
     }
 
-    static void Write(const QString& path, const QByteArray& bytes)
+    static void Write(const FileName& path, const QByteArray& bytes)
     {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        ASSERT_EQ(file.write(bytes), bytes.size());
+        std::ofstream file(path, std::ios::binary);
+        ASSERT_TRUE(file.write(bytes.constData(), bytes.size()));
     }
 
     QTemporaryDir dir;
@@ -178,43 +178,26 @@ TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
     tracker.AddLine("12 14 Bea");
     tracker.Recompute();
     QDir(dir.path()).mkdir("sub");
-    EXPECT_THROW_MSG_HAS(LoadCommand(tracker, Path("sub")), FileError, Path("sub").toStdString());
+    EXPECT_THROW_MSG_HAS(LoadCommand(tracker, Path("sub")), FileError, Path("sub") + "\": Is a directory");
     EXPECT_EQ(tracker.Roster().Lines(), Lines{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_TRUE(tracker.PreviousOrder().empty()); // no recompute
 }
 
-// A device that hands out its bytes, then fails.
-class BreakingDevice : public QIODevice {
-public:
-    explicit BreakingDevice(QByteArray bytes)
-        : bytes_(std::move(bytes))
-    {
-        open(QIODevice::ReadOnly);
-    }
-
-protected:
-    qint64 readData(char* data, qint64 max) override
-    {
-        if (bytes_.isEmpty()) {
-            setErrorString("Input/output error");
-            return -1;
-        }
-        const qint64 n = std::min<qint64>(max, bytes_.size());
-        std::memcpy(data, bytes_.constData(), static_cast<std::size_t>(n));
-        bytes_.remove(0, n);
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray bytes_;
-};
-
 TEST_F(RosterFileTest, ReadFailingPartWayKeepsWhatWasRead)
 {
-    BreakingDevice device("5 10 Ash\r\n7 3 Bo");
-    const auto failure = LoadRosterFrom(tracker, device, "/tmp/broken.orv");
+    // A source that hands out its bytes, then fails.
+    std::string bytes = "5 10 Ash\r\n7 3 Bo";
+    const auto read = [&bytes](char* buffer, std::size_t size) -> ssize_t {
+        if (bytes.empty()) {
+            errno = EIO;
+            return -1;
+        }
+        const std::size_t n = bytes.copy(buffer, size);
+        bytes.erase(0, n);
+        return static_cast<ssize_t>(n);
+    };
+    const auto failure = LoadRosterFrom(tracker, read, "/tmp/broken.orv");
     ASSERT_TRUE(failure);
     EXPECT_TRUE(failure->Text().contains("/tmp/broken.orv"));
     EXPECT_TRUE(failure->Text().contains("Input/output error"));
@@ -249,26 +232,25 @@ TEST_F(RosterFileTest, SaveCommandWritesTheOrvName)
 {
     tracker.AddLine("1 1 x");
     SaveCommand(tracker, Path("ROSTER.TXT"));
-    EXPECT_TRUE(QFileInfo::exists(Path("ROSTER.orv")));
-    EXPECT_FALSE(QFileInfo::exists(Path("ROSTER.TXT")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ROSTER.orv"});
 }
 
 TEST_F(RosterFileTest, FailedSaveLeavesTheOldFileAsItWas)
 {
     Write(Path("keep.orv"), "12 14 Bea\r\n");
-    QFile::setPermissions(Path("keep.orv"), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+    chmod(Path("keep.orv").c_str(), 0640);
     tracker.AddLine("1 1 new");
 
     EXPECT_THROW(SaveRosterFile(tracker, Path("no such dir/keep.orv")), FileError);
     QDir(dir.path()).mkdir("adir.orv");
-    EXPECT_THROW_MSG_HAS(SaveRosterFile(tracker, Path("adir.orv")), FileError, Path("adir.orv").toStdString());
-    EXPECT_TRUE(QFileInfo(Path("adir.orv")).isDir());
+    EXPECT_THROW_MSG_HAS(SaveRosterFile(tracker, Path("adir.orv")), FileError, Path("adir.orv"));
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(Path("adir.orv").c_str())).isDir());
 
     // A good save keeps the file's permissions.
     SaveRosterFile(tracker, Path("keep.orv"));
     EXPECT_EQ(Read(Path("keep.orv")), QByteArray("1 1 new\r\n"));
     struct stat info { };
-    ASSERT_EQ(stat(QFile::encodeName(Path("keep.orv")).constData(), &info), 0);
+    ASSERT_EQ(stat(Path("keep.orv").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640U);
 }
 
@@ -324,13 +306,15 @@ TEST(RosterFileName, ReplacesTheExtension)
 #endif
     };
     for (const auto& [chosen, written] : cases)
-        EXPECT_EQ(RosterFileName(chosen).toStdString(), written) << chosen;
+        EXPECT_EQ(RosterFileName(chosen), written) << chosen;
 }
 
 TEST(RosterArgument, OnlyASingleArgumentNamesARoster)
 {
     EXPECT_FALSE(RosterArgument({"orvanel"}));
-    EXPECT_EQ(RosterArgument({"orvanel", "/home/gm/my roster.orv"}), QString("/home/gm/my roster.orv"));
+    EXPECT_EQ(RosterArgument({"orvanel", "/home/gm/my roster.orv"}), FileName("/home/gm/my roster.orv"));
+    // Bytes, whatever they are: this name is no UTF-8.
+    EXPECT_EQ(RosterArgument({"orvanel", "caf\xE9.orv"}), FileName("caf\xE9.orv"));
     EXPECT_FALSE(RosterArgument({"orvanel", "a.orv", "b.orv"}));
 }
 

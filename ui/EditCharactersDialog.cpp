@@ -7,9 +7,9 @@
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/Commands.h"
+#include "files/Text.h"
 #include "ui/DialogButtons.h"
 #include "ui/Modal.h"
-#include "ui/Text.h"
 
 #include <QLabel>
 #include <QLineEdit>

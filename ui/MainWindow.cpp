@@ -8,9 +8,9 @@
 #include "core/Tracker.h"
 #include "files/Commands.h"
 #include "files/RosterFile.h"
+#include "files/Text.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
-#include "ui/Text.h"
 
 #include <QFileDialog>
 #include <QFrame>
@@ -67,7 +67,7 @@ bool PlainKey(const QKeyEvent* key)
 
 } // namespace
 
-MainWindow::MainWindow(const QStringList& arguments, std::unique_ptr<RandomSource> random, QWidget* parent)
+MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , tracker_(std::make_unique<Tracker>(std::move(random)))
 {
@@ -207,12 +207,12 @@ void MainWindow::toggleOrder()
 
 void MainWindow::loadRoster()
 {
-    LoadCommand(*tracker_, AskFileName(*openDialog(), lastOpened_));
+    LoadCommand(*tracker_, DialogFileName(AskFileName(*openDialog(), lastOpened_), FileUse::Load));
 }
 
 void MainWindow::saveRoster()
 {
-    SaveCommand(*tracker_, AskFileName(*saveDialog(), lastSaved_));
+    SaveCommand(*tracker_, DialogFileName(AskFileName(*saveDialog(), lastSaved_), FileUse::Save));
 }
 
 void MainWindow::requestKeepingFocus(void (MainWindow::*request)())

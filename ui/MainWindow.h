@@ -5,8 +5,9 @@
 #pragma once
 
 #include <QWidget>
-#include <QtCore/qcontainerfwd.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QFileDialog;
 class QLabel;
@@ -26,9 +27,9 @@ class MainWindow : public QWidget {
 
 public:
     // Starts the tracker, loads the roster named by the one command-line
-    // argument, and builds the first order.
-    explicit MainWindow(
-        const QStringList& arguments, std::unique_ptr<RandomSource> random = nullptr, QWidget* parent = nullptr);
+    // argument (bytes, as the system gave them), and builds the first order.
+    explicit MainWindow(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random = nullptr,
+        QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Tracker& tracker() { return *tracker_; }

@@ -5,7 +5,7 @@
 #include "ui/Modal.h"
 
 #include "files/FileError.h"
-#include "ui/Text.h"
+#include "files/Text.h"
 
 #include <QDialog>
 #include <QMessageBox>

@@ -5,7 +5,7 @@
 #include "ui/NameBox.h"
 
 #include "core/RosterLine.h"
-#include "ui/Text.h"
+#include "files/Text.h"
 
 #include <QApplication>
 #include <QValidator>

@@ -9,7 +9,7 @@
 
 namespace orvanel {
 
-Program::Program(const QStringList& arguments, std::unique_ptr<RandomSource> random)
+Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random)
     : mainWindow(arguments, std::move(random))
     , addCharacter(mainWindow.tracker(), &mainWindow)
     , editCharacters(mainWindow.tracker(), &mainWindow)

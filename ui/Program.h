@@ -20,7 +20,7 @@ namespace orvanel {
 // then the dialogs, which live hidden until the end. The constructor is the
 // one place where the windows are wired to each other.
 struct Program {
-    explicit Program(const QStringList& arguments, std::unique_ptr<RandomSource> random = nullptr);
+    explicit Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random = nullptr);
 
     MainWindow mainWindow;
     AddCharacterDialog addCharacter;

@@ -17,7 +17,9 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("org.orvanel.Orvanel"));
     QApplication::setWindowIcon(AppIcon());
 
-    Program program(QCoreApplication::arguments());
+    // QApplication has taken its own options out of argv; what is left
+    // reaches the roster file as the bytes the system gave.
+    Program program(std::vector<std::string>(argv, argv + argc));
     program.mainWindow.show();
     QApplication::exec();
     return 0;

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/Text.h"
+#include "files/Text.h"
 
 #include <QChar>
 #include <array>

@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "files/SystemCalls.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+
+namespace orvanel {
+
+int SystemCalls::Open(const char* path, int flags, mode_t mode)
+{
+    return ::open(path, flags, mode);
+}
+
+ssize_t SystemCalls::Read(int fd, void* buffer, std::size_t size)
+{
+    return ::read(fd, buffer, size);
+}
+
+ssize_t SystemCalls::Write(int fd, const void* data, std::size_t size)
+{
+    return ::write(fd, data, size);
+}
+
+int SystemCalls::Fstat(int fd, struct stat* info)
+{
+    return ::fstat(fd, info);
+}
+
+int SystemCalls::Stat(const char* path, struct stat* info)
+{
+    return ::stat(path, info);
+}
+
+int SystemCalls::Lstat(const char* path, struct stat* info)
+{
+    return ::lstat(path, info);
+}
+
+int SystemCalls::Fsync(int fd)
+{
+    return ::fsync(fd);
+}
+
+int SystemCalls::Fchmod(int fd, mode_t mode)
+{
+    return ::fchmod(fd, mode);
+}
+
+int SystemCalls::Fchown(int fd, uid_t owner, gid_t group)
+{
+    return ::fchown(fd, owner, group);
+}
+
+int SystemCalls::Close(int fd)
+{
+    return ::close(fd);
+}
+
+int SystemCalls::Rename(const char* from, const char* to)
+{
+    return ::rename(from, to);
+}
+
+int SystemCalls::Unlink(const char* path)
+{
+    return ::unlink(path);
+}
+
+namespace {
+SystemCalls* installed = nullptr;
+} // namespace
+
+SystemCalls& System()
+{
+    static SystemCalls own;
+    return installed ? *installed : own;
+}
+
+SystemCalls* SetSystemCalls(SystemCalls* calls)
+{
+    return std::exchange(installed, calls);
+}
+
+} // namespace orvanel
