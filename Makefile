@@ -58,13 +58,21 @@ bench-startup: build
 	cmake --build $(BUILD) --target startup_probe minimal_window
 	xvfb-run -a -s "-screen 0 1024x768x24" sh bench/startup.sh $(BUILD)
 
-# The roster reader under libFuzzer for a fixed number of runs.
+# The roster reader under libFuzzer for a fixed number of runs: short inputs
+# first, then a shorter run of inputs long enough to pass the roster's
+# 32,767 lines, seeded with a file of nothing but line ends.
 FUZZ_RUNS ?= 200000
+FUZZ_LONG_RUNS ?= 2000
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_FUZZ=ON
 	cmake --build $(BUILD)-fuzz --target roster_fuzz
 	mkdir -p $(BUILD)-fuzz/corpus
 	$(BUILD)-fuzz/tests/fuzz/roster_fuzz -runs=$(FUZZ_RUNS) -max_len=4096 $(BUILD)-fuzz/corpus tests/fuzz/corpus
+	mkdir -p $(BUILD)-fuzz/corpus-long
+	head -c 40000 /dev/zero | tr '\0' '\r' > $(BUILD)-fuzz/corpus-long/many-line-ends.orv
+	$(BUILD)-fuzz/tests/fuzz/roster_fuzz -runs=$(FUZZ_LONG_RUNS) -max_len=200000 -print_coverage=1 \
+		$(BUILD)-fuzz/corpus-long > $(BUILD)-fuzz/coverage.log 2>&1 || { tail -40 $(BUILD)-fuzz/coverage.log; exit 1; }
+	grep -E 'COVERED_FUNC|UNCOVERED_FUNC' $(BUILD)-fuzz/coverage.log | grep -E 'LineSplitter|LoadRosterFrom|AddLines' || true
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -119,41 +119,51 @@ QTemporaryDir& Scratch()
     return dir;
 }
 
-QString FullRosterFile()
+FileName InScratch(const char* name)
 {
-    static const QString path = [] {
+    return QFile::encodeName(Scratch().filePath(QString::fromLatin1(name))).toStdString();
+}
+
+FileName FullRosterFile()
+{
+    static const FileName path = [] {
         Tracker tracker(std::make_unique<SeededRandom>(1));
         tracker.AddLines(MakeLines(kFull, true));
-        const QString file = Scratch().filePath(QStringLiteral("full.orv"));
+        const FileName file = InScratch("full.orv");
         SaveRosterFile(tracker, file);
         return file;
     }();
     return path;
 }
 
+qint64 FullRosterSize()
+{
+    return QFileInfo(QFile::decodeName(FullRosterFile().c_str())).size();
+}
+
 void BM_LoadRosterFile(benchmark::State& state)
 {
-    const QString path = FullRosterFile();
+    const FileName path = FullRosterFile();
     Tracker tracker(std::make_unique<SeededRandom>(1));
     for (auto _ : state)
         (void)LoadRosterFile(tracker, path);
-    state.SetBytesProcessed(state.iterations() * QFileInfo(path).size());
+    state.SetBytesProcessed(state.iterations() * FullRosterSize());
 }
 BENCHMARK(BM_LoadRosterFile)->Unit(benchmark::kMillisecond);
 
 void BM_ReadFloor(benchmark::State& state)
 {
-    const QByteArray path = FullRosterFile().toLocal8Bit();
+    const FileName path = FullRosterFile();
     std::vector<char> buffer(64 * 1024);
     for (auto _ : state) {
-        std::FILE* f = std::fopen(path.constData(), "rb");
+        std::FILE* f = std::fopen(path.c_str(), "rb");
         std::size_t total = 0;
         while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f))
             total += n;
         std::fclose(f);
         benchmark::DoNotOptimize(total);
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(FullRosterFile()).size());
+    state.SetBytesProcessed(state.iterations() * FullRosterSize());
 }
 BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
 
@@ -161,10 +171,10 @@ void BM_SaveRosterFile(benchmark::State& state)
 {
     Tracker tracker(std::make_unique<SeededRandom>(1));
     (void)LoadRosterFile(tracker, FullRosterFile());
-    const QString path = Scratch().filePath(QStringLiteral("saved.orv"));
+    const FileName path = InScratch("saved.orv");
     for (auto _ : state)
         SaveRosterFile(tracker, path);
-    state.SetBytesProcessed(state.iterations() * QFileInfo(FullRosterFile()).size());
+    state.SetBytesProcessed(state.iterations() * FullRosterSize());
 }
 BENCHMARK(BM_SaveRosterFile)->Unit(benchmark::kMillisecond);
 
@@ -174,20 +184,20 @@ BENCHMARK(BM_SaveRosterFile)->Unit(benchmark::kMillisecond);
 void BM_WriteFloor(benchmark::State& state)
 {
     const bool durable = state.range(0) != 0;
-    QFile source(FullRosterFile());
+    QFile source(QFile::decodeName(FullRosterFile().c_str()));
     source.open(QIODevice::ReadOnly);
     const QByteArray bytes = source.readAll();
-    const QByteArray temp = Scratch().filePath(QStringLiteral("floor.tmp")).toLocal8Bit();
-    const QByteArray path = Scratch().filePath(QStringLiteral("floor.orv")).toLocal8Bit();
+    const FileName temp = InScratch("floor.tmp");
+    const FileName path = InScratch("floor.orv");
     for (auto _ : state) {
-        std::FILE* f = std::fopen(temp.constData(), "wb");
+        std::FILE* f = std::fopen(temp.c_str(), "wb");
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
         if (durable) {
             std::fflush(f);
             fsync(fileno(f));
         }
         std::fclose(f);
-        std::rename(temp.constData(), path.constData());
+        std::rename(temp.c_str(), path.c_str());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
@@ -228,7 +238,7 @@ public:
             t("BM_SaveRosterFile") / t("BM_WriteFloor/0"));
         std::printf(
             "  Save vs fwrite, fsync and rename:              %.2f\n", t("BM_SaveRosterFile") / t("BM_WriteFloor/1"));
-        const double megabytes = static_cast<double>(QFileInfo(FullRosterFile()).size()) / (1024.0 * 1024.0);
+        const double megabytes = static_cast<double>(FullRosterSize()) / (1024.0 * 1024.0);
         std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB\n", t("BM_LoadRosterFile") * 1e3 / megabytes,
             t("BM_SaveRosterFile") * 1e3 / megabytes);
     }

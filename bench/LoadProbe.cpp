@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -22,13 +23,15 @@ int main(int argc, char** argv)
     orvanel::Tracker tracker;
     QElapsedTimer timer;
     timer.start();
-    const char* outcome = "loaded";
+    // The message is copied: it must outlive the exception that carried it.
+    std::string outcome = "loaded";
     try {
-        if (orvanel::LoadRosterFile(tracker, QString::fromLocal8Bit(argv[1])))
-            outcome = "read failed part way";
+        if (const auto failure = orvanel::LoadRosterFile(tracker, argv[1]))
+            outcome = failure->what();
     } catch (const orvanel::Failure& e) {
         outcome = e.what();
     }
-    std::printf("%d lines in %lld ms: %s\n", tracker.LineCount(), static_cast<long long>(timer.elapsed()), outcome);
+    std::printf("%d lines in %lld ms: %s\n", tracker.LineCount(), static_cast<long long>(timer.elapsed()),
+        outcome.c_str());
     return 0;
 }

@@ -10,6 +10,8 @@
 #include "ui/Program.h"
 
 #include <QAccessible>
+#include <cstdio>
+#include <fstream>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -273,6 +275,21 @@ private slots:
         auto missing = Start({"orvanel", dir.filePath("nothing.orv")});
         QCOMPARE(missing->mainWindow.tracker().LineCount(), 0);
         QVERIFY(modals.errors.empty());
+    }
+
+    void commandLineNameReachesTheSystemAsItsBytes()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        const std::string name = QFile::encodeName(dir.path()).toStdString() + "/caf\xE9.orv";
+        {
+            std::ofstream file(name, std::ios::binary);
+            file << "12 14 Bea\r\n";
+        }
+        Program p(std::vector<std::string>{"orvanel", name}, std::make_unique<ScriptedRandom>());
+        QCOMPARE(p.mainWindow.tracker().LineCount(), 1);
+        QVERIFY(modals.errors.empty());
+        std::remove(name.c_str());
     }
 
     void badRosterOnTheCommandLineIsShownAndTheWindowStillComes()

@@ -9,7 +9,7 @@
 #include "files/LineSplitter.h"
 #include "files/RosterFile.h"
 
-#include <QBuffer>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -34,12 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
     }
 
+    // The reader itself, fed in the same chunks.
     Tracker tracker;
-    QByteArray array(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QBuffer buffer(&array);
-    buffer.open(QIODevice::ReadOnly);
+    std::size_t at = 0;
+    const auto read = [&](char* buffer, std::size_t size) -> ssize_t {
+        const std::size_t n = std::min({size, chunk, bytes.size() - at});
+        std::copy_n(bytes.data() + at, n, buffer);
+        at += n;
+        return static_cast<ssize_t>(n);
+    };
     try {
-        (void)LoadRosterFrom(tracker, buffer, QStringLiteral("fuzz"));
+        (void)LoadRosterFrom(tracker, read, "fuzz");
     } catch (const InsertError&) { }
     if (tracker.LineCount() > Tracker::kMaxLines)
         std::abort();

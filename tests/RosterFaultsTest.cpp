@@ -1,0 +1,319 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// Roster files under failure: every byte and every call of a save failing,
+// and names that are no roster file.
+#include "core/Failure.h"
+#include "core/Tracker.h"
+#include "files/Commands.h"
+#include "files/RosterFile.h"
+#include "tests/Expect.h"
+#include "tests/FaultyCalls.h"
+#include "tests/ScriptedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvanel {
+namespace {
+
+using testing::FaultyCalls;
+using testing::ScriptedRandom;
+
+std::string ReadAll(const FileName& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteAll(const FileName& path, const std::string& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class RosterFaultsTest : public ::testing::Test {
+protected:
+    RosterFaultsTest()
+        : tracker(std::make_unique<ScriptedRandom>())
+    { }
+
+    FileName Path(const std::string& name) const { return QFile::encodeName(dir.path()).toStdString() + "/" + name; }
+    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir dir;
+    Tracker tracker;
+};
+
+struct SweepCase {
+    const char* name;
+    int lines; // of the roster saved
+    bool replacing; // over an old file, or where there was none
+};
+
+class SaveSweep : public RosterFaultsTest, public ::testing::WithParamInterface<SweepCase> {
+protected:
+    // What one save under a fault came to: the target must hold its old
+    // bytes (or stay absent) or the whole new roster, nothing may be left
+    // beside it, and a fault must be reported with the system's reason.
+    struct Tally {
+        int tried = 0;
+        int lost = 0;
+        int silent = 0;
+        int leaked = 0;
+        int unexplained = 0;
+    };
+
+    void SaveOnce(FaultyCalls& calls, const std::string& oldBytes, const std::string& newBytes, Tally& tally)
+    {
+        const FileName target = Path("roster.orv");
+        std::string message;
+        bool failed = false;
+        try {
+            SaveRosterFile(tracker, target);
+        } catch (const FileError& e) {
+            failed = true;
+            message = e.what();
+        }
+        ++tally.tried;
+        const bool exists = access(target.c_str(), F_OK) == 0;
+        const std::string now = exists ? ReadAll(target) : std::string();
+        const bool asBefore = GetParam().replacing ? exists && now == oldBytes : !exists;
+        if (!asBefore && !(exists && now == newBytes))
+            ++tally.lost;
+        if (calls.fired && !failed)
+            ++tally.silent;
+        if (failed && message.find(std::strerror(calls.failError)) == std::string::npos
+            && message.find(std::strerror(ENOSPC)) == std::string::npos)
+            ++tally.unexplained;
+        if (Entries() != QStringList((exists ? QStringList{"roster.orv"} : QStringList())))
+            ++tally.leaked;
+        // The next point starts from the old file again.
+        if (GetParam().replacing)
+            WriteAll(target, oldBytes);
+        else
+            unlink(target.c_str());
+    }
+
+    void Report(const char* what, const Tally& tally)
+    {
+        std::printf("%s, %s: %d points tried, %d lost, %d silent, %d leaked, %d without their reason\n", GetParam().name,
+            what, tally.tried, tally.lost, tally.silent, tally.leaked, tally.unexplained);
+        EXPECT_EQ(tally.lost, 0);
+        EXPECT_EQ(tally.silent, 0);
+        EXPECT_EQ(tally.leaked, 0);
+        EXPECT_EQ(tally.unexplained, 0);
+    }
+};
+
+TEST_P(SaveSweep, NoFaultAtAnyByteOrCallCostsTheOldFile)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < GetParam().lines; ++i)
+        lines.push_back(std::to_string(1 + i % 12) + " " + std::to_string(10 + i % 200) + " Character number " + std::to_string(i));
+    tracker.AddLines(lines);
+    const std::string oldBytes = "12 14 Bea\r\n2 20 Dov\r\n";
+    std::string newBytes;
+    for (const std::string& line : tracker.Roster().Lines())
+        newBytes += line + "\r\n";
+    if (GetParam().replacing)
+        WriteAll(Path("roster.orv"), oldBytes);
+
+    FaultyCalls calls;
+    Tally bytes;
+    for (std::size_t k = 0; k <= newBytes.size(); ++k) {
+        calls.Reset();
+        calls.writeBudget = k;
+        calls.failError = ENOSPC;
+        SaveOnce(calls, oldBytes, newBytes, bytes);
+    }
+    Report("the disk full after every byte", bytes);
+
+    // A save that nothing disturbs, to count its calls; then each in turn fails.
+    calls.Reset();
+    calls.failError = EIO;
+    SaveOnce(calls, oldBytes, newBytes, bytes);
+    const std::vector<std::string> clean = calls.calls;
+    for (const char* expected : {"open", "write", "fsync", "fchmod", "close", "rename"})
+        EXPECT_NE(std::find(clean.begin(), clean.end(), expected), clean.end()) << expected;
+    Tally each;
+    for (std::size_t n = 0; n < clean.size(); ++n) {
+        calls.Reset();
+        calls.failAt = static_cast<int>(n);
+        SaveOnce(calls, oldBytes, newBytes, each);
+    }
+    Report("each call failing once", each);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rosters, SaveSweep,
+    ::testing::Values(SweepCase{"SmallOverAFile", 3, true}, SweepCase{"SmallNewFile", 3, false},
+        SweepCase{"Over16KiBOverAFile", 700, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RosterFaultsTest, ASaveKeepsOwnerGroupAndMode)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    const FileName target = Path("theirs.orv");
+    WriteAll(target, "1 1 old\r\n");
+    ASSERT_EQ(chown(target.c_str(), 1234, 5678), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    tracker.AddLine("2 2 new");
+    SaveRosterFile(tracker, target);
+    struct stat info { };
+    ASSERT_EQ(stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1234U);
+    EXPECT_EQ(info.st_gid, 5678U);
+    EXPECT_EQ(info.st_mode & 07777, 0640U);
+    EXPECT_EQ(ReadAll(target), "2 2 new\r\n");
+}
+
+TEST_F(RosterFaultsTest, ASaveNeverReplacesWhatIsNoRegularFile)
+{
+    tracker.AddLine("2 2 new");
+    ASSERT_EQ(mkfifo(Path("pipe.orv").c_str(), 0600), 0);
+    EXPECT_THROW_MSG_HAS(SaveRosterFile(tracker, Path("pipe.orv")), FileError, "It is not a regular file");
+    struct stat info { };
+    ASSERT_EQ(lstat(Path("pipe.orv").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(Entries(), QStringList{"pipe.orv"});
+
+    // A link is followed: the file it names gets the roster, the link stays.
+    WriteAll(Path("real.orv"), "1 1 old\r\n");
+    ASSERT_EQ(symlink("real.orv", Path("link.orv").c_str()), 0);
+    SaveRosterFile(tracker, Path("link.orv"));
+    ASSERT_EQ(lstat(Path("link.orv").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(ReadAll(Path("real.orv")), "2 2 new\r\n");
+}
+
+struct HostileName {
+    const char* name;
+    std::function<FileName(const FileName& folder)> make; // makes it, gives the name to load
+    const char* message; // what the error box says of it; empty: none
+};
+
+class HostileNames : public RosterFaultsTest, public ::testing::WithParamInterface<HostileName> { };
+
+// Each returns at once and shows why, keeping the roster and the order
+// shown; only a name that is not there starts a new roster, silently.
+TEST_P(HostileNames, LoadTellsWhyAndKeepsTheRoster)
+{
+    tracker.AddLine("12 14 Bea");
+    tracker.Recompute();
+    const FileName name = GetParam().make(QFile::encodeName(dir.path()).toStdString());
+    const std::string message = GetParam().message;
+    if (message.empty()) {
+        LoadCommand(tracker, name);
+        EXPECT_EQ(tracker.LineCount(), 0);
+        return;
+    }
+    EXPECT_THROW_MSG_HAS(LoadCommand(tracker, name), FileError, "Unable to open the roster file \"" + name + "\": " + message);
+    EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
+    EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
+    EXPECT_TRUE(tracker.PreviousOrder().empty()); // not recomputed
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
+    ::testing::Values(
+        HostileName{"PipeWithNoWriter",
+            [](const FileName& d) {
+                mkfifo((d + "/pipe.orv").c_str(), 0600);
+                return d + "/pipe.orv";
+            },
+            "It is not a regular file"},
+        HostileName{"Device", [](const FileName&) { return FileName("/dev/zero"); }, "It is not a regular file"},
+        HostileName{"Folder", [](const FileName& d) { return d; }, "Is a directory"},
+        HostileName{"SymlinkLoop",
+            [](const FileName& d) {
+                symlink("b.orv", (d + "/a.orv").c_str());
+                symlink("a.orv", (d + "/b.orv").c_str());
+                return d + "/a.orv";
+            },
+            "Too many levels of symbolic links"},
+        HostileName{"PathThroughAFile",
+            [](const FileName& d) {
+                WriteAll(d + "/roster.orv", "1 1 x\r\n");
+                return d + "/roster.orv/x.orv";
+            },
+            "Not a directory"},
+        HostileName{"NameTooLong", [](const FileName& d) { return d + "/" + std::string(300, 'n') + ".orv"; },
+            "File name too long"},
+        HostileName{"Missing", [](const FileName& d) { return d + "/nothing.orv"; }, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RosterFaultsTest, AFolderThatMayNotBeEnteredIsNoNewRoster)
+{
+    // Root enters every folder, so the refusal is the system's answer put in.
+    FaultyCalls calls;
+    calls.failAt = 0;
+    calls.failError = EACCES;
+    tracker.AddLine("12 14 Bea");
+    EXPECT_THROW_MSG_HAS(LoadRosterFile(tracker, Path("locked/r.orv")), FileError, "Permission denied");
+    EXPECT_EQ(tracker.LineCount(), 1);
+}
+
+TEST_F(RosterFaultsTest, ANameThatIsNoUtf8IsOpenedByItsBytes)
+{
+    const FileName name = Path("caf\xE9.orv");
+    WriteAll(name, "12 14 Bea\r\n");
+    EXPECT_FALSE(LoadRosterFile(tracker, name));
+    EXPECT_EQ(tracker.LineCount(), 1);
+    // Messages show it readably, with the byte that does not decode replaced.
+    EXPECT_TRUE(DisplayName(name).endsWith(QStringLiteral("caf\uFFFD.orv"))) << DisplayName(name).toStdString();
+    // A dialog's text holding that replacement stands for no file: an error,
+    // never an empty new roster.
+    EXPECT_FALSE(FileNameOf(DisplayName(name)));
+    EXPECT_THROW_MSG_HAS(DialogFileName(DisplayName(name), FileUse::Load), FileError, "cannot be given to the system");
+    unlink(name.c_str()); // the temporary folder cannot name it to remove it
+}
+
+TEST_F(RosterFaultsTest, AHugeFileIsReadOnlyAsFarAsARosterCanGo)
+{
+    // 20 GB of nothing: no line end, so one line of zero bytes, then the
+    // limit. Both failures are told, the read first.
+    const FileName name = Path("huge.orv");
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, 20'000'000'000), 0);
+    close(fd);
+    try {
+        LoadCommand(tracker, name);
+        ADD_FAILURE() << "no failure";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.Text(),
+            QStringLiteral("Unable to read all of the roster file \"%1\": It is too large to be a roster.\n'' is not a "
+                           "valid integer value")
+                .arg(DisplayName(name)));
+    }
+    EXPECT_EQ(tracker.LineCount(), 1);
+}
+
+TEST_F(RosterFaultsTest, AReadThatBreaksOffIsToldWithItsReason)
+{
+    WriteAll(Path("r.orv"), "5 10 Ash\r\n");
+    FaultyCalls calls;
+    calls.failError = EIO;
+    // open, fstat, then the first read fails.
+    calls.failAt = 2;
+    tracker.AddLine("1 1 old");
+    EXPECT_THROW_MSG(LoadCommand(tracker, Path("r.orv")), FileError,
+        "Unable to read all of the roster file \"" + Path("r.orv") + "\": Input/output error");
+    EXPECT_EQ(tracker.LineCount(), 0);
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"open", "fstat", "read", "close"}));
+}
+
+} // namespace
+} // namespace orvanel
