@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     } catch (const orvanel::Failure& e) {
         outcome = e.what();
     }
-    std::printf("%d lines in %lld ms: %s\n", tracker.LineCount(), static_cast<long long>(timer.elapsed()),
-        outcome.c_str());
+    std::printf(
+        "%d lines in %lld ms: %s\n", tracker.LineCount(), static_cast<long long>(timer.elapsed()), outcome.c_str());
     return 0;
 }

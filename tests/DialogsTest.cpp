@@ -12,10 +12,11 @@
 #include "ui/TenStepButton.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QWindow>
@@ -40,17 +41,17 @@ std::unique_ptr<Program> Start(std::initializer_list<const char*> lines = {})
     return p;
 }
 
-QStringList Names(const QListWidget* list)
+QStringList Names(const QAbstractItemView* list)
 {
     QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        names << list->model()->index(i, 0).data().toString();
     return names;
 }
 
-void Select(QListWidget* list, int row)
+void Select(QAbstractItemView* list, int row)
 {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
 }
 
 void TypeInto(NumberBox* box, const QString& text)
@@ -88,8 +89,8 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
         QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
         // The order was recomputed: phase 12 holds Speed 7, not Speed 1.
-        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 1);
-        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->item(0)->text(), QString("Red Knight"));
+        QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 1);
+        QCOMPARE(Names(Find<QAbstractItemView>(p->mainWindow, "orderList")).value(0), QString("Red Knight"));
 
         // The boxes keep their values; Esc adds nothing.
         modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
@@ -305,25 +306,25 @@ private slots:
         ModalScript modals;
         auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bea", "Dov", "Ash"}));
-            QVERIFY(Find<QListWidget>(d, "nameList")->selectedItems().isEmpty());
+            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dov", "Ash"}));
+            QVERIFY(Find<QAbstractItemView>(d, "nameList")->selectionModel()->selectedIndexes().isEmpty());
             QVERIFY(!Find<QLineEdit>(d, "speedDisplay")->isEnabled());
             QVERIFY(!Find<QLineEdit>(d, "dexterityDisplay")->isEnabled());
-            Select(Find<QListWidget>(d, "nameList"), 1);
+            Select(Find<QAbstractItemView>(d, "nameList"), 1);
             QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
             QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton); // Delete
-            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bea", "Ash"}));
+            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Ash"}));
             QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
             QVERIFY(d.isVisible());
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
-        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 2);
+        QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 2);
 
         // Next opening: nothing selected, the displays as they were.
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            QVERIFY(Find<QListWidget>(d, "nameList")->selectedItems().isEmpty());
+            QVERIFY(Find<QAbstractItemView>(d, "nameList")->selectionModel()->selectedIndexes().isEmpty());
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
@@ -371,8 +372,8 @@ private slots:
         auto p = Start();
         p->mainWindow.tracker().AddLine(line.toStdString());
         modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
-            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList{name});
-            Select(Find<QListWidget>(d, "nameList"), 0);
+            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList{name});
+            Select(Find<QAbstractItemView>(d, "nameList"), 0);
             QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), speed);
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), dexterity);
         });
@@ -387,7 +388,7 @@ private slots:
         Tracker& tracker = p->mainWindow.tracker();
         QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bob", "12 20 Cy", "12 9 Bob"}));
         modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
-            Select(Find<QListWidget>(d, "nameList"), 2);
+            Select(Find<QAbstractItemView>(d, "nameList"), 2);
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("9"));
             QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
             QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bob", "12 20 Cy"}));
@@ -401,7 +402,7 @@ private slots:
             QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
             QCOMPARE(tracker.LineCount(), 2);
             QVERIFY(tracker.PreviousOrder() == shown);
-            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bob", "Cy"}));
+            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bob", "Cy"}));
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
     }
@@ -424,9 +425,9 @@ private slots:
             QTest::keyClick(Find<NameBox>(e, "nameEdit"), Qt::Key_Return);
         });
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QListWidget>(d, "nameList"), 1);
+            Select(Find<QAbstractItemView>(d, "nameList"), 1);
             QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
-            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bea", "Dova", "Ash"}));
+            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dova", "Ash"}));
             QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
             QVERIFY(d.isVisible());
@@ -434,7 +435,8 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         // Index 1 still, although the new line sorts after 5 10 Ash.
         QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
-        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 3); // recomputed: 8 acts in 12
+        QCOMPARE(
+            Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 3); // recomputed: 8 acts in 12
     }
 
     void makeEditKeepsTheEditedEntrySelected()
@@ -453,12 +455,12 @@ private slots:
             QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton);
         });
         modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
-            auto* list = Find<QListWidget>(d, "nameList");
+            auto* list = Find<QAbstractItemView>(d, "nameList");
             Select(list, 2); // Dov; Big is the row after it
             QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
             // The edited entry stays the selected one, and the displays show it.
-            QCOMPARE(list->selectedItems().size(), 1);
-            QCOMPARE(list->row(list->selectedItems().constFirst()), 2);
+            QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
+            QCOMPARE(list->selectionModel()->selectedIndexes().constFirst().row(), 2);
             QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
             // Edit again opens the same character with its new values.
@@ -495,8 +497,8 @@ private slots:
         modals.On<CharacterEditor>(
             [](CharacterEditor& e) { QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton); });
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QListWidget>(d, "nameList"), 0);
-            QTest::keyClick(Find<QListWidget>(d, "nameList"), Qt::Key_Return); // Enter presses Edit
+            Select(Find<QAbstractItemView>(d, "nameList"), 0);
+            QTest::keyClick(Find<QAbstractItemView>(d, "nameList"), Qt::Key_Return); // Enter presses Edit
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(QString::fromStdString(p->mainWindow.tracker().LineAt(0)), rewritten);
@@ -513,9 +515,9 @@ private slots:
         });
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
             QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton); // nothing selected
-            Select(Find<QListWidget>(d, "nameList"), 0);
+            Select(Find<QAbstractItemView>(d, "nameList"), 0);
             QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
-            QCOMPARE(Names(Find<QListWidget>(d, "nameList")), QStringList({"Bea", "Dov"}));
+            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dov"}));
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("14"));
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
@@ -529,7 +531,7 @@ private slots:
         auto p = Start();
         p->mainWindow.tracker().AddLine("x 5 Odd");
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QListWidget>(d, "nameList"), 0);
+            Select(Find<QAbstractItemView>(d, "nameList"), 0);
             QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
@@ -544,7 +546,7 @@ private slots:
         QString caption;
         modals.On<CharacterEditor>([&](CharacterEditor& e) { caption = e.windowHandle()->title(); });
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QListWidget>(d, "nameList"), 0);
+            Select(Find<QAbstractItemView>(d, "nameList"), 0);
             QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
@@ -601,11 +603,12 @@ private slots:
             (QList<QWidget*>{Find<NameBox>(p->addCharacter, "nameEdit"), Find<NumberBox>(p->addCharacter, "speedBox"),
                 Find<NumberBox>(p->addCharacter, "dexterityBox"), Find<QPushButton>(p->addCharacter, "addButton"),
                 Find<QPushButton>(p->addCharacter, "cancelButton"), Find<NameBox>(p->addCharacter, "nameEdit")}));
-        QCOMPARE(chain(Find<QListWidget>(p->editCharacters, "nameList"), 4),
-            (QList<QWidget*>{Find<QListWidget>(p->editCharacters, "nameList"),
+        QCOMPARE(chain(Find<QAbstractItemView>(p->editCharacters, "nameList"), 4),
+            (QList<QWidget*>{Find<QAbstractItemView>(p->editCharacters, "nameList"),
                 Find<QPushButton>(p->editCharacters, "deleteButton"),
                 Find<QPushButton>(p->editCharacters, "cancelButton"),
-                Find<QPushButton>(p->editCharacters, "editButton"), Find<QListWidget>(p->editCharacters, "nameList")}));
+                Find<QPushButton>(p->editCharacters, "editButton"),
+                Find<QAbstractItemView>(p->editCharacters, "nameList")}));
         QCOMPARE(chain(Find<NumberBox>(p->characterEditor, "speedBox"), 5),
             (QList<QWidget*>{Find<NumberBox>(p->characterEditor, "speedBox"),
                 Find<NumberBox>(p->characterEditor, "dexterityBox"), Find<NameBox>(p->characterEditor, "nameEdit"),

@@ -65,10 +65,7 @@ public:
         return wrote;
     }
     int Fstat(int fd, struct stat* info) override { return Hit("fstat") ? -1 : SystemCalls::Fstat(fd, info); }
-    int Stat(const char* path, struct stat* info) override
-    {
-        return Hit("stat") ? -1 : SystemCalls::Stat(path, info);
-    }
+    int Stat(const char* path, struct stat* info) override { return Hit("stat") ? -1 : SystemCalls::Stat(path, info); }
     int Lstat(const char* path, struct stat* info) override
     {
         return Hit("lstat") ? -1 : SystemCalls::Lstat(path, info);
@@ -86,10 +83,7 @@ public:
         const int result = SystemCalls::Close(fd);
         return fail ? -1 : result;
     }
-    int Rename(const char* from, const char* to) override
-    {
-        return Hit("rename") ? -1 : SystemCalls::Rename(from, to);
-    }
+    int Rename(const char* from, const char* to) override { return Hit("rename") ? -1 : SystemCalls::Rename(from, to); }
     int Unlink(const char* path) override { return Hit("unlink") ? -1 : SystemCalls::Unlink(path); }
 
 private:

@@ -9,18 +9,19 @@
 #include "tests/ScriptedRandom.h"
 #include "ui/Program.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
-#include <cstdio>
-#include <fstream>
 #include <QFile>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstdio>
+#include <fstream>
 
 using namespace orvanel;
 using orvanel::testing::Find;
@@ -29,11 +30,11 @@ using orvanel::testing::ScriptedRandom;
 
 namespace {
 
-QStringList Shown(const QListWidget* list)
+QStringList Shown(const QAbstractItemView* list)
 {
     QStringList names;
-    for (int i = 0; i < list->count(); ++i)
-        names << list->item(i)->text();
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        names << list->model()->index(i, 0).data().toString();
     return names;
 }
 
@@ -80,7 +81,7 @@ private slots:
         QCOMPARE(f.minimumSize(), f.maximumSize());
         QCOMPARE(Find<QLabel>(f, "phaseHeading")->text(), QString("Current Phase:"));
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
-        QCOMPARE(Find<QListWidget>(f, "orderList")->count(), 0);
+        QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
         QCOMPARE(f.focusWidget(), Find<QPushButton>(f, "nextPhaseButton"));
         QVERIFY(Find<QPushButton>(f, "addButton")->isDefault());
         QVERIFY(modals.opened.isEmpty());
@@ -136,10 +137,11 @@ private slots:
     {
         auto p = Start();
         MainWindow& f = p->mainWindow;
-        const QList<QWidget*> expected = {Find<QPushButton>(f, "nextPhaseButton"), Find<QListWidget>(f, "orderList"),
-            Find<QPushButton>(f, "loadButton"), Find<QPushButton>(f, "saveButton"), Find<QPushButton>(f, "exitButton"),
-            Find<QPushButton>(f, "editButton"), Find<QPushButton>(f, "addButton"), Find<QPushButton>(f, "resetButton"),
-            Find<QPushButton>(f, "aboutButton"), Find<QPushButton>(f, "nextPhaseButton")};
+        const QList<QWidget*> expected = {Find<QPushButton>(f, "nextPhaseButton"),
+            Find<QAbstractItemView>(f, "orderList"), Find<QPushButton>(f, "loadButton"),
+            Find<QPushButton>(f, "saveButton"), Find<QPushButton>(f, "exitButton"), Find<QPushButton>(f, "editButton"),
+            Find<QPushButton>(f, "addButton"), Find<QPushButton>(f, "resetButton"), Find<QPushButton>(f, "aboutButton"),
+            Find<QPushButton>(f, "nextPhaseButton")};
         QWidget* w = Find<QPushButton>(f, "nextPhaseButton");
         for (int i = 1; i < expected.size(); ++i) {
             w = w->nextInFocusChain();
@@ -154,31 +156,33 @@ private slots:
         auto p = Start();
         MainWindow& f = p->mainWindow;
         AddLines(*p, {"12 10 Quick", "7 9 Seven"});
-        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Quick", "Seven"}));
+        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
 
         QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
-        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Quick"}));
+        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
 
         // A click on an entry shows the order before.
-        QTest::mouseClick(Find<QListWidget>(f, "orderList")->viewport(), Qt::LeftButton, {},
-            Find<QListWidget>(f, "orderList")->visualItemRect(Find<QListWidget>(f, "orderList")->item(0)).center());
+        QTest::mouseClick(Find<QAbstractItemView>(f, "orderList")->viewport(), Qt::LeftButton, {},
+            Find<QAbstractItemView>(f, "orderList")
+                ->visualRect(Find<QAbstractItemView>(f, "orderList")->model()->index(0, 0))
+                .center());
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
-        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Quick", "Seven"}));
-        QVERIFY(Find<QListWidget>(f, "orderList")->selectedItems().isEmpty());
+        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
+        QVERIFY(Find<QAbstractItemView>(f, "orderList")->selectionModel()->selectedIndexes().isEmpty());
 
         // An arrow key that moves the selection does the same.
-        Find<QListWidget>(f, "orderList")->setFocus();
-        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Down);
+        Find<QAbstractItemView>(f, "orderList")->setFocus();
+        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
-        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Quick"}));
+        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
 
         for (int i = 0; i < 5; ++i)
             QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("6"));
         QTest::mouseClick(Find<QPushButton>(f, "resetButton"), Qt::LeftButton);
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
-        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Down);
+        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 11"));
     }
 
@@ -186,8 +190,8 @@ private slots:
     {
         auto p = Start();
         MainWindow& f = p->mainWindow;
-        QTest::mouseClick(Find<QListWidget>(f, "orderList")->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
-        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Down);
+        QTest::mouseClick(Find<QAbstractItemView>(f, "orderList")->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
     }
 
@@ -201,9 +205,9 @@ private slots:
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
         QVERIFY(modals.opened.isEmpty());
 
-        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Return);
+        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Return);
         QCOMPARE(modals.opened, QStringList({"orvanel::AddCharacterDialog"}));
-        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(modals.opened.size(), 2);
         QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Escape);
         QCOMPARE(modals.opened.last(), QString("orvanel::EditCharactersDialog"));
@@ -212,7 +216,7 @@ private slots:
 
         // Not with Shift, Ctrl or Alt held.
         const qsizetype before = modals.opened.size();
-        QTest::keyClick(Find<QListWidget>(f, "orderList"), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Return, Qt::ShiftModifier);
         QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Escape, Qt::ControlModifier);
         QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(modals.opened.size(), before);
@@ -244,12 +248,12 @@ private slots:
         QCOMPARE(box.format, Qt::PlainText);
         // The window shows what the failed recompute left.
         QCOMPARE(Find<QLabel>(p->mainWindow, "phaseLabel")->text(), QString("1"));
-        QCOMPARE(Find<QListWidget>(p->mainWindow, "orderList")->count(), 0);
+        QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 0);
         // And goes on working.
         QCOMPARE(p->mainWindow.tracker().LineAt(1), std::string("12 <b>x</b> Bob"));
         p->mainWindow.tracker().DeleteLine(1);
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "resetButton"), Qt::LeftButton);
-        QCOMPARE(Shown(Find<QListWidget>(p->mainWindow, "orderList")), QStringList({"Bea"}));
+        QCOMPARE(Shown(Find<QAbstractItemView>(p->mainWindow, "orderList")), QStringList({"Bea"}));
     }
 
     void exitClosesWithoutAsking()
@@ -269,7 +273,7 @@ private slots:
         const QString path = WriteFile(dir, "my roster.orv", "2 20 Dov\r\n12 14 Bea\r\n");
 
         auto one = Start({"orvanel", path});
-        QCOMPARE(Shown(Find<QListWidget>(one->mainWindow, "orderList")), QStringList({"Dov", "Bea"}));
+        QCOMPARE(Shown(Find<QAbstractItemView>(one->mainWindow, "orderList")), QStringList({"Dov", "Bea"}));
         auto two = Start({"orvanel", path, path});
         QCOMPARE(two->mainWindow.tracker().LineCount(), 0);
         auto missing = Start({"orvanel", dir.filePath("nothing.orv")});
@@ -348,7 +352,7 @@ private slots:
         typed = dir.filePath("ROSTER.orv");
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(f.tracker().Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
-        QCOMPARE(Shown(Find<QListWidget>(f, "orderList")), QStringList({"Dov", "Bea"}));
+        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Dov", "Bea"}));
 
         // Cancelling still recomputes: the order before becomes the previous one.
         modals.On<QFileDialog>([&](QFileDialog& d) {
@@ -369,7 +373,7 @@ private slots:
         });
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(f.tracker().LineCount(), 0);
-        QCOMPARE(Find<QListWidget>(f, "orderList")->count(), 0);
+        QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
         QVERIFY(modals.errors.empty());
     }
 

@@ -51,7 +51,10 @@ protected:
     { }
 
     FileName Path(const std::string& name) const { return QFile::encodeName(dir.path()).toStdString() + "/" + name; }
-    QStringList Entries() const { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot); }
+    QStringList Entries() const
+    {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
 
     QTemporaryDir dir;
     Tracker tracker;
@@ -109,8 +112,8 @@ protected:
 
     void Report(const char* what, const Tally& tally)
     {
-        std::printf("%s, %s: %d points tried, %d lost, %d silent, %d leaked, %d without their reason\n", GetParam().name,
-            what, tally.tried, tally.lost, tally.silent, tally.leaked, tally.unexplained);
+        std::printf("%s, %s: %d points tried, %d lost, %d silent, %d leaked, %d without their reason\n",
+            GetParam().name, what, tally.tried, tally.lost, tally.silent, tally.leaked, tally.unexplained);
         EXPECT_EQ(tally.lost, 0);
         EXPECT_EQ(tally.silent, 0);
         EXPECT_EQ(tally.leaked, 0);
@@ -122,7 +125,8 @@ TEST_P(SaveSweep, NoFaultAtAnyByteOrCallCostsTheOldFile)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < GetParam().lines; ++i)
-        lines.push_back(std::to_string(1 + i % 12) + " " + std::to_string(10 + i % 200) + " Character number " + std::to_string(i));
+        lines.push_back(
+            std::to_string(1 + i % 12) + " " + std::to_string(10 + i % 200) + " Character number " + std::to_string(i));
     tracker.AddLines(lines);
     const std::string oldBytes = "12 14 Bea\r\n2 20 Dov\r\n";
     std::string newBytes;
@@ -220,20 +224,20 @@ TEST_P(HostileNames, LoadTellsWhyAndKeepsTheRoster)
         EXPECT_EQ(tracker.LineCount(), 0);
         return;
     }
-    EXPECT_THROW_MSG_HAS(LoadCommand(tracker, name), FileError, "Unable to open the roster file \"" + name + "\": " + message);
+    EXPECT_THROW_MSG_HAS(
+        LoadCommand(tracker, name), FileError, "Unable to open the roster file \"" + name + "\": " + message);
     EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_TRUE(tracker.PreviousOrder().empty()); // not recomputed
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
-    ::testing::Values(
-        HostileName{"PipeWithNoWriter",
-            [](const FileName& d) {
-                mkfifo((d + "/pipe.orv").c_str(), 0600);
-                return d + "/pipe.orv";
-            },
-            "It is not a regular file"},
+    ::testing::Values(HostileName{"PipeWithNoWriter",
+                          [](const FileName& d) {
+                              mkfifo((d + "/pipe.orv").c_str(), 0600);
+                              return d + "/pipe.orv";
+                          },
+                          "It is not a regular file"},
         HostileName{"Device", [](const FileName&) { return FileName("/dev/zero"); }, "It is not a regular file"},
         HostileName{"Folder", [](const FileName& d) { return d; }, "Is a directory"},
         HostileName{"SymlinkLoop",

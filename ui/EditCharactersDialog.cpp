@@ -10,10 +10,12 @@
 #include "files/Text.h"
 #include "ui/DialogButtons.h"
 #include "ui/Modal.h"
+#include "ui/NameListView.h"
+#include "ui/NameModels.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShowEvent>
@@ -21,13 +23,6 @@
 namespace orvanel {
 
 namespace {
-
-QListWidgetItem* NameItem(const QString& name)
-{
-    auto* item = new QListWidgetItem(name);
-    item->setSizeHint(QSize(0, kRowHeight));
-    return item;
-}
 
 QLineEdit* AddDisplay(QWidget* parent, const QString& objectName, const QString& name, const QRect& geometry)
 {
@@ -50,11 +45,11 @@ EditCharactersDialog::EditCharactersDialog(Tracker& tracker, QWidget* parent)
     SetFixedFrame(this, 305, 311);
     const QFont heading = HeadingFont(16);
 
-    nameList_ = new QListWidget(this);
+    rosterModel_ = new RosterModel(tracker_, this);
+    nameList_ = new NameListView(this);
     nameList_->setObjectName(QStringLiteral("nameList"));
     nameList_->setGeometry(8, 24, 193, 281);
-    nameList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    nameList_->setUniformItemSizes(true);
+    nameList_->setModel(rosterModel_);
     nameList_->setAccessibleName(QStringLiteral("Characters"));
 
     QPushButton* deleteButton = AddButton(
@@ -76,16 +71,11 @@ EditCharactersDialog::EditCharactersDialog(Tracker& tracker, QWidget* parent)
     setTabOrder(deleteButton, cancelButton);
     setTabOrder(cancelButton, editButton);
 
-    ConnectGuarded(nameList_, &QListWidget::itemSelectionChanged, this, [this] { showSelected(); });
+    ConnectGuarded(
+        nameList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showSelected(); });
     ConnectGuarded(deleteButton, &QPushButton::clicked, this, [this] { deleteCharacter(); });
     ConnectGuarded(editButton, &QPushButton::clicked, this, [this] { editCharacter(); });
     nameList_->setFocus();
-}
-
-int EditCharactersDialog::selectedIndex() const
-{
-    const auto selected = nameList_->selectedItems();
-    return selected.isEmpty() ? -1 : nameList_->row(selected.constFirst());
 }
 
 void EditCharactersDialog::showEvent(QShowEvent* event)
@@ -98,15 +88,13 @@ void EditCharactersDialog::showEvent(QShowEvent* event)
 
 void EditCharactersDialog::fillList()
 {
-    const QSignalBlocker blocker(nameList_);
-    nameList_->clear();
-    tracker_.Roster().ForEach(
-        [this](const std::string& line) { nameList_->addItem(NameItem(ToQString(NameOf(line)))); });
+    rosterModel_->refresh();
+    nameList_->clearSelectionAndCurrent();
 }
 
 void EditCharactersDialog::showSelected()
 {
-    const int i = selectedIndex();
+    const int i = nameList_->selectedRow();
     if (i < 0)
         return;
     const std::string& line = tracker_.LineAt(i);
@@ -116,36 +104,37 @@ void EditCharactersDialog::showSelected()
 
 void EditCharactersDialog::deleteCharacter()
 {
-    const int i = selectedIndex();
-    if (i >= 0) {
-        // The entry goes first: the delete itself cannot fail, the
-        // recompute after it can, and the list must match the roster.
-        const QSignalBlocker blocker(nameList_);
-        delete nameList_->takeItem(i);
-        nameList_->clearSelection();
-    }
+    const int i = nameList_->selectedRow();
+    const int before = tracker_.LineCount();
+    // The list follows the roster also when the recompute after the delete
+    // fails; then nothing is selected.
+    const auto follow = qScopeGuard([&] {
+        if (tracker_.LineCount() < before)
+            rosterModel_->lineRemoved(i);
+        nameList_->clearSelectionAndCurrent();
+    });
     DeleteCharacter(tracker_, i);
 }
 
 void EditCharactersDialog::editCharacter()
 {
-    const int i = selectedIndex();
+    const int i = nameList_->selectedRow();
     if (i < 0)
         return;
     const auto number
         = [](const QLineEdit* display) { return ToInteger(FromQString(display->text()).value_or(std::string())); };
-    emit editRequested(nameList_->item(i)->text(), number(speedDisplay_), number(dexterityDisplay_));
+    emit editRequested(ToQString(NameOf(tracker_.LineAt(i))), number(speedDisplay_), number(dexterityDisplay_));
 }
 
 void EditCharactersDialog::applyEdit(std::int32_t speed, std::int32_t dexterity, const QString& name)
 {
     Guard(this, [&] {
-        const int i = selectedIndex();
+        const int i = nameList_->selectedRow();
         // In place, also when the recompute after the change fails: the
         // edited entry stays the selected one and shows the line as stored.
         const auto refresh = qScopeGuard([&] {
             if (i >= 0 && i < tracker_.LineCount()) {
-                nameList_->item(i)->setText(ToQString(NameOf(tracker_.Roster().At(i))));
+                rosterModel_->lineChanged(i);
                 showSelected();
             }
         });

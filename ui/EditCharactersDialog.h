@@ -9,10 +9,11 @@
 #include <cstdint>
 
 class QLineEdit;
-class QListWidget;
 
 namespace orvanel {
 
+class NameListView;
+class RosterModel;
 class Tracker;
 
 // The Edit Characters dialog. Entry i of its name list is the name of roster
@@ -34,14 +35,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    int selectedIndex() const; // -1 when nothing is selected
     void fillList();
     void showSelected();
     void deleteCharacter();
     void editCharacter();
 
     Tracker& tracker_;
-    QListWidget* nameList_;
+    RosterModel* rosterModel_;
+    NameListView* nameList_;
     QLineEdit* speedDisplay_;
     QLineEdit* dexterityDisplay_;
 };

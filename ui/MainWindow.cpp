@@ -11,12 +11,14 @@
 #include "files/Text.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
+#include "ui/NameListView.h"
+#include "ui/NameModels.h"
 
 #include <QFileDialog>
 #include <QFrame>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 
 namespace orvanel {
@@ -80,11 +82,11 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     phaseLabel_ = AddLabel(this, QStringLiteral("phaseLabel"), QString(), QRect(152, 0, 7, 24), big);
     phaseLabel_->setAccessibleName(QStringLiteral("Phase"));
 
-    orderList_ = new QListWidget(this);
+    orderModel_ = new OrderModel(*tracker_, this);
+    orderList_ = new NameListView(this);
     orderList_->setObjectName(QStringLiteral("orderList"));
     orderList_->setGeometry(8, 24, 193, 281);
-    orderList_->setUniformItemSizes(true);
-    orderList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    orderList_->setModel(orderModel_);
     orderList_->setAccessibleName(QStringLiteral("Order"));
     orderList_->setAccessibleDescription(
         QStringLiteral("Who acts in this phase; select to switch to the order before"));
@@ -146,7 +148,10 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     ConnectGuarded(
         aboutButton_, &QPushButton::clicked, this, [this] { requestKeepingFocus(&MainWindow::aboutRequested); });
     ConnectGuarded(exitButton_, &QPushButton::clicked, this, [this] { exitProgram(); });
-    ConnectGuarded(orderList_, &QListWidget::itemSelectionChanged, this, [this] { toggleOrder(); });
+    ConnectGuarded(orderList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (orderList_->selectedRow() >= 0)
+            toggleOrder();
+    });
 
     tracker_->SetChangeListener([this] { showTrackerState(); });
     Guard(this, [&] {
@@ -181,13 +186,9 @@ void MainWindow::showTrackerState()
     phaseLabel_->setText(ToQString(tracker_->PhaseCaption()));
     phaseLabel_->resize(phaseLabel_->sizeHint().width(), phaseLabel_->height());
 
-    // Refilling is no selection change the user made.
-    const QSignalBlocker blocker(orderList_);
-    orderList_->clear();
-    for (const auto& name : tracker_->ShownOrder()) {
-        auto* item = new QListWidgetItem(ToQString(name), orderList_);
-        item->setSizeHint(QSize(0, kRowHeight));
-    }
+    // Refilling is no selection change the user made; a reset clears the
+    // selection without telling.
+    orderModel_->refresh();
 }
 
 void MainWindow::nextPhase()

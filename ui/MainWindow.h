@@ -11,11 +11,12 @@
 
 class QFileDialog;
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 namespace orvanel {
 
+class NameListView;
+class OrderModel;
 class RandomSource;
 class Tracker;
 
@@ -62,7 +63,8 @@ private:
 
     std::unique_ptr<Tracker> tracker_;
     QLabel* phaseLabel_;
-    QListWidget* orderList_;
+    OrderModel* orderModel_;
+    NameListView* orderList_;
     QPushButton* nextPhaseButton_;
     QPushButton* resetButton_;
     QPushButton* loadButton_;

@@ -1,0 +1,64 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/NameListView.h"
+
+#include <QItemSelectionModel>
+
+namespace orvanel {
+
+NameListView::NameListView(QWidget* parent)
+    : QListView(parent)
+{
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+int NameListView::selectedRow() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.constFirst().row();
+}
+
+void NameListView::clearSelectionAndCurrent()
+{
+    if (selectionModel())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
+}
+
+void NameListView::focusInEvent(QFocusEvent* event)
+{
+    // Qt marks the first row current on focus; a list box marks none until
+    // an entry is chosen.
+    const bool hadCurrent = currentIndex().isValid();
+    QListView::focusInEvent(event);
+    if (!hadCurrent && selectionModel())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+QModelIndex NameListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    if (action == MoveLeft)
+        action = MoveUp;
+    else if (action == MoveRight)
+        action = MoveDown;
+    return QListView::moveCursor(action, modifiers);
+}
+
+QItemSelectionModel::SelectionFlags NameListView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // A click below the entries, or with Ctrl on the selected one, would
+    // leave nothing selected.
+    if (!index.isValid())
+        return QItemSelectionModel::NoUpdate;
+    const auto flags = QListView::selectionCommand(index, event);
+    if (flags & QItemSelectionModel::Deselect)
+        return QItemSelectionModel::NoUpdate;
+    return flags;
+}
+
+} // namespace orvanel
