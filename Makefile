@@ -50,9 +50,12 @@ lint: build
 package: build
 	cmake --build $(BUILD) --target package
 
+# Medians of repeated runs: one run alone is at the mercy of the machine.
+BENCH_ARGS ?= --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench: build
-	cmake --build $(BUILD) --target orvanel_bench
-	$(BUILD)/bench/orvanel_bench
+	cmake --build $(BUILD) --target orvanel_bench orvanel_window_bench
+	$(BUILD)/bench/orvanel_bench $(BENCH_ARGS)
+	$(BUILD)/bench/orvanel_window_bench $(BENCH_ARGS)
 
 bench-startup: build
 	cmake --build $(BUILD) --target startup_probe minimal_window

@@ -7,9 +7,12 @@
 // against a floor of the least work the job needs, measured in the same run.
 #include "core/PhaseOrder.h"
 #include "core/Random.h"
+#include "core/Roster.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
+
+#include "bench/Ratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -151,21 +154,33 @@ void BM_LoadRosterFile(benchmark::State& state)
 }
 BENCHMARK(BM_LoadRosterFile)->Unit(benchmark::kMillisecond);
 
-void BM_ReadFloor(benchmark::State& state)
+// The floor for Load: the least work a load must do. Read the bytes, make
+// one string per line, and check that they are in roster order (a file Save
+// wrote is; one that is not would be sorted).
+void BM_LoadFloor(benchmark::State& state)
 {
     const FileName path = FullRosterFile();
     std::vector<char> buffer(64 * 1024);
+    std::vector<std::string> lines;
     for (auto _ : state) {
+        lines.clear();
+        std::string bytes;
         std::FILE* f = std::fopen(path.c_str(), "rb");
-        std::size_t total = 0;
         while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f))
-            total += n;
+            bytes.append(buffer.data(), n);
         std::fclose(f);
-        benchmark::DoNotOptimize(total);
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t end = bytes.find('\r', at);
+            lines.emplace_back(bytes, at, end - at);
+            at = end + 2;
+        }
+        const bool sorted = std::is_sorted(lines.begin(), lines.end(),
+            [](const std::string& a, const std::string& b) { return CompareLines(a, b) < 0; });
+        benchmark::DoNotOptimize(sorted);
     }
     state.SetBytesProcessed(state.iterations() * FullRosterSize());
 }
-BENCHMARK(BM_ReadFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
 
 void BM_SaveRosterFile(benchmark::State& state)
 {
@@ -203,58 +218,42 @@ void BM_WriteFloor(benchmark::State& state)
 }
 BENCHMARK(BM_WriteFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            seconds_[run.benchmark_name()]
-                = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
+// The ratios against their goals, from the times of this run.
+void PrintRatios(const orvanel::bench::RatioReporter& reporter)
+{
+    const auto t = [&](const std::string& name) { return reporter.Seconds(name); };
 
-    void PrintRatios() const
-    {
-        const auto t = [&](const std::string& name) {
-            const auto it = seconds_.find(name);
-            return it == seconds_.end() ? 0.0 : it->second;
-        };
-        const auto perLine = [&](const std::string& base) {
-            const double small = t(base + "/" + std::to_string(kSmall)) / kSmall;
-            const double full = t(base + "/" + std::to_string(kFull)) / kFull;
-            return small > 0 ? full / small : 0.0;
-        };
-        std::printf("\nRatios (goal in brackets):\n");
-        std::printf("  BuildPhaseOrder per line, 32767 vs 1024 lines: %.2f  [<= 2]\n", perLine("BM_BuildPhaseOrder"));
-        std::printf("  Recompute per line, 32767 vs 1024 lines:     %.2f  [<= 2]\n", perLine("BM_Recompute"));
-        std::printf("  Recompute on 32767 lines vs floor:           %.2f  [<= 3]\n",
-            t("BM_Recompute/32767") / t("BM_RecomputeFloor/32767"));
-        std::printf(
-            "  AddLine per line, 32767 vs 1024 lines:         %.2f  [no quadratic growth]\n", perLine("BM_AddLine"));
-        std::printf("  Load vs fread of the same bytes:               %.2f  [<= 4]\n",
-            t("BM_LoadRosterFile") / t("BM_ReadFloor"));
-        std::printf("  Save vs fwrite and rename of the same bytes:   %.2f  [<= 2]\n",
-            t("BM_SaveRosterFile") / t("BM_WriteFloor/0"));
-        std::printf(
-            "  Save vs fwrite, fsync and rename:              %.2f\n", t("BM_SaveRosterFile") / t("BM_WriteFloor/1"));
-        const double megabytes = static_cast<double>(FullRosterSize()) / (1024.0 * 1024.0);
-        std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB\n", t("BM_LoadRosterFile") * 1e3 / megabytes,
-            t("BM_SaveRosterFile") * 1e3 / megabytes);
-    }
-
-private:
-    std::map<std::string, double> seconds_;
-};
+    const auto perLine = [&](const std::string& base) {
+        const double small = t(base + "/" + std::to_string(kSmall)) / kSmall;
+        const double full = t(base + "/" + std::to_string(kFull)) / kFull;
+        return small > 0 ? full / small : 0.0;
+    };
+    std::printf("\nRatios (goal in brackets):\n");
+    std::printf("  BuildPhaseOrder per line, 32767 vs 1024 lines: %.2f  [<= 2]\n", perLine("BM_BuildPhaseOrder"));
+    std::printf("  Recompute per line, 32767 vs 1024 lines:     %.2f  [<= 2]\n", perLine("BM_Recompute"));
+    std::printf("  Recompute on 32767 lines vs floor:           %.2f  [<= 3]\n",
+        t("BM_Recompute/32767") / t("BM_RecomputeFloor/32767"));
+    std::printf(
+        "  AddLine per line, 32767 vs 1024 lines:         %.2f  [no quadratic growth]\n", perLine("BM_AddLine"));
+    std::printf("  Load vs reading and splitting into lines:      %.2f  [<= 1.5]\n",
+        t("BM_LoadRosterFile") / t("BM_LoadFloor"));
+    std::printf("  Save vs fwrite, fsync and rename:              %.2f  [<= 1.2]\n",
+        t("BM_SaveRosterFile") / t("BM_WriteFloor/1"));
+    std::printf(
+        "  Save vs fwrite and rename alone:               %.2f\n", t("BM_SaveRosterFile") / t("BM_WriteFloor/0"));
+    const double megabytes = static_cast<double>(FullRosterSize()) / (1024.0 * 1024.0);
+    std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB\n", t("BM_LoadRosterFile") * 1e3 / megabytes,
+        t("BM_SaveRosterFile") * 1e3 / megabytes);
+}
 
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    orvanel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -14,6 +14,11 @@ NameListView::NameListView(QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A refill lays out the rows in the view first and the rest in slices
+    // while the program waits for the user, so a step on a full roster shows
+    // at once.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(1000);
 }
 
 int NameListView::selectedRow() const

@@ -32,6 +32,20 @@ QVariant NameData(std::string_view name, int role)
 
 } // namespace
 
+// A list view lays out a reset list by asking for every row's index; asked
+// directly, without the base's checks through two more calls, that stays a
+// small part of a step on a full roster.
+#define ORVANEL_LIST_INDEX(Model)                                                                                      \
+    QModelIndex Model::index(int row, int column, const QModelIndex& parent) const                                    \
+    {                                                                                                                  \
+        if (row < 0 || row >= rows_ || column != 0 || parent.isValid())                                                \
+            return {};                                                                                                 \
+        return createIndex(row, 0);                                                                                    \
+    }
+
+ORVANEL_LIST_INDEX(OrderModel)
+ORVANEL_LIST_INDEX(RosterModel)
+
 OrderModel::OrderModel(const Tracker& tracker, QObject* parent)
     : QAbstractListModel(parent)
     , tracker_(tracker)

@@ -20,6 +20,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
 
     // The tracker built or switched its order: the list starts anew.
     void refresh();
@@ -39,6 +40,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
 
     void refresh(); // the whole roster may have changed
     void lineRemoved(int row); // after the line at row was deleted

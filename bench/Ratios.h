@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+
+namespace orvanel::bench {
+
+// Keeps each benchmark's time per iteration, in seconds, for the ratios
+// printed at the end of the run: the median where the run was repeated.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const auto& run : runs) {
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration)
+                seconds_[run.run_name.str()] = seconds;
+            else if (run.aggregate_name == "median")
+                seconds_[run.run_name.str()] = seconds;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The time of the named benchmark ("BM_Recompute/32767"); 0 if it did not run.
+    double Seconds(const std::string& name) const
+    {
+        const auto it = seconds_.find(name);
+        return it == seconds_.end() ? 0.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> seconds_;
+};
+
+} // namespace orvanel::bench

@@ -1,0 +1,204 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The windows on a full roster against the work underneath them, on the
+// offscreen platform: each step is timed until the window has painted, so
+// a list that paints every row, not just the visible ones, shows here.
+#include "core/Random.h"
+#include "core/RosterLine.h"
+#include "core/Tracker.h"
+#include "ui/Program.h"
+
+#include "bench/Ratios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <cstdio>
+#include <map>
+#include <random>
+
+using namespace orvanel;
+
+namespace {
+
+constexpr int kFull = Tracker::kMaxLines;
+constexpr int kSmall = 5;
+
+std::vector<std::string> MakeLines(int count)
+{
+    std::mt19937 gen(42);
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) {
+        // Every Speed alike: about 20,000 of a full roster act in a phase.
+        const int speed = static_cast<int>(gen() % 12) + 1;
+        const int dexterity = static_cast<int>(gen() % 255) + 1;
+        lines.push_back(MakeRosterLine(speed, dexterity, "Character " + std::to_string(i)));
+    }
+    return lines;
+}
+
+// Gone before the application is.
+std::map<int, std::unique_ptr<Program>> programs;
+
+Program& Shown(int lines)
+{
+    auto& program = programs[lines];
+    if (!program) {
+        program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
+        program->mainWindow.tracker().AddLines(MakeLines(lines));
+        program->mainWindow.tracker().Recompute();
+        program->mainWindow.show();
+        QApplication::processEvents();
+    }
+    return *program;
+}
+
+void Click(QWidget& window, const char* button)
+{
+    window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
+    window.repaint();
+}
+
+void BM_WindowNextPhase(benchmark::State& state)
+{
+    MainWindow& window = Shown(kFull).mainWindow;
+    for (auto _ : state)
+        Click(window, "nextPhaseButton");
+}
+BENCHMARK(BM_WindowNextPhase)->Unit(benchmark::kMillisecond);
+
+void BM_TrackerNextPhase(benchmark::State& state)
+{
+    Tracker& tracker = Shown(kFull).mainWindow.tracker();
+    for (auto _ : state)
+        tracker.NextPhase();
+}
+BENCHMARK(BM_TrackerNextPhase)->Unit(benchmark::kMillisecond);
+
+void BM_WindowReset(benchmark::State& state)
+{
+    MainWindow& window = Shown(kFull).mainWindow;
+    for (auto _ : state)
+        Click(window, "resetButton");
+}
+BENCHMARK(BM_WindowReset)->Unit(benchmark::kMillisecond);
+
+void BM_TrackerReset(benchmark::State& state)
+{
+    Tracker& tracker = Shown(kFull).mainWindow.tracker();
+    for (auto _ : state)
+        tracker.ResetPhase();
+}
+BENCHMARK(BM_TrackerReset)->Unit(benchmark::kMillisecond);
+
+void BM_WindowToggle(benchmark::State& state)
+{
+    MainWindow& window = Shown(kFull).mainWindow;
+    window.tracker().NextPhase();
+    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
+    for (auto _ : state) {
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        window.repaint();
+    }
+}
+BENCHMARK(BM_WindowToggle)->Unit(benchmark::kMillisecond);
+
+void BM_TrackerRecompute(benchmark::State& state)
+{
+    Tracker& tracker = Shown(kFull).mainWindow.tracker();
+    for (auto _ : state)
+        tracker.Recompute();
+}
+BENCHMARK(BM_TrackerRecompute)->Unit(benchmark::kMillisecond);
+
+// Edit Characters opened, painted and closed.
+void BM_OpenEditCharacters(benchmark::State& state)
+{
+    Program& program = Shown(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        program.editCharacters.show();
+        program.editCharacters.repaint();
+        program.editCharacters.hide();
+    }
+}
+BENCHMARK(BM_OpenEditCharacters)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
+// Delete of the first entry, then Make Edit of the one after it, as the
+// dialog's buttons do them; the deleted line goes back untimed.
+void BM_DeleteAndMakeEdit(benchmark::State& state)
+{
+    Program& program = Shown(static_cast<int>(state.range(0)));
+    EditCharactersDialog& dialog = program.editCharacters;
+    Tracker& tracker = program.mainWindow.tracker();
+    dialog.show();
+    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("nameList"));
+    for (auto _ : state) {
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        const std::string line = tracker.LineAt(0);
+        Click(dialog, "deleteButton");
+        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        dialog.applyEdit(7, 14, QStringLiteral("Edited"));
+        dialog.repaint();
+        state.PauseTiming();
+        tracker.InsertLine(0, line);
+        state.ResumeTiming();
+    }
+    dialog.hide();
+}
+BENCHMARK(BM_DeleteAndMakeEdit)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
+// One walk over the roster: each line's name read once.
+void BM_WalkRoster(benchmark::State& state)
+{
+    const Tracker& tracker = Shown(kFull).mainWindow.tracker();
+    for (auto _ : state) {
+        std::size_t total = 0;
+        tracker.Roster().ForEach([&](const std::string& line) { total += NameOf(line).size(); });
+        benchmark::DoNotOptimize(total);
+    }
+}
+BENCHMARK(BM_WalkRoster)->Unit(benchmark::kMillisecond);
+
+// The ratios against their goals, from the times of this run.
+void PrintRatios(const orvanel::bench::RatioReporter& reporter)
+{
+    const auto t = [&](const std::string& name) { return reporter.Seconds(name); };
+
+    const std::string full = "/" + std::to_string(kFull);
+    const std::string small = "/" + std::to_string(kSmall);
+    std::printf("\nWindow ratios on a full roster (goal in brackets):\n");
+    std::printf("  Next Phase vs the tracker's alone:             %.2f  [<= 1.5]\n",
+        t("BM_WindowNextPhase") / t("BM_TrackerNextPhase"));
+    std::printf("  Reset vs the tracker's alone:                  %.2f  [<= 1.5]\n",
+        t("BM_WindowReset") / t("BM_TrackerReset"));
+    std::printf("  Toggle vs a recompute alone:                   %.2f  [<= 1.5]\n",
+        t("BM_WindowToggle") / t("BM_TrackerRecompute"));
+    std::printf("  Opening Edit Characters vs 5 lines + a walk:   %.2f  [<= 2]\n",
+        t("BM_OpenEditCharacters" + full) / (t("BM_OpenEditCharacters" + small) + t("BM_WalkRoster")));
+    // Each of the two commands ends with a recompute of the order, which no
+    // walk over the roster can stand in for.
+    std::printf("  Delete and Make Edit vs 5 lines + a walk:      %.2f  [none: each recomputes]\n",
+        t("BM_DeleteAndMakeEdit" + full) / (t("BM_DeleteAndMakeEdit" + small) + t("BM_WalkRoster")));
+    std::printf("  Delete and Make Edit vs 5 lines + their two recomputes: %.2f  [<= 2]\n",
+        t("BM_DeleteAndMakeEdit" + full) / (t("BM_DeleteAndMakeEdit" + small) + 2 * t("BM_TrackerRecompute")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    orvanel::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter);
+    programs.clear();
+    benchmark::Shutdown();
+    return 0;
+}
