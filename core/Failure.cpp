@@ -4,10 +4,24 @@
 
 #include "core/Failure.h"
 
+#include "core/RosterLine.h"
+
 namespace orvanel {
 
+namespace {
+
+// A message is a text like any other: at most 255 characters.
+std::string Cut(std::string message)
+{
+    if (message.size() > kMaxTextLength)
+        message.resize(kMaxTextLength);
+    return message;
+}
+
+} // namespace
+
 ConversionError::ConversionError(const std::string& text)
-    : Failure("'" + text + "' is not a valid integer value")
+    : Failure(Cut("'" + text + "' is not a valid integer value"))
 { }
 
 InsertError::InsertError()

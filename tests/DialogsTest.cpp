@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
+#include <cmath>
 
 using namespace orvanel;
 using orvanel::testing::Find;
@@ -52,6 +53,18 @@ QStringList Names(const QAbstractItemView* list)
 void Select(QAbstractItemView* list, int row)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+}
+
+// The contrast ratio of two colours, as the accessibility guidelines count it.
+double Contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double x = luminance(a) + 0.05;
+    const double y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
 }
 
 void TypeInto(NumberBox* box, const QString& text)
@@ -308,8 +321,16 @@ private slots:
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
             QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dov", "Ash"}));
             QVERIFY(Find<QAbstractItemView>(d, "nameList")->selectionModel()->selectedIndexes().isEmpty());
-            QVERIFY(!Find<QLineEdit>(d, "speedDisplay")->isEnabled());
-            QVERIFY(!Find<QLineEdit>(d, "dexterityDisplay")->isEnabled());
+            for (const char* name : {"speedDisplay", "dexterityDisplay"}) {
+                // Readable, not greyed out; outside the tab order; not editable.
+                auto* display = Find<QLineEdit>(d, name);
+                QVERIFY(display->isEnabled());
+                QVERIFY(display->isReadOnly());
+                QCOMPARE(display->focusPolicy(), Qt::NoFocus);
+                QVERIFY2(
+                    Contrast(display->palette().color(QPalette::Text), display->palette().color(QPalette::Base)) >= 4.5,
+                    name);
+            }
             Select(Find<QAbstractItemView>(d, "nameList"), 1);
             QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));

@@ -83,8 +83,32 @@ private slots:
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
         QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
         QCOMPARE(f.focusWidget(), Find<QPushButton>(f, "nextPhaseButton"));
-        QVERIFY(Find<QPushButton>(f, "addButton")->isDefault());
+        // The default frame is on what Enter presses, and the focus shows.
+        QVERIFY(Find<QPushButton>(f, "nextPhaseButton")->isDefault());
+        QVERIFY(!Find<QPushButton>(f, "addButton")->isDefault());
+        QVERIFY(f.testAttribute(Qt::WA_KeyboardFocusChange));
         QVERIFY(modals.opened.isEmpty());
+    }
+
+    void defaultFrameFollowsWhatEnterPresses()
+    {
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        const auto defaults = [&] {
+            QStringList names;
+            for (QPushButton* b : f.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+                if (b->isDefault())
+                    names << b->objectName();
+            return names;
+        };
+        for (const char* name : {"resetButton", "saveButton", "exitButton"}) {
+            Find<QPushButton>(f, name)->setFocus();
+            QCOMPARE(defaults(), QStringList{name});
+        }
+        // From the order list Enter presses Add.
+        Find<QAbstractItemView>(f, "orderList")->setFocus();
+        QCOMPARE(defaults(), QStringList{"addButton"});
     }
 
     void controlsStandWhereTheLayoutPutsThem_data()
@@ -304,6 +328,13 @@ private slots:
         auto p = Start({"orvanel", path});
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("'' is not a valid integer value."));
+        // Where the window comes, in the program's font, with the OK glyph.
+        const auto& box = modals.errors.front();
+        // (The window's frame, added once it is shown, may move it by its width.)
+        const QPoint off = box.frame.center() - p->mainWindow.frameGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 8, qPrintable(QString("off by %1,%2").arg(off.x()).arg(off.y())));
+        QCOMPARE(box.font.pixelSize(), 13);
+        QVERIFY(box.okGlyph);
         QVERIFY(p->mainWindow.isVisible());
         QCOMPARE(p->mainWindow.tracker().LineCount(), 1);
     }

@@ -6,6 +6,7 @@
 
 #include "ui/Modal.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
@@ -27,6 +28,9 @@ public:
         QString text;
         QMessageBox::Icon icon;
         Qt::TextFormat format;
+        QRect frame; // where it stood, shown
+        QFont font;
+        bool okGlyph; // whether its OK button carries a glyph
     };
 
     ModalScript()
@@ -50,7 +54,11 @@ private:
     {
         opened << dialog.metaObject()->className();
         if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
-            errors.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat()});
+            box->show();
+            const QAbstractButton* ok = box->button(QMessageBox::Ok);
+            errors.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->frameGeometry(),
+                box->font(), ok && !ok->icon().isNull()});
+            box->hide();
             return QMessageBox::Ok;
         }
         const auto script = scripts_.find(typeid(dialog));

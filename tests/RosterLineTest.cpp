@@ -106,6 +106,13 @@ TEST(RosterLine, UnreadableFieldsNameTheirText)
     EXPECT_EQ(message([] { SpeedOf("99999999999 10 Bob"); }), "'99999999999' is not a valid integer value");
 }
 
+TEST(RosterLine, AConversionMessageIsCutLikeAnyText)
+{
+    const std::string field = std::string(240, '7') + "x";
+    const std::string message = "'" + field + "' is not a valid integer value";
+    EXPECT_THROW_MSG(ToInteger(field), ConversionError, message.substr(0, 255));
+}
+
 TEST(RosterLine, MakeRosterLineWritesPlainDecimalAndCuts)
 {
     EXPECT_EQ(MakeRosterLine(7, 14, "Red Knight"), "7 14 Red Knight");

@@ -47,7 +47,10 @@ AboutBox::AboutBox(QWidget* parent)
     panel->setGeometry(8, 8, 281, 201);
     panel->setAccessibleName(QStringLiteral("About Orvanel"));
 
-    okButton_ = AddButton(this, QStringLiteral("okButton"), QStringLiteral("OK"), QString(), QRect(111, 218, 77, 27));
+    okButton_ = new GlyphButton(QStringLiteral("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    okButton_->setGeometry(111, 218, 77, 27);
+    okButton_->setAccessibleName(QStringLiteral("OK"));
     okButton_->setFont(HeadingFont(11));
     MakeOkKind(this, okButton_, [] {});
 

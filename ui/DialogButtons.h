@@ -4,10 +4,10 @@
 
 #pragma once
 
+#include <QPushButton>
 #include <functional>
 
 class QDialog;
-class QPushButton;
 
 namespace orvanel {
 
@@ -19,5 +19,21 @@ void MakeOkKind(QDialog* dialog, QPushButton* button, std::function<void()> hand
 // The Cancel kind: "Cancel" with the cross glyph; its click, and Esc, close
 // the dialog as cancelled.
 void MakeCancelKind(QDialog* dialog, QPushButton* button);
+
+// A button with its glyph 2 pixels from its left edge and its text centred
+// in the space right of the glyph, where a plain button centres the two
+// together.
+class GlyphButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    using QPushButton::QPushButton;
+
+    QRect glyphRect() const;
+    QRect textRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 } // namespace orvanel

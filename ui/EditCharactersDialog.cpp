@@ -29,7 +29,10 @@ QLineEdit* AddDisplay(QWidget* parent, const QString& objectName, const QString&
     auto* display = new QLineEdit(parent);
     display->setObjectName(objectName);
     display->setGeometry(geometry);
-    display->setEnabled(false);
+    // Read, not greyed out: these are the only place a character's numbers
+    // show. Outside the tab order, and not editable.
+    display->setReadOnly(true);
+    display->setFocusPolicy(Qt::NoFocus);
     display->setAccessibleName(name);
     return display;
 }

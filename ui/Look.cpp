@@ -104,6 +104,8 @@ QPushButton* AddButton(
 void CentredDialog::showEvent(QShowEvent* event)
 {
     CentreOnScreen(this);
+    // The focus shows from the start, not only after the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     QDialog::showEvent(event);
 }
 

@@ -111,7 +111,6 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
         = AddButton(this, QStringLiteral("saveButton"), QStringLiteral("Save"), QString(), QRect(208, 152, 89, 33));
     addButton_ = AddButton(
         this, QStringLiteral("addButton"), QStringLiteral("Add"), QStringLiteral("check"), QRect(208, 192, 89, 33));
-    addButton_->setDefault(true);
     editButton_ = AddButton(
         this, QStringLiteral("editButton"), QStringLiteral("Edit"), QStringLiteral("forbid"), QRect(208, 232, 89, 33));
     aboutButton_
@@ -132,10 +131,11 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     setTabOrder(addButton_, resetButton_);
     setTabOrder(resetButton_, aboutButton_);
 
-    const QList<QWidget*> controls = {orderList_, nextPhaseButton_, resetButton_, loadButton_, saveButton_, addButton_,
-        editButton_, aboutButton_, exitButton_};
-    for (QWidget* control : controls)
-        control->installEventFilter(this);
+    buttons_ = {
+        nextPhaseButton_, resetButton_, loadButton_, saveButton_, addButton_, editButton_, aboutButton_, exitButton_};
+    orderList_->installEventFilter(this);
+    for (QWidget* button : buttons_)
+        button->installEventFilter(this);
 
     ConnectGuarded(nextPhaseButton_, &QPushButton::clicked, this, [this] { nextPhase(); });
     ConnectGuarded(resetButton_, &QPushButton::clicked, this, [this] { resetPhase(); });
@@ -154,6 +154,9 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     });
 
     tracker_->SetChangeListener([this] { showTrackerState(); });
+    // Placed before the roster loads, so that an error box about it stands
+    // where the window will.
+    CentreOnScreen(this);
     Guard(this, [&] {
         tracker_->StartTracker();
         // The same as a Load of the one argument: load it, if there is one,
@@ -161,11 +164,18 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
         LoadCommand(*tracker_, RosterArgument(arguments));
     });
 
-    CentreOnScreen(this);
     nextPhaseButton_->setFocus();
+    showDefaultFor(nextPhaseButton_);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // The focus shows from the start, not only after the first Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    QWidget::showEvent(event);
+}
 
 QFileDialog* MainWindow::openDialog()
 {
@@ -229,8 +239,21 @@ void MainWindow::exitProgram()
     close();
 }
 
+void MainWindow::showDefaultFor(QObject* focused)
+{
+    // The default frame marks what Enter will press: the focused button, or
+    // Add from the order list.
+    auto* enter = qobject_cast<QPushButton*>(focused);
+    if (!enter)
+        enter = addButton_;
+    for (QPushButton* button : buttons_)
+        button->setDefault(button == enter);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::FocusIn)
+        showDefaultFor(watched);
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <QList>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -48,6 +49,7 @@ signals:
     void aboutRequested();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -60,6 +62,7 @@ private:
     void requestKeepingFocus(void (MainWindow::*request)());
 
     void showTrackerState();
+    void showDefaultFor(QObject* focused);
 
     std::unique_ptr<Tracker> tracker_;
     QLabel* phaseLabel_;
@@ -73,6 +76,7 @@ private:
     QPushButton* editButton_;
     QPushButton* aboutButton_;
     QPushButton* exitButton_;
+    QList<QPushButton*> buttons_;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     QString lastOpened_;

@@ -6,14 +6,38 @@
 
 #include "files/FileError.h"
 #include "files/Text.h"
+#include "ui/Look.h"
 
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <exception>
 
 namespace orvanel {
 
 namespace {
+// The error box in the program's font and OK glyph, centred where its
+// window stands (also before that window is first shown).
+class ErrorBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        const QWidget* owner = parentWidget();
+        QRect frame = frameGeometry();
+        if (owner)
+            frame.moveCenter(owner->frameGeometry().center());
+        else if (const QScreen* screen = QGuiApplication::primaryScreen())
+            frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+};
+
 ModalRunner& Runner()
 {
     static ModalRunner runner;
@@ -35,9 +59,11 @@ ModalRunner SetModalRunner(ModalRunner runner)
 
 void ShowError(QWidget* parent, const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), message + u'.', QMessageBox::Ok,
+    ErrorBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), message + u'.', QMessageBox::Ok,
         parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
+    box.setFont(WindowFont());
+    box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("check")));
     box.setAccessibleName(QStringLiteral("Orvanel error"));
     RunModal(box);
 }

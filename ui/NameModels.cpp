@@ -36,7 +36,7 @@ QVariant NameData(std::string_view name, int role)
 // directly, without the base's checks through two more calls, that stays a
 // small part of a step on a full roster.
 #define ORVANEL_LIST_INDEX(Model)                                                                                      \
-    QModelIndex Model::index(int row, int column, const QModelIndex& parent) const                                    \
+    QModelIndex Model::index(int row, int column, const QModelIndex& parent) const                                     \
     {                                                                                                                  \
         if (row < 0 || row >= rows_ || column != 0 || parent.isValid())                                                \
             return {};                                                                                                 \

@@ -84,21 +84,40 @@ void NumberBox::keyPressEvent(QKeyEvent* event)
 
 void NumberBox::focusOutEvent(QFocusEvent* event)
 {
-    // A typed value outside the limits is set again, and so brought in.
+    // A typed value outside the limits is set again, and so brought in; any
+    // other text stays as typed ("05", or a pasted "4x" that reads as the
+    // minimum).
+    const QString text = lineEdit()->text();
     const std::int32_t typed = readValue();
     QSpinBox::focusOutEvent(event);
     if (typed < minimum() || typed > maximum())
         setClampedValue(typed);
+    else if (lineEdit()->text() != text)
+        lineEdit()->setText(text);
 }
 
 QValidator::State NumberBox::validate(QString& text, int& pos) const
 {
+    // Typing is filtered key by key; pasted text stands as it is and reads
+    // as the minimum when it does not convert.
+    Q_UNUSED(text);
     Q_UNUSED(pos);
-    for (const QChar c : text) {
-        if (!Takes(c))
-            return QValidator::Invalid;
-    }
     return QValidator::Acceptable;
+}
+
+void NumberBox::stepBy(int steps)
+{
+    // From the value the text reads, then into the limits: "300" and Down
+    // give 255, "0" and Up give 1.
+    const std::int64_t stepped = std::int64_t{readValue()} + steps;
+    setClampedValue(static_cast<std::int32_t>(std::clamp<std::int64_t>(stepped, minimum(), maximum())));
+    lineEdit()->selectAll();
+}
+
+QAbstractSpinBox::StepEnabled NumberBox::stepEnabled() const
+{
+    // The text may read beyond a limit, so both ways can always bring it in.
+    return StepUpEnabled | StepDownEnabled;
 }
 
 int NumberBox::valueFromText(const QString& text) const

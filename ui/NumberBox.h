@@ -31,6 +31,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     QValidator::State validate(QString& text, int& pos) const override;
     int valueFromText(const QString& text) const override;
+    void stepBy(int steps) override;
+    StepEnabled stepEnabled() const override;
     QString textFromValue(int value) const override;
 
 private:
