@@ -265,7 +265,7 @@ TEST_F(RosterFaultsTest, AFolderThatMayNotBeEnteredIsNoNewRoster)
     calls.failAt = 0;
     calls.failError = EACCES;
     tracker.AddLine("12 14 Bea");
-    EXPECT_THROW_MSG_HAS(LoadRosterFile(tracker, Path("locked/r.orv")), FileError, "Permission denied");
+    EXPECT_THROW_MSG_HAS((void)LoadRosterFile(tracker, Path("locked/r.orv")), FileError, "Permission denied");
     EXPECT_EQ(tracker.LineCount(), 1);
 }
 
