@@ -6,7 +6,9 @@
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ScriptedRandom.h"
+#include "ui/DialogButtons.h"
 #include "ui/NameBox.h"
+#include "ui/NameListView.h"
 #include "ui/NumberBox.h"
 #include "ui/Program.h"
 #include "ui/TenStepButton.h"
@@ -14,6 +16,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QClipboard>
+#include <QFontInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -460,6 +464,148 @@ private slots:
             Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 3); // recomputed: 8 acts in 12
     }
 
+    void listKeysAfterAFill_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("Up") << int(Qt::Key_Up) << 0;
+        QTest::newRow("Down") << int(Qt::Key_Down) << 0;
+        QTest::newRow("Left") << int(Qt::Key_Left) << 0;
+        QTest::newRow("Right") << int(Qt::Key_Right) << 0;
+        QTest::newRow("Home") << int(Qt::Key_Home) << 0;
+        QTest::newRow("End") << int(Qt::Key_End) << 2;
+    }
+
+    // After the list is filled no row is current; the first key picks.
+    void listKeysAfterAFill()
+    {
+        QFETCH(int, key);
+        QFETCH(int, selected);
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            QApplication::setActiveWindow(&d);
+            auto* list = Find<NameListView>(d, "nameList");
+            list->setFocus();
+            QVERIFY(!list->currentIndex().isValid());
+            QCOMPARE(list->selectedRow(), -1);
+            QTest::keyClick(list, Qt::Key(key));
+            QCOMPARE(list->selectedRow(), selected);
+            QCOMPARE(list->currentIndex().row(), selected);
+            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("12 2 5").split(' ')[selected]);
+        });
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+    }
+
+    void listSelectionStaysWhatWasPicked()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            QApplication::setActiveWindow(&d);
+            auto* list = Find<NameListView>(d, "nameList");
+            Select(list, 1);
+            const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Up, 0}};
+            for (const auto& [key, row] : moves) {
+                QTest::keyClick(list, key);
+                QCOMPARE(list->selectedRow(), row);
+            }
+            // Neither Ctrl+click on the selected entry nor a click below the
+            // last one leaves nothing selected.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                list->visualRect(list->model()->index(0, 0)).center());
+            QCOMPARE(list->selectedRow(), 0);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
+            QCOMPARE(list->selectedRow(), 0);
+            // After Delete nothing is selected or current; Down picks the first.
+            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(list->selectedRow(), -1);
+            QVERIFY(!list->currentIndex().isValid());
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(list->selectedRow(), 0);
+            QCOMPARE(Names(list), QStringList({"Dov", "Ash"}));
+        });
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+    }
+
+    void numberBoxStepsFromItsText_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("reads");
+        QTest::newRow("300 down") << "300"
+                                  << "Down"
+                                  << "255" << 255;
+        QTest::newRow("300 up") << "300"
+                                << "Up"
+                                << "255" << 255;
+        QTest::newRow("0 up") << "0"
+                              << "Up"
+                              << "1" << 1;
+        QTest::newRow("05 left as typed") << "05"
+                                          << "leave"
+                                          << "05" << 5;
+        QTest::newRow("4x pasted") << "4x"
+                                   << "paste"
+                                   << "4x" << 1;
+    }
+
+    void numberBoxStepsFromItsText()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(QString, shown);
+        QFETCH(int, reads);
+        auto p = Start();
+        AddCharacterDialog& d = p->addCharacter;
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto* box = Find<NumberBox>(d, "dexterityBox");
+        if (action == "paste") {
+            QGuiApplication::clipboard()->setText(typed);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            TypeInto(box, typed);
+        }
+        if (action == "Up" || action == "Down")
+            QTest::keyClick(box, action == "Up" ? Qt::Key_Up : Qt::Key_Down);
+        else
+            Find<NameBox>(d, "nameEdit")->setFocus();
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(box->readValue(), reads);
+        d.hide();
+    }
+
+    void everyLabelShowsAllOfItsText()
+    {
+        auto p = Start();
+        const QList<QWidget*> windows
+            = {&p->mainWindow, &p->addCharacter, &p->editCharacters, &p->characterEditor, &p->about};
+        for (QWidget* window : windows) {
+            for (const QLabel* label : window->findChildren<QLabel*>()) {
+                if (label->text().isEmpty())
+                    continue;
+                const QFontMetrics metrics(label->font());
+                const QString what
+                    = window->objectName() + "." + label->objectName() + " in " + QFontInfo(label->font()).family();
+                QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(), qPrintable(what));
+                QVERIFY2(metrics.height() <= label->height(), qPrintable(what));
+            }
+        }
+    }
+
+    void aboutOkHasItsGlyphAtTheLeftAndItsTextCentredRightOfIt()
+    {
+        auto p = Start();
+        auto* ok = Find<GlyphButton>(p->about, "okButton");
+        QCOMPARE(ok->glyphRect(), QRect(2, 4, 18, 18));
+        QCOMPARE(ok->textRect(), QRect(20, 0, 57, 27));
+        QVERIFY(QFontMetrics(ok->font()).horizontalAdvance(ok->text()) <= ok->textRect().width());
+    }
+
     void makeEditKeepsTheEditedEntrySelected()
     {
         ModalScript modals;
@@ -482,6 +628,7 @@ private slots:
             // The edited entry stays the selected one, and the displays show it.
             QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
             QCOMPARE(list->selectionModel()->selectedIndexes().constFirst().row(), 2);
+            QCOMPARE(list->currentIndex().row(), 2);
             QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
             // Edit again opens the same character with its new values.

@@ -210,6 +210,33 @@ private slots:
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 11"));
     }
 
+    void anyArrowTogglesAfterARefill_data()
+    {
+        QTest::addColumn<int>("key");
+        for (const auto& [name, key] :
+            {std::pair{"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Left", Qt::Key_Left}, {"Right", Qt::Key_Right}})
+            QTest::newRow(name) << int(key);
+    }
+
+    // A refill leaves no row current, so after Tab into the list any arrow
+    // picks the first entry, and so toggles.
+    void anyArrowTogglesAfterARefill()
+    {
+        QFETCH(int, key);
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        AddLines(*p, {"12 10 Quick", "7 9 Seven"});
+        QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        auto* list = Find<QAbstractItemView>(f, "orderList");
+        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Tab);
+        QCOMPARE(f.focusWidget(), list);
+        QVERIFY(!list->currentIndex().isValid());
+        QTest::keyClick(list, Qt::Key(key));
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
+        QVERIFY(!list->currentIndex().isValid());
+    }
+
     void clickOnAnEmptyOrderListDoesNothing()
     {
         auto p = Start();

@@ -47,6 +47,10 @@ void NameListView::focusInEvent(QFocusEvent* event)
 
 QModelIndex NameListView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
+    // With no row current Qt goes to the first row whatever the key; End
+    // still goes to the last.
+    if (action == MoveEnd && !currentIndex().isValid() && model() && model()->rowCount() > 0)
+        return model()->index(model()->rowCount() - 1, 0);
     if (action == MoveLeft)
         action = MoveUp;
     else if (action == MoveRight)
