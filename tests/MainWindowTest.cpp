@@ -7,6 +7,7 @@
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ScriptedRandom.h"
+#include "ui/Modal.h"
 #include "ui/Program.h"
 
 #include <QAbstractItemView>
@@ -20,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 

@@ -8,6 +8,7 @@
 #include "core/Tracker.h"
 #include "files/Commands.h"
 #include "files/Text.h"
+#include "ui/Announce.h"
 #include "ui/DialogButtons.h"
 #include "ui/Modal.h"
 #include "ui/NameListView.h"
@@ -64,11 +65,16 @@ EditCharactersDialog::EditCharactersDialog(Tracker& tracker, QWidget* parent)
         = AddButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QString(), QRect(208, 88, 89, 33));
     MakeCancelKind(this, cancelButton);
 
-    AddLabel(this, QStringLiteral("speedLabel"), QStringLiteral("Speed"), QRect(208, 128, 53, 20), heading);
+    QLabel* speedLabel
+        = AddLabel(this, QStringLiteral("speedLabel"), QStringLiteral("Speed"), QRect(208, 128, 53, 20), heading);
     speedDisplay_ = AddDisplay(this, QStringLiteral("speedDisplay"), QStringLiteral("Speed"), QRect(216, 152, 57, 24));
-    AddLabel(this, QStringLiteral("dexterityLabel"), QStringLiteral("Dexterity"), QRect(208, 184, 72, 20), heading);
+    speedLabel->setBuddy(speedDisplay_);
+    QLabel* dexterityLabel = AddLabel(
+        this, QStringLiteral("dexterityLabel"), QStringLiteral("Dexterity"), QRect(208, 184, 72, 20), heading);
     dexterityDisplay_
         = AddDisplay(this, QStringLiteral("dexterityDisplay"), QStringLiteral("Dexterity"), QRect(216, 208, 57, 24));
+    dexterityLabel->setBuddy(dexterityDisplay_);
+    controls_ = {nameList_, deleteButton, editButton, cancelButton};
 
     setTabOrder(nameList_, deleteButton);
     setTabOrder(deleteButton, cancelButton);
@@ -93,6 +99,7 @@ void EditCharactersDialog::fillList()
 {
     rosterModel_->refresh();
     nameList_->clearSelectionAndCurrent();
+    Announce(controls_, QString());
 }
 
 void EditCharactersDialog::showSelected()
@@ -109,11 +116,14 @@ void EditCharactersDialog::deleteCharacter()
 {
     const int i = nameList_->selectedRow();
     const int before = tracker_.LineCount();
+    const QString name = i >= 0 ? ToQString(NameOf(tracker_.LineAt(i))) : QString();
     // The list follows the roster also when the recompute after the delete
     // fails; then nothing is selected.
     const auto follow = qScopeGuard([&] {
-        if (tracker_.LineCount() < before)
+        if (tracker_.LineCount() < before) {
             rosterModel_->lineRemoved(i);
+            Announce(controls_, tr("%1 deleted; %2 characters left.").arg(name).arg(tracker_.LineCount()));
+        }
         nameList_->clearSelectionAndCurrent();
     });
     DeleteCharacter(tracker_, i);
@@ -139,6 +149,9 @@ void EditCharactersDialog::applyEdit(std::int32_t speed, std::int32_t dexterity,
             if (i >= 0 && i < tracker_.LineCount()) {
                 rosterModel_->lineChanged(i);
                 showSelected();
+                Announce(controls_,
+                    tr("%1: Speed %2, Dexterity %3.")
+                        .arg(ToQString(NameOf(tracker_.LineAt(i))), speedDisplay_->text(), dexterityDisplay_->text()));
             }
         });
         ReplaceCharacter(tracker_, i, speed, dexterity, FromQString(name).value_or(std::string()));

@@ -6,6 +6,7 @@
 
 #include "ui/Look.h"
 
+#include <QList>
 #include <cstdint>
 
 class QLineEdit;
@@ -45,6 +46,7 @@ private:
     NameListView* nameList_;
     QLineEdit* speedDisplay_;
     QLineEdit* dexterityDisplay_;
+    QList<QWidget*> controls_; // those that tell a change to a screen reader
 };
 
 } // namespace orvanel

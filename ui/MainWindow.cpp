@@ -9,6 +9,7 @@
 #include "files/Commands.h"
 #include "files/RosterFile.h"
 #include "files/Text.h"
+#include "ui/Announce.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
 #include "ui/NameListView.h"
@@ -80,7 +81,6 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     const QFont big = HeadingFont(19);
     AddLabel(this, QStringLiteral("phaseHeading"), QStringLiteral("Current Phase:"), QRect(8, 0, 140, 24), big);
     phaseLabel_ = AddLabel(this, QStringLiteral("phaseLabel"), QString(), QRect(152, 0, 7, 24), big);
-    phaseLabel_->setAccessibleName(QStringLiteral("Phase"));
 
     orderModel_ = new OrderModel(*tracker_, this);
     orderList_ = new NameListView(this);
@@ -194,11 +194,18 @@ QFileDialog* MainWindow::saveDialog()
 void MainWindow::showTrackerState()
 {
     phaseLabel_->setText(ToQString(tracker_->PhaseCaption()));
+    SetAccessibleName(phaseLabel_, PhaseCaptionName(*tracker_));
     phaseLabel_->resize(phaseLabel_->sizeHint().width(), phaseLabel_->height());
 
     // Refilling is no selection change the user made; a reset clears the
     // selection without telling.
     orderModel_->refresh();
+
+    // Whatever has the focus tells the new turn, so a screen reader says it
+    // without the user moving.
+    QList<QWidget*> controls(buttons_.begin(), buttons_.end());
+    controls << orderList_;
+    Announce(controls, TurnStatus(*tracker_));
 }
 
 void MainWindow::nextPhase()

@@ -1,0 +1,189 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// What assistive technology reads and hears from the windows. Run on a real
+// X display: only a platform with an accessibility bridge carries events.
+#include "core/Tracker.h"
+#include "tests/Find.h"
+#include "tests/ModalScript.h"
+#include "tests/ScriptedRandom.h"
+#include "ui/Announce.h"
+#include "ui/Modal.h"
+#include "ui/Program.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtTest>
+#include <algorithm>
+#include <tuple>
+
+using namespace orvanel;
+using orvanel::testing::Find;
+using orvanel::testing::ModalScript;
+using orvanel::testing::ScriptedRandom;
+
+namespace {
+
+std::unique_ptr<Program> Start()
+{
+    auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>());
+    p->mainWindow.show();
+    return p;
+}
+
+void AddLines(Program& p, std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines)
+        p.mainWindow.tracker().AddLine(line);
+    p.mainWindow.tracker().Recompute();
+}
+
+// What reached assistive technology: each event's control and kind.
+struct HeardEvent {
+    QObject* object;
+    QAccessible::Event type;
+};
+std::vector<HeardEvent> heard;
+
+// Captures the accessibility events while it lives.
+class Listening {
+public:
+    Listening()
+    {
+        heard.clear();
+        // The bridge comes up once it has reached the bus.
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+        previous_ = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+            heard.push_back({e->object(), e->type()});
+        });
+    }
+    ~Listening() { QAccessible::installUpdateHandler(previous_); }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+    static bool Heard(QObject* object, QAccessible::Event type)
+    {
+        return std::any_of(
+            heard.begin(), heard.end(), [&](const HeardEvent& e) { return e.object == object && e.type == type; });
+    }
+
+private:
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+QString Read(QObject* object, QAccessible::Text what = QAccessible::Name)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
+    return a ? a->text(what) : QString("(none)");
+}
+
+} // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aScreenReaderReadsAndHearsEveryChangeOfTheTurn()
+    {
+        ModalScript modals;
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        AddLines(*p, {"12 10 Quick", "7 9 Seven"});
+        Listening listening;
+        auto* caption = Find<QLabel>(f, "phaseLabel");
+        auto* next = Find<QPushButton>(f, "nextPhaseButton");
+        auto* list = Find<QAbstractItemView>(f, "orderList");
+        QCOMPARE(Read(caption), QString("Current phase: 12"));
+
+        next->setFocus();
+        QTest::keyClick(next, Qt::Key_Return);
+        QCOMPARE(Read(caption), QString("Current phase: 1"));
+        QVERIFY(Listening::Heard(caption, QAccessible::NameChanged));
+        // The focused button says the new turn.
+        QVERIFY(Listening::Heard(next, QAccessible::DescriptionChanged));
+        QCOMPARE(Read(next, QAccessible::Description), QString("Phase 1: 1 act, Quick first."));
+        QVERIFY(Listening::Heard(list, QAccessible::TableModelChanged));
+        QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(list);
+        QCOMPARE(entries->childCount(), 1);
+        QCOMPARE(entries->child(0)->text(QAccessible::Name), QString("Quick"));
+
+        heard.clear();
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(Read(caption), QString("Previous phase order: 12"));
+        QCOMPARE(Read(list, QAccessible::Description), QString("Previous phase order, phase 12: 2 act, Quick first."));
+        QVERIFY(Listening::Heard(list, QAccessible::DescriptionChanged));
+
+        // An empty order is said too.
+        auto empty = Start();
+        QCOMPARE(TurnStatus(empty->mainWindow.tracker()), QString("Phase 12: nobody acts."));
+    }
+
+    void everyValueIsReadWithItsMeaning()
+    {
+        auto p = Start();
+        AddLines(*p, {"12 14 Bea", "2 20 Dov"});
+        const auto labelOf = [](QObject* control) -> QObject* {
+            const auto relations = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
+            return relations.isEmpty() ? nullptr : relations.constFirst().first->object();
+        };
+
+        EditCharactersDialog& d = p->editCharacters;
+        d.show();
+        auto* list = Find<QAbstractItemView>(d, "nameList");
+        list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
+        for (const auto& [name, label, value] :
+            {std::tuple{"speedDisplay", "speedLabel", "2"}, std::tuple{"dexterityDisplay", "dexterityLabel", "20"}}) {
+            QAccessibleInterface* display = QAccessible::queryAccessibleInterface(Find<QLineEdit>(d, name));
+            QCOMPARE(display->textInterface()->text(0, display->textInterface()->characterCount()), QString(value));
+            QCOMPARE(labelOf(display->object()), Find<QLabel>(d, label));
+            QVERIFY(display->state().readOnly);
+        }
+        d.hide();
+
+        for (QWidget* dialog : {static_cast<QWidget*>(&p->addCharacter), static_cast<QWidget*>(&p->characterEditor)}) {
+            for (const auto& [box, label, what] : {std::tuple{"speedBox", "speedLabel", "Speed"},
+                     std::tuple{"dexterityBox", "dexterityLabel", "Dexterity"}}) {
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Find<QWidget>(*dialog, box));
+                QCOMPARE(a->text(QAccessible::Name), QString(what));
+                QCOMPARE(a->valueInterface()->currentValue().toInt(), 1);
+                QCOMPARE(labelOf(a->object()), Find<QLabel>(*dialog, label));
+            }
+        }
+        QCOMPARE(Read(Find<QLabel>(p->about, "productName")), QString("Orvanel"));
+        QCOMPARE(Read(Find<QLabel>(p->about, "version")), QString("Version 1.0"));
+    }
+
+    void theErrorBoxIsAnAlert()
+    {
+        auto p = Start();
+        Listening listening;
+        QAccessible::Role role = QAccessible::NoRole;
+        QString said;
+        bool alerted = false;
+        const auto previous = SetModalRunner([&](QDialog& d) {
+            d.show();
+            QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&d);
+            role = box->role();
+            said = box->text(QAccessible::Value) + box->text(QAccessible::Description);
+            alerted = Listening::Heard(&d, QAccessible::Alert);
+            d.hide();
+            return 0;
+        });
+        ShowError(&p->mainWindow, "Unable to insert a line");
+        SetModalRunner(previous);
+        QCOMPARE(role, QAccessible::AlertMessage);
+        QVERIFY(alerted);
+        QVERIFY2(said.contains("Unable to insert a line."), qPrintable(said));
+    }
+};
+
+QTEST_MAIN(AccessibilityTest)
+#include "AccessibilityTest.moc"

@@ -1,0 +1,27 @@
+#!/bin/sh
+
+# SPDX-FileCopyrightText: 2026 The Orvanel developers
+#
+# SPDX-License-Identifier: MIT
+
+# Runs a command as on a desktop with a screen reader's bus: an X display
+# (Xvfb), a private D-Bus session and the AT-SPI bus on it. For the tests of
+# what assistive technology reads and hears.
+#   with-atspi.sh COMMAND [ARGS...]
+set -eu
+if [ -z "${ORVANEL_INSIDE_SESSION:-}" ]; then
+    ORVANEL_INSIDE_SESSION=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
+        dbus-run-session -- sh "$0" "$@"
+fi
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+launcher=$!
+trap 'kill $launcher 2>/dev/null || true' EXIT
+# The bus is there once its service answers on the session bus.
+i=0
+until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do
+    i=$((i + 1))
+    [ $i -lt 100 ] || { echo "the AT-SPI bus did not start" >&2; exit 1; }
+    sleep 0.1
+done
+export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+"$@"

@@ -1,0 +1,30 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace orvanel {
+
+class Tracker;
+
+// What the turn is now, in a sentence a screen reader speaks: "Phase 1: 2
+// act, Quick first." or "Previous phase order, phase 12: nobody acts."
+QString TurnStatus(const Tracker& tracker);
+
+// The accessible name of the phase caption: what it shows, with its meaning.
+QString PhaseCaptionName(const Tracker& tracker);
+
+// Sets a control's accessible name and tells assistive technology it changed.
+void SetAccessibleName(QWidget* control, const QString& name);
+
+// Tells a screen reader of a change without moving the focus: the text
+// becomes the description of these controls, and a screen reader speaks the
+// new description of the one that has the focus.
+void Announce(const QList<QWidget*>& controls, const QString& text);
+
+} // namespace orvanel
