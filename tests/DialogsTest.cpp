@@ -497,6 +497,26 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
     }
 
+    // Delete leaves nothing selected, also when the list had the keyboard.
+    void deleteByKeyboard()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov"});
+        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            QApplication::setActiveWindow(&d);
+            auto* list = Find<NameListView>(d, "nameList");
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Tab);
+            QCOMPARE(d.focusWidget(), Find<QPushButton>(d, "deleteButton"));
+            QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+            QCOMPARE(Names(list), QStringList({"Dov"}));
+            QCOMPARE(list->selectedRow(), -1);
+        });
+        QTest::keyClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::Key_Escape);
+        QVERIFY2(modals.errors.empty(), modals.errors.empty() ? "" : qPrintable(modals.errors.front().text));
+    }
+
     void listSelectionStaysWhatWasPicked()
     {
         ModalScript modals;

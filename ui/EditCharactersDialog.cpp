@@ -105,7 +105,7 @@ void EditCharactersDialog::fillList()
 void EditCharactersDialog::showSelected()
 {
     const int i = nameList_->selectedRow();
-    if (i < 0)
+    if (i < 0 || i >= tracker_.LineCount())
         return;
     const std::string& line = tracker_.LineAt(i);
     speedDisplay_->setText(ToQString(DigitsOf(FirstField(line))));
@@ -120,11 +120,13 @@ void EditCharactersDialog::deleteCharacter()
     // The list follows the roster also when the recompute after the delete
     // fails; then nothing is selected.
     const auto follow = qScopeGuard([&] {
+        // First no row current: else the view makes the row after the
+        // deleted one current, and selected, while the row goes.
+        nameList_->clearSelectionAndCurrent();
         if (tracker_.LineCount() < before) {
             rosterModel_->lineRemoved(i);
             Announce(controls_, tr("%1 deleted; %2 characters left.").arg(name).arg(tracker_.LineCount()));
         }
-        nameList_->clearSelectionAndCurrent();
     });
     DeleteCharacter(tracker_, i);
 }

@@ -15,6 +15,7 @@
 #include "ui/NameListView.h"
 #include "ui/NameModels.h"
 
+#include <QAccessibleWidget>
 #include <QFileDialog>
 #include <QFrame>
 #include <QItemSelectionModel>
@@ -68,12 +69,26 @@ bool PlainKey(const QKeyEvent* key)
     return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
+// Assistive technology sees the main window as a window, as it sees the
+// dialogs, not as a pane of something else.
+QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(MainWindow::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , tracker_(std::make_unique<Tracker>(std::move(random)))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(MainWindowAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(QStringLiteral("Orvanel"));
     SetFixedFrame(this, 302, 308);
