@@ -109,6 +109,11 @@ private slots:
         // The focused button says the new turn.
         QVERIFY(Listening::Heard(next, QAccessible::DescriptionChanged));
         QCOMPARE(Read(next, QAccessible::Description), QString("Phase 1: 1 act, Quick first."));
+        // And a notification says it, which a screen reader speaks as it shows.
+        auto* announcer = Find<QWidget>(f, "announcer");
+        QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
+        QTRY_COMPARE(Read(announcer), QString("Phase 1: 1 act, Quick first."));
+        QVERIFY(Listening::Heard(announcer, QAccessible::ObjectShow));
         QVERIFY(Listening::Heard(list, QAccessible::TableModelChanged));
         QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(list);
         QCOMPARE(entries->childCount(), 1);

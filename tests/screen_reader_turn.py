@@ -29,7 +29,7 @@ def on_event(event):
 
 
 for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description",
-             "object:state-changed:focused", "window:activate"):
+             "object:state-changed:focused", "object:state-changed:showing", "window:activate"):
     pyatspi.Registry.registerEventListener(on_event, kind)
 
 
@@ -76,9 +76,27 @@ def press(button):
     action.doAction(names.index("Press"))
 
 
+def key(name):
+    """Presses and releases a key, as the keyboard does."""
+    code = KEYCODES[name]
+    pyatspi.Registry.generateKeyboardEvent(code, None, pyatspi.KEY_PRESSRELEASE)
+    pump(0.3)
+
+
+KEYCODES = {"Down": 116}  # X key codes of the keys the turn uses
+
+
 def told(text):
-    """Whether a name or description change with this text arrived."""
-    return any(kind.startswith("object:property-change") and data == text for kind, _, _, data in heard)
+    """Whether a notification with this text showed: what a screen reader
+    speaks without the focus moving."""
+    return any(kind == "object:state-changed:showing" and role == "notification" and name == text
+               for kind, role, name, _ in heard)
+
+
+def renamed(role, name):
+    """Whether a control of this role told that its name changed to this."""
+    return any(kind == "object:property-change:accessible-name" and r == role and n == name
+               for kind, r, n, _ in heard)
 
 
 def expect(condition, what):
@@ -98,8 +116,10 @@ try:
     press(find(main, "push button", "Next Phase"))
     until("phase 1", lambda: find(main, "label", "Current phase: 1"))
     pump()
-    expect(told("Current phase: 1"), "the caption's new name is told")
-    expect(told("Phase 1: 1 act, Bea first."), "the focused control tells the new turn")
+    expect(renamed("label", "Current phase: 1"), "the caption's new name is told")
+    expect(told("Phase 1: 1 act, Bea first."), "a notification tells the new turn")
+    expect(find(main, "push button", "Next Phase").description == "Phase 1: 1 act, Bea first.",
+           "the focused button describes the turn")
     order = find(main, "list", "Order")
     expect([c.name for c in order] == ["Bea"], "the order reads Bea")
 
@@ -114,16 +134,25 @@ try:
     press(find(add, "push button", "Add"))
     until("Zed in the order", lambda: ["Zed", "Bea"] == [c.name for c in find(main, "list", "Order")] or None)
     pump()
-    expect(told("Phase 1: 2 act, Zed first."), "the Add told the new order")
+    # The focus comes back to the main window, and a screen reader speaks
+    # the focused control with its description: the new turn.
+    focused = until("the focus back in the main window",
+                    lambda: pyatspi.findDescendant(main, lambda o: o is not None
+                                                   and o.getState().contains(pyatspi.STATE_FOCUSED)))
+    expect(focused.description == "Phase 1: 2 act, Zed first.",
+           "the focused " + focused.name + " describes the new turn")
 
     # Edit Characters: select, read the displays, edit, delete.
     press(find(main, "push button", "Edit"))
     edit = window("Edit Characters")
     names = until("Characters list", lambda: find(edit, "list", "Characters"))
     entries = [c.name for c in names]
-    expect(entries == ["Bea", "Dov", "Zed"], "Edit Characters lists " + ", ".join(entries))
-    names.querySelection().selectChild(entries.index("Zed"))
+    expect(entries == ["Bea", "Zed", "Dov"], "Edit Characters lists " + ", ".join(entries))
+    # As a user picks: the list takes the focus, then Down to the entry.
+    names.queryComponent().grabFocus()
     pump()
+    for _ in range(entries.index("Zed") + 1):
+        key("Down")
     speed = find(edit, "text", "Speed")
     dexterity = find(edit, "text", "Dexterity")
     read = lambda box: box.queryText().getText(0, -1)
@@ -136,13 +165,13 @@ try:
     press(find(editor, "push button", "Make Edit"))
     until("Speed 8", lambda: read(find(edit, "text", "Speed")) == "8" or None)
     pump()
-    expect(told("Zed: Speed 8, Dexterity 30."), "Make Edit told the edited character")
+    expect(told("Zed: Speed 8, Dexterity 30."), "a notification tells the edited character")
 
     heard.clear()
     press(find(edit, "push button", "Delete"))
     until("Zed gone", lambda: "Zed" not in [c.name for c in find(edit, "list", "Characters")] or None)
     pump()
-    expect(told("Zed deleted; 2 characters left."), "Delete told what it deleted")
+    expect(told("Zed deleted; 2 characters left."), "a notification tells what Delete deleted")
     press(find(edit, "push button", "Cancel"))
     until("Edit Characters closed", lambda: None if any(
         w is not None and w.name == "Edit Characters" and w.getState().contains(pyatspi.STATE_SHOWING)

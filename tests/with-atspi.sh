@@ -5,7 +5,8 @@
 # SPDX-License-Identifier: MIT
 
 # Runs a command as on a desktop with a screen reader's bus: an X display
-# (Xvfb), a private D-Bus session and the AT-SPI bus on it. For the tests of
+# (Xvfb) with a window manager, a private D-Bus session and the AT-SPI bus
+# on it. For the tests of
 # what assistive technology reads and hears.
 #   with-atspi.sh COMMAND [ARGS...]
 set -eu
@@ -23,5 +24,11 @@ until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a1
     [ $i -lt 100 ] || { echo "the AT-SPI bus did not start" >&2; exit 1; }
     sleep 0.1
 done
+# A window manager, as on a desktop: windows get activated and the focus
+# comes back to the window a dialog closes over.
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill $launcher $wm 2>/dev/null || true' EXIT
+sleep 0.5
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 "$@"

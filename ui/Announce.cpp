@@ -10,9 +10,12 @@
 #include "files/Text.h"
 
 #include <QAccessible>
+#include <QAccessibleWidget>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
+#include <utility>
 
 namespace orvanel {
 
@@ -45,32 +48,60 @@ QString PhaseCaptionName(const Tracker& tracker)
     return QObject::tr("Current phase: %1").arg(tracker.Phase());
 }
 
-namespace {
-
-void Tell(QWidget* control, QAccessible::Event change)
-{
-    QAccessibleEvent event(control, change);
-    QAccessible::updateAccessibility(&event);
-}
-
-} // namespace
-
 void SetAccessibleName(QWidget* control, const QString& name)
 {
-    if (control->accessibleName() == name)
-        return;
-    control->setAccessibleName(name);
-    Tell(control, QAccessible::NameChanged);
+    // Qt tells assistive technology of the change itself.
+    if (control->accessibleName() != name)
+        control->setAccessibleName(name);
 }
 
 void Announce(const QList<QWidget*>& controls, const QString& text)
 {
-    for (QWidget* control : controls) {
-        if (control->accessibleDescription() == text)
-            continue;
+    // Setting a description tells assistive technology of the change.
+    for (QWidget* control : controls)
         control->setAccessibleDescription(text);
-        Tell(control, QAccessible::DescriptionChanged);
-    }
+}
+
+namespace {
+
+QAccessibleInterface* NotificationAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Announcer::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+Announcer::Announcer(QWidget* window)
+    : QWidget(window)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(NotificationAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setObjectName(QStringLiteral("announcer"));
+    setGeometry(0, 0, 1, 1);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void Announcer::say(const QString& sentence)
+{
+    // Once the event at hand is done: a dialog that closed over the window
+    // has gone by then, and of several sentences in one event the last says
+    // how things are.
+    const bool waiting = !pending_.isEmpty();
+    pending_ = sentence;
+    if (waiting)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        hide();
+        setAccessibleName(std::exchange(pending_, QString()));
+        show();
+    });
 }
 
 } // namespace orvanel

@@ -5,8 +5,7 @@
 #pragma once
 
 #include <QString>
-
-class QWidget;
+#include <QWidget>
 
 namespace orvanel {
 
@@ -26,5 +25,19 @@ void SetAccessibleName(QWidget* control, const QString& name);
 // becomes the description of these controls, and a screen reader speaks the
 // new description of the one that has the focus.
 void Announce(const QList<QWidget*>& controls, const QString& text);
+
+// Speaks a sentence to a screen reader without moving the focus: a
+// notification, a control of no size that nobody sees, shown anew with each
+// sentence as its name. Screen readers present a notification as it shows.
+class Announcer : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Announcer(QWidget* window);
+    void say(const QString& sentence);
+
+private:
+    QString pending_;
+};
 
 } // namespace orvanel

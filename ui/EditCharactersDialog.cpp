@@ -75,6 +75,7 @@ EditCharactersDialog::EditCharactersDialog(Tracker& tracker, QWidget* parent)
         = AddDisplay(this, QStringLiteral("dexterityDisplay"), QStringLiteral("Dexterity"), QRect(216, 208, 57, 24));
     dexterityLabel->setBuddy(dexterityDisplay_);
     controls_ = {nameList_, deleteButton, editButton, cancelButton};
+    announcer_ = new Announcer(this);
 
     setTabOrder(nameList_, deleteButton);
     setTabOrder(deleteButton, cancelButton);
@@ -125,7 +126,11 @@ void EditCharactersDialog::deleteCharacter()
         nameList_->clearSelectionAndCurrent();
         if (tracker_.LineCount() < before) {
             rosterModel_->lineRemoved(i);
-            Announce(controls_, tr("%1 deleted; %2 characters left.").arg(name).arg(tracker_.LineCount()));
+            const int left = tracker_.LineCount();
+            const QString said = left == 1 ? tr("%1 deleted; 1 character left.").arg(name)
+                                           : tr("%1 deleted; %2 characters left.").arg(name).arg(left);
+            Announce(controls_, said);
+            announcer_->say(said);
         }
     });
     DeleteCharacter(tracker_, i);
@@ -151,9 +156,11 @@ void EditCharactersDialog::applyEdit(std::int32_t speed, std::int32_t dexterity,
             if (i >= 0 && i < tracker_.LineCount()) {
                 rosterModel_->lineChanged(i);
                 showSelected();
-                Announce(controls_,
-                    tr("%1: Speed %2, Dexterity %3.")
-                        .arg(ToQString(NameOf(tracker_.LineAt(i))), speedDisplay_->text(), dexterityDisplay_->text()));
+                const QString said
+                    = tr("%1: Speed %2, Dexterity %3.")
+                          .arg(ToQString(NameOf(tracker_.LineAt(i))), speedDisplay_->text(), dexterityDisplay_->text());
+                Announce(controls_, said);
+                announcer_->say(said);
             }
         });
         ReplaceCharacter(tracker_, i, speed, dexterity, FromQString(name).value_or(std::string()));

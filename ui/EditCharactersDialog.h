@@ -13,6 +13,7 @@ class QLineEdit;
 
 namespace orvanel {
 
+class Announcer;
 class NameListView;
 class RosterModel;
 class Tracker;
@@ -47,6 +48,7 @@ private:
     QLineEdit* speedDisplay_;
     QLineEdit* dexterityDisplay_;
     QList<QWidget*> controls_; // those that tell a change to a screen reader
+    Announcer* announcer_;
 };
 
 } // namespace orvanel

@@ -16,6 +16,7 @@
 #include "ui/NameModels.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFrame>
 #include <QItemSelectionModel>
@@ -146,6 +147,7 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     setTabOrder(addButton_, resetButton_);
     setTabOrder(resetButton_, aboutButton_);
 
+    announcer_ = new Announcer(this);
     buttons_ = {
         nextPhaseButton_, resetButton_, loadButton_, saveButton_, addButton_, editButton_, aboutButton_, exitButton_};
     orderList_->installEventFilter(this);
@@ -220,7 +222,12 @@ void MainWindow::showTrackerState()
     // without the user moving.
     QList<QWidget*> controls(buttons_.begin(), buttons_.end());
     controls << orderList_;
-    Announce(controls, TurnStatus(*tracker_));
+    const QString status = TurnStatus(*tracker_);
+    Announce(controls, status);
+    // Spoken while this window has the user: at start the focus says it, and
+    // a dialog says what it changed itself.
+    if (isVisible() && !QApplication::activeModalWidget())
+        announcer_->say(status);
 }
 
 void MainWindow::nextPhase()

@@ -16,6 +16,7 @@ class QPushButton;
 
 namespace orvanel {
 
+class Announcer;
 class NameListView;
 class OrderModel;
 class RandomSource;
@@ -77,6 +78,7 @@ private:
     QPushButton* aboutButton_;
     QPushButton* exitButton_;
     QList<QPushButton*> buttons_;
+    Announcer* announcer_;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
     QString lastOpened_;
