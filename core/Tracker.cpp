@@ -54,6 +54,7 @@ void Tracker::AddLine(std::string line)
     if (roster_.Count() >= kMaxLines)
         throw InsertError();
     roster_.InsertSorted(Cut(std::move(line)));
+    ++revision_;
 }
 
 void Tracker::AddLines(std::vector<std::string> lines)
@@ -75,6 +76,7 @@ void Tracker::AddLines(std::vector<std::string> lines)
     if (!std::is_sorted(lines.begin(), lines.end(), less))
         std::stable_sort(lines.begin(), lines.end(), less);
     roster_.Assign(std::move(lines));
+    ++revision_;
     if (overflow)
         throw InsertError();
 }
@@ -86,6 +88,7 @@ void Tracker::InsertLine(int index, std::string line)
     if (roster_.Count() >= kMaxLines)
         throw InsertError();
     roster_.Insert(index, Cut(std::move(line)));
+    ++revision_;
 }
 
 void Tracker::ReplaceLine(int index, std::string line)
@@ -93,17 +96,21 @@ void Tracker::ReplaceLine(int index, std::string line)
     if (index < 0 || index >= roster_.Count())
         throw IndexError();
     roster_.Replace(index, Cut(std::move(line)));
+    ++revision_;
 }
 
 void Tracker::DeleteLine(int index)
 {
-    if (index >= 0 && index < roster_.Count())
+    if (index >= 0 && index < roster_.Count()) {
         roster_.Erase(index);
+        ++revision_;
+    }
 }
 
 void Tracker::ClearLines()
 {
     roster_.Clear();
+    ++revision_;
 }
 
 const std::string& Tracker::LineAt(int index) const

@@ -41,6 +41,9 @@ public:
     void ClearLines();
     int LineCount() const { return roster_.Count(); }
     const std::string& LineAt(int index) const;
+    // Counts the changes of the roster lines: equal counts, the same roster.
+    // Phase steps and recomputes leave it alone.
+    unsigned long RosterRevision() const { return revision_; }
     // Qualified: inside the class, Roster names this accessor.
     const orvanel::Roster& Roster() const { return roster_; }
 
@@ -71,6 +74,7 @@ private:
     std::unique_ptr<RandomSource> random_;
     orvanel::Roster roster_;
     int phase_ = kPhases;
+    unsigned long revision_ = 0;
     bool showingPrevious_ = false;
     Order phaseOrder_;
     Order previousOrder_;

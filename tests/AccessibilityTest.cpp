@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QtTest>
 #include <algorithm>
 #include <tuple>
@@ -89,6 +90,9 @@ class AccessibilityTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Settings the windows keep go to a test-only place.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void aScreenReaderReadsAndHearsEveryChangeOfTheTurn()
     {
         ModalScript modals;

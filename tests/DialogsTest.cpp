@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QWindow>
 #include <QtTest>
 #include <cmath>
@@ -85,6 +86,9 @@ class DialogsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Settings the windows keep go to a test-only place.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void addCharacterBuildsTheLineFromItsBoxes()
     {
         ModalScript modals;

@@ -17,9 +17,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <cstdio>
@@ -73,12 +78,16 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Settings the windows keep go to a test-only place.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void startsAtPhaseTwelveWithNextPhaseFocused()
     {
         ModalScript modals;
         auto p = Start();
         MainWindow& f = p->mainWindow;
-        QCOMPARE(f.windowTitle(), QString("Orvanel"));
+        QCOMPARE(f.windowHandle()->title(), QString("Orvanel"));
+        QVERIFY(!f.isWindowModified());
         QCOMPARE(f.size(), QSize(302, 308));
         QCOMPARE(f.minimumSize(), f.maximumSize());
         QCOMPARE(Find<QLabel>(f, "phaseHeading")->text(), QString("Current Phase:"));
@@ -155,8 +164,8 @@ private slots:
         }
         QCOMPARE(Find<QPushButton>(p->mainWindow, "aboutButton")->accessibleName(), QString("About"));
         QCOMPARE(Find<QPushButton>(p->mainWindow, "exitButton")->accessibleName(), QString("Exit"));
-        QCOMPARE(Find<QPushButton>(p->mainWindow, "aboutButton")->toolTip(), QString("About"));
-        QCOMPARE(Find<QPushButton>(p->mainWindow, "exitButton")->toolTip(), QString("Exit"));
+        QCOMPARE(Find<QPushButton>(p->mainWindow, "aboutButton")->toolTip(), QString("About (F1)"));
+        QCOMPARE(Find<QPushButton>(p->mainWindow, "exitButton")->toolTip(), QString("Exit (Ctrl+Q)"));
     }
 
     void tabRunsThroughTheButtonsInTheirOrder()
@@ -309,14 +318,149 @@ private slots:
         QCOMPARE(Shown(Find<QAbstractItemView>(p->mainWindow, "orderList")), QStringList({"Bea"}));
     }
 
-    void exitClosesWithoutAsking()
+    void exitAsksOnlyWhenTheRosterChanged_data()
+    {
+        QTest::addColumn<bool>("changed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("unchanged") << false << int(QMessageBox::Cancel) << true << false;
+        QTest::newRow("save") << true << int(QMessageBox::Save) << true << true;
+        QTest::newRow("discard") << true << int(QMessageBox::Discard) << true << false;
+        QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << false << false;
+    }
+
+    void exitAsksOnlyWhenTheRosterChanged()
+    {
+        QFETCH(bool, changed);
+        QFETCH(int, answer);
+        QFETCH(bool, closes);
+        QFETCH(bool, saved);
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, "ROSTER.orv", "12 14 Bea\r\n");
+        auto p = Start({"orvanel", path});
+        MainWindow& f = p->mainWindow;
+        if (changed)
+            AddLines(*p, {"2 20 Dov"});
+        QCOMPARE(f.isWindowModified(), changed);
+        modals.answers = {QMessageBox::StandardButton(answer)};
+        QTest::mouseClick(Find<QPushButton>(f, "exitButton"), Qt::LeftButton);
+        QCOMPARE(modals.questions, changed ? QStringList{"Save the changes to ROSTER.orv?"} : QStringList());
+        if (changed)
+            QCOMPARE(modals.buttons.front(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        QCOMPARE(!f.isVisible(), closes);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), saved ? QByteArray("12 14 Bea\r\n2 20 Dov\r\n") : QByteArray("12 14 Bea\r\n"));
+        QVERIFY(modals.errors.empty());
+    }
+
+    void aSaveThatFailsKeepsTheWindowOpen()
     {
         ModalScript modals;
         auto p = Start();
-        AddLines(*p, {"12 14 Bea"});
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "exitButton"), Qt::LeftButton);
-        QVERIFY(!p->mainWindow.isVisible());
-        QVERIFY(modals.opened.isEmpty());
+        MainWindow& f = p->mainWindow;
+        AddLines(*p, {"2 20 Dov"});
+        // A new roster: Save asks for a name, here one in no folder.
+        QTemporaryDir dir;
+        modals.On<QFileDialog>([&](QFileDialog& d) {
+            d.selectFile(dir.filePath("missing dir/r"));
+            static_cast<QDialog&>(d).done(QDialog::Accepted);
+        });
+        f.saveDialog()->setOption(QFileDialog::DontUseNativeDialog);
+        modals.answers = {QMessageBox::Save};
+        f.close(); // as the title bar's close button does
+        QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
+        QVERIFY(f.isVisible());
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QVERIFY(modals.errors.front().text.contains("No such file or directory"));
+        QVERIFY(f.isWindowModified());
+    }
+
+    void loadAsksFirstAndPhaseStepsAreNoChange()
+    {
+        ModalScript modals;
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        QVERIFY(!f.isWindowModified());
+        AddLines(*p, {"2 20 Dov"});
+        QVERIFY(f.isWindowModified());
+        // Cancel: no Load dialog, the roster as it was.
+        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
+        QCOMPARE(modals.opened, QStringList{"QMessageBox"});
+        QCOMPARE(f.tracker().LineCount(), 1);
+    }
+
+    void shortcutsPressTheirButtons()
+    {
+        ModalScript modals;
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_F1);
+        QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+        QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(modals.opened, QStringList({"orvanel::AboutBox", "QFileDialog", "QFileDialog"}));
+        QCOMPARE(Find<QPushButton>(f, "loadButton")->toolTip(), QString("Load (Ctrl+O)"));
+        QCOMPARE(Find<QPushButton>(f, "saveButton")->toolTip(), QString("Save (Ctrl+S)"));
+        QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(!f.isVisible());
+    }
+
+    void aDroppedFileLoadsAndOthersAreRefused()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QString one = WriteFile(dir, "one.orv", "12 14 Bea\r\n");
+        const QString two = WriteFile(dir, "two.orv", "2 20 Dov\r\n");
+        auto p = Start();
+        MainWindow& f = p->mainWindow;
+        const auto drop = [&](const QList<QUrl>& urls) {
+            QMimeData data;
+            data.setUrls(urls);
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&f, &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(&f, &dropped);
+            return true;
+        };
+        QVERIFY(!drop({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}));
+        QVERIFY(!drop({QUrl::fromLocalFile(dir.path())}));
+        QVERIFY(!drop({QUrl("https://example.org/r.orv")}));
+        QCOMPARE(f.tracker().LineCount(), 0);
+        QVERIFY(drop({QUrl::fromLocalFile(one)}));
+        QCOMPARE(f.tracker().Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
+        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList{"Bea"});
+        QVERIFY(modals.errors.empty());
+    }
+
+    void theLastFolderIsRememberedAcrossRuns()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        QSettings().remove("lastFolder");
+        const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
+        {
+            auto p = Start();
+            modals.On<QFileDialog>([&](QFileDialog& d) {
+                d.selectFile(path);
+                static_cast<QDialog&>(d).done(QDialog::Accepted);
+            });
+            p->mainWindow.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
+            QTest::mouseClick(Find<QPushButton>(p->mainWindow, "loadButton"), Qt::LeftButton);
+            QCOMPARE(p->mainWindow.tracker().LineCount(), 1);
+        }
+        auto next = Start();
+        QCOMPARE(QFileInfo(next->mainWindow.openDialog()->directory().absolutePath()).canonicalFilePath(),
+            QFileInfo(dir.path()).canonicalFilePath());
+        QCOMPARE(QFileInfo(next->mainWindow.saveDialog()->directory().absolutePath()).canonicalFilePath(),
+            QFileInfo(dir.path()).canonicalFilePath());
     }
 
     void commandLineLoadsOneArgumentOnly()
@@ -407,8 +551,9 @@ private slots:
         QCOMPARE(offered, typed);
         QVERIFY(modals.errors.empty());
 
-        // Load the saved file into an emptied roster.
+        // Load the saved file into an emptied roster, its changes discarded.
         f.tracker().ClearLines();
+        modals.answers = {QMessageBox::Discard};
         typed = dir.filePath("ROSTER.orv");
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(f.tracker().Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <deque>
 #include <functional>
 #include <map>
 #include <typeindex>
@@ -47,13 +48,27 @@ public:
     }
 
     std::vector<ErrorBox> errors;
+    // A question's answers, in turn; Cancel once they run out.
+    std::deque<QMessageBox::StandardButton> answers;
+    QStringList questions; // the questions asked, in order
+    QList<QMessageBox::StandardButtons> buttons; // and the answers each offered
     QStringList opened; // class names, in order
 
 private:
     int Run(QDialog& dialog)
     {
         opened << dialog.metaObject()->className();
-        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        if (box && box->icon() == QMessageBox::Question) {
+            questions << box->text();
+            buttons << box->standardButtons();
+            if (answers.empty())
+                return QMessageBox::Cancel;
+            const QMessageBox::StandardButton answer = answers.front();
+            answers.pop_front();
+            return answer;
+        }
+        if (box) {
             box->show();
             const QAbstractButton* ok = box->button(QMessageBox::Ok);
             errors.push_back({box->windowTitle(), box->text(), box->icon(), box->textFormat(), box->frameGeometry(),

@@ -17,12 +17,21 @@
 
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
+#include <QShortcut>
 
 namespace orvanel {
 
@@ -49,6 +58,11 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
     dialog->setNameFilters(RosterFilters());
     if (mode == QFileDialog::AcceptSave)
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    // In the folder of the roster last loaded or saved, also from the run
+    // before; a first run starts where the dialog starts.
+    const QString folder = QSettings().value(QStringLiteral("lastFolder")).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dialog->setDirectory(folder);
     return dialog;
 }
 
@@ -91,7 +105,9 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     }();
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("mainWindow"));
-    setWindowTitle(QStringLiteral("Orvanel"));
+    // "[*]" shows as a mark while the roster has unsaved changes.
+    setWindowTitle(QStringLiteral("Orvanel[*]"));
+    setAcceptDrops(true);
     SetFixedFrame(this, 302, 308);
 
     const QFont big = HeadingFont(19);
@@ -132,11 +148,11 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     aboutButton_
         = AddButton(this, QStringLiteral("aboutButton"), QString(), QStringLiteral("help"), QRect(208, 272, 41, 33));
     aboutButton_->setAccessibleName(QStringLiteral("About"));
-    aboutButton_->setToolTip(QStringLiteral("About"));
+    aboutButton_->setToolTip(QStringLiteral("About (F1)"));
     exitButton_
         = AddButton(this, QStringLiteral("exitButton"), QString(), QStringLiteral("exit"), QRect(256, 272, 41, 33));
     exitButton_->setAccessibleName(QStringLiteral("Exit"));
-    exitButton_->setToolTip(QStringLiteral("Exit"));
+    exitButton_->setToolTip(QStringLiteral("Exit (Ctrl+Q)"));
 
     setTabOrder(nextPhaseButton_, orderList_);
     setTabOrder(orderList_, loadButton_);
@@ -170,6 +186,18 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
             toggleOrder();
     });
 
+    // The usual shortcuts, each beside its button's own keys.
+    const std::pair<QPushButton*, QKeySequence> shortcuts[]
+        = {{loadButton_, QKeySequence(Qt::CTRL | Qt::Key_O)}, {saveButton_, QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {exitButton_, QKeySequence(Qt::CTRL | Qt::Key_Q)}, {aboutButton_, QKeySequence(Qt::Key_F1)}};
+    for (const auto& [button, keys] : shortcuts) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+        if (button == loadButton_ || button == saveButton_)
+            button->setToolTip(
+                button->text() + QStringLiteral(" (") + keys.toString(QKeySequence::NativeText) + QStringLiteral(")"));
+    }
+
     tracker_->SetChangeListener([this] { showTrackerState(); });
     // Placed before the roster loads, so that an error box about it stands
     // where the window will.
@@ -178,7 +206,11 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
         tracker_->StartTracker();
         // The same as a Load of the one argument: load it, if there is one,
         // then build the first order.
-        LoadCommand(*tracker_, RosterArgument(arguments));
+        const auto roster = RosterArgument(arguments);
+        if (roster)
+            currentFile_ = *roster;
+        const auto unchanged = qScopeGuard([this] { markSaved(); });
+        LoadCommand(*tracker_, roster);
     });
 
     nextPhaseButton_->setFocus();
@@ -210,6 +242,7 @@ QFileDialog* MainWindow::saveDialog()
 
 void MainWindow::showTrackerState()
 {
+    setWindowModified(tracker_->RosterRevision() != savedRevision_);
     phaseLabel_->setText(ToQString(tracker_->PhaseCaption()));
     SetAccessibleName(phaseLabel_, PhaseCaptionName(*tracker_));
     phaseLabel_->resize(phaseLabel_->sizeHint().width(), phaseLabel_->height());
@@ -247,12 +280,117 @@ void MainWindow::toggleOrder()
 
 void MainWindow::loadRoster()
 {
-    LoadCommand(*tracker_, DialogFileName(AskFileName(*openDialog(), lastOpened_), FileUse::Load));
+    if (!mayReplaceRoster())
+        return;
+    loadFile(DialogFileName(AskFileName(*openDialog(), lastOpened_), FileUse::Load));
 }
 
-void MainWindow::saveRoster()
+void MainWindow::loadFile(const std::optional<FileName>& name)
 {
-    SaveCommand(*tracker_, DialogFileName(AskFileName(*saveDialog(), lastSaved_), FileUse::Save));
+    // Whatever the load comes to, the roster shown is then the file's.
+    const auto follow = qScopeGuard([&] {
+        if (name) {
+            currentFile_ = *name;
+            rememberFolder(*name);
+        }
+        markSaved();
+    });
+    LoadCommand(*tracker_, name);
+}
+
+bool MainWindow::saveRoster()
+{
+    const auto name = DialogFileName(AskFileName(*saveDialog(), lastSaved_), FileUse::Save);
+    if (!name)
+        return false;
+    SaveCommand(*tracker_, name);
+    currentFile_ = RosterFileName(*name);
+    rememberFolder(currentFile_);
+    markSaved();
+    return true;
+}
+
+void MainWindow::markSaved()
+{
+    savedRevision_ = tracker_->RosterRevision();
+    setWindowModified(false);
+}
+
+bool MainWindow::mayReplaceRoster()
+{
+    if (tracker_->RosterRevision() == savedRevision_)
+        return true;
+    const QString text = currentFile_.empty()
+        ? tr("Save the new roster?")
+        : tr("Save the changes to %1?").arg(DisplayName(currentFile_.substr(currentFile_.rfind('/') + 1)));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanel"), text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("unsavedChanges"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    switch (RunModal(box)) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        // Saved only when the save went through: a failure is shown by the
+        // guard, and the roster stays.
+        if (currentFile_.empty())
+            return saveRoster();
+        SaveCommand(*tracker_, currentFile_);
+        markSaved();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    bool close = false;
+    Guard(this, [&] { close = mayReplaceRoster(); });
+    if (close)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (DroppedFile(event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const auto file = DroppedFile(event->mimeData());
+    if (!file)
+        return;
+    event->acceptProposedAction();
+    Guard(this, [&] {
+        if (mayReplaceRoster())
+            loadFile(DialogFileName(*file, FileUse::Load));
+    });
+}
+
+std::optional<QString> MainWindow::DroppedFile(const QMimeData* data)
+{
+    // One file, as Load takes one; several, a folder or what is no file is
+    // refused.
+    if (!data || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    const QString path = data->urls().constFirst().toLocalFile();
+    if (QFileInfo(path).isDir())
+        return std::nullopt;
+    return path;
+}
+
+void MainWindow::rememberFolder(const FileName& file)
+{
+    const QString folder = QFileInfo(DisplayName(file)).absolutePath();
+    QSettings().setValue(QStringLiteral("lastFolder"), folder);
+    for (QFileDialog* dialog : {openDialog_, saveDialog_})
+        if (dialog)
+            dialog->setDirectory(folder);
 }
 
 void MainWindow::requestKeepingFocus(void (MainWindow::*request)())
@@ -265,6 +403,7 @@ void MainWindow::requestKeepingFocus(void (MainWindow::*request)())
 
 void MainWindow::exitProgram()
 {
+    // Closing asks first when the roster has changes (closeEvent).
     close();
 }
 

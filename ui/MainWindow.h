@@ -4,13 +4,17 @@
 
 #pragma once
 
+#include "files/RosterFile.h"
+
 #include <QList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class QFileDialog;
+class QMimeData;
 class QLabel;
 class QPushButton;
 
@@ -51,6 +55,9 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -58,7 +65,14 @@ private:
     void resetPhase();
     void toggleOrder();
     void loadRoster();
-    void saveRoster();
+    void loadFile(const std::optional<FileName>& name);
+    // Whether the Save went through; false when its dialog was cancelled.
+    bool saveRoster();
+    void markSaved();
+    // With unsaved changes, asks whether to save them first; false: Cancel.
+    bool mayReplaceRoster();
+    void rememberFolder(const FileName& file);
+    static std::optional<QString> DroppedFile(const QMimeData* data);
     void exitProgram();
     void requestKeepingFocus(void (MainWindow::*request)());
 
@@ -81,6 +95,8 @@ private:
     Announcer* announcer_;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
+    FileName currentFile_; // the roster's file, empty for a new roster
+    unsigned long savedRevision_ = 0;
     QString lastOpened_;
     QString lastSaved_;
 };

@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
 {
     using namespace orvanel;
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Orvanel"));
     QApplication::setApplicationName(QStringLiteral("Orvanel"));
     QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
     QApplication::setDesktopFileName(QStringLiteral("org.orvanel.Orvanel"));
