@@ -49,12 +49,13 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random)
 
 Tracker::~Tracker() = default;
 
-void Tracker::AddLine(std::string line)
+int Tracker::AddLine(std::string line)
 {
     if (roster_.Count() >= kMaxLines)
         throw InsertError();
-    roster_.InsertSorted(Cut(std::move(line)));
+    const int index = roster_.InsertSorted(Cut(std::move(line)));
     ++revision_;
+    return index;
 }
 
 void Tracker::AddLines(std::vector<std::string> lines)

@@ -29,7 +29,8 @@ public:
     Tracker& operator=(const Tracker&) = delete;
 
     // Roster operations; none of them recomputes.
-    void AddLine(std::string line);
+    // Returns the index the line took.
+    int AddLine(std::string line);
     // The same as AddLine for each line in turn, faster on an empty roster.
     void AddLines(std::vector<std::string> lines);
     void InsertLine(int index, std::string line);

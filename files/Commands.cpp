@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QObject>
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace orvanel {
@@ -23,31 +24,77 @@ std::string CharacterLine(std::int32_t speed, std::int32_t dexterity, std::strin
     return MakeRosterLine(speed, std::clamp(dexterity, kMinDexterity, kMaxDexterity), name);
 }
 
+void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed, const std::vector<std::string>& added)
+{
+    // A whole roster goes as it came, in its order; a line or two in place.
+    if (index == 0 && static_cast<int>(removed.size()) == tracker.LineCount()) {
+        tracker.ClearLines();
+        for (const auto& line : added)
+            tracker.InsertLine(tracker.LineCount(), line);
+        return;
+    }
+    for (std::size_t i = 0; i < removed.size(); ++i)
+        tracker.DeleteLine(index);
+    for (std::size_t i = 0; i < added.size(); ++i)
+        tracker.InsertLine(index + static_cast<int>(i), added[i]);
+}
+
 } // namespace
 
-void AddCharacter(Tracker& tracker, std::int32_t speed, std::int32_t dexterity, std::string_view name)
+void UndoChange(Tracker& tracker, const RosterChange& change)
 {
-    tracker.AddLine(CharacterLine(speed, dexterity, name));
+    Apply(tracker, change.index, change.added, change.removed);
     tracker.Recompute();
 }
 
-void DeleteCharacter(Tracker& tracker, int index)
+void RedoChange(Tracker& tracker, const RosterChange& change)
 {
+    Apply(tracker, change.index, change.removed, change.added);
+    tracker.Recompute();
+}
+
+void AddCharacter(
+    Tracker& tracker, std::int32_t speed, std::int32_t dexterity, std::string_view name, RosterChange* change)
+{
+    const int index = tracker.AddLine(CharacterLine(speed, dexterity, name));
+    if (change)
+        *change = {index, {}, {tracker.LineAt(index)}};
+    tracker.Recompute();
+}
+
+void DeleteCharacter(Tracker& tracker, int index, RosterChange* change)
+{
+    if (change && index >= 0 && index < tracker.LineCount())
+        *change = {index, {tracker.LineAt(index)}, {}};
     tracker.DeleteLine(index);
     tracker.Recompute();
 }
 
-void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int32_t dexterity, std::string_view name)
+void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int32_t dexterity, std::string_view name,
+    RosterChange* change)
 {
+    const std::string old = index >= 0 && index < tracker.LineCount() ? tracker.LineAt(index) : std::string();
     tracker.ReplaceLine(index, CharacterLine(speed, dexterity, name));
+    if (change)
+        *change = {index, {old}, {tracker.LineAt(index)}};
     tracker.Recompute();
 }
 
-void LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen)
+void LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, RosterChange* change)
 {
     std::optional<FileError> partial;
-    if (chosen)
+    if (chosen) {
+        std::vector<std::string> before;
+        if (change)
+            before = tracker.Roster().Lines();
+        // Told also when the file holds more lines than fit: those that fit
+        // are the roster then.
+        const auto tell = qScopeGuard([&] {
+            if (change)
+                *change = {0, std::move(before), tracker.Roster().Lines()};
+        });
         partial = LoadRosterFile(tracker, *chosen);
+    }
     try {
         tracker.Recompute();
     } catch (const Failure& e) {

@@ -9,7 +9,9 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace orvanel {
 
@@ -19,19 +21,39 @@ class Tracker;
 // given its answer. Each change of the roster ends with a recompute, so the
 // order list always shows the roster as it now is.
 
+// What a command did to the roster, so that it can be undone and done again:
+// the lines from index on that it took away and those it put there. A Load
+// replaces the whole roster.
+struct RosterChange {
+    int index = 0;
+    std::vector<std::string> removed;
+    std::vector<std::string> added;
+};
+
+// Takes a change back, then recomputes; the roster is then line for line as
+// it was before it.
+void UndoChange(Tracker& tracker, const RosterChange& change);
+// Makes an undone change again, then recomputes.
+void RedoChange(Tracker& tracker, const RosterChange& change);
+
+// Each command below tells what it changed through its last argument, when
+// one is given, also when the recompute after the change fails.
+
 // Adds the character at its sorted place. A typed Dexterity may still be out
 // of its limits; it is brought into them. Throws InsertError on a full
 // roster, which then stays as it was and is not recomputed.
-void AddCharacter(Tracker& tracker, std::int32_t speed, std::int32_t dexterity, std::string_view name);
+void AddCharacter(Tracker& tracker, std::int32_t speed, std::int32_t dexterity, std::string_view name,
+    RosterChange* change = nullptr);
 
 // Deletes the line at index, if there is one (-1: nothing selected), and
 // recomputes either way.
-void DeleteCharacter(Tracker& tracker, int index);
+void DeleteCharacter(Tracker& tracker, int index, RosterChange* change = nullptr);
 
 // Puts the edited character in the place of the line at index, which keeps
 // its index, then recomputes. Throws IndexError, roster untouched and not
 // recomputed, for an index outside the roster.
-void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int32_t dexterity, std::string_view name);
+void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int32_t dexterity, std::string_view name,
+    RosterChange* change = nullptr);
 
 // The Load command once its dialog has closed (no name when cancelled). A
 // cancelled dialog, a name that is no file, and a file read to its end or
@@ -39,7 +61,7 @@ void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int3
 // and the shown order as they were and throws FileError. When the read
 // broke off and the recompute failed too, the one FileError says both, the
 // read first.
-void LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen);
+void LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, RosterChange* change = nullptr);
 
 // The Save command once its dialog has closed; never recomputes.
 void SaveCommand(const Tracker& tracker, const std::optional<FileName>& chosen);

@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <fstream>
+#include <sstream>
+
 namespace orvanel {
 namespace {
 
@@ -88,6 +93,95 @@ TEST_F(CommandsTest, AChangeStandsWhenTheRecomputeAfterItFails)
     EXPECT_EQ(tracker.LineAt(1), "4 4 Dov");
     EXPECT_THROW(DeleteCharacter(tracker, 1), ConversionError);
     EXPECT_EQ(tracker.LineCount(), 3);
+}
+
+// A history as the window keeps one: changes made, undone and made again.
+struct HistoryCase {
+    const char* name;
+    std::vector<std::pair<std::string, Lines>> steps; // what is done, and the roster after it
+};
+
+class History : public ::testing::TestWithParam<HistoryCase> { };
+
+TEST_P(History, UndoAndRedoGiveBackTheRosterLineForLine)
+{
+    QTemporaryDir dir;
+    const FileName file = QFile::encodeName(dir.filePath("other.orv")).toStdString();
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "9 9 Ivy\r\n1 1 Al\r\n";
+    }
+    Tracker tracker(std::make_unique<testing::ScriptedRandom>());
+    for (const char* line : {"12 14 Bea", "2 20 Dov", "5 10 Ash"})
+        tracker.AddLine(line);
+    std::vector<RosterChange> done;
+    std::size_t at = 0;
+    for (const auto& [step, expected] : GetParam().steps) {
+        std::istringstream words(step);
+        std::string op;
+        words >> op;
+        RosterChange change;
+        if (op == "undo") {
+            UndoChange(tracker, done.at(--at));
+        } else if (op == "redo") {
+            RedoChange(tracker, done.at(at++));
+        } else {
+            int index = 0, speed = 0, dexterity = 0;
+            std::string name;
+            if (op == "add") {
+                words >> speed >> dexterity >> name;
+                AddCharacter(tracker, speed, dexterity, name, &change);
+            } else if (op == "delete") {
+                words >> index;
+                DeleteCharacter(tracker, index, &change);
+            } else if (op == "edit") {
+                words >> index >> speed >> dexterity >> name;
+                ReplaceCharacter(tracker, index, speed, dexterity, name, &change);
+            } else if (op == "load") {
+                LoadCommand(tracker, file, &change);
+            }
+            done.resize(at);
+            done.push_back(change);
+            ++at;
+        }
+        EXPECT_EQ(tracker.Roster().Lines(), expected) << "after " << step;
+    }
+}
+
+const Lines kStart{"12 14 Bea", "2 20 Dov", "5 10 Ash"};
+
+INSTANTIATE_TEST_SUITE_P(Changes, History,
+    ::testing::Values(HistoryCase{"AddUndoRedo",
+                          {{"add 7 14 Ann", {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 14 Ann"}}, {"undo", kStart},
+                              {"redo", {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 14 Ann"}}}},
+        HistoryCase{"DeleteKeepsItsPlace", {{"delete 1", {"12 14 Bea", "5 10 Ash"}}, {"undo", kStart}}},
+        HistoryCase{"EditInPlace",
+            {{"edit 0 3 3 Zed", {"3 3 Zed", "2 20 Dov", "5 10 Ash"}}, {"undo", kStart},
+                {"redo", {"3 3 Zed", "2 20 Dov", "5 10 Ash"}}}},
+        HistoryCase{"LoadBringsTheRosterBack",
+            {{"load", {"1 1 Al", "9 9 Ivy"}}, {"undo", kStart}, {"redo", {"1 1 Al", "9 9 Ivy"}}}},
+        HistoryCase{"Mixed",
+            {{"delete 0", {"2 20 Dov", "5 10 Ash"}}, {"add 1 1 Cy", {"1 1 Cy", "2 20 Dov", "5 10 Ash"}},
+                {"edit 2 4 4 Ash", {"1 1 Cy", "2 20 Dov", "4 4 Ash"}}, {"undo", {"1 1 Cy", "2 20 Dov", "5 10 Ash"}},
+                {"undo", {"2 20 Dov", "5 10 Ash"}}, {"redo", {"1 1 Cy", "2 20 Dov", "5 10 Ash"}},
+                // A new change after an undo drops what was undone.
+                {"load", {"1 1 Al", "9 9 Ivy"}}, {"undo", {"1 1 Cy", "2 20 Dov", "5 10 Ash"}},
+                {"undo", {"2 20 Dov", "5 10 Ash"}}, {"undo", kStart}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CommandsTest, AnUndoRecomputesAsTheChangeDid)
+{
+    RosterChange change;
+    AddCharacter(tracker, 12, 30, "Zed", &change);
+    EXPECT_EQ(tracker.ShownOrder(), (Order{"Zed", "Bea"}));
+    UndoChange(tracker, change);
+    EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
+    EXPECT_EQ(tracker.PreviousOrder(), (Order{"Zed", "Bea"}));
+    // A failed Add changed nothing and tells no change.
+    tracker.AddLines(Lines(Tracker::kMaxLines - 3, "1 1 x"));
+    RosterChange none;
+    EXPECT_THROW(AddCharacter(tracker, 1, 1, "y", &none), InsertError);
+    EXPECT_EQ(none.removed, none.added);
 }
 
 } // namespace

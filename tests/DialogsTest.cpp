@@ -7,6 +7,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ScriptedRandom.h"
 #include "ui/DialogButtons.h"
+#include "ui/MainWindow.h"
 #include "ui/NameBox.h"
 #include "ui/NameListView.h"
 #include "ui/NumberBox.h"
@@ -628,6 +629,39 @@ private slots:
         QCOMPARE(ok->glyphRect(), QRect(2, 4, 18, 18));
         QCOMPARE(ok->textRect(), QRect(20, 0, 57, 27));
         QVERIFY(QFontMetrics(ok->font()).horizontalAdvance(ok->text()) <= ok->textRect().width());
+    }
+
+    void ctrlZUndoesWhatTheDialogsDidAndCtrlYRedoesIt()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov"});
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        Tracker& tracker = f.tracker();
+        modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
+            Find<NameBox>(d, "nameEdit")->setText("Zed");
+            QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Find<QPushButton>(f, "addButton"), Qt::LeftButton);
+        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+            Select(Find<QAbstractItemView>(d, "nameList"), 0);
+            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(Find<QPushButton>(f, "editButton"), Qt::LeftButton);
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        // Phase steps are no roster change: undo passes them by.
+        QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"1 1 Zed", "12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(tracker.Phase(), 1);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"1 1 Zed", "12 14 Bea", "2 20 Dov"}));
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QVERIFY(f.isWindowModified());
+        QVERIFY(modals.errors.empty());
     }
 
     void makeEditKeepsTheEditedEntrySelected()

@@ -30,5 +30,10 @@ openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill $launcher $wm 2>/dev/null || true' EXIT
 sleep 0.5
+# Under AddressSanitizer: the X keyboard library hands strndup names without
+# a terminating NUL, which strict string checks take for an overflow of ours.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 export QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 "$@"

@@ -10,6 +10,7 @@
 #include "ui/DialogButtons.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace orvanel {
 
@@ -37,7 +38,12 @@ AddCharacterDialog::AddCharacterDialog(Tracker& tracker, QWidget* parent)
 
 void AddCharacterDialog::addCharacter()
 {
-    AddCharacter(tracker_, form_->speed(), form_->dexterity(), form_->rosterName());
+    RosterChange change;
+    const auto tell = qScopeGuard([&] {
+        if (change.removed != change.added)
+            emit rosterChanged(change);
+    });
+    AddCharacter(tracker_, form_->speed(), form_->dexterity(), form_->rosterName(), &change);
 }
 
 } // namespace orvanel

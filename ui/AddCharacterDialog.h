@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "files/Commands.h"
 #include "ui/Look.h"
 
 namespace orvanel {
@@ -18,6 +19,10 @@ class AddCharacterDialog : public CentredDialog {
 
 public:
     explicit AddCharacterDialog(Tracker& tracker, QWidget* parent = nullptr);
+
+signals:
+    // The roster changed so: for the history that undoes it.
+    void rosterChanged(const orvanel::RosterChange& change);
 
 private:
     void addCharacter();

@@ -133,7 +133,12 @@ void EditCharactersDialog::deleteCharacter()
             announcer_->say(said);
         }
     });
-    DeleteCharacter(tracker_, i);
+    RosterChange change;
+    const auto tell = qScopeGuard([&] {
+        if (change.removed != change.added)
+            emit rosterChanged(change);
+    });
+    DeleteCharacter(tracker_, i, &change);
 }
 
 void EditCharactersDialog::editCharacter()
@@ -163,7 +168,12 @@ void EditCharactersDialog::applyEdit(std::int32_t speed, std::int32_t dexterity,
                 announcer_->say(said);
             }
         });
-        ReplaceCharacter(tracker_, i, speed, dexterity, FromQString(name).value_or(std::string()));
+        RosterChange change;
+        const auto tell = qScopeGuard([&] {
+            if (change.removed != change.added)
+                emit rosterChanged(change);
+        });
+        ReplaceCharacter(tracker_, i, speed, dexterity, FromQString(name).value_or(std::string()), &change);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "files/Commands.h"
 #include "ui/Look.h"
 
 #include <QList>
@@ -30,6 +31,8 @@ public:
     void applyEdit(std::int32_t speed, std::int32_t dexterity, const QString& name);
 
 signals:
+    // The roster changed so: for the history that undoes it.
+    void rosterChanged(const orvanel::RosterChange& change);
     // Edit was pressed on a selected character: it is to be edited.
     void editRequested(const QString& name, std::int32_t speed, std::int32_t dexterity);
 

@@ -32,6 +32,8 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QShortcut>
+#include <QUndoStack>
+#include <utility>
 
 namespace orvanel {
 
@@ -92,6 +94,41 @@ QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* ob
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
 }
+
+// One change of the roster in the history. It is made before it is pushed,
+// so the first redo has nothing to do. A failure of the recompute after an
+// undo or redo is kept for the window to show once the history is done.
+class RosterUndo : public QUndoCommand {
+public:
+    RosterUndo(Tracker& tracker, RosterChange change, std::exception_ptr& failure)
+        : tracker_(tracker)
+        , change_(std::move(change))
+        , failure_(failure)
+    { }
+
+    void undo() override { Run(UndoChange); }
+    void redo() override
+    {
+        if (std::exchange(made_, false))
+            return;
+        Run(RedoChange);
+    }
+
+private:
+    void Run(void (*step)(Tracker&, const RosterChange&))
+    {
+        try {
+            step(tracker_, change_);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+    }
+
+    Tracker& tracker_;
+    RosterChange change_;
+    std::exception_ptr& failure_;
+    bool made_ = true;
+};
 
 } // namespace
 
@@ -185,6 +222,16 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
         if (orderList_->selectedRow() >= 0)
             toggleOrder();
     });
+
+    history_ = new QUndoStack(this);
+    // Each change of a full roster's Load keeps two copies of it.
+    history_->setUndoLimit(100);
+    const std::pair<QKeySequence, void (MainWindow::*)()> historyKeys[]
+        = {{QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::undo},
+            {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &MainWindow::redo},
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redo}};
+    for (const auto& [keys, step] : historyKeys)
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, step);
 
     // The usual shortcuts, each beside its button's own keys.
     const std::pair<QPushButton*, QKeySequence> shortcuts[]
@@ -288,14 +335,40 @@ void MainWindow::loadRoster()
 void MainWindow::loadFile(const std::optional<FileName>& name)
 {
     // Whatever the load comes to, the roster shown is then the file's.
+    RosterChange change;
     const auto follow = qScopeGuard([&] {
+        if (change.removed != change.added)
+            recordChange(change);
         if (name) {
             currentFile_ = *name;
             rememberFolder(*name);
         }
         markSaved();
     });
-    LoadCommand(*tracker_, name);
+    LoadCommand(*tracker_, name, &change);
+}
+
+void MainWindow::recordChange(const RosterChange& change)
+{
+    history_->push(new RosterUndo(*tracker_, change, historyFailure_));
+}
+
+void MainWindow::undo()
+{
+    Guard(this, [this] {
+        history_->undo();
+        if (historyFailure_)
+            std::rethrow_exception(std::exchange(historyFailure_, nullptr));
+    });
+}
+
+void MainWindow::redo()
+{
+    Guard(this, [this] {
+        history_->redo();
+        if (historyFailure_)
+            std::rethrow_exception(std::exchange(historyFailure_, nullptr));
+    });
 }
 
 bool MainWindow::saveRoster()

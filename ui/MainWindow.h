@@ -4,10 +4,12 @@
 
 #pragma once
 
+#include "files/Commands.h"
 #include "files/RosterFile.h"
 
 #include <QList>
 #include <QWidget>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +17,7 @@
 
 class QFileDialog;
 class QMimeData;
+class QUndoStack;
 class QLabel;
 class QPushButton;
 
@@ -45,6 +48,12 @@ public:
     // one takes longer than the rest of start-up together.
     QFileDialog* openDialog();
     QFileDialog* saveDialog();
+
+    // A change of the roster a dialog made, for Undo (Ctrl+Z) and Redo
+    // (Ctrl+Shift+Z, Ctrl+Y).
+    void recordChange(const orvanel::RosterChange& change);
+    void undo();
+    void redo();
 
 signals:
     // Add, Edit and About: the dialog is to be shown, modally. The focus
@@ -95,6 +104,8 @@ private:
     Announcer* announcer_;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
+    QUndoStack* history_;
+    std::exception_ptr historyFailure_; // what an undo or redo raised
     FileName currentFile_; // the roster's file, empty for a new roster
     unsigned long savedRevision_ = 0;
     QString lastOpened_;

@@ -24,6 +24,8 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     QObject::connect(&editCharacters, &EditCharactersDialog::editRequested, &characterEditor, &CharacterEditor::edit);
     QObject::connect(
         &characterEditor, &CharacterEditor::characterEdited, &editCharacters, &EditCharactersDialog::applyEdit);
+    QObject::connect(&addCharacter, &AddCharacterDialog::rosterChanged, &mainWindow, &MainWindow::recordChange);
+    QObject::connect(&editCharacters, &EditCharactersDialog::rosterChanged, &mainWindow, &MainWindow::recordChange);
 }
 
 } // namespace orvanel
