@@ -152,6 +152,23 @@ void BM_DeleteAndMakeEdit(benchmark::State& state)
 }
 BENCHMARK(BM_DeleteAndMakeEdit)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
 
+// The Turn Chart opened and painted after a change of the roster, so that
+// its rows are built anew.
+void BM_OpenTurnChart(benchmark::State& state)
+{
+    Program& program = Shown(static_cast<int>(state.range(0)));
+    Tracker& tracker = program.mainWindow.tracker();
+    for (auto _ : state) {
+        state.PauseTiming();
+        tracker.ReplaceLine(0, tracker.LineAt(0));
+        state.ResumeTiming();
+        program.turnChart.show();
+        program.turnChart.repaint();
+        program.turnChart.hide();
+    }
+}
+BENCHMARK(BM_OpenTurnChart)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
+
 // One walk over the roster: each line's name read once.
 void BM_WalkRoster(benchmark::State& state)
 {
@@ -180,6 +197,10 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
         t("BM_WindowToggle") / t("BM_TrackerRecompute"));
     std::printf("  Opening Edit Characters vs 5 lines + a walk:   %.2f  [<= 2]\n",
         t("BM_OpenEditCharacters" + full) / (t("BM_OpenEditCharacters" + small) + t("BM_WalkRoster")));
+    // The chart reads every line's Speed and Dexterity and sorts, as a
+    // recompute does.
+    std::printf("  Opening the Turn Chart vs 5 lines + a recompute: %.2f  [<= 2]\n",
+        t("BM_OpenTurnChart" + full) / (t("BM_OpenTurnChart" + small) + t("BM_TrackerRecompute")));
     // Each of the two commands ends with a recompute of the order, which no
     // walk over the roster can stand in for.
     std::printf("  Delete and Make Edit vs 5 lines + a walk:      %.2f  [none: each recomputes]\n",

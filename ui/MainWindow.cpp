@@ -16,6 +16,7 @@
 #include "ui/NameModels.h"
 
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -223,6 +224,14 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
             toggleOrder();
     });
 
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
+        &MainWindow::turnChartRequested);
+    orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* chartAction = new QAction(tr("Turn Chart\u2026"), orderList_);
+    chartAction->setObjectName(QStringLiteral("turnChartAction"));
+    connect(chartAction, &QAction::triggered, this, &MainWindow::turnChartRequested);
+    orderList_->addAction(chartAction);
+
     history_ = new QUndoStack(this);
     // Each change of a full roster's Load keeps two copies of it.
     history_->setUndoLimit(100);
@@ -308,6 +317,7 @@ void MainWindow::showTrackerState()
     // a dialog says what it changed itself.
     if (isVisible() && !QApplication::activeModalWidget())
         announcer_->say(status);
+    emit turnChanged();
 }
 
 void MainWindow::nextPhase()

@@ -61,6 +61,10 @@ signals:
     void addCharacterRequested();
     void editCharactersRequested();
     void aboutRequested();
+    // Ctrl+T, or "Turn Chart…" on the order list.
+    void turnChartRequested();
+    // The roster, the phase or the order shown may have changed.
+    void turnChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

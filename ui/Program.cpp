@@ -15,7 +15,10 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     , editCharacters(mainWindow.tracker(), &mainWindow)
     , characterEditor(&editCharacters)
     , about(&mainWindow)
+    , turnChart(mainWindow.tracker(), &mainWindow)
 {
+    QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &turnChart, &TurnChartWindow::open);
+    QObject::connect(&mainWindow, &MainWindow::turnChanged, &turnChart, &TurnChartWindow::follow);
     QObject::connect(
         &mainWindow, &MainWindow::addCharacterRequested, &addCharacter, [this] { RunModal(addCharacter); });
     QObject::connect(

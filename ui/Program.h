@@ -10,6 +10,7 @@
 #include "ui/CharacterEditor.h"
 #include "ui/EditCharactersDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/TurnChartWindow.h"
 
 #include <memory>
 
@@ -27,6 +28,7 @@ struct Program {
     EditCharactersDialog editCharacters;
     CharacterEditor characterEditor;
     AboutBox about;
+    TurnChartWindow turnChart;
 };
 
 } // namespace orvanel

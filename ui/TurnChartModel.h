@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QAbstractTableModel>
+#include <cstdint>
+#include <vector>
+
+namespace orvanel {
+
+class Tracker;
+
+// The whole turn at a glance: one row for each character that acts at all,
+// as they act (highest Dexterity first, ties in roster order), then any line
+// that does not read; columns Name, Speed, Dexterity and the phases 1 to 12,
+// each marked where the character acts. The current phase's column is
+// highlighted. Read from the tracker; rows are rebuilt only when the roster
+// changed.
+class TurnChartModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int kNameColumn = 0;
+    static constexpr int kSpeedColumn = 1;
+    static constexpr int kDexterityColumn = 2;
+    static constexpr int kFirstPhaseColumn = 3;
+
+    explicit TurnChartModel(const Tracker& tracker, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    // The roster or the phase may have changed.
+    void refresh();
+
+private:
+    struct Row {
+        int line; // index in the roster
+        std::int32_t speed;
+        std::int32_t dexterity;
+        bool readable;
+    };
+    void rebuild();
+    int phaseColumn() const;
+
+    const Tracker& tracker_;
+    std::vector<Row> rows_;
+    unsigned long revision_ = 0;
+    bool built_ = false;
+    int phase_ = 0;
+};
+
+} // namespace orvanel

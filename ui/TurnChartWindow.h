@@ -1,0 +1,37 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QWidget>
+
+class QTableView;
+
+namespace orvanel {
+
+class Tracker;
+class TurnChartModel;
+
+// The Turn Chart: who acts in which phase of the whole turn, beside the main
+// window. It only reads, and follows the roster and the phase while open.
+class TurnChartWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TurnChartWindow(const Tracker& tracker, QWidget* parent = nullptr);
+
+    // Shows the chart, or brings it to the front.
+    void open();
+    // The roster or the phase may have changed.
+    void follow();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TurnChartModel* model_;
+    QTableView* table_;
+};
+
+} // namespace orvanel
