@@ -53,6 +53,17 @@ void RedoChange(Tracker& tracker, const RosterChange& change)
     tracker.Recompute();
 }
 
+void RunTellingChange(
+    const std::function<void(RosterChange*)>& command, const std::function<void(const RosterChange&)>& tell)
+{
+    RosterChange change;
+    const auto told = qScopeGuard([&] {
+        if (change.removed != change.added)
+            tell(change);
+    });
+    command(&change);
+}
+
 void AddCharacter(
     Tracker& tracker, std::int32_t speed, std::int32_t dexterity, std::string_view name, RosterChange* change)
 {

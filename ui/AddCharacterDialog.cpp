@@ -10,7 +10,6 @@
 #include "ui/DialogButtons.h"
 
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace orvanel {
 
@@ -38,12 +37,11 @@ AddCharacterDialog::AddCharacterDialog(Tracker& tracker, QWidget* parent)
 
 void AddCharacterDialog::addCharacter()
 {
-    RosterChange change;
-    const auto tell = qScopeGuard([&] {
-        if (change.removed != change.added)
-            emit rosterChanged(change);
-    });
-    AddCharacter(tracker_, form_->speed(), form_->dexterity(), form_->rosterName(), &change);
+    RunTellingChange(
+        [this](RosterChange* change) {
+            AddCharacter(tracker_, form_->speed(), form_->dexterity(), form_->rosterName(), change);
+        },
+        [this](const RosterChange& change) { emit rosterChanged(change); });
 }
 
 } // namespace orvanel

@@ -96,6 +96,11 @@ void EditCharactersDialog::showEvent(QShowEvent* event)
         Guard(this, [this] { fillList(); });
 }
 
+std::function<void(const RosterChange&)> EditCharactersDialog::tellChange()
+{
+    return [this](const RosterChange& change) { emit rosterChanged(change); };
+}
+
 void EditCharactersDialog::fillList()
 {
     rosterModel_->refresh();
@@ -133,12 +138,7 @@ void EditCharactersDialog::deleteCharacter()
             announcer_->say(said);
         }
     });
-    RosterChange change;
-    const auto tell = qScopeGuard([&] {
-        if (change.removed != change.added)
-            emit rosterChanged(change);
-    });
-    DeleteCharacter(tracker_, i, &change);
+    RunTellingChange([&](RosterChange* change) { DeleteCharacter(tracker_, i, change); }, tellChange());
 }
 
 void EditCharactersDialog::editCharacter()
@@ -168,12 +168,11 @@ void EditCharactersDialog::applyEdit(std::int32_t speed, std::int32_t dexterity,
                 announcer_->say(said);
             }
         });
-        RosterChange change;
-        const auto tell = qScopeGuard([&] {
-            if (change.removed != change.added)
-                emit rosterChanged(change);
-        });
-        ReplaceCharacter(tracker_, i, speed, dexterity, FromQString(name).value_or(std::string()), &change);
+        RunTellingChange(
+            [&](RosterChange* change) {
+                ReplaceCharacter(tracker_, i, speed, dexterity, FromQString(name).value_or(std::string()), change);
+            },
+            tellChange());
     });
 }
 

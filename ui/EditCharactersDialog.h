@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <cstdint>
+#include <functional>
 
 class QLineEdit;
 
@@ -41,6 +42,7 @@ protected:
 
 private:
     void fillList();
+    std::function<void(const RosterChange&)> tellChange();
     void showSelected();
     void deleteCharacter();
     void editCharacter();
