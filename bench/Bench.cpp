@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <map>
 #include <random>
 #include <unistd.h>
@@ -195,7 +196,9 @@ BENCHMARK(BM_SaveRosterFile)->Unit(benchmark::kMillisecond);
 
 // The floor for Save: write the same bytes to a new file with fwrite and
 // put it in place with a rename, as a safe save must; with argument 1 also
-// flush it to disk before the rename, as a save that must survive a crash does.
+// flush it to disk before the rename, as a save that must survive a crash does;
+// with argument 2 also flush the folder after the rename, so that the rename
+// itself survives one too.
 void BM_WriteFloor(benchmark::State& state)
 {
     const bool durable = state.range(0) != 0;
@@ -207,16 +210,21 @@ void BM_WriteFloor(benchmark::State& state)
     for (auto _ : state) {
         std::FILE* f = std::fopen(temp.c_str(), "wb");
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
-        if (durable) {
+        if (durable || state.range(0) == 2) {
             std::fflush(f);
             fsync(fileno(f));
         }
         std::fclose(f);
         std::rename(temp.c_str(), path.c_str());
+        if (state.range(0) == 2) {
+            const int folder = open(QFile::encodeName(Scratch().path()).constData(), O_RDONLY | O_DIRECTORY);
+            fsync(folder);
+            close(folder);
+        }
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_WriteFloor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFloor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The ratios against their goals, from the times of this run.
 void PrintRatios(const orvanel::bench::RatioReporter& reporter)
@@ -239,6 +247,8 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
         t("BM_LoadRosterFile") / t("BM_LoadFloor"));
     std::printf("  Save vs fwrite, fsync and rename:              %.2f  [<= 1.2]\n",
         t("BM_SaveRosterFile") / t("BM_WriteFloor/1"));
+    std::printf("  Save vs the same and the folder's fsync:       %.2f  [<= 1.2]\n",
+        t("BM_SaveRosterFile") / t("BM_WriteFloor/2"));
     std::printf(
         "  Save vs fwrite and rename alone:               %.2f\n", t("BM_SaveRosterFile") / t("BM_WriteFloor/0"));
     const double megabytes = static_cast<double>(FullRosterSize()) / (1024.0 * 1024.0);

@@ -7,6 +7,8 @@
 #include "core/Roster.h"
 #include "core/RosterLine.h"
 
+#include <algorithm>
+
 namespace orvanel {
 
 namespace {
@@ -75,11 +77,13 @@ std::string JoinRosterLines(const Roster& roster)
 {
     std::size_t size = 0;
     roster.ForEach([&](const std::string& line) { size += line.size() + 2; });
-    std::string bytes;
-    bytes.reserve(size);
+    // Sized once and filled in place: a full roster is 32,767 lines.
+    std::string bytes(size, '\0');
+    char* out = bytes.data();
     roster.ForEach([&](const std::string& line) {
-        bytes += line;
-        bytes += "\r\n";
+        out = std::copy(line.begin(), line.end(), out);
+        *out++ = '\r';
+        *out++ = '\n';
     });
     return bytes;
 }
