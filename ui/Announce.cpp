@@ -58,8 +58,10 @@ void SetAccessibleName(QWidget* control, const QString& name)
 void Announce(const QList<QWidget*>& controls, const QString& text)
 {
     // Setting a description tells assistive technology of the change.
-    for (QWidget* control : controls)
-        control->setAccessibleDescription(text);
+    for (QWidget* control : controls) {
+        if (control->hasFocus() && control->accessibleDescription() != text)
+            control->setAccessibleDescription(text);
+    }
 }
 
 namespace {

@@ -21,9 +21,9 @@ QString PhaseCaptionName(const Tracker& tracker);
 // Sets a control's accessible name and tells assistive technology it changed.
 void SetAccessibleName(QWidget* control, const QString& name);
 
-// Tells a screen reader of a change without moving the focus: the text
-// becomes the description of these controls, and a screen reader speaks the
-// new description of the one that has the focus.
+// The text becomes the description of whichever of these controls has the
+// focus, which a screen reader reads with it. Only that one: a change told by
+// every control at once floods the screen reader with events.
 void Announce(const QList<QWidget*>& controls, const QString& text);
 
 // Speaks a sentence to a screen reader without moving the focus: a

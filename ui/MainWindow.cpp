@@ -503,8 +503,11 @@ void MainWindow::showDefaultFor(QObject* focused)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusIn)
+    if (event->type() == QEvent::FocusIn) {
         showDefaultFor(watched);
+        // What the control says as it takes the focus: the turn as it is.
+        static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(*tracker_));
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
