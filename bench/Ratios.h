@@ -19,10 +19,11 @@ public:
     {
         for (const auto& run : runs) {
             const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (run.run_type == Run::RT_Iteration)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median") {
                 seconds_[run.run_name.str()] = seconds;
-            else if (run.aggregate_name == "median")
-                seconds_[run.run_name.str()] = seconds;
+                for (const auto& [name, counter] : run.counters)
+                    counters_[run.run_name.str() + "." + name] = counter.value;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -34,8 +35,16 @@ public:
         return it == seconds_.end() ? 0.0 : it->second;
     }
 
+    // A counter the named benchmark set; 0 if it did not run.
+    double Counter(const std::string& name, const std::string& counter) const
+    {
+        const auto it = counters_.find(name + "." + counter);
+        return it == counters_.end() ? 0.0 : it->second;
+    }
+
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> counters_;
 };
 
 } // namespace orvanel::bench

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <random>
@@ -63,6 +64,41 @@ void Click(QWidget& window, const char* button)
     window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
     window.repaint();
 }
+
+// The window's step and the tracker's alone, in turn within one loop, on a
+// second tracker with the same roster: machine noise then falls on both
+// alike, where two separate loops can land in different weather.
+void StepInTurn(benchmark::State& state, const char* button, void (Tracker::*step)())
+{
+    MainWindow& window = Shown(kFull).mainWindow;
+    Tracker alone(std::make_unique<SeededRandom>(1));
+    alone.AddLines(MakeLines(kFull));
+    alone.Recompute();
+    double windowSeconds = 0;
+    double trackerSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        (alone.*step)();
+        const auto t1 = std::chrono::steady_clock::now();
+        Click(window, button);
+        const auto t2 = std::chrono::steady_clock::now();
+        trackerSeconds += std::chrono::duration<double>(t1 - t0).count();
+        windowSeconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["ratio"] = windowSeconds / trackerSeconds;
+}
+
+void BM_NextPhaseInTurn(benchmark::State& state)
+{
+    StepInTurn(state, "nextPhaseButton", &Tracker::NextPhase);
+}
+BENCHMARK(BM_NextPhaseInTurn)->Unit(benchmark::kMillisecond);
+
+void BM_ResetInTurn(benchmark::State& state)
+{
+    StepInTurn(state, "resetButton", &Tracker::ResetPhase);
+}
+BENCHMARK(BM_ResetInTurn)->Unit(benchmark::kMillisecond);
 
 void BM_WindowNextPhase(benchmark::State& state)
 {
@@ -189,10 +225,13 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
     const std::string full = "/" + std::to_string(kFull);
     const std::string small = "/" + std::to_string(kSmall);
     std::printf("\nWindow ratios on a full roster (goal in brackets):\n");
-    std::printf("  Next Phase vs the tracker's alone:             %.2f  [<= 1.5]\n",
-        t("BM_WindowNextPhase") / t("BM_TrackerNextPhase"));
-    std::printf("  Reset vs the tracker's alone:                  %.2f  [<= 1.5]\n",
-        t("BM_WindowReset") / t("BM_TrackerReset"));
+    std::printf("  Next Phase vs the tracker's alone, in turn:    %.2f  [<= 1.5]\n",
+        reporter.Counter("BM_NextPhaseInTurn", "ratio"));
+    std::printf("  Reset vs the tracker's alone, in turn:         %.2f  [<= 1.5]\n",
+        reporter.Counter("BM_ResetInTurn", "ratio"));
+    std::printf(
+        "  Next Phase vs the tracker's, separate loops:   %.2f\n", t("BM_WindowNextPhase") / t("BM_TrackerNextPhase"));
+    std::printf("  Reset vs the tracker's, separate loops:        %.2f\n", t("BM_WindowReset") / t("BM_TrackerReset"));
     std::printf("  Toggle vs a recompute alone:                   %.2f  [<= 1.5]\n",
         t("BM_WindowToggle") / t("BM_TrackerRecompute"));
     std::printf("  Opening Edit Characters vs 5 lines + a walk:   %.2f  [<= 2]\n",
