@@ -100,37 +100,25 @@ void BM_ResetInTurn(benchmark::State& state)
 }
 BENCHMARK(BM_ResetInTurn)->Unit(benchmark::kMillisecond);
 
-void BM_WindowNextPhase(benchmark::State& state)
+// The same steps in loops of their own, for comparison.
+void WindowStep(benchmark::State& state, const char* button)
 {
     MainWindow& window = Shown(kFull).mainWindow;
     for (auto _ : state)
-        Click(window, "nextPhaseButton");
+        Click(window, button);
 }
-BENCHMARK(BM_WindowNextPhase)->Unit(benchmark::kMillisecond);
 
-void BM_TrackerNextPhase(benchmark::State& state)
+void TrackerStep(benchmark::State& state, void (Tracker::*step)())
 {
     Tracker& tracker = Shown(kFull).mainWindow.tracker();
     for (auto _ : state)
-        tracker.NextPhase();
+        (tracker.*step)();
 }
-BENCHMARK(BM_TrackerNextPhase)->Unit(benchmark::kMillisecond);
 
-void BM_WindowReset(benchmark::State& state)
-{
-    MainWindow& window = Shown(kFull).mainWindow;
-    for (auto _ : state)
-        Click(window, "resetButton");
-}
-BENCHMARK(BM_WindowReset)->Unit(benchmark::kMillisecond);
-
-void BM_TrackerReset(benchmark::State& state)
-{
-    Tracker& tracker = Shown(kFull).mainWindow.tracker();
-    for (auto _ : state)
-        tracker.ResetPhase();
-}
-BENCHMARK(BM_TrackerReset)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowStep, NextPhase, "nextPhaseButton")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TrackerStep, NextPhase, &Tracker::NextPhase)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowStep, Reset, "resetButton")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TrackerStep, Reset, &Tracker::ResetPhase)->Unit(benchmark::kMillisecond);
 
 void BM_WindowToggle(benchmark::State& state)
 {
@@ -229,9 +217,10 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
         reporter.Counter("BM_NextPhaseInTurn", "ratio"));
     std::printf("  Reset vs the tracker's alone, in turn:         %.2f  [<= 1.5]\n",
         reporter.Counter("BM_ResetInTurn", "ratio"));
+    std::printf("  Next Phase vs the tracker's, separate loops:   %.2f\n",
+        t("WindowStep/NextPhase") / t("TrackerStep/NextPhase"));
     std::printf(
-        "  Next Phase vs the tracker's, separate loops:   %.2f\n", t("BM_WindowNextPhase") / t("BM_TrackerNextPhase"));
-    std::printf("  Reset vs the tracker's, separate loops:        %.2f\n", t("BM_WindowReset") / t("BM_TrackerReset"));
+        "  Reset vs the tracker's, separate loops:        %.2f\n", t("WindowStep/Reset") / t("TrackerStep/Reset"));
     std::printf("  Toggle vs a recompute alone:                   %.2f  [<= 1.5]\n",
         t("BM_WindowToggle") / t("BM_TrackerRecompute"));
     std::printf("  Opening Edit Characters vs 5 lines + a walk:   %.2f  [<= 2]\n",
