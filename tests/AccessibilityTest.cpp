@@ -168,6 +168,8 @@ private slots:
         }
         QCOMPARE(Read(Find<QLabel>(p->about, "productName")), QString("Orvanel"));
         QCOMPARE(Read(Find<QLabel>(p->about, "version")), QString("Version 1.0"));
+        // Said as the box opens.
+        QCOMPARE(Read(&p->about, QAccessible::Description), QString("Orvanel, Version 1.0"));
     }
 
     void theErrorBoxIsAnAlert()

@@ -60,6 +60,9 @@ AboutBox::AboutBox(QWidget* parent)
     icon->setPixmap(AppIcon().pixmap(QSize(32, 32)));
     icon->setAccessibleName(QStringLiteral("Orvanel icon"));
 
+    // What the box shows, told as it opens: a screen reader reads a dialog's
+    // description with it, not the labels on its panel.
+    setAccessibleDescription(QStringLiteral("Orvanel, Version ") + QString::fromLatin1(kVersion));
     AddLabel(panel, QStringLiteral("productName"), QStringLiteral("Orvanel"), QRect(88, 16, 173, 13), HeadingFont(11));
     AddLabel(panel, QStringLiteral("version"), QStringLiteral("Version ") + QString::fromLatin1(kVersion),
         QRect(88, 40, 65, 13), HeadingFont(11));
