@@ -186,9 +186,9 @@ void BM_OpenTurnChart(benchmark::State& state)
         state.PauseTiming();
         tracker.ReplaceLine(0, tracker.LineAt(0));
         state.ResumeTiming();
-        program.turnChart.show();
-        program.turnChart.repaint();
-        program.turnChart.hide();
+        program.turnChart().show();
+        program.turnChart().repaint();
+        program.turnChart().hide();
     }
 }
 BENCHMARK(BM_OpenTurnChart)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);

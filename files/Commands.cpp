@@ -26,15 +26,13 @@ std::string CharacterLine(std::int32_t speed, std::int32_t dexterity, std::strin
 
 void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed, const std::vector<std::string>& added)
 {
-    // A whole roster goes as it came, in its order; a line or two in place.
+    // A whole roster goes at once; a line or two one by one.
     if (index == 0 && static_cast<int>(removed.size()) == tracker.LineCount()) {
         tracker.ClearLines();
-        for (const auto& line : added)
-            tracker.InsertLine(tracker.LineCount(), line);
-        return;
+    } else {
+        for (std::size_t i = 0; i < removed.size(); ++i)
+            tracker.DeleteLine(index);
     }
-    for (std::size_t i = 0; i < removed.size(); ++i)
-        tracker.DeleteLine(index);
     for (std::size_t i = 0; i < added.size(); ++i)
         tracker.InsertLine(index + static_cast<int>(i), added[i]);
 }

@@ -395,6 +395,38 @@ private slots:
         QCOMPARE(f.tracker().LineCount(), 1);
     }
 
+    void aLoadThatDoesNotHappenKeepsTheChangesAndTheName()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, "ROSTER.orv", "12 14 Bea\r\n");
+        auto p = Start({"orvanel", path});
+        MainWindow& f = p->mainWindow;
+        f.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
+        AddLines(*p, {"2 20 Dov"});
+        // Discard, then a folder that cannot be opened; then Discard and Cancel.
+        modals.answers = {QMessageBox::Discard, QMessageBox::Discard};
+        int loads = 0;
+        modals.On<QFileDialog>([&](QFileDialog& d) {
+            if (loads++ == 0) {
+                d.selectFile(dir.path());
+                static_cast<QDialog&>(d).done(QDialog::Accepted);
+            } else {
+                d.reject();
+            }
+        });
+        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(f.tracker().LineCount(), 2);
+        QVERIFY(f.isWindowModified());
+        // The roster still has its changes and its file.
+        modals.answers.clear();
+        f.close();
+        QCOMPARE(modals.questions.last(), QString("Save the changes to ROSTER.orv?"));
+        QVERIFY(f.isVisible());
+    }
+
     void shortcutsPressTheirButtons()
     {
         ModalScript modals;

@@ -47,7 +47,7 @@ QString Cell(const QAbstractItemModel* model, int row, int column, int role = Qt
 
 const QAbstractItemModel* Chart(Program& p)
 {
-    return Find<QAbstractItemView>(p.turnChart, "chart")->model();
+    return Find<QAbstractItemView>(p.turnChart(), "chart")->model();
 }
 
 } // namespace
@@ -69,8 +69,8 @@ private slots:
             p->mainWindow.tracker().AddLine(line);
         p->mainWindow.tracker().Recompute();
         QTest::keyClick(&p->mainWindow, Qt::Key_T, Qt::ControlModifier);
-        QVERIFY(p->turnChart.isVisible());
-        QCOMPARE(p->turnChart.windowTitle(), QString("Turn Chart"));
+        QVERIFY(p->turnChart().isVisible());
+        QCOMPARE(p->turnChart().windowTitle(), QString("Turn Chart"));
         const QAbstractItemModel* chart = Chart(*p);
         QCOMPARE(chart->rowCount(), 12);
         QCOMPARE(chart->columnCount(), 15);
@@ -91,7 +91,7 @@ private slots:
     void rowsGoAsTheyActAndUnreadableLinesShowSo()
     {
         auto p = Start({"12 14 Bea", "2 20 Dov", "5 14 Ash", "20 30 Off", "x 5 Odd"});
-        p->turnChart.open();
+        p->turnChart().open();
         const QAbstractItemModel* chart = Chart(*p);
         // Dov 20; Ash and Bea 14 in roster order; Speed 20 never acts.
         QStringList names;
@@ -138,7 +138,7 @@ private slots:
         auto p = Start({});
         p->mainWindow.tracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "6 14 Same"));
         p->mainWindow.tracker().Recompute();
-        p->turnChart.open();
+        p->turnChart().open();
         QCOMPARE(Chart(*p)->rowCount(), Tracker::kMaxLines);
     }
 };

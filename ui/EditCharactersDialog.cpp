@@ -101,6 +101,12 @@ std::function<void(const RosterChange&)> EditCharactersDialog::tellChange()
     return [this](const RosterChange& change) { emit rosterChanged(change); };
 }
 
+void EditCharactersDialog::announce(const QString& sentence)
+{
+    Announce(controls_, sentence);
+    announcer_->say(sentence);
+}
+
 void EditCharactersDialog::fillList()
 {
     rosterModel_->refresh();
@@ -111,7 +117,7 @@ void EditCharactersDialog::fillList()
 void EditCharactersDialog::showSelected()
 {
     const int i = nameList_->selectedRow();
-    if (i < 0 || i >= tracker_.LineCount())
+    if (i < 0)
         return;
     const std::string& line = tracker_.LineAt(i);
     speedDisplay_->setText(ToQString(DigitsOf(FirstField(line))));
@@ -134,8 +140,7 @@ void EditCharactersDialog::deleteCharacter()
             const int left = tracker_.LineCount();
             const QString said = left == 1 ? tr("%1 deleted; 1 character left.").arg(name)
                                            : tr("%1 deleted; %2 characters left.").arg(name).arg(left);
-            Announce(controls_, said);
-            announcer_->say(said);
+            announce(said);
         }
     });
     RunTellingChange([&](RosterChange* change) { DeleteCharacter(tracker_, i, change); }, tellChange());
@@ -164,8 +169,7 @@ void EditCharactersDialog::applyEdit(std::int32_t speed, std::int32_t dexterity,
                 const QString said
                     = tr("%1: Speed %2, Dexterity %3.")
                           .arg(ToQString(NameOf(tracker_.LineAt(i))), speedDisplay_->text(), dexterityDisplay_->text());
-                Announce(controls_, said);
-                announcer_->say(said);
+                announce(said);
             }
         });
         RunTellingChange(

@@ -43,6 +43,8 @@ protected:
 private:
     void fillList();
     std::function<void(const RosterChange&)> tellChange();
+    // Tells a screen reader what a change did, without moving the focus.
+    void announce(const QString& sentence);
     void showSelected();
     void deleteCharacter();
     void editCharacter();

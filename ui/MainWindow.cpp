@@ -344,15 +344,19 @@ void MainWindow::loadRoster()
 
 void MainWindow::loadFile(const std::optional<FileName>& name)
 {
-    // Whatever the load comes to, the roster shown is then the file's.
+    // Once the file was read, whole or in part, or named none and so began a
+    // new roster, the roster shown is the file's. A cancelled dialog or a
+    // file that could not be opened leaves the roster, its changes and its
+    // name as they were.
+    const unsigned long before = tracker_->RosterRevision();
     RosterChange change;
     const auto follow = qScopeGuard([&] {
+        if (!name || tracker_->RosterRevision() == before)
+            return;
         if (change.removed != change.added)
             recordChange(change);
-        if (name) {
-            currentFile_ = *name;
-            rememberFolder(*name);
-        }
+        currentFile_ = *name;
+        rememberFolder(*name);
         markSaved();
     });
     LoadCommand(*tracker_, name, &change);
@@ -386,11 +390,17 @@ bool MainWindow::saveRoster()
     const auto name = DialogFileName(AskFileName(*saveDialog(), lastSaved_), FileUse::Save);
     if (!name)
         return false;
+    saveTo(*name);
+    return true;
+}
+
+void MainWindow::saveTo(const FileName& name)
+{
     SaveCommand(*tracker_, name);
-    currentFile_ = RosterFileName(*name);
+    // What Save wrote: the name with ".orv".
+    currentFile_ = RosterFileName(name);
     rememberFolder(currentFile_);
     markSaved();
-    return true;
 }
 
 void MainWindow::markSaved()
@@ -419,8 +429,7 @@ bool MainWindow::mayReplaceRoster()
         // guard, and the roster stays.
         if (currentFile_.empty())
             return saveRoster();
-        SaveCommand(*tracker_, currentFile_);
-        markSaved();
+        saveTo(currentFile_);
         return true;
     default:
         return false;

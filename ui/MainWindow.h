@@ -81,6 +81,8 @@ private:
     void loadFile(const std::optional<FileName>& name);
     // Whether the Save went through; false when its dialog was cancelled.
     bool saveRoster();
+    // Saves under this name (as ".orv"), which the roster then has.
+    void saveTo(const FileName& name);
     void markSaved();
     // With unsaved changes, asks whether to save them first; false: Cancel.
     bool mayReplaceRoster();

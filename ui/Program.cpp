@@ -15,10 +15,8 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     , editCharacters(mainWindow.tracker(), &mainWindow)
     , characterEditor(&editCharacters)
     , about(&mainWindow)
-    , turnChart(mainWindow.tracker(), &mainWindow)
 {
-    QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &turnChart, &TurnChartWindow::open);
-    QObject::connect(&mainWindow, &MainWindow::turnChanged, &turnChart, &TurnChartWindow::follow);
+    QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &mainWindow, [this] { turnChart().open(); });
     QObject::connect(
         &mainWindow, &MainWindow::addCharacterRequested, &addCharacter, [this] { RunModal(addCharacter); });
     QObject::connect(
@@ -29,6 +27,15 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
         &characterEditor, &CharacterEditor::characterEdited, &editCharacters, &EditCharactersDialog::applyEdit);
     QObject::connect(&addCharacter, &AddCharacterDialog::rosterChanged, &mainWindow, &MainWindow::recordChange);
     QObject::connect(&editCharacters, &EditCharactersDialog::rosterChanged, &mainWindow, &MainWindow::recordChange);
+}
+
+TurnChartWindow& Program::turnChart()
+{
+    if (!turnChart_) {
+        turnChart_ = std::make_unique<TurnChartWindow>(mainWindow.tracker(), &mainWindow);
+        QObject::connect(&mainWindow, &MainWindow::turnChanged, turnChart_.get(), &TurnChartWindow::follow);
+    }
+    return *turnChart_;
 }
 
 } // namespace orvanel
