@@ -9,13 +9,21 @@
 
 namespace orvanel {
 
-// Every failure the user can see is one of these; what() holds the message
-// text without the final full stop. The core's failures hold Windows-1252
-// bytes, like all roster text; a roster file's failure holds UTF-8, since it
-// names a file (see FileError).
+// Every failure the user can see is one of these; Message() holds the
+// message text without the final full stop, with its length, since roster
+// text may hold a NUL byte where what() would end. The core's failures hold
+// Windows-1252 bytes, like all roster text; a roster file's failure holds
+// UTF-8, since it names a file (see FileError).
 class Failure : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit Failure(const std::string& message)
+        : std::runtime_error(message)
+        , message_(message)
+    { }
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // A text that should be a whole number is not one.

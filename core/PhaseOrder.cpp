@@ -21,6 +21,7 @@ namespace {
 struct Actor {
     std::int32_t dexterity;
     std::string_view actorLine;
+    int line; // its index in the roster
 };
 
 // Stable, highest first. Dexterity values usually span a few hundred, where
@@ -52,19 +53,21 @@ void SortByDexterity(std::vector<Actor>& actors)
 
 } // namespace
 
-Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random)
+Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std::vector<int>* lines)
 {
     // Every Speed is read, acting or not, so a bad one fails every phase.
-    std::vector<std::string_view> actorLines;
+    std::vector<std::pair<std::string_view, int>> actorLines;
+    int index = 0;
     roster.ForEach([&](const std::string& line) {
         if (ActsInPhase(SpeedOf(line), phase))
-            actorLines.push_back(AfterFirstSpace(line));
+            actorLines.emplace_back(AfterFirstSpace(line), index);
+        ++index;
     });
 
     std::vector<Actor> actors;
     actors.reserve(actorLines.size());
-    for (const std::string_view actor : actorLines)
-        actors.push_back({DexterityOf(actor), actor});
+    for (const auto& [actor, line] : actorLines)
+        actors.push_back({ToInteger(FirstField(actor)), actor, line});
 
     // Highest Dexterity first; a stable sort keeps each tie group in roster
     // order, which is where its shuffle starts from.
@@ -74,20 +77,28 @@ Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random)
     order.reserve(actors.size());
     for (const Actor& actor : actors)
         order.emplace_back(AfterFirstSpace(actor.actorLine));
+    if (lines) {
+        lines->clear();
+        lines->reserve(actors.size());
+        for (const Actor& actor : actors)
+            lines->push_back(actor.line);
+    }
 
     for (std::size_t start = 0; start < actors.size();) {
         std::size_t end = start + 1;
         while (end < actors.size() && actors[end].dexterity == actors[start].dexterity)
             ++end;
         const auto n = static_cast<std::uint32_t>(end - start);
-        // Each position in turn swaps with a draw over the whole group. This
-        // is deliberately the program's own shuffle, not Fisher-Yates: it
-        // makes one draw per member, as the order has always been drawn, so a
-        // given sequence of draws gives the order it always gave.
+        // Each position in turn swaps with one of those not yet placed
+        // (itself included), so every order of the tie is equally likely;
+        // one draw per member, a group of one included.
         for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint32_t r = random.Below(n);
-            if (r != i)
+            const std::uint32_t r = i + random.Below(n - i);
+            if (r != i) {
                 std::swap(order[start + i], order[start + r]);
+                if (lines)
+                    std::swap((*lines)[start + i], (*lines)[start + r]);
+            }
         }
         start = end;
     }

@@ -15,9 +15,11 @@ class Roster;
 using Order = std::vector<std::string>;
 
 // The names of the characters that act in the phase, highest Dexterity
-// first, each run of equal Dexterity shuffled with one draw per member.
-// Throws ConversionError for the first unreadable field, Speed fields of the
-// whole roster before any Dexterity field.
-Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random);
+// first, each run of equal Dexterity shuffled with one draw per member, so
+// that every order of a tie is equally likely. lines, when given, gets the
+// roster index of each entry. Throws ConversionError for the first
+// unreadable field, Speed fields of the whole roster before any Dexterity
+// field.
+Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std::vector<int>* lines = nullptr);
 
 } // namespace orvanel

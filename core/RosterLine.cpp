@@ -139,9 +139,9 @@ std::int32_t SpeedOf(std::string_view line)
     return ToInteger(std::string_view(digits.data(), n));
 }
 
-std::int32_t DexterityOf(std::string_view actor)
+std::int32_t DexterityOf(std::string_view line)
 {
-    return ToInteger(FirstField(actor));
+    return ToInteger(FirstField(AfterFirstSpace(line)));
 }
 
 std::string_view NameOf(std::string_view line)

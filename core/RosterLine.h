@@ -46,7 +46,7 @@ std::string DecimalText(std::int32_t value);
 
 // The readings of a roster line.
 std::int32_t SpeedOf(std::string_view line); // digit reading of the Speed field
-std::int32_t DexterityOf(std::string_view actor); // plain reading of the actor line's first field
+std::int32_t DexterityOf(std::string_view line); // plain reading of the Dexterity field, after the first space
 std::string_view NameOf(std::string_view line); // after the second space
 
 } // namespace orvanel

@@ -135,7 +135,8 @@ void Tracker::Recompute()
     showingPrevious_ = false;
     previousOrder_ = std::move(phaseOrder_);
     phaseOrder_.clear();
-    phaseOrder_ = BuildPhaseOrder(roster_, phase_, *random_);
+    phaseLines_.clear();
+    phaseOrder_ = BuildPhaseOrder(roster_, phase_, *random_, &phaseLines_);
 }
 
 void Tracker::NextPhase()

@@ -64,6 +64,8 @@ public:
     bool ShowingPrevious() const { return showingPrevious_; }
     const Order& PhaseOrder() const { return phaseOrder_; }
     const Order& PreviousOrder() const { return previousOrder_; }
+    // The roster index of each entry of the phase order.
+    const std::vector<int>& PhaseOrderLines() const { return phaseLines_; }
 
     // Called whenever the caption or the shown order may have changed, also
     // when a recompute failed part way.
@@ -78,6 +80,7 @@ private:
     unsigned long revision_ = 0;
     bool showingPrevious_ = false;
     Order phaseOrder_;
+    std::vector<int> phaseLines_;
     Order previousOrder_;
     std::function<void()> listener_;
 };

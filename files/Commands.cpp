@@ -108,7 +108,7 @@ void LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, Roster
         tracker.Recompute();
     } catch (const Failure& e) {
         if (partial)
-            throw FileError(partial->Text() + QStringLiteral(".\n") + ToQString(e.what()));
+            throw FileError(partial->Text() + QStringLiteral(".\n") + ToQString(e.Message()));
         throw;
     }
     if (partial)

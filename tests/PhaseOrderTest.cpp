@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -50,36 +51,66 @@ TEST_P(FourLineRoster, OrdersByDexterityWithOneDrawPerActor)
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, FourLineRoster,
-    // Draws of 0 swap the second of a pair to the front.
-    ::testing::Values(PhaseCase{12, {"Dov", "Bea", "Cy", "Ash"}}, PhaseCase{7, {"Bea", "Cy"}}, PhaseCase{1, {"Bea"}},
+    // Draws of 0 keep each tie in roster order.
+    ::testing::Values(PhaseCase{12, {"Dov", "Bea", "Ash", "Cy"}}, PhaseCase{7, {"Bea", "Cy"}}, PhaseCase{1, {"Bea"}},
         PhaseCase{6, {"Dov", "Bea", "Cy"}}, PhaseCase{5, {"Bea", "Ash"}}));
 
-TEST(PhaseOrder, ShuffleSwapsEachPositionWithADrawOverTheWholeGroup)
+TEST(PhaseOrder, ShuffleSwapsEachPositionWithOneNotYetPlaced)
 {
     std::vector<std::uint32_t> ranges;
-    // Dov and Bea draw 0; the tie of Ash and Cy draws 1 then 0.
+    // Dov and Bea draw 0; the tie of Ash and Cy draws 1 (Cy to the front), then 0.
     ScriptedRandom random({0, 0, 1, 0}, &ranges);
-    EXPECT_EQ(BuildPhaseOrder(kFour, 12, random), (Order{"Dov", "Bea", "Ash", "Cy"}));
-    EXPECT_EQ(ranges, (std::vector<std::uint32_t>{1, 1, 2, 2}));
+    EXPECT_EQ(BuildPhaseOrder(kFour, 12, random), (Order{"Dov", "Bea", "Cy", "Ash"}));
+    EXPECT_EQ(ranges, (std::vector<std::uint32_t>{1, 1, 2, 1}));
 
-    ScriptedRandom once({0, 0, 1, 1});
-    EXPECT_EQ(BuildPhaseOrder(kFour, 12, once), (Order{"Dov", "Bea", "Cy", "Ash"}));
-
-    // Three-way tie A B C with draws 2, 0, 1: swap(0,2) CBA, swap(1,0) BCA, swap(2,1) BAC.
+    // Three-way tie A B C with draws 2, 1, 0: swap(0,2) CBA, swap(1,2) CAB.
     const Roster three = {"12 5 A", "12 5 B", "12 5 C"};
-    ScriptedRandom script({2, 0, 1});
-    EXPECT_EQ(BuildPhaseOrder(three, 1, script), (Order{"B", "A", "C"}));
+    ranges.clear();
+    ScriptedRandom script({2, 1, 0}, &ranges);
+    std::vector<int> lines;
+    EXPECT_EQ(BuildPhaseOrder(three, 1, script, &lines), (Order{"C", "A", "B"}));
+    EXPECT_EQ(ranges, (std::vector<std::uint32_t>{3, 2, 1}));
+    // Each entry keeps the roster index of its line through the shuffle.
+    EXPECT_EQ(lines, (std::vector<int>{2, 0, 1}));
 }
 
-TEST(PhaseOrder, EveryArrangementOfAFourWayTieCanOccur)
+TEST(PhaseOrder, EveryArrangementOfAFourWayTieComesFromExactlyOneDrawSequence)
 {
     const Roster tie = {"12 10 A", "12 10 B", "12 10 C", "12 10 D"};
     std::set<Order> seen;
-    for (std::uint32_t code = 0; code < 256; ++code) {
-        ScriptedRandom random({code & 3, (code >> 2) & 3, (code >> 4) & 3, (code >> 6) & 3});
-        seen.insert(BuildPhaseOrder(tie, 12, random));
-    }
+    for (std::uint32_t a = 0; a < 4; ++a)
+        for (std::uint32_t b = 0; b < 3; ++b)
+            for (std::uint32_t c = 0; c < 2; ++c) {
+                ScriptedRandom random({a, b, c, 0});
+                seen.insert(BuildPhaseOrder(tie, 12, random));
+            }
+    // 24 sequences of equally likely draws, 24 different orders: each order
+    // is equally likely.
     EXPECT_EQ(seen.size(), 24U);
+}
+
+// Pearson's chi-squared statistic of the orders a seeded generator draws for
+// a tie, against every order being equally likely.
+double TieChiSquared(const Roster& tie, int builds, std::size_t orders)
+{
+    SeededRandom random(20261223);
+    std::map<Order, int> counts;
+    for (int i = 0; i < builds; ++i)
+        ++counts[BuildPhaseOrder(tie, 12, random)];
+    EXPECT_EQ(counts.size(), orders);
+    const double expected = static_cast<double>(builds) / static_cast<double>(orders);
+    double chi = 0;
+    for (const auto& [order, count] : counts)
+        chi += (count - expected) * (count - expected) / expected;
+    return chi;
+}
+
+TEST(PhaseOrder, TiesOfThreeAndFourComeOutInEveryOrderEquallyOften)
+{
+    // The bounds are chi-squared's 0.1% points for 5 and 23 degrees of
+    // freedom; the old draw over the whole group scored in the thousands.
+    EXPECT_LT(TieChiSquared({"12 7 A", "12 7 B", "12 7 C"}, 60000, 6), 20.52);
+    EXPECT_LT(TieChiSquared({"12 7 A", "12 7 B", "12 7 C", "12 7 D"}, 120000, 24), 49.73);
 }
 
 TEST(PhaseOrder, AnyDexterityValueTakesPart)
@@ -145,12 +176,13 @@ Order PassByPass(const Roster& roster, int phase, RandomSource& random)
     });
     Order order;
     while (!actors.empty()) {
-        std::int32_t highest = DexterityOf(actors.front());
+        const auto dexterity = [](const std::string& actor) { return ToInteger(FirstField(actor)); };
+        std::int32_t highest = dexterity(actors.front());
         for (const auto& a : actors)
-            highest = std::max(highest, DexterityOf(a));
+            highest = std::max(highest, dexterity(a));
         Order group;
         for (auto it = actors.begin(); it != actors.end();) {
-            if (DexterityOf(*it) == highest) {
+            if (dexterity(*it) == highest) {
                 group.emplace_back(AfterFirstSpace(*it));
                 it = actors.erase(it);
             } else {
@@ -159,7 +191,7 @@ Order PassByPass(const Roster& roster, int phase, RandomSource& random)
         }
         const auto n = static_cast<std::uint32_t>(group.size());
         for (std::uint32_t i = 0; i < n; ++i)
-            std::swap(group[i], group[random.Below(n)]);
+            std::swap(group[i], group[i + random.Below(n - i)]);
         order.insert(order.end(), group.begin(), group.end());
     }
     return order;

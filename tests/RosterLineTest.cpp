@@ -82,10 +82,10 @@ TEST(RosterLine, SpeedIsTheDigitReading)
 
 TEST(RosterLine, DexterityIsThePlainReading)
 {
-    EXPECT_EQ(DexterityOf(AfterFirstSpace("5 +10 Bob")), 10);
-    EXPECT_EQ(DexterityOf(AfterFirstSpace("5 $0A Bob")), 10);
-    EXPECT_EQ(DexterityOf(AfterFirstSpace("5 -3 Bob")), -3);
-    EXPECT_EQ(DexterityOf(AfterFirstSpace("05 010 Bob")), 10);
+    EXPECT_EQ(DexterityOf("5 +10 Bob"), 10);
+    EXPECT_EQ(DexterityOf("5 $0A Bob"), 10);
+    EXPECT_EQ(DexterityOf("5 -3 Bob"), -3);
+    EXPECT_EQ(DexterityOf("05 010 Bob"), 10);
 }
 
 TEST(RosterLine, UnreadableFieldsNameTheirText)
@@ -94,15 +94,18 @@ TEST(RosterLine, UnreadableFieldsNameTheirText)
         try {
             read();
         } catch (const ConversionError& e) {
-            return std::string(e.what());
+            return e.Message();
         }
         return std::string("no failure");
     };
-    EXPECT_EQ(message([] { DexterityOf(AfterFirstSpace("7")); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { DexterityOf("7"); }), "'' is not a valid integer value");
+    // A NUL byte in the field is part of the message, not its end.
+    using namespace std::string_literals;
+    EXPECT_EQ(message([] { DexterityOf("12 1\0 Bob"s); }), "'1\0' is not a valid integer value"s);
     EXPECT_EQ(message([] { SpeedOf(" 5 10 Bob"); }), "'' is not a valid integer value");
     EXPECT_EQ(message([] { SpeedOf("x 10 Bob"); }), "'' is not a valid integer value");
-    EXPECT_EQ(message([] { DexterityOf(AfterFirstSpace("5  10 Bob")); }), "'' is not a valid integer value");
-    EXPECT_EQ(message([] { DexterityOf(AfterFirstSpace("5 10x Bob")); }), "'10x' is not a valid integer value");
+    EXPECT_EQ(message([] { DexterityOf("5  10 Bob"); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { DexterityOf("5 10x Bob"); }), "'10x' is not a valid integer value");
     EXPECT_EQ(message([] { SpeedOf("99999999999 10 Bob"); }), "'99999999999' is not a valid integer value");
 }
 

@@ -76,7 +76,7 @@ void ShowCurrentFailure(QWidget* parent)
     } catch (const FileError& e) {
         message = e.Text();
     } catch (const Failure& e) {
-        message = ToQString(e.what());
+        message = ToQString(e.Message());
     } catch (const std::exception& e) {
         message = QString::fromLocal8Bit(e.what());
     } catch (...) {

@@ -106,7 +106,7 @@ void TurnChartModel::rebuild()
         std::int32_t dexterity = 0;
         try {
             speed = SpeedOf(text);
-            dexterity = DexterityOf(AfterFirstSpace(text));
+            dexterity = DexterityOf(text);
         } catch (const Failure&) {
             unreadable.push_back({line++, 0, 0, false});
             return;
