@@ -134,7 +134,7 @@ FileName FullRosterFile()
         Tracker tracker(std::make_unique<SeededRandom>(1));
         tracker.AddLines(MakeLines(kFull, true));
         const FileName file = InScratch("full.orv");
-        SaveRosterFile(tracker, file);
+        (void)SaveRosterFile(tracker, file);
         return file;
     }();
     return path;
@@ -189,7 +189,7 @@ void BM_SaveRosterFile(benchmark::State& state)
     (void)LoadRosterFile(tracker, FullRosterFile());
     const FileName path = InScratch("saved.orv");
     for (auto _ : state)
-        SaveRosterFile(tracker, path);
+        (void)SaveRosterFile(tracker, path);
     state.SetBytesProcessed(state.iterations() * FullRosterSize());
 }
 BENCHMARK(BM_SaveRosterFile)->Unit(benchmark::kMillisecond);

@@ -89,36 +89,40 @@ void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int3
     tracker.Recompute();
 }
 
-void LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, RosterChange* change)
+LoadOutcome LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, RosterChange* change)
 {
+    LoadOutcome outcome;
     std::optional<FileError> partial;
     if (chosen) {
         std::vector<std::string> before;
         if (change)
             before = tracker.Roster().Lines();
-        // Told also when the file holds more lines than fit: those that fit
-        // are the roster then.
-        const auto tell = qScopeGuard([&] {
-            if (change)
-                *change = {0, std::move(before), tracker.Roster().Lines()};
-        });
         partial = LoadRosterFile(tracker, *chosen);
+        outcome.replaced = true;
+        outcome.whole = !partial;
+        if (change)
+            *change = {0, std::move(before), tracker.Roster().Lines()};
     }
     try {
         tracker.Recompute();
     } catch (const Failure& e) {
         if (partial)
-            throw FileError(partial->Text() + QStringLiteral(".\n") + ToQString(e.Message()));
-        throw;
+            outcome.failure
+                = std::make_exception_ptr(FileError(partial->Text() + QStringLiteral(".\n") + ToQString(e.Message())));
+        else
+            outcome.failure = std::current_exception();
+        return outcome;
     }
     if (partial)
-        throw *partial;
+        outcome.failure = std::make_exception_ptr(*partial);
+    return outcome;
 }
 
-void SaveCommand(const Tracker& tracker, const std::optional<FileName>& chosen)
+std::optional<FileError> SaveCommand(const Tracker& tracker, const std::optional<FileName>& chosen)
 {
     if (chosen)
-        SaveRosterFile(tracker, RosterFileName(*chosen));
+        return SaveRosterFile(tracker, RosterFileName(*chosen));
+    return std::nullopt;
 }
 
 std::optional<FileName> DialogFileName(const std::optional<QString>& chosen, FileUse use)

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -61,16 +62,33 @@ void DeleteCharacter(Tracker& tracker, int index, RosterChange* change = nullptr
 void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int32_t dexterity, std::string_view name,
     RosterChange* change = nullptr);
 
+// What a Load did. Once the file was read, whole or in part, or named none
+// and so began a new roster, the roster is the file's (replaced); only a
+// whole read gives the roster the file's name (whole): a part of a file
+// saved over it would drop the rest. failure is what the user is to be told
+// once the caller has followed the change: a read that broke off, the lines
+// that did not fit, a recompute that failed, or both of the last, the read
+// first.
+struct LoadOutcome {
+    bool replaced = false;
+    bool whole = false;
+    std::exception_ptr failure;
+    void RaiseFailure() const
+    {
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+};
+
 // The Load command once its dialog has closed (no name when cancelled). A
 // cancelled dialog, a name that is no file, and a file read to its end or
 // cut short all recompute; a file that cannot be opened leaves the roster
-// and the shown order as they were and throws FileError. When the read
-// broke off and the recompute failed too, the one FileError says both, the
-// read first.
-void LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, RosterChange* change = nullptr);
+// and the shown order as they were and throws FileError.
+LoadOutcome LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, RosterChange* change = nullptr);
 
-// The Save command once its dialog has closed; never recomputes.
-void SaveCommand(const Tracker& tracker, const std::optional<FileName>& chosen);
+// The Save command once its dialog has closed; never recomputes. Returns
+// the failure to sync the folder after the file was saved.
+[[nodiscard]] std::optional<FileError> SaveCommand(const Tracker& tracker, const std::optional<FileName>& chosen);
 
 // What a file dialog's answer names, for Load or Save (nothing when it was
 // cancelled). Throws FileError, naming it, when its text cannot stand for a

@@ -10,11 +10,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QObject>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -89,17 +91,35 @@ FileError::FileError(const QString& text)
     , text_(text)
 { }
 
+FileError OverfullError(const FileName& name, std::size_t lines)
+{
+    const QLocale grouped(QLocale::English);
+    return FileError(QObject::tr("Unable to insert a line. Only the first %1 of %2 lines of %3 were loaded")
+                         .arg(grouped.toString(Tracker::kMaxLines), grouped.toString(static_cast<qulonglong>(lines)),
+                             DisplayName(name.substr(name.rfind('/') + 1))));
+}
+
 std::optional<FileError> LoadRosterFrom(Tracker& tracker, const ReadBytes& read, const FileName& name)
 {
-    // Reading stops one line past what the roster can take: that line is the
-    // one the roster refuses, and nothing after it is needed.
-    constexpr std::size_t kEnough = Tracker::kMaxLines + 1;
+    constexpr auto kFits = static_cast<std::size_t>(Tracker::kMaxLines);
     LineSplitter splitter;
     std::vector<std::string> lines;
+    // Past what the roster takes, lines are only counted, so that the
+    // message can say how many were left out.
+    std::vector<std::string> beyond;
+    std::size_t counted = 0;
     std::vector<char> buffer(std::size_t{64} * 1024);
     std::optional<FileError> failure;
     std::size_t total = 0;
-    while (lines.size() < kEnough) {
+    const auto keep = [&] {
+        if (lines.size() > kFits) {
+            counted += lines.size() - kFits;
+            lines.resize(kFits);
+        }
+        counted += beyond.size();
+        beyond.clear();
+    };
+    for (bool more = true; more;) {
         if (total >= kMaxRosterFileBytes) {
             failure.emplace(ReadError(name, QObject::tr("It is too large to be a roster")));
             break;
@@ -112,12 +132,14 @@ std::optional<FileError> LoadRosterFrom(Tracker& tracker, const ReadBytes& read,
         if (got == 0)
             break;
         total += static_cast<std::size_t>(got);
-        if (!splitter.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(got)), lines))
-            break;
+        more = splitter.Feed(
+            std::string_view(buffer.data(), static_cast<std::size_t>(got)), lines.size() < kFits ? lines : beyond);
+        keep();
     }
-    splitter.Finish(lines);
-    if (lines.size() > kEnough)
-        lines.resize(kEnough);
+    splitter.Finish(lines.size() < kFits ? lines : beyond);
+    keep();
+    if (counted > 0 && !failure)
+        failure.emplace(OverfullError(name, kFits + counted));
     tracker.ClearLines();
     tracker.AddLines(std::move(lines));
     return failure;
@@ -142,6 +164,9 @@ std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path)
         throw OpenError(path, Reason(errno));
     if (!S_ISREG(info.st_mode))
         throw OpenError(path, NotRegularReason(info.st_mode));
+    // Refused before a byte is read: the roster stays as it is.
+    if (static_cast<std::uintmax_t>(info.st_size) > kMaxRosterFileBytes)
+        throw OpenError(path, QObject::tr("It is too large to be a roster"));
     return LoadRosterFrom(
         tracker, [fd](char* buffer, std::size_t size) { return ReadRetrying(fd, buffer, size); }, path);
 }
@@ -151,8 +176,9 @@ namespace {
 // What a save puts in the target's place, as one file beside it.
 class Replacement {
 public:
-    explicit Replacement(FileName target)
+    Replacement(FileName target, Links links)
         : target_(std::move(target))
+        , links_(links)
     { }
 
     ~Replacement()
@@ -167,7 +193,9 @@ public:
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
 
-    void Save(const std::string& bytes)
+    // Returns what went wrong once the new file was in place: the save
+    // stands, but the folder could not be synced.
+    std::optional<FileError> Save(const std::string& bytes)
     {
         struct stat old { };
         const bool replacing = Inspect(old);
@@ -181,33 +209,22 @@ public:
         if (System().Rename(temporary_.c_str(), target_.c_str()) != 0)
             Fail(errno);
         temporary_.clear();
-        SyncFolder();
+        if (const int error = SyncFolder())
+            return FileError(QObject::tr("The roster file \"%1\" was saved, but its folder could not be synced: %2")
+                                 .arg(DisplayName(shown_), Reason(error)));
+        return std::nullopt;
     }
 
 private:
     [[noreturn]] void Fail(int error) { throw SaveError(shown_.empty() ? target_ : shown_, Reason(error)); }
 
     // Whether there is a file to replace; refuses what is not a regular
-    // file. A link is followed: the file it names is replaced, the link kept.
+    // file, or what the program may not write. A link is followed, also one
+    // to nothing yet: the file it names gets the roster, the link stays.
     bool Inspect(struct stat& old)
     {
         shown_ = target_;
-        struct stat link { };
-        if (System().Lstat(target_.c_str(), &link) != 0) {
-            if (errno == ENOENT)
-                return false;
-            Fail(errno);
-        }
-        if (S_ISLNK(link.st_mode)) {
-            std::array<char, PATH_MAX> resolved{};
-            if (!realpath(target_.c_str(), resolved.data())) {
-                // A link to nothing yet: the new file goes where it points.
-                if (errno != ENOENT)
-                    Fail(errno);
-                return false;
-            }
-            target_ = resolved.data();
-        }
+        FollowLinks();
         if (System().Stat(target_.c_str(), &old) != 0) {
             if (errno == ENOENT)
                 return false;
@@ -215,7 +232,40 @@ private:
         }
         if (!S_ISREG(old.st_mode))
             throw SaveError(shown_, NotRegularReason(old.st_mode));
+        // Writing in place would be refused; so is replacing it.
+        if (System().AccessWrite(target_.c_str()) != 0)
+            Fail(errno);
         return true;
+    }
+
+    void FollowLinks()
+    {
+        // As the system counts links in a row before it gives up.
+        constexpr int kMaxLinks = 40;
+        for (int followed = 0;; ++followed) {
+            struct stat link { };
+            if (System().Lstat(target_.c_str(), &link) != 0) {
+                if (errno == ENOENT)
+                    return;
+                Fail(errno);
+            }
+            if (!S_ISLNK(link.st_mode))
+                return;
+            if (links_ == Links::Refuse || followed == kMaxLinks)
+                Fail(ELOOP);
+            std::array<char, PATH_MAX> pointed{};
+            const ssize_t n = System().Readlink(target_.c_str(), pointed.data(), pointed.size());
+            if (n < 0)
+                Fail(errno);
+            if (static_cast<std::size_t>(n) == pointed.size())
+                Fail(ENAMETOOLONG);
+            FileName next(pointed.data(), static_cast<std::size_t>(n));
+            // A relative link is read from the link's own folder.
+            const auto slash = target_.rfind('/');
+            if (next.front() != '/' && slash != FileName::npos)
+                next = target_.substr(0, slash + 1) + next;
+            target_ = std::move(next);
+        }
     }
 
     int CreateTemporary()
@@ -274,21 +324,24 @@ private:
             Fail(errno);
     }
 
-    // The rename itself is on the disk only once the folder is.
-    void SyncFolder()
+    // The rename itself is on the disk only once the folder is. Returns the
+    // system's reason when that failed, 0 when it went through.
+    int SyncFolder()
     {
         const int fd = System().Open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         if (fd < 0)
-            Fail(errno);
+            return errno;
         Descriptor folder(fd);
         // Some file systems cannot sync a folder; that is no failure.
         if (System().Fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
-            Fail(errno);
+            return errno;
         if (folder.Close() != 0)
-            Fail(errno);
+            return errno;
+        return 0;
     }
 
     FileName target_;
+    Links links_;
     FileName shown_;
     FileName folder_;
     FileName temporary_;
@@ -296,9 +349,14 @@ private:
 
 } // namespace
 
-void SaveRosterFile(const Tracker& tracker, const FileName& path)
+std::optional<FileError> ReplaceFile(const FileName& path, const std::string& bytes, Links links)
 {
-    Replacement(path).Save(JoinRosterLines(tracker.Roster()));
+    return Replacement(path, links).Save(bytes);
+}
+
+std::optional<FileError> SaveRosterFile(const Tracker& tracker, const FileName& path)
+{
+    return ReplaceFile(path, JoinRosterLines(tracker.Roster()), Links::Follow);
 }
 
 FileName RosterFileName(const FileName& chosen)

@@ -29,11 +29,12 @@ inline constexpr std::size_t kMaxRosterFileBytes = std::size_t{64} * 1024 * 1024
 // Replaces the roster by the lines of the file at path, each taking its
 // sorted place. Only a name that does not exist ("no such file") gives an
 // empty roster, which is how a new roster starts. Throws FileError, roster
-// untouched, when the file cannot be opened or is no regular file (a folder,
-// a pipe, a device), and InsertError when it holds more lines than the
-// roster takes (the lines that fit stay). When reading breaks off part way,
-// or the file is too large to be a roster, the lines read so far stay, and
-// the error is returned for the caller to raise once it has recomputed.
+// untouched, when the file cannot be opened, is no regular file (a folder,
+// a pipe, a device) or is larger than a roster can be. When reading breaks
+// off part way, or the file holds more lines than the roster takes, the
+// lines read so far (those that fit) stay, and the error is returned for
+// the caller to raise once it has recomputed: the roster is then only part
+// of the file.
 [[nodiscard]] std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path);
 
 // The same from any source of bytes: read fills the buffer and returns how
@@ -48,8 +49,16 @@ using ReadBytes = std::function<ssize_t(char* buffer, std::size_t size)>;
 // bytes (or stays absent), nothing is left beside it, and FileError names the
 // file and the system's reason. A replaced file keeps its permission bits,
 // and when the program may set them, its owner and group. A target that is
-// not a regular file is refused, never replaced.
-void SaveRosterFile(const Tracker& tracker, const FileName& path);
+// not a regular file, or that the program may not write, is refused, never
+// replaced. A link is followed, also one to a file not there yet. Returns
+// the failure to sync the folder once the new file was in place: the roster
+// is saved then, and the caller says so.
+[[nodiscard]] std::optional<FileError> SaveRosterFile(const Tracker& tracker, const FileName& path);
+
+// The same for any bytes: the save's checked, synced, atomic path. With
+// Links::Refuse a link in the file's place is refused (ELOOP), not followed.
+enum class Links { Follow, Refuse };
+[[nodiscard]] std::optional<FileError> ReplaceFile(const FileName& path, const std::string& bytes, Links links);
 
 // The chosen name with its extension replaced by ".orv".
 FileName RosterFileName(const FileName& chosen);

@@ -4,6 +4,7 @@
 
 #include "files/SystemCalls.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -69,6 +70,21 @@ int SystemCalls::Rename(const char* from, const char* to)
 int SystemCalls::Unlink(const char* path)
 {
     return ::unlink(path);
+}
+
+ssize_t SystemCalls::Readlink(const char* path, char* buffer, std::size_t size)
+{
+    return ::readlink(path, buffer, size);
+}
+
+int SystemCalls::AccessWrite(const char* path)
+{
+    return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
+}
+
+void IgnoreFileSizeSignal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 namespace {

@@ -29,7 +29,14 @@ public:
     virtual int Close(int fd);
     virtual int Rename(const char* from, const char* to);
     virtual int Unlink(const char* path);
+    virtual ssize_t Readlink(const char* path, char* buffer, std::size_t size);
+    // Whether the program may write the file, by its effective ids.
+    virtual int AccessWrite(const char* path);
 };
+
+// A write past the file-size limit then fails with EFBIG, which a save
+// reports, instead of killing the program with its temporary file left.
+void IgnoreFileSizeSignal();
 
 // The calls in use.
 SystemCalls& System();

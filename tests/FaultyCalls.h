@@ -85,6 +85,11 @@ public:
     }
     int Rename(const char* from, const char* to) override { return Hit("rename") ? -1 : SystemCalls::Rename(from, to); }
     int Unlink(const char* path) override { return Hit("unlink") ? -1 : SystemCalls::Unlink(path); }
+    ssize_t Readlink(const char* path, char* buffer, std::size_t size) override
+    {
+        return Hit("readlink") ? -1 : SystemCalls::Readlink(path, buffer, size);
+    }
+    int AccessWrite(const char* path) override { return Hit("access") ? -1 : SystemCalls::AccessWrite(path); }
 
 private:
     bool Hit(const char* name)

@@ -4,6 +4,8 @@
 
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
+#include "files/Settings.h"
+#include "files/SystemCalls.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ScriptedRandom.h"
@@ -19,7 +21,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace orvanel;
 using orvanel::testing::Find;
@@ -427,6 +429,108 @@ private slots:
         QVERIFY(f.isVisible());
     }
 
+    void aStartUpNameThatDidNotLoadIsNotTheRostersName_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder") << "folder" << "Is a directory";
+        QTest::newRow("pipe") << "pipe" << "It is not a regular file";
+    }
+
+    void aStartUpNameThatDidNotLoadIsNotTheRostersName()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("u.orv");
+        if (kind == "folder")
+            QVERIFY(QDir().mkdir(path));
+        else
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        auto p = Start({"orvanel", path});
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QVERIFY(modals.errors.front().text.endsWith(reason + "."));
+        AddLines(*p, {"2 20 Dov"});
+        // Save asks for a name: the unread file is never written over.
+        modals.answers = {QMessageBox::Save};
+        p->mainWindow.close();
+        QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
+        QCOMPARE(modals.opened.last(), QString("QFileDialog"));
+    }
+
+    void aPartlyLoadedFileIsANewUnsavedRoster()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        QByteArray bytes;
+        for (int i = 0; i < Tracker::kMaxLines + 3; ++i)
+            bytes += "12 5 n" + QByteArray::number(i) + "\r\n";
+        const QString path = WriteFile(dir, "big.orv", bytes);
+        auto p = Start({"orvanel", path});
+        MainWindow& f = p->mainWindow;
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text,
+            QString("Unable to insert a line. Only the first 32,767 of 32,770 lines of big.orv were loaded."));
+        QCOMPARE(f.tracker().LineCount(), Tracker::kMaxLines);
+        QVERIFY(f.isWindowModified());
+        QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), Tracker::kMaxLines);
+        // Exit asks to save a new roster; Discard leaves the file whole.
+        modals.answers = {QMessageBox::Discard};
+        f.close();
+        QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
+    }
+
+    void aSaveWhoseFolderCannotBeSyncedIsSavedAndSaysSo()
+    {
+        // The folder's sync fails; the file itself is saved.
+        struct FolderSyncFails : SystemCalls {
+            int Fsync(int fd) override
+            {
+                struct stat info { };
+                if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+                    errno = EIO;
+                    return -1;
+                }
+                return SystemCalls::Fsync(fd);
+            }
+        } calls;
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
+        auto p = Start({"orvanel", path});
+        AddLines(*p, {"2 20 Dov"});
+        SystemCalls* before = SetSystemCalls(&calls);
+        modals.answers = {QMessageBox::Save};
+        p->mainWindow.close();
+        SetSystemCalls(before);
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text,
+            QString("The roster file \"%1\" was saved, but its folder could not be synced: Input/output error.")
+                .arg(path));
+        QVERIFY(!p->mainWindow.isWindowModified());
+        QVERIFY(!p->mainWindow.isVisible());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("12 14 Bea\r\n2 20 Dov\r\n"));
+    }
+
+    void aRosterFromTheCommandLineSetsTheLastFolder()
+    {
+        ModalScript modals;
+        QTemporaryDir dir;
+        Settings::User().setValue("lastFolder", QString());
+        const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
+        auto p = Start({"orvanel", path});
+        QCOMPARE(QFileInfo(p->mainWindow.openDialog()->directory().absolutePath()).canonicalFilePath(),
+            QFileInfo(dir.path()).canonicalFilePath());
+        QCOMPARE(QFileInfo(Settings::User().value("lastFolder")).canonicalFilePath(),
+            QFileInfo(dir.path()).canonicalFilePath());
+    }
+
     void shortcutsPressTheirButtons()
     {
         ModalScript modals;
@@ -476,7 +580,7 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        QSettings().remove("lastFolder");
+        Settings::User().setValue("lastFolder", QString());
         const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
         {
             auto p = Start();

@@ -18,12 +18,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace orvanel {
@@ -85,7 +88,12 @@ protected:
         std::string message;
         bool failed = false;
         try {
-            SaveRosterFile(tracker, target);
+            // Once the new file is in place, a failure is told as a warning.
+            if (const auto unsynced = SaveRosterFile(tracker, target)) {
+                failed = true;
+                message = unsynced->Message();
+                EXPECT_EQ(ReadAll(target), newBytes);
+            }
         } catch (const FileError& e) {
             failed = true;
             message = e.what();
@@ -175,7 +183,7 @@ TEST_F(RosterFaultsTest, ASaveKeepsOwnerGroupAndMode)
     ASSERT_EQ(chown(target.c_str(), 1234, 5678), 0);
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
     tracker.AddLine("2 2 new");
-    SaveRosterFile(tracker, target);
+    EXPECT_FALSE(SaveRosterFile(tracker, target));
     struct stat info { };
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 1234U);
@@ -188,7 +196,7 @@ TEST_F(RosterFaultsTest, ASaveNeverReplacesWhatIsNoRegularFile)
 {
     tracker.AddLine("2 2 new");
     ASSERT_EQ(mkfifo(Path("pipe.orv").c_str(), 0600), 0);
-    EXPECT_THROW_MSG_HAS(SaveRosterFile(tracker, Path("pipe.orv")), FileError, "It is not a regular file");
+    EXPECT_THROW_MSG_HAS((void)SaveRosterFile(tracker, Path("pipe.orv")), FileError, "It is not a regular file");
     struct stat info { };
     ASSERT_EQ(lstat(Path("pipe.orv").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -197,10 +205,112 @@ TEST_F(RosterFaultsTest, ASaveNeverReplacesWhatIsNoRegularFile)
     // A link is followed: the file it names gets the roster, the link stays.
     WriteAll(Path("real.orv"), "1 1 old\r\n");
     ASSERT_EQ(symlink("real.orv", Path("link.orv").c_str()), 0);
-    SaveRosterFile(tracker, Path("link.orv"));
+    EXPECT_FALSE(SaveRosterFile(tracker, Path("link.orv")));
     ASSERT_EQ(lstat(Path("link.orv").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
     EXPECT_EQ(ReadAll(Path("real.orv")), "2 2 new\r\n");
+}
+
+struct LinkCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links; // link, what it points to
+    const char* saved; // the name given to Save
+    const char* written; // the file that gets the roster
+};
+
+class LinksFollowed : public RosterFaultsTest, public ::testing::WithParamInterface<LinkCase> { };
+
+// A link to nothing yet, a relative link in a folder and a chain of links:
+// the roster goes where the last one points, every link stays.
+TEST_P(LinksFollowed, TheRosterGoesWhereTheLinkPointsAndTheLinkStays)
+{
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0700), 0);
+    for (const auto& [link, target] : GetParam().links)
+        ASSERT_EQ(symlink(target.c_str(), Path(link).c_str()), 0);
+    tracker.AddLine("2 2 new");
+    EXPECT_FALSE(SaveRosterFile(tracker, Path(GetParam().saved)));
+    EXPECT_EQ(ReadAll(Path(GetParam().written)), "2 2 new\r\n");
+    for (const auto& [link, target] : GetParam().links) {
+        struct stat info { };
+        ASSERT_EQ(lstat(Path(link).c_str(), &info), 0);
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinksFollowed,
+    ::testing::Values(LinkCase{"Dangling", {{"link.orv", "new.orv"}}, "link.orv", "new.orv"},
+        LinkCase{"RelativeInAFolder", {{"sub/link.orv", "r.orv"}}, "sub/link.orv", "sub/r.orv"},
+        LinkCase{"Chain", {{"a.orv", "b.orv"}, {"b.orv", "sub/c.orv"}}, "a.orv", "sub/c.orv"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(RosterFaultsTest, ASaveTheProgramMayNotWriteIsRefusedAndKeepsTheFile)
+{
+    // Root may write anything, so the system's refusal is put in.
+    WriteAll(Path("r.orv"), "1 1 old\r\n");
+    ASSERT_EQ(chmod(Path("r.orv").c_str(), 0444), 0);
+    tracker.AddLine("2 2 new");
+    FaultyCalls calls;
+    calls.Reset();
+    // lstat, stat, then the check of write permission.
+    calls.failAt = 2;
+    calls.failError = EACCES;
+    EXPECT_THROW_MSG((void)SaveRosterFile(tracker, Path("r.orv")), FileError,
+        "Unable to save the roster file \"" + Path("r.orv") + "\": Permission denied");
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"lstat", "stat", "access"}));
+    EXPECT_EQ(ReadAll(Path("r.orv")), "1 1 old\r\n");
+    EXPECT_EQ(Entries(), QStringList{"r.orv"});
+}
+
+TEST_F(RosterFaultsTest, AFolderThatFailsToSyncAfterTheRenameIsASaveWithAWarning)
+{
+    WriteAll(Path("r.orv"), "1 1 old\r\n");
+    tracker.AddLine("2 2 new");
+    FaultyCalls calls;
+    EXPECT_FALSE(SaveRosterFile(tracker, Path("r.orv")));
+    const std::vector<std::string> clean = calls.calls;
+    const auto rename = std::find(clean.begin(), clean.end(), "rename");
+    ASSERT_NE(rename, clean.end());
+    // The folder's open, fsync and close, each failing in turn.
+    EXPECT_EQ(std::vector<std::string>(rename + 1, clean.end()), (std::vector<std::string>{"open", "fsync", "close"}));
+    for (auto at = rename + 1; at != clean.end(); ++at) {
+        WriteAll(Path("r.orv"), "1 1 old\r\n");
+        calls.Reset();
+        calls.failAt = static_cast<int>(at - clean.begin());
+        calls.failError = EIO;
+        const auto unsynced = SaveRosterFile(tracker, Path("r.orv"));
+        ASSERT_TRUE(unsynced) << *at;
+        EXPECT_EQ(unsynced->Message(),
+            "The roster file \"" + Path("r.orv") + "\" was saved, but its folder could not be synced: Input/output error");
+        EXPECT_EQ(ReadAll(Path("r.orv")), "2 2 new\r\n");
+        EXPECT_EQ(Entries(), QStringList{"r.orv"});
+    }
+}
+
+TEST_F(RosterFaultsTest, ASaveOverTheFileSizeLimitFailsWithItsReasonAndLeavesNothing)
+{
+    for (int i = 0; i < 20; ++i)
+        tracker.AddLine("12 14 Character " + std::to_string(i));
+    const FileName target = Path("r.orv");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // In a child: the limit and the signal are the whole process's.
+        IgnoreFileSizeSignal();
+        const rlimit limit{4, 4};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;
+        try {
+            (void)SaveRosterFile(tracker, target);
+        } catch (const FileError& e) {
+            code = e.Message().find("File too large") != std::string::npos ? 0 : 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(Entries().isEmpty()) << Entries().join(' ').toStdString();
 }
 
 struct HostileName {
@@ -284,24 +394,36 @@ TEST_F(RosterFaultsTest, ANameThatIsNoUtf8IsOpenedByItsBytes)
     unlink(name.c_str()); // the temporary folder cannot name it to remove it
 }
 
-TEST_F(RosterFaultsTest, AHugeFileIsReadOnlyAsFarAsARosterCanGo)
+TEST_F(RosterFaultsTest, AFileLargerThanARosterIsRefusedBeforeItIsRead)
 {
-    // 20 GB of nothing: no line end, so one line of zero bytes, then the
-    // limit. Both failures are told, the read first.
+    // 20 GB of nothing, as the system reports its size.
     const FileName name = Path("huge.orv");
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, 20'000'000'000), 0);
     close(fd);
-    try {
-        LoadCommand(tracker, name);
-        ADD_FAILURE() << "no failure";
-    } catch (const FileError& e) {
-        EXPECT_EQ(e.Text(),
-            QStringLiteral("Unable to read all of the roster file \"%1\": It is too large to be a roster.\n'' is not a "
-                           "valid integer value")
-                .arg(DisplayName(name)));
-    }
+    tracker.AddLine("12 14 Bea");
+    tracker.Recompute();
+    FaultyCalls calls;
+    EXPECT_THROW_MSG(LoadCommand(tracker, name), FileError,
+        "Unable to open the roster file \"" + name + "\": It is too large to be a roster");
+    EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
+    EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
+    EXPECT_EQ(std::count(calls.calls.begin(), calls.calls.end(), "read"), 0);
+}
+
+TEST_F(RosterFaultsTest, AFileThatGrowsPastTheBoundWhileReadStopsThere)
+{
+    // A source with no end: the bound stops it, what was read stays, and
+    // both failures are told, the read first.
+    const auto endless = [](char* buffer, std::size_t size) -> ssize_t {
+        std::memset(buffer, 0, size);
+        return static_cast<ssize_t>(size);
+    };
+    const auto failure = LoadRosterFrom(tracker, endless, "/tmp/endless.orv");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Text(),
+        QStringLiteral("Unable to read all of the roster file \"/tmp/endless.orv\": It is too large to be a roster"));
     EXPECT_EQ(tracker.LineCount(), 1);
 }
 
@@ -313,7 +435,7 @@ TEST_F(RosterFaultsTest, AReadThatBreaksOffIsToldWithItsReason)
     // open, fstat, then the first read fails.
     calls.failAt = 2;
     tracker.AddLine("1 1 old");
-    EXPECT_THROW_MSG(LoadCommand(tracker, Path("r.orv")), FileError,
+    EXPECT_THROW_MSG(LoadCommand(tracker, Path("r.orv")).RaiseFailure(), FileError,
         "Unable to read all of the roster file \"" + Path("r.orv") + "\": Input/output error");
     EXPECT_EQ(tracker.LineCount(), 0);
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"open", "fstat", "read", "close"}));

@@ -122,7 +122,7 @@ TEST_F(RosterFileTest, SaveWritesEachLineWithCrLfInRosterOrder)
     tracker.AddLine("2 20 Dov");
     tracker.AddLine("12 14 Bea");
     tracker.AddLine("5 10 Ash");
-    SaveRosterFile(tracker, Path("r.orv"));
+    EXPECT_FALSE(SaveRosterFile(tracker, Path("r.orv")));
     EXPECT_EQ(Read(Path("r.orv")), QByteArray("12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
     EXPECT_EQ(Read(Path("r.orv")).size(), 31);
 
@@ -130,13 +130,13 @@ TEST_F(RosterFileTest, SaveWritesEachLineWithCrLfInRosterOrder)
     // loading sorts it again.
     tracker.DeleteLine(0);
     tracker.InsertLine(0, "8 14 Bea");
-    SaveRosterFile(tracker, Path("r.orv"));
+    EXPECT_FALSE(SaveRosterFile(tracker, Path("r.orv")));
     EXPECT_EQ(Read(Path("r.orv")), QByteArray("8 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
     EXPECT_FALSE(LoadRosterFile(tracker, Path("r.orv")));
     EXPECT_EQ(tracker.Roster().Lines(), (Lines{"2 20 Dov", "5 10 Ash", "8 14 Bea"}));
 
     tracker.ClearLines();
-    SaveRosterFile(tracker, Path("r.orv"));
+    EXPECT_FALSE(SaveRosterFile(tracker, Path("r.orv")));
     EXPECT_EQ(Read(Path("r.orv")).size(), 0);
     tracker.AddLine("1 1 x");
     EXPECT_FALSE(LoadRosterFile(tracker, Path("r.orv")));
@@ -158,7 +158,7 @@ TEST_F(RosterFileTest, EveryByteSurvivesSaveAndLoad)
     // only as what they are; every other byte must come back unchanged.
     tracker.AddLines(lines);
     const Lines saved = tracker.Roster().Lines();
-    SaveRosterFile(tracker, Path("bytes.orv"));
+    EXPECT_FALSE(SaveRosterFile(tracker, Path("bytes.orv")));
     EXPECT_FALSE(LoadRosterFile(tracker, Path("bytes.orv")));
     EXPECT_EQ(tracker.Roster().Lines(), saved);
 }
@@ -169,7 +169,7 @@ TEST_F(RosterFileTest, MissingFileGivesAnEmptyRosterWithoutComplaint)
     EXPECT_FALSE(LoadRosterFile(tracker, Path("nothing here.orv")));
     EXPECT_EQ(tracker.LineCount(), 0);
     tracker.AddLine("1 1 x");
-    SaveRosterFile(tracker, Path("nothing here.orv"));
+    EXPECT_FALSE(SaveRosterFile(tracker, Path("nothing here.orv")));
     EXPECT_EQ(Read(Path("nothing here.orv")), QByteArray("1 1 x\r\n"));
 }
 
@@ -204,17 +204,34 @@ TEST_F(RosterFileTest, ReadFailingPartWayKeepsWhatWasRead)
     EXPECT_EQ(tracker.Roster().Lines(), (Lines{"5 10 Ash", "7 3 Bo"}));
 }
 
-TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsAndDoesNotRecompute)
+TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsRecomputesAndSaysHowManyWereLeftOut)
 {
     QByteArray bytes;
     for (int i = 0; i < 40000; ++i)
         bytes += "12 5 n" + QByteArray::number(i) + "\r\n";
+    // A last line without its line end is counted too.
+    bytes += "12 5 last";
     Write(Path("big.orv"), bytes);
     tracker.AddLine("12 9 Old");
     tracker.Recompute();
-    EXPECT_THROW_MSG(LoadCommand(tracker, Path("big.orv")), InsertError, "Unable to insert a line");
+    const LoadOutcome outcome = LoadCommand(tracker, Path("big.orv"));
+    EXPECT_TRUE(outcome.replaced);
+    EXPECT_FALSE(outcome.whole);
+    EXPECT_THROW_MSG(outcome.RaiseFailure(), FileError,
+        "Unable to insert a line. Only the first 32,767 of 40,001 lines of big.orv were loaded");
     EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
-    EXPECT_EQ(tracker.ShownOrder(), Order{"Old"});
+    // The order is the loaded roster's: the old character is gone from it.
+    EXPECT_EQ(tracker.ShownOrder().size(), static_cast<std::size_t>(Tracker::kMaxLines));
+    EXPECT_EQ(std::count(tracker.ShownOrder().begin(), tracker.ShownOrder().end(), "Old"), 0);
+}
+
+TEST_F(RosterFileTest, AWholeReadIsToldAsWhole)
+{
+    Write(Path("r.orv"), "12 14 Bea\r\n");
+    const LoadOutcome outcome = LoadCommand(tracker, Path("r.orv"));
+    EXPECT_TRUE(outcome.replaced && outcome.whole && !outcome.failure);
+    const LoadOutcome cancelled = LoadCommand(tracker, std::nullopt);
+    EXPECT_FALSE(cancelled.replaced || cancelled.whole || cancelled.failure);
 }
 
 TEST_F(RosterFileTest, LoadCommandRecomputesAlsoWhenCancelled)
@@ -224,14 +241,14 @@ TEST_F(RosterFileTest, LoadCommandRecomputesAlsoWhenCancelled)
     LoadCommand(tracker, std::nullopt);
     EXPECT_EQ(tracker.Roster().Lines(), Lines{"12 14 Bea"});
     EXPECT_EQ(tracker.PreviousOrder(), Order{"Bea"});
-    SaveCommand(tracker, std::nullopt);
+    EXPECT_FALSE(SaveCommand(tracker, std::nullopt));
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 }
 
 TEST_F(RosterFileTest, SaveCommandWritesTheOrvName)
 {
     tracker.AddLine("1 1 x");
-    SaveCommand(tracker, Path("ROSTER.TXT"));
+    EXPECT_FALSE(SaveCommand(tracker, Path("ROSTER.TXT")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ROSTER.orv"});
 }
 
@@ -241,13 +258,13 @@ TEST_F(RosterFileTest, FailedSaveLeavesTheOldFileAsItWas)
     chmod(Path("keep.orv").c_str(), 0640);
     tracker.AddLine("1 1 new");
 
-    EXPECT_THROW(SaveRosterFile(tracker, Path("no such dir/keep.orv")), FileError);
+    EXPECT_THROW((void)SaveRosterFile(tracker, Path("no such dir/keep.orv")), FileError);
     QDir(dir.path()).mkdir("adir.orv");
-    EXPECT_THROW_MSG_HAS(SaveRosterFile(tracker, Path("adir.orv")), FileError, Path("adir.orv"));
+    EXPECT_THROW_MSG_HAS((void)SaveRosterFile(tracker, Path("adir.orv")), FileError, Path("adir.orv"));
     EXPECT_TRUE(QFileInfo(QFile::decodeName(Path("adir.orv").c_str())).isDir());
 
     // A good save keeps the file's permissions.
-    SaveRosterFile(tracker, Path("keep.orv"));
+    EXPECT_FALSE(SaveRosterFile(tracker, Path("keep.orv")));
     EXPECT_EQ(Read(Path("keep.orv")), QByteArray("1 1 new\r\n"));
     struct stat info { };
     ASSERT_EQ(stat(Path("keep.orv").c_str(), &info), 0);
@@ -272,7 +289,7 @@ TEST_F(RosterFileTest, SaveThatRunsOutOfSpaceLeavesTheOldFileByteForByte)
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            SaveRosterFile(tracker, Path("full.orv"));
+            EXPECT_FALSE(SaveRosterFile(tracker, Path("full.orv")));
         } catch (const FileError&) {
             _exit(0);
         }

@@ -8,6 +8,7 @@
 #include "core/Tracker.h"
 #include "files/Commands.h"
 #include "files/RosterFile.h"
+#include "files/Settings.h"
 #include "files/Text.h"
 #include "ui/Announce.h"
 #include "ui/Look.h"
@@ -31,7 +32,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSettings>
 #include <QShortcut>
 #include <QUndoStack>
 #include <utility>
@@ -63,7 +63,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     // In the folder of the roster last loaded or saved, also from the run
     // before; a first run starts where the dialog starts.
-    const QString folder = QSettings().value(QStringLiteral("lastFolder")).toString();
+    const QString folder = Settings::User().value(QStringLiteral("lastFolder"));
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         dialog->setDirectory(folder);
     return dialog;
@@ -258,15 +258,12 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
     // Placed before the roster loads, so that an error box about it stands
     // where the window will.
     CentreOnScreen(this);
+    markSaved();
     Guard(this, [&] {
         tracker_->StartTracker();
-        // The same as a Load of the one argument: load it, if there is one,
-        // then build the first order.
-        const auto roster = RosterArgument(arguments);
-        if (roster)
-            currentFile_ = *roster;
-        const auto unchanged = qScopeGuard([this] { markSaved(); });
-        LoadCommand(*tracker_, roster);
+        // The same as a Load of the one argument, with nothing to undo: load
+        // it, if there is one, then build the first order.
+        loadFile(RosterArgument(arguments), false);
     });
 
     nextPhaseButton_->setFocus();
@@ -339,27 +336,31 @@ void MainWindow::loadRoster()
 {
     if (!mayReplaceRoster())
         return;
-    loadFile(DialogFileName(AskFileName(*openDialog(), lastOpened_), FileUse::Load));
+    loadFile(DialogFileName(AskFileName(*openDialog(), lastOpened_), FileUse::Load), true);
 }
 
-void MainWindow::loadFile(const std::optional<FileName>& name)
+void MainWindow::loadFile(const std::optional<FileName>& name, bool undoable)
 {
-    // Once the file was read, whole or in part, or named none and so began a
-    // new roster, the roster shown is the file's. A cancelled dialog or a
-    // file that could not be opened leaves the roster, its changes and its
-    // name as they were.
-    const unsigned long before = tracker_->RosterRevision();
+    // A cancelled dialog or a file that could not be opened leaves the
+    // roster, its changes and its name as they were. A file read only in
+    // part is a new roster without a name: saved over the file, it would
+    // drop the rest.
     RosterChange change;
-    const auto follow = qScopeGuard([&] {
-        if (!name || tracker_->RosterRevision() == before)
-            return;
-        if (change.removed != change.added)
+    const LoadOutcome outcome = LoadCommand(*tracker_, name, &change);
+    if (outcome.replaced) {
+        if (undoable && change.removed != change.added)
             recordChange(change);
-        currentFile_ = *name;
         rememberFolder(*name);
-        markSaved();
-    });
-    LoadCommand(*tracker_, name, &change);
+        if (outcome.whole) {
+            currentFile_ = *name;
+            markSaved();
+        } else {
+            currentFile_.clear();
+            savedRevision_ = ~tracker_->RosterRevision();
+            setWindowModified(true);
+        }
+    }
+    outcome.RaiseFailure();
 }
 
 void MainWindow::recordChange(const RosterChange& change)
@@ -396,11 +397,15 @@ bool MainWindow::saveRoster()
 
 void MainWindow::saveTo(const FileName& name)
 {
-    SaveCommand(*tracker_, name);
+    const auto unsynced = SaveCommand(*tracker_, name);
     // What Save wrote: the name with ".orv".
     currentFile_ = RosterFileName(name);
     rememberFolder(currentFile_);
     markSaved();
+    // Saved all the same, so whatever asked for the save goes on; the user
+    // is told why it may not outlast a power cut.
+    if (unsynced)
+        ShowError(this, unsynced->Text());
 }
 
 void MainWindow::markSaved()
@@ -460,7 +465,7 @@ void MainWindow::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     Guard(this, [&] {
         if (mayReplaceRoster())
-            loadFile(DialogFileName(*file, FileUse::Load));
+            loadFile(DialogFileName(*file, FileUse::Load), true);
     });
 }
 
@@ -479,7 +484,7 @@ std::optional<QString> MainWindow::DroppedFile(const QMimeData* data)
 void MainWindow::rememberFolder(const FileName& file)
 {
     const QString folder = QFileInfo(DisplayName(file)).absolutePath();
-    QSettings().setValue(QStringLiteral("lastFolder"), folder);
+    Settings::User().setValue(QStringLiteral("lastFolder"), folder);
     for (QFileDialog* dialog : {openDialog_, saveDialog_})
         if (dialog)
             dialog->setDirectory(folder);

@@ -78,7 +78,7 @@ private:
     void resetPhase();
     void toggleOrder();
     void loadRoster();
-    void loadFile(const std::optional<FileName>& name);
+    void loadFile(const std::optional<FileName>& name, bool undoable);
     // Whether the Save went through; false when its dialog was cancelled.
     bool saveRoster();
     // Saves under this name (as ".orv"), which the roster then has.

@@ -1,0 +1,105 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The settings file: kept when it is the program's own, ignored and never
+// written when something else stands in its place.
+#include "files/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvanel {
+namespace {
+
+std::string ReadAll(const FileName& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    FileName Path(const std::string& name) const { return QFile::encodeName(dir.path()).toStdString() + "/" + name; }
+    QTemporaryDir dir;
+};
+
+TEST_F(SettingsTest, ValuesLastFromOneRunToTheNextWithEveryCharacter)
+{
+    const QString folder = QStringLiteral("/home/gm/caf\u00E9 \\ rosters\nsecond line");
+    {
+        Settings first(Path("o.conf"));
+        EXPECT_TRUE(first.usable());
+        EXPECT_TRUE(first.value("lastFolder").isEmpty());
+        first.setValue("lastFolder", folder);
+        first.setValue("chart", "10,20");
+    }
+    Settings next(Path("o.conf"));
+    EXPECT_EQ(next.value("lastFolder"), folder);
+    EXPECT_EQ(next.value("chart"), QStringLiteral("10,20"));
+}
+
+TEST_F(SettingsTest, AFileQSettingsWroteIsRead)
+{
+    std::ofstream(Path("o.conf")) << "[General]\nlastFolder=/home/gm/rosters\n";
+    EXPECT_EQ(Settings(Path("o.conf")).value("lastFolder"), QStringLiteral("/home/gm/rosters"));
+}
+
+struct Intruder {
+    const char* name;
+    std::function<void(const FileName& path, const FileName& folder)> make;
+};
+
+class IntruderInItsPlace : public SettingsTest, public ::testing::WithParamInterface<Intruder> { };
+
+// Each returns at once: nothing read, nothing written, the thing left as it
+// was (a link stays a link to what it named, which keeps its bytes).
+TEST_P(IntruderInItsPlace, IsIgnoredAndNeverWritten)
+{
+    const FileName path = Path("o.conf");
+    GetParam().make(path, QFile::encodeName(dir.path()).toStdString());
+    struct stat before { };
+    ASSERT_EQ(lstat(path.c_str(), &before), 0);
+    const std::string aside = ReadAll(Path("aside"));
+
+    Settings settings(path);
+    EXPECT_FALSE(settings.usable());
+    EXPECT_TRUE(settings.value("lastFolder").isEmpty());
+    settings.setValue("lastFolder", "/tmp");
+
+    struct stat after { };
+    ASSERT_EQ(lstat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_size, before.st_size);
+    EXPECT_EQ(ReadAll(Path("aside")), aside);
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, IntruderInItsPlace,
+    ::testing::Values(Intruder{"Pipe", [](const FileName& p, const FileName&) { mkfifo(p.c_str(), 0600); }},
+        Intruder{"Folder", [](const FileName& p, const FileName&) { mkdir(p.c_str(), 0700); }},
+        Intruder{"HugeSparseFile",
+            [](const FileName& p, const FileName&) {
+                const int fd = open(p.c_str(), O_WRONLY | O_CREAT, 0600);
+                (void)ftruncate(fd, 2'000'000'000);
+                close(fd);
+            }},
+        Intruder{"LinkToADevice",
+            [](const FileName& p, const FileName&) { (void)symlink("/dev/zero", p.c_str()); }},
+        Intruder{"LinkToAFile",
+            [](const FileName& p, const FileName& d) {
+                std::ofstream(d + "/aside") << "[General]\nlastFolder=/elsewhere\n";
+                (void)symlink((d + "/aside").c_str(), p.c_str());
+            }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace orvanel
