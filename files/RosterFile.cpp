@@ -375,13 +375,6 @@ FileName RosterFileName(const FileName& chosen)
     return chosen + ".orv";
 }
 
-std::optional<FileName> RosterArgument(const std::vector<std::string>& arguments)
-{
-    if (arguments.size() != 2)
-        return std::nullopt;
-    return arguments[1];
-}
-
 QString DisplayName(const FileName& name)
 {
     return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(name)));

@@ -63,10 +63,6 @@ enum class Links { Follow, Refuse };
 // The chosen name with its extension replaced by ".orv".
 FileName RosterFileName(const FileName& chosen);
 
-// The roster file named at start: the one argument after the program name,
-// if there is exactly one.
-std::optional<FileName> RosterArgument(const std::vector<std::string>& arguments);
-
 // A name as messages show it: decoded for reading, bytes that do not decode
 // replaced. For display only.
 QString DisplayName(const FileName& name);

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "files/CommandLine.h"
 #include "files/RosterFile.h"
 #include "core/Failure.h"
 #include "core/Tracker.h"
@@ -333,6 +334,23 @@ TEST(RosterArgument, OnlyASingleArgumentNamesARoster)
     // Bytes, whatever they are: this name is no UTF-8.
     EXPECT_EQ(RosterArgument({"orvanel", "caf\xE9.orv"}), FileName("caf\xE9.orv"));
     EXPECT_FALSE(RosterArgument({"orvanel", "a.orv", "b.orv"}));
+    // A lone dash name is a roster's too; after "--" anything is.
+    EXPECT_EQ(RosterArgument({"orvanel", "-x.orv"}), FileName("-x.orv"));
+    EXPECT_EQ(RosterArgument({"orvanel", "--", "--help"}), FileName("--help"));
+    EXPECT_EQ(RosterArgument({"orvanel", "--", "-x.orv"}), FileName("-x.orv"));
+    EXPECT_FALSE(RosterArgument({"orvanel", "--help"}));
+    EXPECT_FALSE(RosterArgument({"orvanel", "--version"}));
+}
+
+TEST(RequestOf, HelpAndVersionAloneAreAnsweredOnTheTerminal)
+{
+    EXPECT_EQ(RequestOf({"orvanel", "--help"}), CommandLineRequest::Help);
+    EXPECT_EQ(RequestOf({"orvanel", "-h"}), CommandLineRequest::Help);
+    EXPECT_EQ(RequestOf({"orvanel", "--version"}), CommandLineRequest::Version);
+    EXPECT_EQ(RequestOf({"orvanel", "-v"}), CommandLineRequest::Version);
+    EXPECT_EQ(RequestOf({"orvanel", "r.orv"}), CommandLineRequest::Run);
+    EXPECT_EQ(RequestOf({"orvanel", "--", "--help"}), CommandLineRequest::Run);
+    EXPECT_EQ(RequestOf({"orvanel"}), CommandLineRequest::Run);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // SPDX-License-Identifier: MIT
 
 #include "core/Failure.h"
+#include "core/Random.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Commands.h"
+#include "files/Settings.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ScriptedRandom.h"
@@ -15,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -88,18 +91,104 @@ private slots:
         }
     }
 
-    void rowsGoAsTheyActAndUnreadableLinesShowSo()
+    void oddLinesAreShownWithWhatReads_data()
     {
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 14 Ash", "20 30 Off", "x 5 Odd"});
+        // A roster of Bea (12 14) and the odd line; its row, its Speed and
+        // Dexterity as shown, and the phases it is marked in.
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("speed");
+        QTest::addColumn<QString>("dexterity");
+        QTest::addColumn<QList<int>>("marked");
+        const QList<int> speed2{6, 12};
+        QTest::newRow("Dexterity unreadable") << "2 1O Odd" << 1 << "2" << "unreadable" << speed2;
+        QTest::newRow("Speed unreadable") << "x 30 Odd" << 1 << "unreadable" << "30" << QList<int>{};
+        QTest::newRow("Speed 0") << "0 30 Odd" << 1 << "0" << "30" << QList<int>{};
+        QTest::newRow("Speed 13") << "13 30 Odd" << 1 << "13" << "30" << QList<int>{};
+        QTest::newRow("Speed 20") << "20 30 Odd" << 1 << "20" << "30" << QList<int>{};
+        QTest::newRow("acts, ahead of Bea") << "2 30 Odd" << 0 << "2" << "30" << speed2;
+    }
+
+    void oddLinesAreShownWithWhatReads()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, row);
+        QFETCH(QString, speed);
+        QFETCH(QString, dexterity);
+        QFETCH(QList<int>, marked);
+        auto p = Start({"12 14 Bea", line.toStdString()});
         p->turnChart().open();
         const QAbstractItemModel* chart = Chart(*p);
-        // Dov 20; Ash and Bea 14 in roster order; Speed 20 never acts.
-        QStringList names;
-        for (int row = 0; row < chart->rowCount(); ++row)
-            names << Cell(chart, row, 0);
-        QCOMPARE(names, QStringList({"Dov", "Bea", "Ash", "Odd"}));
-        QCOMPARE(Cell(chart, 3, 1), QString("unreadable"));
-        QCOMPARE(Cell(chart, 3, 2 + 12), QString());
+        QCOMPARE(chart->rowCount(), 2);
+        QCOMPARE(Cell(chart, row, 0), QString("Odd"));
+        QCOMPARE(Cell(chart, row, 1), speed);
+        QCOMPARE(Cell(chart, row, 2), dexterity);
+        QList<int> phases;
+        for (int phase = 1; phase <= 12; ++phase)
+            if (!Cell(chart, row, 2 + phase).isEmpty())
+                phases << phase;
+        QCOMPARE(phases, marked);
+    }
+
+    void tiesGoAsTheOrderListDrewThem()
+    {
+        // Five of Dexterity 10 acting in phase 12, and one that does not.
+        ModalScript modals;
+        auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(7));
+        Tracker& tracker = p->mainWindow.tracker();
+        for (const char* line : {"12 10 A", "12 10 B", "1 10 Slow", "12 10 C", "12 10 D", "12 10 E", "12 20 Top"})
+            tracker.AddLine(line);
+        p->mainWindow.show();
+        p->turnChart().open();
+        const QAbstractItemModel* chart = Chart(*p);
+        for (int step = 0; step < 14; ++step) {
+            tracker.Recompute();
+            // The order list and the chart's rows of those who act agree.
+            QStringList acting;
+            for (int row = 0; row < chart->rowCount(); ++row)
+                if (!Cell(chart, row, 2 + tracker.Phase()).isEmpty())
+                    acting << Cell(chart, row, 0);
+            QStringList order;
+            for (const auto& name : tracker.PhaseOrder())
+                order << QString::fromStdString(name);
+            QCOMPARE(acting, order);
+            QCOMPARE(chart->rowCount(), 7);
+            QTest::mouseClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
+        }
+    }
+
+    void itOpensBesideTheMainWindowAndComesBackWhereItWasPut()
+    {
+        Settings::User().setValue("turnChartGeometry", QString());
+        {
+            auto p = Start({"12 14 Bea"});
+            // Room beside it on the test's small screen.
+            p->mainWindow.move(0, 0);
+            p->turnChart().resize(300, 300);
+            p->turnChart().open();
+            const QRect main = p->mainWindow.frameGeometry();
+            const QRect chart = p->turnChart().frameGeometry();
+            QVERIFY2(!chart.intersects(main), "the chart covers the main window");
+            QCOMPARE(p->turnChart().screen(), p->mainWindow.screen());
+            p->turnChart().setGeometry(40, 50, 320, 330);
+            p->turnChart().close();
+        }
+        auto next = Start({"12 14 Bea"});
+        next->turnChart().open();
+        QCOMPARE(next->turnChart().geometry(), QRect(40, 50, 320, 330));
+    }
+
+    void escClosesItAndItsMenuEntryShowsItsKey()
+    {
+        auto p = Start({"12 14 Bea"});
+        auto* action = Find<QAction>(p->mainWindow, "turnChartAction");
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
+        QVERIFY(action->isShortcutVisibleInContextMenu());
+        p->turnChart().open();
+        QApplication::setActiveWindow(&p->turnChart());
+        QVERIFY(QTest::qWaitForWindowActive(&p->turnChart()));
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p->turnChart(), Qt::Key_Escape);
+        QVERIFY(!p->turnChart().isVisible());
     }
 
     void theCurrentPhaseIsHighlightedAndTheChartFollows()

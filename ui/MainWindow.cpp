@@ -6,6 +6,7 @@
 
 #include "core/Random.h"
 #include "core/Tracker.h"
+#include "files/CommandLine.h"
 #include "files/Commands.h"
 #include "files/RosterFile.h"
 #include "files/Settings.h"
@@ -224,11 +225,13 @@ MainWindow::MainWindow(const std::vector<std::string>& arguments, std::unique_pt
             toggleOrder();
     });
 
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_T), this), &QShortcut::activated, this,
-        &MainWindow::turnChartRequested);
     orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* chartAction = new QAction(tr("Turn Chart\u2026"), orderList_);
     chartAction->setObjectName(QStringLiteral("turnChartAction"));
+    // The menu entry shows its key; the key works anywhere in the window.
+    chartAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    chartAction->setShortcutVisibleInContextMenu(true);
+    addAction(chartAction);
     connect(chartAction, &QAction::triggered, this, &MainWindow::turnChartRequested);
     orderList_->addAction(chartAction);
 

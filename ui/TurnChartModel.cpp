@@ -4,7 +4,6 @@
 
 #include "ui/TurnChartModel.h"
 
-#include "core/Failure.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
@@ -58,11 +57,11 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
     case kNameColumn:
         return ToQString(NameOf(tracker_.Roster().At(row.line)));
     case kSpeedColumn:
-        return row.readable ? QString::number(row.speed) : unreadable();
+        return row.speedReads ? QString::number(row.speed) : unreadable();
     case kDexterityColumn:
-        return row.readable ? QString::number(row.dexterity) : unreadable();
+        return row.dexterityReads ? QString::number(row.dexterity) : unreadable();
     default: {
-        const bool acts = row.readable && ActsInPhase(row.speed, column - kFirstPhaseColumn + 1);
+        const bool acts = row.speedReads && ActsInPhase(row.speed, column - kFirstPhaseColumn + 1);
         if (role == Qt::AccessibleTextRole)
             return acts ? tr("acts") : QString();
         return acts ? kMark : QString();
@@ -97,49 +96,65 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
 
 void TurnChartModel::rebuild()
 {
-    std::vector<Row> rows;
-    std::vector<Row> unreadable;
+    // Those that act and whose Dexterity reads, highest first; then those
+    // that act with an unreadable Dexterity, those whose Speed is outside the
+    // chart, and those whose Speed does not read, each in roster order.
+    std::vector<Row> ordered;
+    std::vector<Row> later[3];
     int line = 0;
     tracker_.Roster().ForEach([&](const std::string& text) {
-        // The readings the order is built with; one that fails marks the row.
-        std::int32_t speed = 0;
-        std::int32_t dexterity = 0;
-        try {
-            speed = SpeedOf(text);
-            dexterity = DexterityOf(text);
-        } catch (const Failure&) {
-            unreadable.push_back({line++, 0, 0, false});
-            return;
-        }
-        if (speed >= 1 && speed <= kPhases)
-            rows.push_back({line, speed, dexterity, true});
-        ++line;
+        Row row{line++, 0, 0, true, true};
+        row.speedReads = TryToInteger(DigitsOf(FirstField(text)), row.speed);
+        row.dexterityReads = TryToInteger(FirstField(AfterFirstSpace(text)), row.dexterity);
+        const bool onChart = row.speedReads && row.speed >= 1 && row.speed <= kPhases;
+        if (onChart && row.dexterityReads)
+            ordered.push_back(row);
+        else
+            later[onChart ? 0 : row.speedReads ? 1 : 2].push_back(row);
     });
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.dexterity > b.dexterity; });
-    rows.insert(rows.end(), unreadable.begin(), unreadable.end());
-    rows_ = std::move(rows);
+    const auto higher = [](const Row& a, const Row& b) { return a.dexterity > b.dexterity; };
+    std::stable_sort(ordered.begin(), ordered.end(), higher);
+
+    // Within a tie, those of the current phase go as its order was drawn, so
+    // that the chart and the order list never disagree.
+    const std::vector<int>& drawn = tracker_.PhaseOrderLines();
+    std::vector<int> rank(static_cast<std::size_t>(tracker_.LineCount()), -1);
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+        if (drawn[k] >= 0 && drawn[k] < tracker_.LineCount())
+            rank[static_cast<std::size_t>(drawn[k])] = static_cast<int>(k);
+    for (std::size_t start = 0; start < ordered.size();) {
+        std::size_t end = start + 1;
+        while (end < ordered.size() && ordered[end].dexterity == ordered[start].dexterity)
+            ++end;
+        if (end - start > 1) {
+            std::vector<std::size_t> places;
+            std::vector<Row> actors;
+            for (std::size_t i = start; i < end; ++i) {
+                if (rank[static_cast<std::size_t>(ordered[i].line)] >= 0) {
+                    places.push_back(i);
+                    actors.push_back(ordered[i]);
+                }
+            }
+            std::sort(actors.begin(), actors.end(), [&](const Row& a, const Row& b) {
+                return rank[static_cast<std::size_t>(a.line)] < rank[static_cast<std::size_t>(b.line)];
+            });
+            for (std::size_t k = 0; k < places.size(); ++k)
+                ordered[places[k]] = actors[k];
+        }
+        start = end;
+    }
+    for (const auto& rows : later)
+        ordered.insert(ordered.end(), rows.begin(), rows.end());
+    rows_ = std::move(ordered);
 }
 
 void TurnChartModel::refresh()
 {
-    if (!built_ || revision_ != tracker_.RosterRevision()) {
-        beginResetModel();
-        rebuild();
-        revision_ = tracker_.RosterRevision();
-        phase_ = tracker_.Phase();
-        built_ = true;
-        endResetModel();
-        return;
-    }
-    if (phase_ == tracker_.Phase())
-        return;
-    const int before = phaseColumn();
+    // Every recompute may draw its ties anew, and the rows follow them.
+    beginResetModel();
+    rebuild();
     phase_ = tracker_.Phase();
-    for (const int column : {before, phaseColumn()}) {
-        emit headerDataChanged(Qt::Horizontal, column, column);
-        if (!rows_.empty())
-            emit dataChanged(index(0, column), index(static_cast<int>(rows_.size()) - 1, column), {Qt::BackgroundRole});
-    }
+    endResetModel();
 }
 
 } // namespace orvanel

@@ -12,12 +12,12 @@ namespace orvanel {
 
 class Tracker;
 
-// The whole turn at a glance: one row for each character that acts at all,
-// as they act (highest Dexterity first, ties in roster order), then any line
-// that does not read; columns Name, Speed, Dexterity and the phases 1 to 12,
-// each marked where the character acts. The current phase's column is
-// highlighted. Read from the tracker; rows are rebuilt only when the roster
-// changed.
+// The whole turn at a glance: one row for each roster line, those that act
+// as they act (highest Dexterity first, ties as the current phase drew them,
+// else in roster order), then those that never act or do not read; columns
+// Name, Speed, Dexterity and the phases 1 to 12, each marked where the
+// character acts. The current phase's column is highlighted. Read from the
+// tracker.
 class TurnChartModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -42,15 +42,14 @@ private:
         int line; // index in the roster
         std::int32_t speed;
         std::int32_t dexterity;
-        bool readable;
+        bool speedReads;
+        bool dexterityReads;
     };
     void rebuild();
     int phaseColumn() const;
 
     const Tracker& tracker_;
     std::vector<Row> rows_;
-    unsigned long revision_ = 0;
-    bool built_ = false;
     int phase_ = 0;
 };
 

@@ -4,12 +4,17 @@
 
 #include "ui/TurnChartWindow.h"
 
+#include "files/Settings.h"
 #include "ui/Look.h"
 #include "ui/TurnChartModel.h"
 
+#include <QAction>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace orvanel {
 
@@ -44,13 +49,60 @@ TurnChartWindow::TurnChartWindow(const Tracker& tracker, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(table_);
     resize(160 + 56 + 72 + 12 * 28 + 30, 420);
+
+    auto* closeAction = new QAction(tr("Close"), this);
+    closeAction->setObjectName(QStringLiteral("closeChartAction"));
+    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
+    addAction(closeAction);
 }
 
 void TurnChartWindow::open()
 {
+    if (!placed_) {
+        place();
+        placed_ = true;
+    }
     show();
     raise();
     activateWindow();
+}
+
+void TurnChartWindow::place()
+{
+    // Where the user last put it, while that is still on a screen; else
+    // beside the main window, on its screen, on whichever side has room.
+    const QStringList saved = Settings::User().value(QStringLiteral("turnChartGeometry")).split(u',');
+    if (saved.size() == 4) {
+        const QRect frame(saved[0].toInt(), saved[1].toInt(), saved[2].toInt(), saved[3].toInt());
+        if (QGuiApplication::screenAt(frame.center()) && frame.width() > 0 && frame.height() > 0) {
+            setGeometry(frame);
+            return;
+        }
+    }
+    const QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    const QRect beside = owner->frameGeometry();
+    const QScreen* screen = owner->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    constexpr int kGap = 8;
+    QPoint at(beside.right() + kGap, beside.top());
+    if (!room.isEmpty() && at.x() + width() > room.right() && beside.left() - kGap - width() >= room.left())
+        at.setX(beside.left() - kGap - width());
+    if (!room.isEmpty()) {
+        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
+        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
+    }
+    move(at);
+}
+
+void TurnChartWindow::hideEvent(QHideEvent* event)
+{
+    const QRect frame = geometry();
+    Settings::User().setValue(QStringLiteral("turnChartGeometry"),
+        QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+    QWidget::hideEvent(event);
 }
 
 void TurnChartWindow::follow()

@@ -28,8 +28,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void place();
+
+    bool placed_ = false;
     TurnChartModel* model_;
     QTableView* table_;
 };

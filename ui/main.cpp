@@ -3,18 +3,54 @@
 // SPDX-License-Identifier: MIT
 
 #include "core/Version.h"
+#include "files/CommandLine.h"
+#include "files/SystemCalls.h"
 #include "ui/Look.h"
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
+
+namespace {
+
+void NameTheProgram()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvanel"));
+    QCoreApplication::setApplicationName(QStringLiteral("Orvanel"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(orvanel::kVersion));
+}
+
+// --help and --version, answered on the terminal as any program does, and
+// without a display.
+[[noreturn]] void Answer(int argc, char* argv[], orvanel::CommandLineRequest request)
+{
+    QCoreApplication app(argc, argv);
+    NameTheProgram();
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Keeps the turn order of a twelve-phase combat turn.\n"
+                       "A single argument is the roster file to open; after -- it may start with a dash."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(
+        QStringLiteral("roster"), QStringLiteral("The roster file (.orv) to open."), QStringLiteral("[roster]"));
+    parser.process(app);
+    if (request == orvanel::CommandLineRequest::Version)
+        parser.showVersion();
+    parser.showHelp(0);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace orvanel;
+    IgnoreFileSizeSignal();
+    if (const auto request = RequestOf(std::vector<std::string>(argv, argv + argc)); request != CommandLineRequest::Run)
+        Answer(argc, argv, request);
+
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Orvanel"));
-    QApplication::setApplicationName(QStringLiteral("Orvanel"));
-    QApplication::setApplicationVersion(QString::fromLatin1(kVersion));
+    NameTheProgram();
     QApplication::setDesktopFileName(QStringLiteral("org.orvanel.Orvanel"));
     QApplication::setWindowIcon(AppIcon());
 
