@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QWindow>
+#include <QToolTip>
 #include <QtTest>
 #include <cmath>
 
@@ -226,9 +227,15 @@ private slots:
         }
         QCOMPARE(box->text(), QString::fromUtf8("Zo\u00eb \u20ac"));
         QCOMPARE(box->rosterName(), std::string("Zo\xEB \x80"));
+        // Told at the box and spoken, not only a beep.
+        QCOMPARE(QToolTip::text(), QString::fromUtf8("A roster name cannot hold \u201C\u03a9\u201D"));
+        QCoreApplication::processEvents();
+        QCOMPARE(Find<QWidget>(p->addCharacter, "nameRefusal")->accessibleName(),
+            QString::fromUtf8("A roster name cannot hold \u201C\u03a9\u201D."));
         // Pasted control characters would end the line or the data in a file.
         box->clear();
         box->insert(QString("Bad\x1a\rName"));
+        QCOMPARE(QToolTip::text(), QString("A roster name cannot hold control characters"));
         box->insert(QString("Ok"));
         QCOMPARE(box->text(), QString("Ok"));
     }

@@ -6,9 +6,12 @@
 
 #include "core/RosterLine.h"
 #include "files/Text.h"
+#include "ui/Announce.h"
 
 #include <QApplication>
+#include <QToolTip>
 #include <QValidator>
+#include <functional>
 
 namespace orvanel {
 
@@ -16,7 +19,10 @@ namespace {
 
 class CodePageValidator : public QValidator {
 public:
-    using QValidator::QValidator;
+    CodePageValidator(std::function<void(QChar)> refused, QObject* parent)
+        : QValidator(parent)
+        , refused_(std::move(refused))
+    { }
 
     State validate(QString& text, int&) const override
     {
@@ -25,11 +31,15 @@ public:
             // reads CR and Ctrl-Z as the end of a line or of the data.
             if (!Representable(c) || c.category() == QChar::Other_Control) {
                 QApplication::beep();
+                refused_(c);
                 return Invalid;
             }
         }
         return Acceptable;
     }
+
+private:
+    std::function<void(QChar)> refused_;
 };
 
 } // namespace
@@ -37,7 +47,21 @@ public:
 NameBox::NameBox(QWidget* parent)
     : QLineEdit(parent)
 {
-    setValidator(new CodePageValidator(this));
+    setValidator(new CodePageValidator([this](QChar c) { tellRefused(c); }, this));
+}
+
+void NameBox::tellRefused(QChar c)
+{
+    // Said at the box, where the user is typing, and spoken.
+    const QString why = c.category() == QChar::Other_Control
+        ? tr("A roster name cannot hold control characters")
+        : tr("A roster name cannot hold \u201C%1\u201D").arg(c);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
+    if (!announcer_) {
+        announcer_ = new Announcer(window());
+        announcer_->setObjectName(QStringLiteral("nameRefusal"));
+    }
+    announcer_->say(why + u'.');
 }
 
 QString NameBox::nameText() const

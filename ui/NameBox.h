@@ -10,6 +10,8 @@
 
 namespace orvanel {
 
+class Announcer;
+
 // The Name box of the character dialogs. It refuses, with a beep, any
 // character a roster file cannot hold, and control characters.
 class NameBox : public QLineEdit {
@@ -22,6 +24,12 @@ public:
     std::string rosterName() const;
     // Those same characters as the box shows them.
     QString nameText() const;
+
+private:
+    // A character the roster cannot hold was typed or pasted: says why.
+    void tellRefused(QChar c);
+
+    Announcer* announcer_ = nullptr;
 };
 
 } // namespace orvanel
