@@ -51,8 +51,8 @@ Program& Shown(int lines)
     auto& program = programs[lines];
     if (!program) {
         program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
-        program->mainWindow.tracker().AddLines(MakeLines(lines));
-        program->mainWindow.tracker().Recompute();
+        program->session.mutableTracker().AddLines(MakeLines(lines));
+        program->session.mutableTracker().Recompute();
         program->mainWindow.show();
         QApplication::processEvents();
     }
@@ -110,7 +110,7 @@ void WindowStep(benchmark::State& state, const char* button)
 
 void TrackerStep(benchmark::State& state, void (Tracker::*step)())
 {
-    Tracker& tracker = Shown(kFull).mainWindow.tracker();
+    Tracker& tracker = Shown(kFull).session.mutableTracker();
     for (auto _ : state)
         (tracker.*step)();
 }
@@ -134,7 +134,7 @@ BENCHMARK(BM_WindowToggle)->Unit(benchmark::kMillisecond);
 
 void BM_TrackerRecompute(benchmark::State& state)
 {
-    Tracker& tracker = Shown(kFull).mainWindow.tracker();
+    Tracker& tracker = Shown(kFull).session.mutableTracker();
     for (auto _ : state)
         tracker.Recompute();
 }
@@ -158,7 +158,7 @@ void BM_DeleteAndMakeEdit(benchmark::State& state)
 {
     Program& program = Shown(static_cast<int>(state.range(0)));
     EditCharactersDialog& dialog = program.editCharacters;
-    Tracker& tracker = program.mainWindow.tracker();
+    Tracker& tracker = program.session.mutableTracker();
     dialog.show();
     auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("nameList"));
     for (auto _ : state) {
@@ -181,7 +181,7 @@ BENCHMARK(BM_DeleteAndMakeEdit)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMilli
 void BM_OpenTurnChart(benchmark::State& state)
 {
     Program& program = Shown(static_cast<int>(state.range(0)));
-    Tracker& tracker = program.mainWindow.tracker();
+    Tracker& tracker = program.session.mutableTracker();
     for (auto _ : state) {
         state.PauseTiming();
         tracker.ReplaceLine(0, tracker.LineAt(0));
@@ -196,7 +196,7 @@ BENCHMARK(BM_OpenTurnChart)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMilliseco
 // One walk over the roster: each line's name read once.
 void BM_WalkRoster(benchmark::State& state)
 {
-    const Tracker& tracker = Shown(kFull).mainWindow.tracker();
+    const Tracker& tracker = Shown(kFull).session.mutableTracker();
     for (auto _ : state) {
         std::size_t total = 0;
         tracker.Roster().ForEach([&](const std::string& line) { total += NameOf(line).size(); });

@@ -106,6 +106,22 @@ void Roster::Insert(int index, std::string line)
     SplitIfFull(p.block);
 }
 
+int Roster::SortedPlace(std::string_view line) const
+{
+    if (blocks_.empty())
+        return 0;
+    std::size_t b = 0;
+    int before = 0;
+    while (b + 1 < blocks_.size() && !LessLine(line, blocks_[b].back())) {
+        before += static_cast<int>(blocks_[b].size());
+        ++b;
+    }
+    const auto& block = blocks_[b];
+    const auto at = std::upper_bound(block.begin(), block.end(), line,
+        [](std::string_view x, const std::string& y) { return LessLine(x, y); });
+    return before + static_cast<int>(at - block.begin());
+}
+
 int Roster::InsertSorted(std::string line)
 {
     if (blocks_.empty())

@@ -28,6 +28,8 @@ public:
     const std::string& At(int index) const; // index must be in 0..Count()-1
 
     void Insert(int index, std::string line); // index in 0..Count()
+    // Where InsertSorted puts the line: after every line equal to it.
+    int SortedPlace(std::string_view line) const;
     // Inserts after every line that compares equal to it; returns the index.
     int InsertSorted(std::string line);
     void Replace(int index, std::string line); // index in 0..Count()-1

@@ -53,8 +53,14 @@ int Tracker::AddLine(std::string line)
 {
     if (roster_.Count() >= kMaxLines)
         throw InsertError();
-    const int index = roster_.InsertSorted(Cut(std::move(line)));
+    line = Cut(std::move(line));
+    const int index = roster_.SortedPlace(line);
+    if (observer_)
+        observer_->LinesAboutToBeInserted(index, index);
+    roster_.Insert(index, std::move(line));
     ++revision_;
+    if (observer_)
+        observer_->LinesInserted(index, index);
     return index;
 }
 
@@ -76,8 +82,12 @@ void Tracker::AddLines(std::vector<std::string> lines)
     // A file that Save wrote is mostly in order already.
     if (!std::is_sorted(lines.begin(), lines.end(), less))
         std::stable_sort(lines.begin(), lines.end(), less);
+    if (observer_)
+        observer_->RosterAboutToBeReset();
     roster_.Assign(std::move(lines));
     ++revision_;
+    if (observer_)
+        observer_->RosterReset();
     if (overflow)
         throw InsertError();
 }
@@ -88,8 +98,12 @@ void Tracker::InsertLine(int index, std::string line)
         throw IndexError();
     if (roster_.Count() >= kMaxLines)
         throw InsertError();
+    if (observer_)
+        observer_->LinesAboutToBeInserted(index, index);
     roster_.Insert(index, Cut(std::move(line)));
     ++revision_;
+    if (observer_)
+        observer_->LinesInserted(index, index);
 }
 
 void Tracker::ReplaceLine(int index, std::string line)
@@ -98,20 +112,30 @@ void Tracker::ReplaceLine(int index, std::string line)
         throw IndexError();
     roster_.Replace(index, Cut(std::move(line)));
     ++revision_;
+    if (observer_)
+        observer_->LineReplaced(index);
 }
 
 void Tracker::DeleteLine(int index)
 {
     if (index >= 0 && index < roster_.Count()) {
+        if (observer_)
+            observer_->LinesAboutToBeRemoved(index, index);
         roster_.Erase(index);
         ++revision_;
+        if (observer_)
+            observer_->LinesRemoved(index, index);
     }
 }
 
 void Tracker::ClearLines()
 {
+    if (observer_)
+        observer_->RosterAboutToBeReset();
     roster_.Clear();
     ++revision_;
+    if (observer_)
+        observer_->RosterReset();
 }
 
 const std::string& Tracker::LineAt(int index) const

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "core/PhaseOrder.h"
-#include "core/Random.h"
 #include "core/Roster.h"
 #include "core/SpeedChart.h"
 
@@ -15,6 +14,23 @@
 #include <vector>
 
 namespace orvanel {
+
+class RandomSource;
+
+// Told of every change of the roster lines, before and after it, so that a
+// list over them can keep its views in step. Indices are those of the
+// roster at the time of the call.
+class RosterObserver {
+public:
+    virtual ~RosterObserver() = default;
+    virtual void LinesAboutToBeInserted(int first, int last) = 0;
+    virtual void LinesInserted(int first, int last) = 0;
+    virtual void LinesAboutToBeRemoved(int first, int last) = 0;
+    virtual void LinesRemoved(int first, int last) = 0;
+    virtual void LineReplaced(int index) = 0;
+    virtual void RosterAboutToBeReset() = 0;
+    virtual void RosterReset() = 0;
+};
 
 // The state of the turn: the roster, the phase, the order built for it, the
 // order built before, and which of the two the order list shows.
@@ -70,6 +86,8 @@ public:
     // Called whenever the caption or the shown order may have changed, also
     // when a recompute failed part way.
     void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    // Told of every change of the roster lines; nullptr: nobody.
+    void SetRosterObserver(RosterObserver* observer) { observer_ = observer; }
 
 private:
     void Changed() const;
@@ -83,6 +101,7 @@ private:
     std::vector<int> phaseLines_;
     Order previousOrder_;
     std::function<void()> listener_;
+    RosterObserver* observer_ = nullptr;
 };
 
 } // namespace orvanel

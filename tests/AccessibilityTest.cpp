@@ -7,6 +7,7 @@
 #include "core/Tracker.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
+#include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
 #include "ui/Announce.h"
 #include "ui/Modal.h"
@@ -28,22 +29,11 @@ using namespace orvanel;
 using orvanel::testing::Find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
+using namespace orvanel::testing;
 
 namespace {
 
-std::unique_ptr<Program> Start()
-{
-    auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>());
-    p->mainWindow.show();
-    return p;
-}
 
-void AddLines(Program& p, std::initializer_list<const char*> lines)
-{
-    for (const char* line : lines)
-        p.mainWindow.tracker().AddLine(line);
-    p.mainWindow.tracker().Recompute();
-}
 
 // What reached assistive technology: each event's control and kind.
 struct HeardEvent {
@@ -96,10 +86,10 @@ private slots:
     void aScreenReaderReadsAndHearsEveryChangeOfTheTurn()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
-        AddLines(*p, {"12 10 Quick", "7 9 Seven"});
+        AddCharacters(*p, {"12 10 Quick", "7 9 Seven"});
         Listening listening;
         auto* caption = Find<QLabel>(f, "phaseLabel");
         auto* next = Find<QPushButton>(f, "nextPhaseButton");
@@ -131,14 +121,14 @@ private slots:
         QVERIFY(Listening::Heard(list, QAccessible::DescriptionChanged));
 
         // An empty order is said too.
-        auto empty = Start();
-        QCOMPARE(TurnStatus(empty->mainWindow.tracker()), QString("Phase 12: nobody acts."));
+        auto empty = StartProgram();
+        QCOMPARE(TurnStatus(empty->session.mutableTracker()), QString("Phase 12: nobody acts."));
     }
 
     void everyValueIsReadWithItsMeaning()
     {
-        auto p = Start();
-        AddLines(*p, {"12 14 Bea", "2 20 Dov"});
+        auto p = StartProgram();
+        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
         const auto labelOf = [](QObject* control) -> QObject* {
             const auto relations = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
             return relations.isEmpty() ? nullptr : relations.constFirst().first->object();
@@ -174,7 +164,7 @@ private slots:
 
     void theErrorBoxIsAnAlert()
     {
-        auto p = Start();
+        auto p = StartProgram();
         Listening listening;
         QAccessible::Role role = QAccessible::NoRole;
         QString said;

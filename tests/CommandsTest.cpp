@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "files/Commands.h"
+#include "session/Commands.h"
 #include "core/Failure.h"
 #include "core/Tracker.h"
 #include "tests/Expect.h"
@@ -40,10 +40,10 @@ protected:
 TEST_F(CommandsTest, AddPutsTheCharacterInItsSortedPlaceAndRecomputes)
 {
     tracker.ResetPhase(); // phase 12: Bea, Dov and Ash act
-    AddCharacter(tracker, 7, 300, "Red Knight");
+    AddCharacter(tracker, "Red Knight", 7, 300);
     EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 255 Red Knight"}));
     EXPECT_EQ(tracker.ShownOrder(), (Order{"Red Knight", "Dov", "Bea", "Ash"}));
-    AddCharacter(tracker, 1, 0, "");
+    AddCharacter(tracker, "", 1, 0);
     EXPECT_EQ(tracker.LineAt(0), "1 1 ");
 }
 
@@ -51,7 +51,7 @@ TEST_F(CommandsTest, AddToAFullRosterFailsWithoutARecompute)
 {
     tracker.ClearLines();
     tracker.AddLines(Lines(Tracker::kMaxLines, "1 1 x"));
-    EXPECT_THROW_MSG(AddCharacter(tracker, 7, 14, "One more"), InsertError, "Unable to insert a line");
+    EXPECT_THROW_MSG(AddCharacter(tracker, "One more", 7, 14), InsertError, "Unable to insert a line");
     EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
     EXPECT_FALSE(Recomputed());
 }
@@ -70,7 +70,7 @@ TEST_F(CommandsTest, DeleteGoesByIndexAndRecomputesAlsoWithNothingSelected)
 
 TEST_F(CommandsTest, ReplaceKeepsTheIndexAndRecomputes)
 {
-    ReplaceCharacter(tracker, 1, 12, 30, "Dova");
+    ReplaceCharacter(tracker, 1, "Dova", 12, 30);
     // Index 1 still, although the line sorts first.
     EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "12 30 Dova", "5 10 Ash"}));
     EXPECT_TRUE(Recomputed());
@@ -80,7 +80,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheIndexAndRecomputes)
 TEST_F(CommandsTest, ReplaceOutsideTheRosterChangesNothing)
 {
     for (const int index : {-1, 3}) {
-        EXPECT_THROW_MSG(ReplaceCharacter(tracker, index, 1, 1, "x"), IndexError, "List index out of bounds");
+        EXPECT_THROW_MSG(ReplaceCharacter(tracker, index, "x", 1, 1), IndexError, "List index out of bounds");
         EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
         EXPECT_FALSE(Recomputed());
     }
@@ -89,7 +89,7 @@ TEST_F(CommandsTest, ReplaceOutsideTheRosterChangesNothing)
 TEST_F(CommandsTest, AChangeStandsWhenTheRecomputeAfterItFails)
 {
     tracker.AddLine("x 1 Bad");
-    EXPECT_THROW(ReplaceCharacter(tracker, 1, 4, 4, "Dov"), ConversionError);
+    EXPECT_THROW(ReplaceCharacter(tracker, 1, "Dov", 4, 4), ConversionError);
     EXPECT_EQ(tracker.LineAt(1), "4 4 Dov");
     EXPECT_THROW(DeleteCharacter(tracker, 1), ConversionError);
     EXPECT_EQ(tracker.LineCount(), 3);
@@ -130,13 +130,13 @@ TEST_P(History, UndoAndRedoGiveBackTheRosterLineForLine)
             std::string name;
             if (op == "add") {
                 words >> speed >> dexterity >> name;
-                AddCharacter(tracker, speed, dexterity, name, &change);
+                AddCharacter(tracker, name, speed, dexterity, &change);
             } else if (op == "delete") {
                 words >> index;
                 DeleteCharacter(tracker, index, &change);
             } else if (op == "edit") {
                 words >> index >> speed >> dexterity >> name;
-                ReplaceCharacter(tracker, index, speed, dexterity, name, &change);
+                ReplaceCharacter(tracker, index, name, speed, dexterity, &change);
             } else if (op == "load") {
                 LoadCommand(tracker, file, &change);
             }
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, History,
 TEST_F(CommandsTest, AnUndoRecomputesAsTheChangeDid)
 {
     RosterChange change;
-    AddCharacter(tracker, 12, 30, "Zed", &change);
+    AddCharacter(tracker, "Zed", 12, 30, &change);
     EXPECT_EQ(tracker.ShownOrder(), (Order{"Zed", "Bea"}));
     UndoChange(tracker, change);
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
@@ -180,7 +180,7 @@ TEST_F(CommandsTest, AnUndoRecomputesAsTheChangeDid)
     // A failed Add changed nothing and tells no change.
     tracker.AddLines(Lines(Tracker::kMaxLines - 3, "1 1 x"));
     RosterChange none;
-    EXPECT_THROW(AddCharacter(tracker, 1, 1, "y", &none), InsertError);
+    EXPECT_THROW(AddCharacter(tracker, "y", 1, 1, &none), InsertError);
     EXPECT_EQ(none.removed, none.added);
 }
 

@@ -5,6 +5,7 @@
 #include "core/Tracker.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
+#include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
 #include "ui/DialogButtons.h"
 #include "ui/MainWindow.h"
@@ -34,28 +35,20 @@ using namespace orvanel;
 using orvanel::testing::Find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
+using namespace orvanel::testing;
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::unique_ptr<Program> Start(std::initializer_list<const char*> lines = {})
+// A roster the program was given, odd lines and all.
+std::unique_ptr<Program> Start(const std::vector<std::string>& lines = {})
 {
-    auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>());
-    for (const char* line : lines)
-        p->mainWindow.tracker().AddLine(line);
-    p->mainWindow.tracker().Recompute();
-    p->mainWindow.show();
+    auto p = StartProgram();
+    PutLines(*p, lines);
     return p;
 }
 
-QStringList Names(const QAbstractItemView* list)
-{
-    QStringList names;
-    for (int i = 0; i < list->model()->rowCount(); ++i)
-        names << list->model()->index(i, 0).data().toString();
-    return names;
-}
 
 void Select(QAbstractItemView* list, int row)
 {
@@ -99,7 +92,7 @@ private slots:
         modals.On<AddCharacterDialog>(
             [](AddCharacterDialog& d) { QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton); });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), Lines{"1 1 "});
+        QCOMPARE(p->session.mutableTracker().Roster().Lines(), Lines{"1 1 "});
         QVERIFY(!p->addCharacter.isVisible());
 
         modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
@@ -110,7 +103,7 @@ private slots:
             QTest::keyClick(Find<NameBox>(d, "nameEdit"), Qt::Key_Return); // Enter in the Name box adds
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
+        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
         // The order was recomputed: phase 12 holds Speed 7, not Speed 1.
         QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 1);
         QCOMPARE(Names(Find<QAbstractItemView>(p->mainWindow, "orderList")).value(0), QString("Red Knight"));
@@ -124,7 +117,7 @@ private slots:
             QVERIFY(!d.isVisible());
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->mainWindow.tracker().LineCount(), 2);
+        QCOMPARE(p->session.mutableTracker().LineCount(), 2);
         QVERIFY(modals.errors.empty());
     }
 
@@ -137,8 +130,8 @@ private slots:
             QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->mainWindow.tracker().LineAt(0).size(), std::size_t{255});
-        QCOMPARE(p->mainWindow.tracker().LineAt(0).substr(0, 5), std::string("1 1 n"));
+        QCOMPARE(p->session.mutableTracker().LineAt(0).size(), std::size_t{255});
+        QCOMPARE(p->session.mutableTracker().LineAt(0).substr(0, 5), std::string("1 1 n"));
     }
 
     void typedDexterityIsBroughtIntoRange_data()
@@ -171,7 +164,7 @@ private slots:
             QTest::keyClick(Find<NumberBox>(d, "dexterityBox"), Qt::Key_Return); // straight from the box
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(p->mainWindow.tracker().LineAt(0)), line);
+        QCOMPARE(QString::fromStdString(p->session.mutableTracker().LineAt(0)), line);
     }
 
     void leavingTheDexterityBoxShowsTheValueInRange()
@@ -320,14 +313,14 @@ private slots:
     {
         ModalScript modals;
         auto p = Start();
-        p->mainWindow.tracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
+        p->session.mutableTracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
         modals.On<AddCharacterDialog>(
             [](AddCharacterDialog& d) { QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton); });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("Unable to insert a line."));
         QVERIFY(!p->addCharacter.isVisible());
-        QCOMPARE(p->mainWindow.tracker().LineCount(), Tracker::kMaxLines);
+        QCOMPARE(p->session.mutableTracker().LineCount(), Tracker::kMaxLines);
     }
 
     void editCharactersListsNamesInRosterOrderAndShowsDigits()
@@ -356,7 +349,7 @@ private slots:
             QVERIFY(d.isVisible());
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
-        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
+        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
         QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 2);
 
         // Next opening: nothing selected, the displays as they were.
@@ -407,7 +400,7 @@ private slots:
         QFETCH(QString, dexterity);
         ModalScript modals;
         auto p = Start();
-        p->mainWindow.tracker().AddLine(line.toStdString());
+        p->session.mutableTracker().AddLine(line.toStdString());
         modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
             QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList{name});
             Select(Find<QAbstractItemView>(d, "nameList"), 0);
@@ -422,7 +415,7 @@ private slots:
     {
         ModalScript modals;
         auto p = Start({"12 14 Bob", "12 9 Bob", "12 20 Cy"});
-        Tracker& tracker = p->mainWindow.tracker();
+        Tracker& tracker = p->session.mutableTracker();
         QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bob", "12 20 Cy", "12 9 Bob"}));
         modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
             Select(Find<QAbstractItemView>(d, "nameList"), 2);
@@ -471,7 +464,7 @@ private slots:
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         // Index 1 still, although the new line sorts after 5 10 Ash.
-        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
+        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
         QCOMPARE(
             Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 3); // recomputed: 8 acts in 12
     }
@@ -644,7 +637,7 @@ private slots:
         auto p = Start({"12 14 Bea", "2 20 Dov"});
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
-        Tracker& tracker = f.tracker();
+        Tracker& tracker = p->session.mutableTracker();
         modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
             Find<NameBox>(d, "nameEdit")->setText("Zed");
             QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
@@ -675,7 +668,7 @@ private slots:
     {
         ModalScript modals;
         auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "05 010 Bob", "20 300 Big"});
-        Tracker& tracker = p->mainWindow.tracker();
+        Tracker& tracker = p->session.mutableTracker();
         QCOMPARE(tracker.Roster().Lines(), (Lines{"05 010 Bob", "12 14 Bea", "2 20 Dov", "20 300 Big", "5 10 Ash"}));
         QSignalSpy edited(&p->characterEditor, &CharacterEditor::characterEdited);
         QStringList opened;
@@ -704,7 +697,7 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(opened, QStringList({"Editing Character Dov 2 20", "Editing Character Dov 8 20"}));
         QCOMPARE(edited.size(), 2);
-        QCOMPARE(edited.front(), (QVariantList{8, 20, QString("Dov")}));
+        QCOMPARE(edited.front(), (QVariantList{QString("Dov"), 8, 20}));
         QCOMPARE(tracker.Roster().Lines(), (Lines{"05 010 Bob", "12 14 Bea", "20 300 Big", "5 10 Ash"}));
     }
 
@@ -726,7 +719,7 @@ private slots:
         QFETCH(QString, rewritten);
         ModalScript modals;
         auto p = Start();
-        p->mainWindow.tracker().AddLine(line.toStdString());
+        p->session.mutableTracker().AddLine(line.toStdString());
         modals.On<CharacterEditor>(
             [](CharacterEditor& e) { QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton); });
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
@@ -734,7 +727,7 @@ private slots:
             QTest::keyClick(Find<QAbstractItemView>(d, "nameList"), Qt::Key_Return); // Enter presses Edit
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(p->mainWindow.tracker().LineAt(0)), rewritten);
+        QCOMPARE(QString::fromStdString(p->session.mutableTracker().LineAt(0)), rewritten);
     }
 
     void editorCancelAndNoSelectionChangeNothing()
@@ -755,14 +748,14 @@ private slots:
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(modals.opened, QStringList({"orvanel::EditCharactersDialog", "orvanel::CharacterEditor"}));
-        QCOMPARE(p->mainWindow.tracker().Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
     }
 
     void editorRefusesADisplayThatDoesNotConvert()
     {
         ModalScript modals;
         auto p = Start();
-        p->mainWindow.tracker().AddLine("x 5 Odd");
+        p->session.mutableTracker().AddLine("x 5 Odd");
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
             Select(Find<QAbstractItemView>(d, "nameList"), 0);
             QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);

@@ -8,6 +8,7 @@
 #include "files/SystemCalls.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
+#include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
 #include "ui/Modal.h"
 #include "ui/Program.h"
@@ -36,27 +37,11 @@ using namespace orvanel;
 using orvanel::testing::Find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
+using namespace orvanel::testing;
 
 namespace {
 
-QStringList Shown(const QAbstractItemView* list)
-{
-    QStringList names;
-    for (int i = 0; i < list->model()->rowCount(); ++i)
-        names << list->model()->index(i, 0).data().toString();
-    return names;
-}
 
-std::unique_ptr<Program> Start(const QStringList& arguments = {"orvanel"})
-{
-    // The command line reaches the program as the system's bytes.
-    std::vector<std::string> bytes;
-    for (const QString& argument : arguments)
-        bytes.push_back(QFile::encodeName(argument).toStdString());
-    auto program = std::make_unique<Program>(bytes, std::make_unique<ScriptedRandom>());
-    program->mainWindow.show();
-    return program;
-}
 
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
@@ -67,12 +52,6 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
     return path;
 }
 
-void AddLines(Program& p, std::initializer_list<const char*> lines)
-{
-    for (const char* line : lines)
-        p.mainWindow.tracker().AddLine(line);
-    p.mainWindow.tracker().Recompute();
-}
 
 } // namespace
 
@@ -86,7 +65,7 @@ private slots:
     void startsAtPhaseTwelveWithNextPhaseFocused()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         QCOMPARE(f.windowHandle()->title(), QString("Orvanel"));
         QVERIFY(!f.isWindowModified());
@@ -105,7 +84,7 @@ private slots:
 
     void defaultFrameFollowsWhatEnterPresses()
     {
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
         const auto defaults = [&] {
@@ -147,7 +126,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         QWidget* w = Find<QWidget>(f, control);
         QCOMPARE(w->geometry(), geometry);
@@ -157,7 +136,7 @@ private slots:
 
     void everyControlHasAnAccessibleName()
     {
-        auto p = Start();
+        auto p = StartProgram();
         for (QWidget* w : p->mainWindow.findChildren<QWidget*>()) {
             if (!w->isVisibleTo(&p->mainWindow) || !(w->focusPolicy() & Qt::TabFocus))
                 continue;
@@ -172,7 +151,7 @@ private slots:
 
     void tabRunsThroughTheButtonsInTheirOrder()
     {
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         const QList<QWidget*> expected = {Find<QPushButton>(f, "nextPhaseButton"),
             Find<QAbstractItemView>(f, "orderList"), Find<QPushButton>(f, "loadButton"),
@@ -190,14 +169,14 @@ private slots:
 
     void nextPhaseResetAndTheToggleThroughClicksAndKeys()
     {
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
-        AddLines(*p, {"12 10 Quick", "7 9 Seven"});
-        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
+        AddCharacters(*p, {"12 10 Quick", "7 9 Seven"});
+        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
 
         QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
-        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
+        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
 
         // A click on an entry shows the order before.
         QTest::mouseClick(Find<QAbstractItemView>(f, "orderList")->viewport(), Qt::LeftButton, {},
@@ -205,14 +184,14 @@ private slots:
                 ->visualRect(Find<QAbstractItemView>(f, "orderList")->model()->index(0, 0))
                 .center());
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
-        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
+        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
         QVERIFY(Find<QAbstractItemView>(f, "orderList")->selectionModel()->selectedIndexes().isEmpty());
 
         // An arrow key that moves the selection does the same.
         Find<QAbstractItemView>(f, "orderList")->setFocus();
         QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
         QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
-        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
+        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
 
         for (int i = 0; i < 5; ++i)
             QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
@@ -236,10 +215,10 @@ private slots:
     void anyArrowTogglesAfterARefill()
     {
         QFETCH(int, key);
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
-        AddLines(*p, {"12 10 Quick", "7 9 Seven"});
+        AddCharacters(*p, {"12 10 Quick", "7 9 Seven"});
         QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
         auto* list = Find<QAbstractItemView>(f, "orderList");
         QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Tab);
@@ -252,7 +231,7 @@ private slots:
 
     void clickOnAnEmptyOrderListDoesNothing()
     {
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         QTest::mouseClick(Find<QAbstractItemView>(f, "orderList")->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
         QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
@@ -262,7 +241,7 @@ private slots:
     void enterPressesTheFocusedButtonOrAddAndEscPressesEdit()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         Find<QPushButton>(f, "nextPhaseButton")->setFocus();
         QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Return);
@@ -290,7 +269,7 @@ private slots:
     void focusComesBackAfterADialog()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = StartProgram();
         QApplication::setActiveWindow(&p->mainWindow);
         Find<QPushButton>(p->mainWindow, "saveButton")->setFocus();
         QTest::keyClick(Find<QPushButton>(p->mainWindow, "saveButton"), Qt::Key_Escape);
@@ -300,9 +279,9 @@ private slots:
     void failuresShowInTheErrorBoxAsPlainText()
     {
         ModalScript modals;
-        auto p = Start();
-        AddLines(*p, {"12 14 Bea"});
-        p->mainWindow.tracker().AddLine("12 <b>x</b> Bob");
+        auto p = StartProgram();
+        AddCharacters(*p, {"12 14 Bea"});
+        p->session.mutableTracker().AddLine("12 <b>x</b> Bob");
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         const auto& box = modals.errors.front();
@@ -314,10 +293,10 @@ private slots:
         QCOMPARE(Find<QLabel>(p->mainWindow, "phaseLabel")->text(), QString("1"));
         QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 0);
         // And goes on working.
-        QCOMPARE(p->mainWindow.tracker().LineAt(1), std::string("12 <b>x</b> Bob"));
-        p->mainWindow.tracker().DeleteLine(1);
+        QCOMPARE(p->session.mutableTracker().LineAt(1), std::string("12 <b>x</b> Bob"));
+        p->session.mutableTracker().DeleteLine(1);
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "resetButton"), Qt::LeftButton);
-        QCOMPARE(Shown(Find<QAbstractItemView>(p->mainWindow, "orderList")), QStringList({"Bea"}));
+        QCOMPARE(Names(Find<QAbstractItemView>(p->mainWindow, "orderList")), QStringList({"Bea"}));
     }
 
     void exitAsksOnlyWhenTheRosterChanged_data()
@@ -341,10 +320,10 @@ private slots:
         ModalScript modals;
         QTemporaryDir dir;
         const QString path = WriteFile(dir, "ROSTER.orv", "12 14 Bea\r\n");
-        auto p = Start({"orvanel", path});
+        auto p = StartProgram({"orvanel", path});
         MainWindow& f = p->mainWindow;
         if (changed)
-            AddLines(*p, {"2 20 Dov"});
+            AddCharacters(*p, {"2 20 Dov"});
         QCOMPARE(f.isWindowModified(), changed);
         modals.answers = {QMessageBox::StandardButton(answer)};
         QTest::mouseClick(Find<QPushButton>(f, "exitButton"), Qt::LeftButton);
@@ -361,9 +340,9 @@ private slots:
     void aSaveThatFailsKeepsTheWindowOpen()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
-        AddLines(*p, {"2 20 Dov"});
+        AddCharacters(*p, {"2 20 Dov"});
         // A new roster: Save asks for a name, here one in no folder.
         QTemporaryDir dir;
         modals.On<QFileDialog>([&](QFileDialog& d) {
@@ -383,18 +362,18 @@ private slots:
     void loadAsksFirstAndPhaseStepsAreNoChange()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         for (int i = 0; i < 3; ++i)
             QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
         QVERIFY(!f.isWindowModified());
-        AddLines(*p, {"2 20 Dov"});
+        AddCharacters(*p, {"2 20 Dov"});
         QVERIFY(f.isWindowModified());
         // Cancel: no Load dialog, the roster as it was.
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
         QCOMPARE(modals.opened, QStringList{"QMessageBox"});
-        QCOMPARE(f.tracker().LineCount(), 1);
+        QCOMPARE(p->session.mutableTracker().LineCount(), 1);
     }
 
     void aLoadThatDoesNotHappenKeepsTheChangesAndTheName()
@@ -402,10 +381,10 @@ private slots:
         ModalScript modals;
         QTemporaryDir dir;
         const QString path = WriteFile(dir, "ROSTER.orv", "12 14 Bea\r\n");
-        auto p = Start({"orvanel", path});
+        auto p = StartProgram({"orvanel", path});
         MainWindow& f = p->mainWindow;
         f.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
-        AddLines(*p, {"2 20 Dov"});
+        AddCharacters(*p, {"2 20 Dov"});
         // Discard, then a folder that cannot be opened; then Discard and Cancel.
         modals.answers = {QMessageBox::Discard, QMessageBox::Discard};
         int loads = 0;
@@ -420,7 +399,7 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(f.tracker().LineCount(), 2);
+        QCOMPARE(p->session.mutableTracker().LineCount(), 2);
         QVERIFY(f.isWindowModified());
         // The roster still has its changes and its file.
         modals.answers.clear();
@@ -448,10 +427,10 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         else
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        auto p = Start({"orvanel", path});
+        auto p = StartProgram({"orvanel", path});
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QVERIFY(modals.errors.front().text.endsWith(reason + "."));
-        AddLines(*p, {"2 20 Dov"});
+        AddCharacters(*p, {"2 20 Dov"});
         // Save asks for a name: the unread file is never written over.
         modals.answers = {QMessageBox::Save};
         p->mainWindow.close();
@@ -467,12 +446,12 @@ private slots:
         for (int i = 0; i < Tracker::kMaxLines + 3; ++i)
             bytes += "12 5 n" + QByteArray::number(i) + "\r\n";
         const QString path = WriteFile(dir, "big.orv", bytes);
-        auto p = Start({"orvanel", path});
+        auto p = StartProgram({"orvanel", path});
         MainWindow& f = p->mainWindow;
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text,
             QString("Unable to insert a line. Only the first 32,767 of 32,770 lines of big.orv were loaded."));
-        QCOMPARE(f.tracker().LineCount(), Tracker::kMaxLines);
+        QCOMPARE(p->session.mutableTracker().LineCount(), Tracker::kMaxLines);
         QVERIFY(f.isWindowModified());
         QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), Tracker::kMaxLines);
         // Exit asks to save a new roster; Discard leaves the file whole.
@@ -501,8 +480,8 @@ private slots:
         ModalScript modals;
         QTemporaryDir dir;
         const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
-        auto p = Start({"orvanel", path});
-        AddLines(*p, {"2 20 Dov"});
+        auto p = StartProgram({"orvanel", path});
+        AddCharacters(*p, {"2 20 Dov"});
         SystemCalls* before = SetSystemCalls(&calls);
         modals.answers = {QMessageBox::Save};
         p->mainWindow.close();
@@ -524,7 +503,7 @@ private slots:
         QTemporaryDir dir;
         Settings::User().setValue("lastFolder", QString());
         const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
-        auto p = Start({"orvanel", path});
+        auto p = StartProgram({"orvanel", path});
         QCOMPARE(QFileInfo(p->mainWindow.openDialog()->directory().absolutePath()).canonicalFilePath(),
             QFileInfo(dir.path()).canonicalFilePath());
         QCOMPARE(QFileInfo(Settings::User().value("lastFolder")).canonicalFilePath(),
@@ -534,7 +513,7 @@ private slots:
     void shortcutsPressTheirButtons()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
         QTest::keyClick(&f, Qt::Key_F1);
@@ -553,7 +532,7 @@ private slots:
         QTemporaryDir dir;
         const QString one = WriteFile(dir, "one.orv", "12 14 Bea\r\n");
         const QString two = WriteFile(dir, "two.orv", "2 20 Dov\r\n");
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         const auto drop = [&](const QList<QUrl>& urls) {
             QMimeData data;
@@ -569,10 +548,10 @@ private slots:
         QVERIFY(!drop({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}));
         QVERIFY(!drop({QUrl::fromLocalFile(dir.path())}));
         QVERIFY(!drop({QUrl("https://example.org/r.orv")}));
-        QCOMPARE(f.tracker().LineCount(), 0);
+        QCOMPARE(p->session.mutableTracker().LineCount(), 0);
         QVERIFY(drop({QUrl::fromLocalFile(one)}));
-        QCOMPARE(f.tracker().Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
-        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList{"Bea"});
+        QCOMPARE(p->session.mutableTracker().Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
+        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList{"Bea"});
         QVERIFY(modals.errors.empty());
     }
 
@@ -583,16 +562,16 @@ private slots:
         Settings::User().setValue("lastFolder", QString());
         const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
         {
-            auto p = Start();
+            auto p = StartProgram();
             modals.On<QFileDialog>([&](QFileDialog& d) {
                 d.selectFile(path);
                 static_cast<QDialog&>(d).done(QDialog::Accepted);
             });
             p->mainWindow.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
             QTest::mouseClick(Find<QPushButton>(p->mainWindow, "loadButton"), Qt::LeftButton);
-            QCOMPARE(p->mainWindow.tracker().LineCount(), 1);
+            QCOMPARE(p->session.mutableTracker().LineCount(), 1);
         }
-        auto next = Start();
+        auto next = StartProgram();
         QCOMPARE(QFileInfo(next->mainWindow.openDialog()->directory().absolutePath()).canonicalFilePath(),
             QFileInfo(dir.path()).canonicalFilePath());
         QCOMPARE(QFileInfo(next->mainWindow.saveDialog()->directory().absolutePath()).canonicalFilePath(),
@@ -605,12 +584,12 @@ private slots:
         QTemporaryDir dir;
         const QString path = WriteFile(dir, "my roster.orv", "2 20 Dov\r\n12 14 Bea\r\n");
 
-        auto one = Start({"orvanel", path});
-        QCOMPARE(Shown(Find<QAbstractItemView>(one->mainWindow, "orderList")), QStringList({"Dov", "Bea"}));
-        auto two = Start({"orvanel", path, path});
-        QCOMPARE(two->mainWindow.tracker().LineCount(), 0);
-        auto missing = Start({"orvanel", dir.filePath("nothing.orv")});
-        QCOMPARE(missing->mainWindow.tracker().LineCount(), 0);
+        auto one = StartProgram({"orvanel", path});
+        QCOMPARE(Names(Find<QAbstractItemView>(one->mainWindow, "orderList")), QStringList({"Dov", "Bea"}));
+        auto two = StartProgram({"orvanel", path, path});
+        QCOMPARE(two->session.mutableTracker().LineCount(), 0);
+        auto missing = StartProgram({"orvanel", dir.filePath("nothing.orv")});
+        QCOMPARE(missing->session.mutableTracker().LineCount(), 0);
         QVERIFY(modals.errors.empty());
     }
 
@@ -624,7 +603,7 @@ private slots:
             file << "12 14 Bea\r\n";
         }
         Program p(std::vector<std::string>{"orvanel", name}, std::make_unique<ScriptedRandom>());
-        QCOMPARE(p.mainWindow.tracker().LineCount(), 1);
+        QCOMPARE(p.session.mutableTracker().LineCount(), 1);
         QVERIFY(modals.errors.empty());
         std::remove(name.c_str());
     }
@@ -634,7 +613,7 @@ private slots:
         ModalScript modals;
         QTemporaryDir dir;
         const QString path = WriteFile(dir, "bad.orv", "x 1 Bad\r\n");
-        auto p = Start({"orvanel", path});
+        auto p = StartProgram({"orvanel", path});
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("'' is not a valid integer value."));
         // Where the window comes, in the program's font, with the OK glyph.
@@ -645,18 +624,18 @@ private slots:
         QCOMPARE(box.font.pixelSize(), 13);
         QVERIFY(box.okGlyph);
         QVERIFY(p->mainWindow.isVisible());
-        QCOMPARE(p->mainWindow.tracker().LineCount(), 1);
+        QCOMPARE(p->session.mutableTracker().LineCount(), 1);
     }
 
     void loadAndSaveThroughTheFileDialogs()
     {
         ModalScript modals;
         QTemporaryDir dir;
-        auto p = Start();
+        auto p = StartProgram();
         MainWindow& f = p->mainWindow;
         f.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
         f.saveDialog()->setOption(QFileDialog::DontUseNativeDialog);
-        AddLines(*p, {"12 14 Bea", "2 20 Dov"});
+        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
 
         QString typed = dir.filePath("ROSTER.TXT");
         QString offered;
@@ -675,11 +654,12 @@ private slots:
             edit->setText(typed);
             QTest::keyClick(edit, Qt::Key_Return);
         });
+        const Order previous = p->session.tracker().PreviousOrder();
         QTest::mouseClick(Find<QPushButton>(f, "saveButton"), Qt::LeftButton);
         QVERIFY(QFile::exists(dir.filePath("ROSTER.orv")));
         QVERIFY(!QFile::exists(typed));
         // Saving does not recompute.
-        QVERIFY(f.tracker().PreviousOrder().empty());
+        QCOMPARE(p->session.tracker().PreviousOrder(), previous);
 
         // The Save dialog offers the name as typed next time; saving again
         // over the file asks nothing.
@@ -688,12 +668,12 @@ private slots:
         QVERIFY(modals.errors.empty());
 
         // Load the saved file into an emptied roster, its changes discarded.
-        f.tracker().ClearLines();
+        p->session.mutableTracker().ClearLines();
         modals.answers = {QMessageBox::Discard};
         typed = dir.filePath("ROSTER.orv");
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(f.tracker().Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
-        QCOMPARE(Shown(Find<QAbstractItemView>(f, "orderList")), QStringList({"Dov", "Bea"}));
+        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Dov", "Bea"}));
 
         // Cancelling still recomputes: the order before becomes the previous one.
         modals.On<QFileDialog>([&](QFileDialog& d) {
@@ -702,8 +682,8 @@ private slots:
         });
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(offered, typed);
-        QCOMPARE(f.tracker().PreviousOrder(), (Order{"Dov", "Bea"}));
-        QCOMPARE(f.tracker().LineCount(), 2);
+        QCOMPARE(p->session.mutableTracker().PreviousOrder(), (Order{"Dov", "Bea"}));
+        QCOMPARE(p->session.mutableTracker().LineCount(), 2);
 
         // A name that does not exist starts an empty roster, silently.
         typed = dir.filePath("new.orv");
@@ -713,7 +693,7 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);
         });
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(f.tracker().LineCount(), 0);
+        QCOMPARE(p->session.mutableTracker().LineCount(), 0);
         QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
         QVERIFY(modals.errors.empty());
     }
@@ -722,8 +702,8 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        auto p = Start();
-        AddLines(*p, {"12 14 Bea"});
+        auto p = StartProgram();
+        AddCharacters(*p, {"12 14 Bea"});
         const QString target = dir.filePath("missing dir/r");
         modals.On<QFileDialog>([&](QFileDialog& d) {
             // Answer as the dialog would, without browsing to a folder that is not there.

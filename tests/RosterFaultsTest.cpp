@@ -6,7 +6,7 @@
 // and names that are no roster file.
 #include "core/Failure.h"
 #include "core/Tracker.h"
-#include "files/Commands.h"
+#include "session/Commands.h"
 #include "files/RosterFile.h"
 #include "tests/Expect.h"
 #include "tests/FaultyCalls.h"

@@ -6,7 +6,7 @@
 #include "files/RosterFile.h"
 #include "core/Failure.h"
 #include "core/Tracker.h"
-#include "files/Commands.h"
+#include "session/Commands.h"
 #include "files/LineSplitter.h"
 #include "tests/Expect.h"
 #include "tests/ScriptedRandom.h"

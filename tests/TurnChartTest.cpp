@@ -6,10 +6,11 @@
 #include "core/Random.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
-#include "files/Commands.h"
+#include "session/Commands.h"
 #include "files/Settings.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
+#include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
@@ -25,20 +26,18 @@ using namespace orvanel;
 using orvanel::testing::Find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
+using namespace orvanel::testing;
 
 namespace {
 
-std::unique_ptr<Program> Start(std::initializer_list<std::string> lines)
+std::unique_ptr<Program> Start(const std::vector<std::string>& lines)
 {
-    auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>());
-    for (const auto& line : lines)
-        p->mainWindow.tracker().AddLine(line);
+    auto p = StartProgram();
     try {
-        p->mainWindow.tracker().Recompute();
+        PutLines(*p, lines);
     } catch (const Failure&) {
         // An unreadable line fails the order, not the chart.
     }
-    p->mainWindow.show();
     QApplication::setActiveWindow(&p->mainWindow);
     return p;
 }
@@ -69,8 +68,8 @@ private slots:
             lines.push_back(std::to_string(speed) + " " + std::to_string(100 - speed) + " S" + std::to_string(speed));
         auto p = Start({});
         for (const auto& line : lines)
-            p->mainWindow.tracker().AddLine(line);
-        p->mainWindow.tracker().Recompute();
+            p->session.mutableTracker().AddLine(line);
+        p->session.mutableTracker().Recompute();
         QTest::keyClick(&p->mainWindow, Qt::Key_T, Qt::ControlModifier);
         QVERIFY(p->turnChart().isVisible());
         QCOMPARE(p->turnChart().windowTitle(), QString("Turn Chart"));
@@ -135,7 +134,7 @@ private slots:
         // Five of Dexterity 10 acting in phase 12, and one that does not.
         ModalScript modals;
         auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(7));
-        Tracker& tracker = p->mainWindow.tracker();
+        Tracker& tracker = p->session.mutableTracker();
         for (const char* line : {"12 10 A", "12 10 B", "1 10 Slow", "12 10 C", "12 10 D", "12 10 E", "12 20 Top"})
             tracker.AddLine(line);
         p->mainWindow.show();
@@ -212,11 +211,11 @@ private slots:
         QCOMPARE(highlighted(), QList<int>{1});
 
         // Add, Delete and Make Edit while it is open.
-        Tracker& tracker = p->mainWindow.tracker();
-        AddCharacter(tracker, 7, 30, "Zed");
+        Tracker& tracker = p->session.mutableTracker();
+        AddCharacter(tracker, "Zed", 7, 30);
         QCOMPARE(chart->rowCount(), 3);
         QCOMPARE(Cell(chart, 0, 0), QString("Zed"));
-        ReplaceCharacter(tracker, 0, 7, 1, "Zed");
+        ReplaceCharacter(tracker, 0, "Zed", 7, 1);
         QCOMPARE(Cell(chart, 2, 0), QString("Zed"));
         DeleteCharacter(tracker, 0);
         QCOMPARE(chart->rowCount(), 2);
@@ -225,8 +224,8 @@ private slots:
     void aFullRosterOpensAtOnce()
     {
         auto p = Start({});
-        p->mainWindow.tracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "6 14 Same"));
-        p->mainWindow.tracker().Recompute();
+        p->session.mutableTracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "6 14 Same"));
+        p->session.mutableTracker().Recompute();
         p->turnChart().open();
         QCOMPARE(Chart(*p)->rowCount(), Tracker::kMaxLines);
     }

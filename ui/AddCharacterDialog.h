@@ -4,13 +4,13 @@
 
 #pragma once
 
-#include "files/Commands.h"
+#include "session/Commands.h"
 #include "ui/Look.h"
 
 namespace orvanel {
 
 class CharacterForm;
-class Tracker;
+class Session;
 
 // The Add Character dialog. Its boxes keep what they held from one opening
 // to the next, so a run of similar characters needs only what differs.
@@ -18,16 +18,10 @@ class AddCharacterDialog : public CentredDialog {
     Q_OBJECT
 
 public:
-    explicit AddCharacterDialog(Tracker& tracker, QWidget* parent = nullptr);
-
-signals:
-    // The roster changed so: for the history that undoes it.
-    void rosterChanged(const orvanel::RosterChange& change);
+    explicit AddCharacterDialog(Session& session, QWidget* parent = nullptr);
 
 private:
-    void addCharacter();
-
-    Tracker& tracker_;
+    Session& session_;
     CharacterForm* form_;
 };
 

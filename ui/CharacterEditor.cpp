@@ -31,7 +31,12 @@ CharacterEditor::CharacterEditor(QWidget* parent)
     setWindowTitle(QStringLiteral("Form4"));
     SetFixedFrame(this, 305, 182);
 
-    form_ = new CharacterForm({273, 16, kEditSpeedStep, false, false}, this);
+    form_ = new CharacterForm({.nameWidth = 273,
+                                  .numbersLeft = 16,
+                                  .speedStep = kEditSpeedStep,
+                                  .dexterityTyped = false,
+                                  .nameFirst = false},
+        this);
 
     QPushButton* makeEditButton = AddButton(
         this, QStringLiteral("makeEditButton"), QStringLiteral("Make Edit"), QString(), QRect(192, 80, 89, 33));
@@ -39,7 +44,7 @@ CharacterEditor::CharacterEditor(QWidget* parent)
     QPushButton* cancelButton
         = AddButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QString(), QRect(192, 136, 89, 33));
     MakeOkKind(
-        this, makeEditButton, [this] { emit characterEdited(form_->speed(), form_->dexterity(), form_->nameText()); });
+        this, makeEditButton, [this] { emit characterEdited(form_->nameText(), form_->speed(), form_->dexterity()); });
     MakeCancelKind(this, cancelButton);
 
     setTabOrder(form_->lastInTabOrder(), makeEditButton);

@@ -26,7 +26,7 @@ public:
 
 signals:
     // Make Edit: the character as the boxes now hold it.
-    void characterEdited(std::int32_t speed, std::int32_t dexterity, const QString& name);
+    void characterEdited(const QString& name, std::int32_t speed, std::int32_t dexterity);
 
 private:
     CharacterForm* form_;

@@ -6,7 +6,7 @@
 
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
-#include "files/Commands.h"
+#include "session/Session.h"
 #include "files/Text.h"
 #include "ui/Announce.h"
 #include "ui/DialogButtons.h"
@@ -40,16 +40,16 @@ QLineEdit* AddDisplay(QWidget* parent, const QString& objectName, const QString&
 
 } // namespace
 
-EditCharactersDialog::EditCharactersDialog(Tracker& tracker, QWidget* parent)
+EditCharactersDialog::EditCharactersDialog(Session& session, QWidget* parent)
     : CentredDialog(parent)
-    , tracker_(tracker)
+    , session_(session)
 {
     setObjectName(QStringLiteral("editCharactersDialog"));
     setWindowTitle(QStringLiteral("Edit Characters"));
     SetFixedFrame(this, 305, 311);
     const QFont heading = HeadingFont(16);
 
-    rosterModel_ = new RosterModel(tracker_, this);
+    rosterModel_ = new RosterModel(session_, this);
     nameList_ = new NameListView(this);
     nameList_->setObjectName(QStringLiteral("nameList"));
     nameList_->setGeometry(8, 24, 193, 281);
@@ -96,11 +96,6 @@ void EditCharactersDialog::showEvent(QShowEvent* event)
         Guard(this, [this] { fillList(); });
 }
 
-std::function<void(const RosterChange&)> EditCharactersDialog::tellChange()
-{
-    return [this](const RosterChange& change) { emit rosterChanged(change); };
-}
-
 void EditCharactersDialog::announce(const QString& sentence)
 {
     Announce(controls_, sentence);
@@ -109,7 +104,6 @@ void EditCharactersDialog::announce(const QString& sentence)
 
 void EditCharactersDialog::fillList()
 {
-    rosterModel_->refresh();
     nameList_->clearSelectionAndCurrent();
     Announce(controls_, QString());
 }
@@ -119,31 +113,34 @@ void EditCharactersDialog::showSelected()
     const int i = nameList_->selectedRow();
     if (i < 0)
         return;
-    const std::string& line = tracker_.LineAt(i);
+    const std::string& line = session_.tracker().LineAt(i);
     speedDisplay_->setText(ToQString(DigitsOf(FirstField(line))));
     dexterityDisplay_->setText(ToQString(DigitsOf(FirstField(AfterFirstSpace(line)))));
 }
 
 void EditCharactersDialog::deleteCharacter()
 {
+    const Tracker& tracker = session_.tracker();
     const int i = nameList_->selectedRow();
-    const int before = tracker_.LineCount();
-    const QString name = i >= 0 ? ToQString(NameOf(tracker_.LineAt(i))) : QString();
+    const int before = tracker.LineCount();
+    const QString name = i >= 0 ? ToQString(NameOf(tracker.LineAt(i))) : QString();
     // The list follows the roster also when the recompute after the delete
     // fails; then nothing is selected.
     const auto follow = qScopeGuard([&] {
         // First no row current: else the view makes the row after the
         // deleted one current, and selected, while the row goes.
         nameList_->clearSelectionAndCurrent();
-        if (tracker_.LineCount() < before) {
-            rosterModel_->lineRemoved(i);
-            const int left = tracker_.LineCount();
+        if (tracker.LineCount() < before) {
+            const int left = tracker.LineCount();
             const QString said = left == 1 ? tr("%1 deleted; 1 character left.").arg(name)
                                            : tr("%1 deleted; %2 characters left.").arg(name).arg(left);
             announce(said);
         }
     });
-    RunTellingChange([&](RosterChange* change) { DeleteCharacter(tracker_, i, change); }, tellChange());
+    // Nothing current first: else the view makes the row after the deleted
+    // one current, and selected, while the row goes.
+    nameList_->clearSelectionAndCurrent();
+    session_.deleteCharacter(i);
 }
 
 void EditCharactersDialog::editCharacter()
@@ -153,30 +150,27 @@ void EditCharactersDialog::editCharacter()
         return;
     const auto number
         = [](const QLineEdit* display) { return ToInteger(FromQString(display->text()).value_or(std::string())); };
-    emit editRequested(ToQString(NameOf(tracker_.LineAt(i))), number(speedDisplay_), number(dexterityDisplay_));
+    emit editRequested(
+        ToQString(NameOf(session_.tracker().LineAt(i))), number(speedDisplay_), number(dexterityDisplay_));
 }
 
-void EditCharactersDialog::applyEdit(std::int32_t speed, std::int32_t dexterity, const QString& name)
+void EditCharactersDialog::applyEdit(const QString& name, std::int32_t speed, std::int32_t dexterity)
 {
     Guard(this, [&] {
         const int i = nameList_->selectedRow();
         // In place, also when the recompute after the change fails: the
         // edited entry stays the selected one and shows the line as stored.
         const auto refresh = qScopeGuard([&] {
-            if (i >= 0 && i < tracker_.LineCount()) {
-                rosterModel_->lineChanged(i);
+            const Tracker& tracker = session_.tracker();
+            if (i >= 0 && i < tracker.LineCount()) {
                 showSelected();
                 const QString said
                     = tr("%1: Speed %2, Dexterity %3.")
-                          .arg(ToQString(NameOf(tracker_.LineAt(i))), speedDisplay_->text(), dexterityDisplay_->text());
+                          .arg(ToQString(NameOf(tracker.LineAt(i))), speedDisplay_->text(), dexterityDisplay_->text());
                 announce(said);
             }
         });
-        RunTellingChange(
-            [&](RosterChange* change) {
-                ReplaceCharacter(tracker_, i, speed, dexterity, FromQString(name).value_or(std::string()), change);
-            },
-            tellChange());
+        session_.editCharacter(i, FromQString(name).value_or(std::string()), speed, dexterity);
     });
 }
 

@@ -4,12 +4,11 @@
 
 #pragma once
 
-#include "files/Commands.h"
+#include "session/Commands.h"
 #include "ui/Look.h"
 
 #include <QList>
 #include <cstdint>
-#include <functional>
 
 class QLineEdit;
 
@@ -18,7 +17,7 @@ namespace orvanel {
 class Announcer;
 class NameListView;
 class RosterModel;
-class Tracker;
+class Session;
 
 // The Edit Characters dialog. Entry i of its name list is the name of roster
 // line i; every operation goes by the selected index in both.
@@ -26,14 +25,12 @@ class EditCharactersDialog : public CentredDialog {
     Q_OBJECT
 
 public:
-    explicit EditCharactersDialog(Tracker& tracker, QWidget* parent = nullptr);
+    explicit EditCharactersDialog(Session& session, QWidget* parent = nullptr);
 
     // Make Edit in the editor: the selected character becomes this one.
-    void applyEdit(std::int32_t speed, std::int32_t dexterity, const QString& name);
+    void applyEdit(const QString& name, std::int32_t speed, std::int32_t dexterity);
 
 signals:
-    // The roster changed so: for the history that undoes it.
-    void rosterChanged(const orvanel::RosterChange& change);
     // Edit was pressed on a selected character: it is to be edited.
     void editRequested(const QString& name, std::int32_t speed, std::int32_t dexterity);
 
@@ -42,14 +39,13 @@ protected:
 
 private:
     void fillList();
-    std::function<void(const RosterChange&)> tellChange();
     // Tells a screen reader what a change did, without moving the focus.
     void announce(const QString& sentence);
     void showSelected();
     void deleteCharacter();
     void editCharacter();
 
-    Tracker& tracker_;
+    Session& session_;
     RosterModel* rosterModel_;
     NameListView* nameList_;
     QLineEdit* speedDisplay_;

@@ -4,56 +4,49 @@
 
 #pragma once
 
-#include "files/Commands.h"
 #include "files/RosterFile.h"
 
 #include <QList>
 #include <QWidget>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+class QAction;
 class QFileDialog;
-class QMimeData;
-class QUndoStack;
 class QLabel;
 class QPushButton;
 
 namespace orvanel {
 
 class Announcer;
+class FileDialogs;
 class NameListView;
 class OrderModel;
-class RandomSource;
-class Tracker;
+class Session;
 
 // The main window: the phase, the names that act in it, and the buttons
-// that start every operation. It owns the tracker the dialogs work on; the
-// dialogs themselves are opened by whoever answers its requests.
+// that start every operation. It asks the session for every change and
+// shows what the session says changed; the dialogs are opened by whoever
+// answers its requests.
 class MainWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Starts the tracker, loads the roster named by the one command-line
-    // argument (bytes, as the system gave them), and builds the first order.
-    explicit MainWindow(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random = nullptr,
-        QWidget* parent = nullptr);
+    explicit MainWindow(Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    Tracker& tracker() { return *tracker_; }
+    // Starts the turn and loads the roster the command line names (bytes,
+    // as the system gave them); a failure shows in the error box.
+    void start(const std::vector<std::string>& arguments);
 
-    // The file dialogs of Load and Save; made on first use, since building
-    // one takes longer than the rest of start-up together.
     QFileDialog* openDialog();
     QFileDialog* saveDialog();
 
-    // A change of the roster a dialog made, for Undo (Ctrl+Z) and Redo
-    // (Ctrl+Shift+Z, Ctrl+Y).
-    void recordChange(const orvanel::RosterChange& change);
-    void undo();
-    void redo();
+    // Load, Save, Exit, About, Turn Chart, Undo and Redo with their keys,
+    // for every window in which the keys are to work.
+    QList<QAction*> commandActions() const { return commands_; }
 
 signals:
     // Add, Edit and About: the dialog is to be shown, modally. The focus
@@ -63,8 +56,6 @@ signals:
     void aboutRequested();
     // Ctrl+T, or "Turn Chart…" on the order list.
     void turnChartRequested();
-    // The roster, the phase or the order shown may have changed.
-    void turnChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,27 +65,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void nextPhase();
-    void resetPhase();
-    void toggleOrder();
+    QAction* addCommand(const QString& text, const QString& name, const QList<QKeySequence>& keys);
+    void makeCommands();
     void loadRoster();
-    void loadFile(const std::optional<FileName>& name, bool undoable);
+    void loadFile(const std::optional<FileName>& name);
     // Whether the Save went through; false when its dialog was cancelled.
     bool saveRoster();
-    // Saves under this name (as ".orv"), which the roster then has.
     void saveTo(const FileName& name);
-    void markSaved();
     // With unsaved changes, asks whether to save them first; false: Cancel.
     bool mayReplaceRoster();
-    void rememberFolder(const FileName& file);
-    static std::optional<QString> DroppedFile(const QMimeData* data);
-    void exitProgram();
     void requestKeepingFocus(void (MainWindow::*request)());
-
-    void showTrackerState();
+    void showTurn();
     void showDefaultFor(QObject* focused);
 
-    std::unique_ptr<Tracker> tracker_;
+    Session& session_;
+    std::unique_ptr<FileDialogs> fileDialogs_;
     QLabel* phaseLabel_;
     OrderModel* orderModel_;
     NameListView* orderList_;
@@ -107,15 +92,8 @@ private:
     QPushButton* aboutButton_;
     QPushButton* exitButton_;
     QList<QPushButton*> buttons_;
+    QList<QAction*> commands_;
     Announcer* announcer_;
-    QFileDialog* openDialog_ = nullptr;
-    QFileDialog* saveDialog_ = nullptr;
-    QUndoStack* history_;
-    std::exception_ptr historyFailure_; // what an undo or redo raised
-    FileName currentFile_; // the roster's file, empty for a new roster
-    unsigned long savedRevision_ = 0;
-    QString lastOpened_;
-    QString lastSaved_;
 };
 
 } // namespace orvanel

@@ -4,8 +4,7 @@
 
 #include "ui/Modal.h"
 
-#include "files/FileError.h"
-#include "files/Text.h"
+#include "session/Session.h"
 #include "ui/Look.h"
 
 #include <QDialog>
@@ -70,19 +69,7 @@ void ShowError(QWidget* parent, const QString& message)
 
 void ShowCurrentFailure(QWidget* parent)
 {
-    QString message;
-    try {
-        throw;
-    } catch (const FileError& e) {
-        message = e.Text();
-    } catch (const Failure& e) {
-        message = ToQString(e.Message());
-    } catch (const std::exception& e) {
-        message = QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        message = QObject::tr("Unexpected failure");
-    }
-    ShowError(parent, message);
+    ShowError(parent, FailureMessage(std::current_exception()));
 }
 
 } // namespace orvanel

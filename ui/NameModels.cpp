@@ -6,6 +6,7 @@
 
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
+#include "session/Session.h"
 #include "files/Text.h"
 #include "ui/Look.h"
 
@@ -35,22 +36,20 @@ QVariant NameData(std::string_view name, int role)
 // A list view lays out a reset list by asking for every row's index; asked
 // directly, without the base's checks through two more calls, that stays a
 // small part of a step on a full roster.
-#define ORVANEL_LIST_INDEX(Model)                                                                                      \
-    QModelIndex Model::index(int row, int column, const QModelIndex& parent) const                                     \
-    {                                                                                                                  \
-        if (row < 0 || row >= rows_ || column != 0 || parent.isValid())                                                \
-            return {};                                                                                                 \
-        return createIndex(row, 0);                                                                                    \
-    }
+QModelIndex OrderModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || row >= rows_ || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
+}
 
-ORVANEL_LIST_INDEX(OrderModel)
-ORVANEL_LIST_INDEX(RosterModel)
-
-OrderModel::OrderModel(const Tracker& tracker, QObject* parent)
+OrderModel::OrderModel(const Session& session, QObject* parent)
     : QAbstractListModel(parent)
-    , tracker_(tracker)
-    , rows_(static_cast<int>(tracker.ShownOrder().size()))
-{ }
+    , session_(session)
+    , rows_(static_cast<int>(session.tracker().ShownOrder().size()))
+{
+    connect(&session, &Session::turnChanged, this, &OrderModel::refresh);
+}
 
 int OrderModel::rowCount(const QModelIndex& parent) const
 {
@@ -59,55 +58,57 @@ int OrderModel::rowCount(const QModelIndex& parent) const
 
 QVariant OrderModel::data(const QModelIndex& index, int role) const
 {
-    const auto& order = tracker_.ShownOrder();
-    if (!index.isValid() || index.row() >= static_cast<int>(order.size()))
+    const auto& order = session_.tracker().ShownOrder();
+    if (!index.isValid() || index.row() >= rows_ || index.row() >= static_cast<int>(order.size()))
         return {};
     return NameData(order[static_cast<std::size_t>(index.row())], role);
 }
 
 void OrderModel::refresh()
 {
+    // Refilling is no selection change the user made; a reset clears the
+    // selection without telling.
     beginResetModel();
-    rows_ = static_cast<int>(tracker_.ShownOrder().size());
+    rows_ = static_cast<int>(session_.tracker().ShownOrder().size());
     endResetModel();
 }
 
-RosterModel::RosterModel(const Tracker& tracker, QObject* parent)
+RosterModel::RosterModel(const Session& session, QObject* parent)
     : QAbstractListModel(parent)
-    , tracker_(tracker)
-    , rows_(tracker.LineCount())
-{ }
+    , session_(session)
+{
+    // Each bracket opens before the roster changes and closes after it.
+    connect(&session, &Session::linesAboutToBeInserted, this,
+        [this](int first, int last) { beginInsertRows({}, first, last); });
+    connect(&session, &Session::linesInserted, this, &RosterModel::endInsertRows);
+    connect(&session, &Session::linesAboutToBeRemoved, this,
+        [this](int first, int last) { beginRemoveRows({}, first, last); });
+    connect(&session, &Session::linesRemoved, this, &RosterModel::endRemoveRows);
+    connect(&session, &Session::rosterAboutToBeReset, this, &RosterModel::beginResetModel);
+    connect(&session, &Session::rosterReset, this, &RosterModel::endResetModel);
+    connect(&session, &Session::lineReplaced, this, [this](int row) {
+        const QModelIndex changed = index(row);
+        emit dataChanged(changed, changed);
+    });
+}
+
+QModelIndex RosterModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (row < 0 || row >= session_.tracker().LineCount() || column != 0 || parent.isValid())
+        return {};
+    return createIndex(row, 0);
+}
 
 int RosterModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : rows_;
+    return parent.isValid() ? 0 : session_.tracker().LineCount();
 }
 
 QVariant RosterModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= tracker_.LineCount())
+    if (!index.isValid() || index.row() >= session_.tracker().LineCount())
         return {};
-    return NameData(NameOf(tracker_.Roster().At(index.row())), role);
-}
-
-void RosterModel::refresh()
-{
-    beginResetModel();
-    rows_ = tracker_.LineCount();
-    endResetModel();
-}
-
-void RosterModel::lineRemoved(int row)
-{
-    beginRemoveRows({}, row, row);
-    rows_ = tracker_.LineCount();
-    endRemoveRows();
-}
-
-void RosterModel::lineChanged(int row)
-{
-    const QModelIndex changed = index(row);
-    emit dataChanged(changed, changed);
+    return NameData(NameOf(session_.tracker().Roster().At(index.row())), role);
 }
 
 } // namespace orvanel

@@ -8,47 +8,42 @@
 
 namespace orvanel {
 
-class Tracker;
+class Session;
 
-// The names the order list shows: the tracker's shown order, read in place.
-// Nothing is copied; a list view asks only for the rows it paints.
+// The names the order list shows: the session's shown order, read in place.
+// Nothing is copied; a list view asks only for the rows it paints. It starts
+// anew whenever the session says the turn changed.
 class OrderModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    explicit OrderModel(const Tracker& tracker, QObject* parent = nullptr);
+    explicit OrderModel(const Session& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
 
-    // The tracker built or switched its order: the list starts anew.
+private:
     void refresh();
 
-private:
-    const Tracker& tracker_;
+    const Session& session_;
     int rows_ = 0;
 };
 
 // The names of the roster lines, in roster order, read in place: entry i is
-// the name of line i.
+// the name of line i. Rows go and come as the session says lines do.
 class RosterModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    explicit RosterModel(const Tracker& tracker, QObject* parent = nullptr);
+    explicit RosterModel(const Session& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override;
 
-    void refresh(); // the whole roster may have changed
-    void lineRemoved(int row); // after the line at row was deleted
-    void lineChanged(int row); // after the line at row was replaced
-
 private:
-    const Tracker& tracker_;
-    int rows_ = 0;
+    const Session& session_;
 };
 
 } // namespace orvanel

@@ -10,9 +10,10 @@
 namespace orvanel {
 
 Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random)
-    : mainWindow(arguments, std::move(random))
-    , addCharacter(mainWindow.tracker(), &mainWindow)
-    , editCharacters(mainWindow.tracker(), &mainWindow)
+    : session(std::move(random))
+    , mainWindow(session)
+    , addCharacter(session, &mainWindow)
+    , editCharacters(session, &mainWindow)
     , characterEditor(&editCharacters)
     , about(&mainWindow)
 {
@@ -25,15 +26,15 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     QObject::connect(&editCharacters, &EditCharactersDialog::editRequested, &characterEditor, &CharacterEditor::edit);
     QObject::connect(
         &characterEditor, &CharacterEditor::characterEdited, &editCharacters, &EditCharactersDialog::applyEdit);
-    QObject::connect(&addCharacter, &AddCharacterDialog::rosterChanged, &mainWindow, &MainWindow::recordChange);
-    QObject::connect(&editCharacters, &EditCharactersDialog::rosterChanged, &mainWindow, &MainWindow::recordChange);
+    mainWindow.start(arguments);
 }
 
 TurnChartWindow& Program::turnChart()
 {
     if (!turnChart_) {
-        turnChart_ = std::make_unique<TurnChartWindow>(mainWindow.tracker(), &mainWindow);
-        QObject::connect(&mainWindow, &MainWindow::turnChanged, turnChart_.get(), &TurnChartWindow::follow);
+        turnChart_ = std::make_unique<TurnChartWindow>(session, &mainWindow);
+        // The program's keys work while the chart has the focus, too.
+        turnChart_->addActions(mainWindow.commandActions());
     }
     return *turnChart_;
 }

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/Random.h"
+#include "session/Session.h"
 #include "ui/AboutBox.h"
 #include "ui/AddCharacterDialog.h"
 #include "ui/CharacterEditor.h"
@@ -16,17 +16,21 @@
 
 namespace orvanel {
 
-// The program's windows, created once each in this order: the main window
-// (whose creation starts the tracker and loads the command line's roster),
-// then the dialogs, which live hidden until the end. The Turn Chart is made
-// when it is first asked for, since few turns need it and start-up should
-// not pay for it. The constructor and turnChart() are the one place where the
-// windows are wired to each other.
+class RandomSource;
+
+// The session and the program's windows, created once each in this order:
+// the session, the main window, then the dialogs, which live hidden until
+// the end; then the session starts with the command line's roster. The Turn
+// Chart is made when it is first asked for, since few turns need it and
+// start-up should not pay for it. The constructor and turnChart() are the
+// one place where the windows are wired to each other; each follows the
+// session by itself.
 struct Program {
     explicit Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random = nullptr);
 
     TurnChartWindow& turnChart();
 
+    Session session;
     MainWindow mainWindow;
     AddCharacterDialog addCharacter;
     EditCharactersDialog editCharacters;

@@ -7,6 +7,7 @@
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
+#include "session/Session.h"
 #include "files/Text.h"
 
 #include <QColor>
@@ -19,10 +20,32 @@ namespace {
 const QString kMark = QStringLiteral("\u25CF"); // a filled circle
 } // namespace
 
-TurnChartModel::TurnChartModel(const Tracker& tracker, QObject* parent)
+TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     : QAbstractTableModel(parent)
-    , tracker_(tracker)
-{ }
+    , session_(session)
+{
+    // Rows are the roster's lines as they act: any change of the roster
+    // opens a reset that the order built after it closes.
+    const auto begin = [this] {
+        if (following_ && !std::exchange(resetting_, true))
+            beginResetModel();
+    };
+    connect(&session, &Session::linesAboutToBeInserted, this, begin);
+    connect(&session, &Session::linesAboutToBeRemoved, this, begin);
+    connect(&session, &Session::rosterAboutToBeReset, this, begin);
+    connect(&session, &Session::lineReplaced, this, [this, begin] { begin(); });
+    connect(&session, &Session::turnChanged, this, [this] {
+        if (following_)
+            refresh();
+    });
+}
+
+void TurnChartModel::setFollowing(bool following)
+{
+    following_ = following;
+    if (following)
+        refresh();
+}
 
 int TurnChartModel::rowCount(const QModelIndex& parent) const
 {
@@ -41,7 +64,8 @@ int TurnChartModel::phaseColumn() const
 
 QVariant TurnChartModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())
+    const Tracker& tracker_ = session_.tracker();
+    if (!index.isValid() || resetting_ || index.row() >= static_cast<int>(rows_.size())
         || rows_[static_cast<std::size_t>(index.row())].line >= tracker_.LineCount())
         return {};
     const Row& row = rows_[static_cast<std::size_t>(index.row())];
@@ -96,6 +120,7 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
 
 void TurnChartModel::rebuild()
 {
+    const Tracker& tracker_ = session_.tracker();
     // Those that act and whose Dexterity reads, highest first; then those
     // that act with an unreadable Dexterity, those whose Speed is outside the
     // chart, and those whose Speed does not read, each in roster order.
@@ -151,9 +176,11 @@ void TurnChartModel::rebuild()
 void TurnChartModel::refresh()
 {
     // Every recompute may draw its ties anew, and the rows follow them.
-    beginResetModel();
+    if (!std::exchange(resetting_, true))
+        beginResetModel();
     rebuild();
-    phase_ = tracker_.Phase();
+    phase_ = session_.tracker().Phase();
+    resetting_ = false;
     endResetModel();
 }
 

@@ -10,7 +10,7 @@
 
 namespace orvanel {
 
-class Tracker;
+class Session;
 
 // The whole turn at a glance: one row for each roster line, those that act
 // as they act (highest Dexterity first, ties as the current phase drew them,
@@ -27,17 +27,19 @@ public:
     static constexpr int kDexterityColumn = 2;
     static constexpr int kFirstPhaseColumn = 3;
 
-    explicit TurnChartModel(const Tracker& tracker, QObject* parent = nullptr);
+    explicit TurnChartModel(const Session& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    // The roster or the phase may have changed.
-    void refresh();
+    // Follows the session while on (the chart is open); catches up when
+    // turned on.
+    void setFollowing(bool following);
 
 private:
+    void refresh();
     struct Row {
         int line; // index in the roster
         std::int32_t speed;
@@ -48,9 +50,11 @@ private:
     void rebuild();
     int phaseColumn() const;
 
-    const Tracker& tracker_;
+    const Session& session_;
     std::vector<Row> rows_;
     int phase_ = 0;
+    bool following_ = false;
+    bool resetting_ = false;
 };
 
 } // namespace orvanel

@@ -18,9 +18,9 @@
 
 namespace orvanel {
 
-TurnChartWindow::TurnChartWindow(const Tracker& tracker, QWidget* parent)
+TurnChartWindow::TurnChartWindow(const Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window)
-    , model_(new TurnChartModel(tracker, this))
+    , model_(new TurnChartModel(session, this))
     , table_(new QTableView(this))
 {
     setObjectName(QStringLiteral("turnChart"));
@@ -99,22 +99,17 @@ void TurnChartWindow::place()
 
 void TurnChartWindow::hideEvent(QHideEvent* event)
 {
+    model_->setFollowing(false);
     const QRect frame = geometry();
     Settings::User().setValue(QStringLiteral("turnChartGeometry"),
         QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     QWidget::hideEvent(event);
 }
 
-void TurnChartWindow::follow()
-{
-    // A hidden chart catches up when it is shown.
-    if (isVisible())
-        model_->refresh();
-}
-
 void TurnChartWindow::showEvent(QShowEvent* event)
 {
-    model_->refresh();
+    // A hidden chart does no work; it catches up when it is shown.
+    model_->setFollowing(true);
     QWidget::showEvent(event);
 }
 

@@ -10,7 +10,7 @@ class QTableView;
 
 namespace orvanel {
 
-class Tracker;
+class Session;
 class TurnChartModel;
 
 // The Turn Chart: who acts in which phase of the whole turn, beside the main
@@ -19,12 +19,10 @@ class TurnChartWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TurnChartWindow(const Tracker& tracker, QWidget* parent = nullptr);
+    explicit TurnChartWindow(const Session& session, QWidget* parent = nullptr);
 
     // Shows the chart, or brings it to the front.
     void open();
-    // The roster or the phase may have changed.
-    void follow();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 #include "files/CommandLine.h"
 #include "files/SystemCalls.h"
 #include "ui/Look.h"
+#include "core/Random.h"
 #include "ui/Program.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "files/Commands.h"
+#include "session/Commands.h"
 
 #include "core/Failure.h"
 #include "core/RosterLine.h"
@@ -63,7 +63,7 @@ void RunTellingChange(
 }
 
 void AddCharacter(
-    Tracker& tracker, std::int32_t speed, std::int32_t dexterity, std::string_view name, RosterChange* change)
+    Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity, RosterChange* change)
 {
     const int index = tracker.AddLine(CharacterLine(speed, dexterity, name));
     if (change)
@@ -79,7 +79,7 @@ void DeleteCharacter(Tracker& tracker, int index, RosterChange* change)
     tracker.Recompute();
 }
 
-void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int32_t dexterity, std::string_view name,
+void ReplaceCharacter(Tracker& tracker, int index, std::string_view name, std::int32_t speed, std::int32_t dexterity,
     RosterChange* change)
 {
     const std::string old = index >= 0 && index < tracker.LineCount() ? tracker.LineAt(index) : std::string();

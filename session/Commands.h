@@ -49,7 +49,7 @@ void RunTellingChange(
 // Adds the character at its sorted place. A typed Dexterity may still be out
 // of its limits; it is brought into them. Throws InsertError on a full
 // roster, which then stays as it was and is not recomputed.
-void AddCharacter(Tracker& tracker, std::int32_t speed, std::int32_t dexterity, std::string_view name,
+void AddCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity,
     RosterChange* change = nullptr);
 
 // Deletes the line at index, if there is one (-1: nothing selected), and
@@ -59,7 +59,7 @@ void DeleteCharacter(Tracker& tracker, int index, RosterChange* change = nullptr
 // Puts the edited character in the place of the line at index, which keeps
 // its index, then recomputes. Throws IndexError, roster untouched and not
 // recomputed, for an index outside the roster.
-void ReplaceCharacter(Tracker& tracker, int index, std::int32_t speed, std::int32_t dexterity, std::string_view name,
+void ReplaceCharacter(Tracker& tracker, int index, std::string_view name, std::int32_t speed, std::int32_t dexterity,
     RosterChange* change = nullptr);
 
 // What a Load did. Once the file was read, whole or in part, or named none

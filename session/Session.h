@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/Tracker.h"
+#include "files/FileError.h"
+#include "files/RosterFile.h"
+#include "session/Commands.h"
+
+#include <QObject>
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+class QUndoStack;
+
+namespace orvanel {
+
+class RandomSource;
+
+// The session: the tracker, the undo history, the roster's file name and
+// whether it is saved. Every window and model talks to it and to nothing
+// else; its signals tell each of them what changed. Every change of the
+// roster is a command on the history whose redo does the work; the saved
+// state is the history's clean state.
+class Session : public QObject, private RosterObserver {
+    Q_OBJECT
+
+public:
+    static constexpr int kUndoLimit = 100;
+
+    // Without a source the tracker draws from a clock-seeded generator.
+    explicit Session(std::unique_ptr<RandomSource> random, QObject* parent = nullptr);
+    ~Session() override;
+
+    // What the windows read; they change it only through the calls below.
+    const Tracker& tracker() const { return *tracker_; }
+    QUndoStack* history() const { return history_; }
+    // The roster's file, empty for a new roster.
+    const FileName& fileName() const { return fileName_; }
+    bool isSaved() const;
+
+    // Starts the turn and loads the roster named at start, if any, with
+    // nothing to undo. The outcome holds what the user is to be told.
+    LoadOutcome start(const std::optional<FileName>& roster);
+
+    // The changes of the roster, each a command on the history (text "Add
+    // Zed"). Each throws what the user is to be told; one that changed
+    // nothing leaves no entry.
+    void addCharacter(std::string_view name, std::int32_t speed, std::int32_t dexterity);
+    void deleteCharacter(int index);
+    void editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity);
+    // The Load command once its dialog closed (no name: cancelled), as an
+    // entry of the history. The outcome holds what the user is to be told.
+    LoadOutcome load(const std::optional<FileName>& chosen);
+    // Saves under the chosen name (as ".orv"), which the roster then has.
+    // Returns the failure to sync the folder once the file was in place.
+    [[nodiscard]] std::optional<FileError> save(const FileName& chosen);
+
+    void nextPhase();
+    void resetPhase();
+    bool togglePrevious();
+
+    void undo();
+    void redo();
+
+    // For the commands: what an undo or redo raised, to be told once the
+    // history is done with it.
+    void keepFailure(std::exception_ptr failure);
+    Tracker& mutableTracker() { return *tracker_; }
+    void setFileName(const FileName& name);
+
+signals:
+    void linesAboutToBeInserted(int first, int last);
+    void linesInserted(int first, int last);
+    void linesAboutToBeRemoved(int first, int last);
+    void linesRemoved(int first, int last);
+    void lineReplaced(int index);
+    void rosterAboutToBeReset();
+    void rosterReset();
+    // The phase, the order or which order is shown may have changed.
+    void turnChanged();
+    void savedChanged(bool saved);
+    void fileNameChanged();
+    // An undo or redo through the history's own actions failed so.
+    void failed(const QString& message);
+
+private:
+    void LinesAboutToBeInserted(int first, int last) override { emit linesAboutToBeInserted(first, last); }
+    void LinesInserted(int first, int last) override { emit linesInserted(first, last); }
+    void LinesAboutToBeRemoved(int first, int last) override { emit linesAboutToBeRemoved(first, last); }
+    void LinesRemoved(int first, int last) override { emit linesRemoved(first, last); }
+    void LineReplaced(int index) override { emit lineReplaced(index); }
+    void RosterAboutToBeReset() override { emit rosterAboutToBeReset(); }
+    void RosterReset() override { emit rosterReset(); }
+
+    // Pushes the command, whose redo does the work; raises its failure.
+    void run(class RosterCommand* command);
+    void raiseFailure();
+    void followLoad(const FileName& name, bool whole);
+
+    std::unique_ptr<Tracker> tracker_;
+    QUndoStack* history_;
+    FileName fileName_;
+    std::exception_ptr failure_;
+    bool running_ = false;
+    bool saved_ = true;
+};
+
+// What the user is told of a failure, from the failure being handled.
+QString FailureMessage(std::exception_ptr failure);
+
+} // namespace orvanel

@@ -1,0 +1,62 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/Random.h"
+#include "core/RosterLine.h"
+#include "session/Session.h"
+#include "tests/ScriptedRandom.h"
+#include "ui/Program.h"
+
+#include <QAbstractItemView>
+#include <QFile>
+#include <QStringList>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orvanel::testing {
+
+// The program as the user starts it, its main window shown: the command
+// line as the system's bytes, ties drawn from a script (0s) unless a
+// generator is given.
+inline std::unique_ptr<Program> StartProgram(
+    const QStringList& arguments = {"orvanel"}, std::unique_ptr<RandomSource> random = nullptr)
+{
+    std::vector<std::string> bytes;
+    for (const QString& argument : arguments)
+        bytes.push_back(QFile::encodeName(argument).toStdString());
+    auto program = std::make_unique<Program>(bytes, random ? std::move(random) : std::make_unique<ScriptedRandom>());
+    program->mainWindow.show();
+    return program;
+}
+
+// Characters added as the user adds them, each "Speed Dexterity Name" one
+// Add on the history.
+inline void AddCharacters(Program& p, std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines)
+        p.session.addCharacter(NameOf(line), SpeedOf(line), DexterityOf(line));
+}
+
+// Roster lines put in as they are, odd ones too, then the order built: a
+// roster the program was given, no change of the user's.
+inline void PutLines(Program& p, const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines)
+        p.session.mutableTracker().AddLine(line);
+    p.session.mutableTracker().Recompute();
+}
+
+// The names a list shows, in order.
+inline QStringList Names(const QAbstractItemView* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        names << list->model()->index(i, 0).data().toString();
+    return names;
+}
+
+} // namespace orvanel::testing

@@ -1,0 +1,98 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/FileDialogs.h"
+
+#include "files/Settings.h"
+#include "session/Commands.h"
+#include "ui/Modal.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace orvanel {
+
+namespace {
+
+QStringList RosterFilters()
+{
+#ifdef Q_OS_WIN
+    return {QStringLiteral("Orvanel (*.orv)"), QStringLiteral("All Files (*.*)")};
+#else
+    // Here "*.*" would hide every name without a dot; "*" is all files.
+    return {QStringLiteral("Orvanel (*.orv)"), QStringLiteral("All Files (*)")};
+#endif
+}
+
+QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
+{
+    auto* dialog = new QFileDialog(parent);
+    dialog->setObjectName(
+        mode == QFileDialog::AcceptSave ? QStringLiteral("saveDialog") : QStringLiteral("openDialog"));
+    dialog->setAcceptMode(mode);
+    // Load takes names that do not exist yet: that is how a new roster starts.
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilters(RosterFilters());
+    if (mode == QFileDialog::AcceptSave)
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    // A first run starts where the dialog starts.
+    const QString folder = Settings::User().value(QStringLiteral("lastFolder"));
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dialog->setDirectory(folder);
+    return dialog;
+}
+
+// Shows the dialog with the first filter and the last confirmed name; gives
+// the chosen name, or nothing when the user cancelled.
+std::optional<QString> AskFileName(QFileDialog& dialog, QString& lastName)
+{
+    dialog.selectNameFilter(RosterFilters().constFirst());
+    if (!lastName.isEmpty())
+        dialog.selectFile(lastName);
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    lastName = dialog.selectedFiles().constFirst();
+    return lastName;
+}
+
+} // namespace
+
+FileDialogs::FileDialogs(QWidget* parent)
+    : parent_(parent)
+{ }
+
+QFileDialog* FileDialogs::openDialog()
+{
+    if (!openDialog_)
+        openDialog_ = MakeFileDialog(parent_, QFileDialog::AcceptOpen);
+    return openDialog_;
+}
+
+QFileDialog* FileDialogs::saveDialog()
+{
+    if (!saveDialog_)
+        saveDialog_ = MakeFileDialog(parent_, QFileDialog::AcceptSave);
+    return saveDialog_;
+}
+
+std::optional<FileName> FileDialogs::askLoad()
+{
+    return DialogFileName(AskFileName(*openDialog(), lastOpened_), FileUse::Load);
+}
+
+std::optional<FileName> FileDialogs::askSave()
+{
+    return DialogFileName(AskFileName(*saveDialog(), lastSaved_), FileUse::Save);
+}
+
+void FileDialogs::rememberFolder(const FileName& file)
+{
+    const QString folder = QFileInfo(DisplayName(file)).absolutePath();
+    Settings::User().setValue(QStringLiteral("lastFolder"), folder);
+    for (QFileDialog* dialog : {openDialog_, saveDialog_})
+        if (dialog)
+            dialog->setDirectory(folder);
+}
+
+} // namespace orvanel

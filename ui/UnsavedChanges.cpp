@@ -1,0 +1,38 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/UnsavedChanges.h"
+
+#include "ui/Modal.h"
+
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
+
+namespace orvanel {
+
+QMessageBox::StandardButton AskToSaveChanges(QWidget* parent, const FileName& rosterFile)
+{
+    const QString text = rosterFile.empty()
+        ? QObject::tr("Save the new roster?")
+        : QObject::tr("Save the changes to %1?").arg(DisplayName(rosterFile.substr(rosterFile.rfind('/') + 1)));
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanel"), text,
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("unsavedChanges"));
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    return static_cast<QMessageBox::StandardButton>(RunModal(box));
+}
+
+std::optional<QString> DroppedRosterFile(const QMimeData* data)
+{
+    if (!data || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
+        return std::nullopt;
+    const QString path = data->urls().constFirst().toLocalFile();
+    if (QFileInfo(path).isDir())
+        return std::nullopt;
+    return path;
+}
+
+} // namespace orvanel

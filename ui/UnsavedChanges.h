@@ -1,0 +1,26 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "files/RosterFile.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <optional>
+
+class QMimeData;
+class QWidget;
+
+namespace orvanel {
+
+// The question before unsaved changes would be lost: "Save the changes to
+// r.orv?" (or "Save the new roster?"), with Save, Discard and Cancel.
+QMessageBox::StandardButton AskToSaveChanges(QWidget* parent, const FileName& rosterFile);
+
+// The one local file a drop brings, as Load takes one; nothing for several
+// files, a folder or what is no file.
+std::optional<QString> DroppedRosterFile(const QMimeData* data);
+
+} // namespace orvanel
