@@ -122,8 +122,9 @@ BENCHMARK_CAPTURE(TrackerStep, Reset, &Tracker::ResetPhase)->Unit(benchmark::kMi
 
 void BM_WindowToggle(benchmark::State& state)
 {
-    MainWindow& window = Shown(kFull).mainWindow;
-    window.tracker().NextPhase();
+    Program& program = Shown(kFull);
+    MainWindow& window = program.mainWindow;
+    program.session.nextPhase();
     auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
     for (auto _ : state) {
         list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
@@ -166,7 +167,7 @@ void BM_DeleteAndMakeEdit(benchmark::State& state)
         const std::string line = tracker.LineAt(0);
         Click(dialog, "deleteButton");
         list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-        dialog.applyEdit(7, 14, QStringLiteral("Edited"));
+        dialog.applyEdit(QStringLiteral("Edited"), 7, 14);
         dialog.repaint();
         state.PauseTiming();
         tracker.InsertLine(0, line);

@@ -106,6 +106,20 @@ void Tracker::InsertLine(int index, std::string line)
         observer_->LinesInserted(index, index);
 }
 
+void Tracker::AssignLines(std::vector<std::string> lines)
+{
+    if (lines.size() > static_cast<std::size_t>(kMaxLines))
+        throw InsertError();
+    for (auto& line : lines)
+        line = Cut(std::move(line));
+    if (observer_)
+        observer_->RosterAboutToBeReset();
+    roster_.Assign(std::move(lines));
+    ++revision_;
+    if (observer_)
+        observer_->RosterReset();
+}
+
 void Tracker::ReplaceLine(int index, std::string line)
 {
     if (index < 0 || index >= roster_.Count())

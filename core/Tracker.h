@@ -50,6 +50,10 @@ public:
     // The same as AddLine for each line in turn, faster on an empty roster.
     void AddLines(std::vector<std::string> lines);
     void InsertLine(int index, std::string line);
+    // Puts these lines in the roster's place, in this order, at once (Undo
+    // and Redo of a Load). Throws InsertError, roster untouched, for more
+    // than the roster takes.
+    void AssignLines(std::vector<std::string> lines);
     // Puts line in the place of the line at index, keeping its index even
     // where it sorts elsewhere. Throws IndexError, roster untouched, for an
     // index outside the roster; it can never lose the old line.

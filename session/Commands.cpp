@@ -26,13 +26,14 @@ std::string CharacterLine(std::int32_t speed, std::int32_t dexterity, std::strin
 
 void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed, const std::vector<std::string>& added)
 {
-    // A whole roster goes at once; a line or two one by one.
-    if (index == 0 && static_cast<int>(removed.size()) == tracker.LineCount()) {
-        tracker.ClearLines();
-    } else {
-        for (std::size_t i = 0; i < removed.size(); ++i)
-            tracker.DeleteLine(index);
+    // A whole roster goes and comes at once, in its order; a line or two
+    // one by one.
+    if (index == 0 && static_cast<int>(removed.size()) == tracker.LineCount() && removed.size() + added.size() > 2) {
+        tracker.AssignLines(added);
+        return;
     }
+    for (std::size_t i = 0; i < removed.size(); ++i)
+        tracker.DeleteLine(index);
     for (std::size_t i = 0; i < added.size(); ++i)
         tracker.InsertLine(index + static_cast<int>(i), added[i]);
 }

@@ -45,8 +45,7 @@ inline void AddCharacters(Program& p, std::initializer_list<const char*> lines)
 // roster the program was given, no change of the user's.
 inline void PutLines(Program& p, const std::vector<std::string>& lines)
 {
-    for (const std::string& line : lines)
-        p.session.mutableTracker().AddLine(line);
+    p.session.mutableTracker().AddLines(lines);
     p.session.mutableTracker().Recompute();
 }
 

@@ -10,6 +10,7 @@
 #include "session/Commands.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
+#include "ui/CommandActions.h"
 #include "ui/FileDialogs.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
@@ -28,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QUndoStack>
 
 namespace orvanel {
 
@@ -46,16 +46,6 @@ QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* ob
     if (className == QLatin1String(MainWindow::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
-}
-
-// The standard keys of a command, then any the program has always had.
-QList<QKeySequence> Keys(QKeySequence::StandardKey standard, const QList<QKeySequence>& more = {})
-{
-    QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
-    for (const QKeySequence& key : more)
-        if (!keys.contains(key))
-            keys << key;
-    return keys;
 }
 
 } // namespace
@@ -163,59 +153,20 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::addCommand(const QString& text, const QString& name, const QList<QKeySequence>& keys)
-{
-    auto* action = new QAction(text, this);
-    action->setObjectName(name);
-    action->setShortcuts(keys);
-    addAction(action);
-    commands_ << action;
-    return action;
-}
-
 void MainWindow::makeCommands()
 {
-    // Each button's command with the standard keys; its tooltip shows them.
-    const struct {
-        QPushButton* button;
-        QString text;
-        QString name;
-        QKeySequence::StandardKey keys;
-        QKeySequence usual; // where the platform has none for it
-    } commands[] = {
-        {loadButton_, tr("Load"), QStringLiteral("loadAction"), QKeySequence::Open, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {saveButton_, tr("Save"), QStringLiteral("saveAction"), QKeySequence::Save, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {exitButton_, tr("Exit"), QStringLiteral("exitAction"), QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {aboutButton_, tr("About"), QStringLiteral("aboutAction"), QKeySequence::HelpContents,
-            QKeySequence(Qt::Key_F1)}};
-    for (const auto& command : commands) {
-        QAction* action = addCommand(command.text, command.name, Keys(command.keys, {command.usual}));
-        QPushButton* button = command.button;
-        connect(action, &QAction::triggered, button, &QPushButton::click);
-        button->setToolTip(command.text + QStringLiteral(" (")
-            + action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
-    }
-
+    commands_ = MakeCommandActions(
+        this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
     // The menu entry shows its key; the key works anywhere in the window.
-    QAction* chart = addCommand(tr("Turn Chart\u2026"), QStringLiteral("turnChartAction"),
-        {QKeySequence(Qt::CTRL | Qt::Key_T)});
+    auto* chart = new QAction(tr("Turn Chart\u2026"), this);
+    chart->setObjectName(QStringLiteral("turnChartAction"));
+    chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     chart->setShortcutVisibleInContextMenu(true);
     connect(chart, &QAction::triggered, this, &MainWindow::turnChartRequested);
+    addAction(chart);
+    commands_ << chart;
     orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
     orderList_->addAction(chart);
-
-    // Their text says what they take back: "Undo Delete Bea".
-    QAction* undo = session_.history()->createUndoAction(this);
-    undo->setObjectName(QStringLiteral("undoAction"));
-    undo->setShortcuts(Keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
-    QAction* redo = session_.history()->createRedoAction(this);
-    redo->setObjectName(QStringLiteral("redoAction"));
-    redo->setShortcuts(
-        Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    for (QAction* action : {undo, redo}) {
-        addAction(action);
-        commands_ << action;
-    }
 }
 
 void MainWindow::start(const std::vector<std::string>& arguments)

@@ -65,7 +65,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QAction* addCommand(const QString& text, const QString& name, const QList<QKeySequence>& keys);
     void makeCommands();
     void loadRoster();
     void loadFile(const std::optional<FileName>& name);

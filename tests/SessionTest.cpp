@@ -1,0 +1,181 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The session without a window: its history, its saved state and what a
+// failing command leaves.
+#include "core/Failure.h"
+#include "core/Tracker.h"
+#include "session/Session.h"
+#include "tests/ScriptedRandom.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+
+using namespace orvanel;
+using orvanel::testing::ScriptedRandom;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+FileName Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+} // namespace
+
+class SessionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSavedMarkIsTheHistorysCleanState_data()
+    {
+        // Steps on a session started from a saved roster of Bea and Cy: a (add
+        // Dov), d (delete line 0), e (edit line 0), u (undo), r (redo),
+        // s (save); then whether it is saved.
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("add") << "a" << false;
+        QTest::newRow("add, undo") << "au" << true;
+        QTest::newRow("add, undo, redo") << "aur" << false;
+        QTest::newRow("add, save") << "as" << true;
+        QTest::newRow("add, save, undo") << "asu" << false;
+        QTest::newRow("add, save, undo, redo") << "asur" << true;
+        QTest::newRow("add, add, undo, save") << "aaus" << true;
+        QTest::newRow("add, add, undo, save, redo") << "aausr" << false;
+        QTest::newRow("delete, edit, undo, undo") << "deuu" << true;
+        QTest::newRow("edit, undo, add") << "eua" << false;
+    }
+
+    void theSavedMarkIsTheHistorysCleanState()
+    {
+        QFETCH(QString, steps);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("r.orv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("12 14 Bea\r\n3 3 Cy\r\n");
+        file.close();
+        Session session(std::make_unique<ScriptedRandom>());
+        QSignalSpy marks(&session, &Session::savedChanged);
+        QVERIFY(!session.start(Bytes(file.fileName())).failure);
+        QVERIFY(session.isSaved());
+        for (const QChar step : steps) {
+            switch (step.toLatin1()) {
+            case 'a':
+                session.addCharacter("Dov", 2, 20);
+                break;
+            case 'd':
+                session.deleteCharacter(0);
+                break;
+            case 'e':
+                session.editCharacter(0, "Bee", 3, 3);
+                break;
+            case 'u':
+                session.undo();
+                break;
+            case 'r':
+                session.redo();
+                break;
+            case 's':
+                QVERIFY(!session.save(Bytes(file.fileName())));
+                break;
+            }
+        }
+        QCOMPARE(session.isSaved(), saved);
+        // Told whenever it flips, last with the state it is in.
+        if (!marks.isEmpty())
+            QCOMPARE(marks.last().at(0).toBool(), saved);
+    }
+
+    void undoTakesBackExactlyTheLinesAndTheirOrder()
+    {
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        session.addCharacter("Dov", 2, 20);
+        session.addCharacter("Ash", 5, 10);
+        const Lines three = session.tracker().Roster().Lines();
+        session.editCharacter(0, "Zed", 1, 1); // keeps its place
+        session.deleteCharacter(1);
+        QCOMPARE(session.history()->undoText(), QString("Delete Dov"));
+        session.undo();
+        QCOMPARE(session.history()->undoText(), QString("Edit Zed"));
+        session.undo();
+        QCOMPARE(session.tracker().Roster().Lines(), three);
+        session.redo();
+        session.redo();
+        QCOMPARE(session.tracker().Roster().Lines(), (Lines{"1 1 Zed", "5 10 Ash"}));
+        // Speed 5 acts in phase 12, Speed 1 does not.
+        QCOMPARE(session.tracker().ShownOrder(), Order{"Ash"});
+    }
+
+    void aCommandThatChangesNothingLeavesNoEntry()
+    {
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        const int entries = session.history()->count();
+        // Make Edit of a line that is not there.
+        QVERIFY_THROWS_EXCEPTION(IndexError, session.editCharacter(5, "x", 1, 1));
+        QCOMPARE(session.history()->count(), entries);
+        // A folder is no roster file: nothing loaded, name and state kept.
+        QTemporaryDir dir;
+        const LoadOutcome outcome = session.load(Bytes(dir.path()));
+        QVERIFY(outcome.failure);
+        QVERIFY(!outcome.replaced);
+        QCOMPARE(session.history()->count(), entries);
+        QCOMPARE(session.tracker().Roster().Lines(), Lines{"12 14 Bea"});
+        QVERIFY(!session.isSaved());
+        QCOMPARE(session.history()->undoText(), QString("Add Bea"));
+    }
+
+    void aFullRosterTakesNoAddAndKeepsItsHistory()
+    {
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.mutableTracker().AddLines(Lines(Tracker::kMaxLines - 1, "6 14 Same"));
+        session.addCharacter("Dov", 2, 20); // the last that fits
+        const int entries = session.history()->count();
+        const Lines before = session.tracker().Roster().Lines();
+        QVERIFY_THROWS_EXCEPTION(InsertError, session.addCharacter("Bea", 12, 14));
+        QCOMPARE(session.history()->count(), entries);
+        QCOMPARE(session.tracker().Roster().Lines(), before);
+        // What is kept still undoes exactly.
+        session.undo();
+        QCOMPARE(session.tracker().LineCount(), Tracker::kMaxLines - 1);
+        QCOMPARE(session.history()->undoText(), QString());
+    }
+
+    void aLoadIsUndoneWithItsNameAndSavedState()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("r.orv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("2 20 Dov\r\n");
+        file.close();
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        QVERIFY(!session.load(Bytes(file.fileName())).failure);
+        QCOMPARE(session.history()->undoText(), QString("Load r.orv"));
+        QVERIFY(session.isSaved());
+        QCOMPARE(session.fileName(), Bytes(file.fileName()));
+        session.undo();
+        QCOMPARE(session.tracker().Roster().Lines(), Lines{"12 14 Bea"});
+        QVERIFY(session.fileName().empty());
+        QVERIFY(!session.isSaved());
+        session.redo();
+        QCOMPARE(session.fileName(), Bytes(file.fileName()));
+        QVERIFY(session.isSaved());
+    }
+};
+
+QTEST_GUILESS_MAIN(SessionTest)
+#include "SessionTest.moc"

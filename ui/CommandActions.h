@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QAction>
+#include <QList>
+
+class QPushButton;
+class QUndoStack;
+class QWidget;
+
+namespace orvanel {
+
+// The buttons whose commands have keys of their own.
+struct CommandButtons {
+    QPushButton* load;
+    QPushButton* save;
+    QPushButton* exit;
+    QPushButton* about;
+};
+
+// The program's commands as actions of the window, with the platform's
+// standard keys (and the usual ones where it has none): Load, Save, Exit
+// and About press their buttons, each of which then shows its key in its
+// tooltip; Undo and Redo come from the history, so their text says what
+// they take back ("Undo Delete Bea").
+QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history);
+
+} // namespace orvanel
