@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QObject>
-#include <QScopeGuard>
 #include <algorithm>
 
 namespace orvanel {
@@ -50,17 +49,6 @@ void RedoChange(Tracker& tracker, const RosterChange& change)
 {
     Apply(tracker, change.index, change.removed, change.added);
     tracker.Recompute();
-}
-
-void RunTellingChange(
-    const std::function<void(RosterChange*)>& command, const std::function<void(const RosterChange&)>& tell)
-{
-    RosterChange change;
-    const auto told = qScopeGuard([&] {
-        if (change.removed != change.added)
-            tell(change);
-    });
-    command(&change);
 }
 
 void AddCharacter(

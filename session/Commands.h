@@ -9,7 +9,6 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,11 +36,6 @@ struct RosterChange {
 void UndoChange(Tracker& tracker, const RosterChange& change);
 // Makes an undone change again, then recomputes.
 void RedoChange(Tracker& tracker, const RosterChange& change);
-
-// Runs a command with a change to fill, and tells the change, once the
-// command is done or has failed, if the roster changed.
-void RunTellingChange(
-    const std::function<void(RosterChange*)>& command, const std::function<void(const RosterChange&)>& tell);
 
 // Each command below tells what it changed through its last argument, when
 // one is given, also when the recompute after the change fails.

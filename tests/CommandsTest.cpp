@@ -5,9 +5,9 @@
 #include "session/Commands.h"
 #include "core/Failure.h"
 #include "core/Tracker.h"
-#include "tests/Expect.h"
 #include "tests/ScriptedRandom.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -17,6 +17,9 @@
 
 namespace orvanel {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using Lines = std::vector<std::string>;
 
@@ -51,7 +54,7 @@ TEST_F(CommandsTest, AddToAFullRosterFailsWithoutARecompute)
 {
     tracker.ClearLines();
     tracker.AddLines(Lines(Tracker::kMaxLines, "1 1 x"));
-    EXPECT_THROW_MSG(AddCharacter(tracker, "One more", 7, 14), InsertError, "Unable to insert a line");
+    EXPECT_THAT([&] { AddCharacter(tracker, "One more", 7, 14); }, ThrowsMessage<InsertError>("Unable to insert a line"));
     EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
     EXPECT_FALSE(Recomputed());
 }
@@ -80,7 +83,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheIndexAndRecomputes)
 TEST_F(CommandsTest, ReplaceOutsideTheRosterChangesNothing)
 {
     for (const int index : {-1, 3}) {
-        EXPECT_THROW_MSG(ReplaceCharacter(tracker, index, "x", 1, 1), IndexError, "List index out of bounds");
+        EXPECT_THAT([&] { ReplaceCharacter(tracker, index, "x", 1, 1); }, ThrowsMessage<IndexError>("List index out of bounds"));
         EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
         EXPECT_FALSE(Recomputed());
     }

@@ -14,6 +14,7 @@
 #include "ui/Program.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAccessible>
 #include <QFile>
 #include <QFileDialog>
@@ -524,6 +525,33 @@ private slots:
         QCOMPARE(Find<QPushButton>(f, "saveButton")->toolTip(), QString("Save (Ctrl+S)"));
         QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!f.isVisible());
+    }
+
+    void theShortcutsWorkWhileTheTurnChartHasTheFocus()
+    {
+        ModalScript modals;
+        auto p = StartProgram();
+        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        p->session.deleteCharacter(0);
+        auto* undo = Find<QAction>(p->mainWindow, "undoAction");
+        QCOMPARE(undo->text(), QString("Undo Delete Bea"));
+        QCOMPARE(Find<QAction>(p->mainWindow, "redoAction")->text(), QString("Redo"));
+        TurnChartWindow& chart = p->turnChart();
+        chart.open();
+        QApplication::setActiveWindow(&chart);
+        QVERIFY(QTest::qWaitForWindowActive(&chart));
+        QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &chart;
+        QCOMPARE(focused->window(), &chart);
+        QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p->session.tracker().LineCount(), 2);
+        QCOMPARE(Find<QAction>(p->mainWindow, "redoAction")->text(), QString("Redo Delete Bea"));
+        QTest::keyClick(focused, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(p->session.tracker().LineCount(), 1);
+        QTest::keyClick(focused, Qt::Key_F1);
+        QTest::keyClick(focused, Qt::Key_O, Qt::ControlModifier);
+        // Load asks first: the roster has changes; Cancel.
+        QCOMPARE(modals.opened, QStringList({"orvanel::AboutBox", "QMessageBox"}));
+        QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
     }
 
     void aDroppedFileLoadsAndOthersAreRefused()

@@ -8,10 +8,10 @@
 #include "core/Tracker.h"
 #include "session/Commands.h"
 #include "files/RosterFile.h"
-#include "tests/Expect.h"
 #include "tests/FaultyCalls.h"
 #include "tests/ScriptedRandom.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -31,6 +31,9 @@
 
 namespace orvanel {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using testing::FaultyCalls;
 using testing::ScriptedRandom;
@@ -196,7 +199,7 @@ TEST_F(RosterFaultsTest, ASaveNeverReplacesWhatIsNoRegularFile)
 {
     tracker.AddLine("2 2 new");
     ASSERT_EQ(mkfifo(Path("pipe.orv").c_str(), 0600), 0);
-    EXPECT_THROW_MSG_HAS((void)SaveRosterFile(tracker, Path("pipe.orv")), FileError, "It is not a regular file");
+    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("pipe.orv")); }, ThrowsMessage<FileError>(HasSubstr("It is not a regular file")));
     struct stat info { };
     ASSERT_EQ(lstat(Path("pipe.orv").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -254,8 +257,7 @@ TEST_F(RosterFaultsTest, ASaveTheProgramMayNotWriteIsRefusedAndKeepsTheFile)
     // lstat, stat, then the check of write permission.
     calls.failAt = 2;
     calls.failError = EACCES;
-    EXPECT_THROW_MSG((void)SaveRosterFile(tracker, Path("r.orv")), FileError,
-        "Unable to save the roster file \"" + Path("r.orv") + "\": Permission denied");
+    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("r.orv")); }, ThrowsMessage<FileError>("Unable to save the roster file \"" + Path("r.orv") + "\": Permission denied"));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"lstat", "stat", "access"}));
     EXPECT_EQ(ReadAll(Path("r.orv")), "1 1 old\r\n");
     EXPECT_EQ(Entries(), QStringList{"r.orv"});
@@ -334,8 +336,7 @@ TEST_P(HostileNames, LoadTellsWhyAndKeepsTheRoster)
         EXPECT_EQ(tracker.LineCount(), 0);
         return;
     }
-    EXPECT_THROW_MSG_HAS(
-        LoadCommand(tracker, name), FileError, "Unable to open the roster file \"" + name + "\": " + message);
+    EXPECT_THAT([&] { LoadCommand(tracker, name); }, ThrowsMessage<FileError>(HasSubstr("Unable to open the roster file \"" + name + "\": " + message)));
     EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_TRUE(tracker.PreviousOrder().empty()); // not recomputed
@@ -375,7 +376,7 @@ TEST_F(RosterFaultsTest, AFolderThatMayNotBeEnteredIsNoNewRoster)
     calls.failAt = 0;
     calls.failError = EACCES;
     tracker.AddLine("12 14 Bea");
-    EXPECT_THROW_MSG_HAS((void)LoadRosterFile(tracker, Path("locked/r.orv")), FileError, "Permission denied");
+    EXPECT_THAT([&] { (void)LoadRosterFile(tracker, Path("locked/r.orv")); }, ThrowsMessage<FileError>(HasSubstr("Permission denied")));
     EXPECT_EQ(tracker.LineCount(), 1);
 }
 
@@ -390,7 +391,7 @@ TEST_F(RosterFaultsTest, ANameThatIsNoUtf8IsOpenedByItsBytes)
     // A dialog's text holding that replacement stands for no file: an error,
     // never an empty new roster.
     EXPECT_FALSE(FileNameOf(DisplayName(name)));
-    EXPECT_THROW_MSG_HAS(DialogFileName(DisplayName(name), FileUse::Load), FileError, "cannot be given to the system");
+    EXPECT_THAT([&] { DialogFileName(DisplayName(name), FileUse::Load); }, ThrowsMessage<FileError>(HasSubstr("cannot be given to the system")));
     unlink(name.c_str()); // the temporary folder cannot name it to remove it
 }
 
@@ -405,8 +406,7 @@ TEST_F(RosterFaultsTest, AFileLargerThanARosterIsRefusedBeforeItIsRead)
     tracker.AddLine("12 14 Bea");
     tracker.Recompute();
     FaultyCalls calls;
-    EXPECT_THROW_MSG(LoadCommand(tracker, name), FileError,
-        "Unable to open the roster file \"" + name + "\": It is too large to be a roster");
+    EXPECT_THAT([&] { LoadCommand(tracker, name); }, ThrowsMessage<FileError>("Unable to open the roster file \"" + name + "\": It is too large to be a roster"));
     EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_EQ(std::count(calls.calls.begin(), calls.calls.end(), "read"), 0);
@@ -435,8 +435,7 @@ TEST_F(RosterFaultsTest, AReadThatBreaksOffIsToldWithItsReason)
     // open, fstat, then the first read fails.
     calls.failAt = 2;
     tracker.AddLine("1 1 old");
-    EXPECT_THROW_MSG(LoadCommand(tracker, Path("r.orv")).RaiseFailure(), FileError,
-        "Unable to read all of the roster file \"" + Path("r.orv") + "\": Input/output error");
+    EXPECT_THAT([&] { LoadCommand(tracker, Path("r.orv")).RaiseFailure(); }, ThrowsMessage<FileError>("Unable to read all of the roster file \"" + Path("r.orv") + "\": Input/output error"));
     EXPECT_EQ(tracker.LineCount(), 0);
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"open", "fstat", "read", "close"}));
 }

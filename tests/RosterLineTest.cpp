@@ -4,8 +4,8 @@
 
 #include "core/RosterLine.h"
 #include "core/Failure.h"
-#include "tests/Expect.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +13,9 @@
 
 namespace orvanel {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 struct Converts {
     std::string text;
@@ -38,7 +41,7 @@ class ToIntegerFails : public ::testing::TestWithParam<std::string> { };
 TEST_P(ToIntegerFails, NamesTheWholeTextInTheMessage)
 {
     const std::string text = GetParam();
-    EXPECT_THROW_MSG(ToInteger(text), ConversionError, "'" + text + "' is not a valid integer value");
+    EXPECT_THAT([&] { ToInteger(text); }, ThrowsMessage<ConversionError>("'" + text + "' is not a valid integer value"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerFails,
@@ -113,7 +116,7 @@ TEST(RosterLine, AConversionMessageIsCutLikeAnyText)
 {
     const std::string field = std::string(240, '7') + "x";
     const std::string message = "'" + field + "' is not a valid integer value";
-    EXPECT_THROW_MSG(ToInteger(field), ConversionError, message.substr(0, 255));
+    EXPECT_THAT([&] { ToInteger(field); }, ThrowsMessage<ConversionError>(message.substr(0, 255)));
 }
 
 TEST(RosterLine, MakeRosterLineWritesPlainDecimalAndCuts)

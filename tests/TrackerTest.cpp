@@ -6,9 +6,9 @@
 #include "core/Failure.h"
 #include "core/Random.h"
 #include "core/Roster.h"
-#include "tests/Expect.h"
 #include "tests/ScriptedRandom.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,9 @@
 
 namespace orvanel {
 namespace {
+
+using ::testing::HasSubstr;
+using ::testing::ThrowsMessage;
 
 using testing::ScriptedRandom;
 
@@ -161,7 +164,7 @@ TEST_F(TrackerTest, LineAtAndDeleteOutsideTheRoster)
     tracker.DeleteLine(1);
     EXPECT_EQ(tracker.LineCount(), 1);
     EXPECT_THROW(tracker.InsertLine(2, "x"), IndexError);
-    EXPECT_THROW_MSG(tracker.LineAt(5), IndexError, "List index out of bounds");
+    EXPECT_THAT([&] { tracker.LineAt(5); }, ThrowsMessage<IndexError>("List index out of bounds"));
 }
 
 TEST_F(TrackerTest, ReplaceLineKeepsTheIndexAndWorksOnAFullRoster)
@@ -171,7 +174,7 @@ TEST_F(TrackerTest, ReplaceLineKeepsTheIndexAndWorksOnAFullRoster)
     EXPECT_EQ(tracker.LineAt(1), "1 1 " + std::string(251, 'z'));
     EXPECT_EQ(tracker.LineAt(2), "5 10 Ash");
     for (const int index : {-1, 3})
-        EXPECT_THROW_MSG(tracker.ReplaceLine(index, "x"), IndexError, "List index out of bounds");
+        EXPECT_THAT([&] { tracker.ReplaceLine(index, "x"); }, ThrowsMessage<IndexError>("List index out of bounds"));
     EXPECT_EQ(tracker.LineCount(), 3);
 
     tracker.ClearLines();
@@ -186,7 +189,7 @@ TEST_F(TrackerTest, RosterHoldsAtMost32767Lines)
     std::vector<std::string> lines(Tracker::kMaxLines, "1 1 x");
     tracker.AddLines(lines);
     ASSERT_EQ(tracker.LineCount(), Tracker::kMaxLines);
-    EXPECT_THROW_MSG(tracker.AddLine("2 2 y"), InsertError, "Unable to insert a line");
+    EXPECT_THAT([&] { tracker.AddLine("2 2 y"); }, ThrowsMessage<InsertError>("Unable to insert a line"));
     EXPECT_THROW(tracker.InsertLine(0, "2 2 y"), InsertError);
     EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
     EXPECT_EQ(tracker.LineAt(0), "1 1 x");
