@@ -44,7 +44,7 @@ test-sanitize: deps
 lint: build
 	reuse lint --quiet || reuse lint
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
-	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|ui|dist)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
+	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|session|ui|dist)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
 		|| { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
 
 package: build

@@ -117,8 +117,8 @@ int Roster::SortedPlace(std::string_view line) const
         ++b;
     }
     const auto& block = blocks_[b];
-    const auto at = std::upper_bound(block.begin(), block.end(), line,
-        [](std::string_view x, const std::string& y) { return LessLine(x, y); });
+    const auto at = std::upper_bound(
+        block.begin(), block.end(), line, [](std::string_view x, const std::string& y) { return LessLine(x, y); });
     return before + static_cast<int>(at - block.begin());
 }
 

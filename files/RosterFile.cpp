@@ -15,8 +15,8 @@
 #include <array>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -263,7 +263,7 @@ private:
             // A relative link is read from the link's own folder.
             const auto slash = target_.rfind('/');
             if (next.front() != '/' && slash != FileName::npos)
-                next = target_.substr(0, slash + 1) + next;
+                next.insert(0, target_, 0, slash + 1);
             target_ = std::move(next);
         }
     }

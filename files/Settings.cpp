@@ -46,11 +46,10 @@ QString Unescaped(const QString& text)
 Settings& Settings::User()
 {
     // Where QSettings kept them: the organisation's folder, the program's name.
-    static Settings user(
-        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/'
-            + QCoreApplication::organizationName() + u'/' + QCoreApplication::applicationName()
-            + QStringLiteral(".conf"))
-            .toStdString());
+    static Settings user(QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + u'/' + QCoreApplication::organizationName() + u'/' + QCoreApplication::applicationName()
+        + QStringLiteral(".conf"))
+                             .toStdString());
     return user;
 }
 

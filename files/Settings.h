@@ -19,7 +19,7 @@ namespace orvanel {
 // written to, and the program runs with no settings.
 class Settings {
 public:
-    static constexpr std::size_t kMaxBytes = 64 * 1024;
+    static constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
 
     // The user's settings file, read on first use.
     static Settings& User();

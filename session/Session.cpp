@@ -15,7 +15,7 @@
 
 namespace orvanel {
 
-QString FailureMessage(std::exception_ptr failure)
+QString FailureMessage(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
@@ -109,15 +109,15 @@ class LoadRosterCommand : public RosterCommand {
 public:
     LoadRosterCommand(Session& session, const FileName& file, LoadOutcome& told)
         : RosterCommand(session, QObject::tr("Load %1").arg(DisplayName(file.substr(file.rfind('/') + 1))),
-              [this, file, &told](RosterChange* change) {
-                  const LoadOutcome outcome = LoadCommand(session_.mutableTracker(), file, change);
-                  told.replaced = outcome.replaced;
-                  told.whole = outcome.whole;
-                  // Only a whole file names the roster: a part saved over
-                  // the file would drop the rest.
-                  loaded_ = outcome.whole ? file : FileName();
-                  outcome.RaiseFailure();
-              })
+            [this, file, &told](RosterChange* change) {
+                const LoadOutcome outcome = LoadCommand(session_.mutableTracker(), file, change);
+                told.replaced = outcome.replaced;
+                told.whole = outcome.whole;
+                // Only a whole file names the roster: a part saved over
+                // the file would drop the rest.
+                loaded_ = outcome.whole ? file : FileName();
+                outcome.RaiseFailure();
+            })
         , before_(session.fileName())
     { }
 
@@ -222,8 +222,8 @@ void Session::followLoad(const FileName& name, bool whole)
 void Session::addCharacter(std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
     const std::string kept(name);
-    run(new RosterCommand(*this, tr("Add %1").arg(NameText(name)),
-        [this, kept, speed, dexterity](RosterChange* change) {
+    run(new RosterCommand(
+        *this, tr("Add %1").arg(NameText(name)), [this, kept, speed, dexterity](RosterChange* change) {
             AddCharacter(*tracker_, kept, speed, dexterity, change);
         }));
 }
@@ -242,8 +242,8 @@ void Session::deleteCharacter(int index)
 void Session::editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
     const std::string kept(name);
-    run(new RosterCommand(*this, tr("Edit %1").arg(NameText(name)),
-        [this, index, kept, speed, dexterity](RosterChange* change) {
+    run(new RosterCommand(
+        *this, tr("Edit %1").arg(NameText(name)), [this, index, kept, speed, dexterity](RosterChange* change) {
             ReplaceCharacter(*tracker_, index, kept, speed, dexterity, change);
         }));
 }

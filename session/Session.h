@@ -112,6 +112,6 @@ private:
 };
 
 // What the user is told of a failure, from the failure being handled.
-QString FailureMessage(std::exception_ptr failure);
+QString FailureMessage(const std::exception_ptr& failure);
 
 } // namespace orvanel

@@ -33,8 +33,6 @@ using namespace orvanel::testing;
 
 namespace {
 
-
-
 // What reached assistive technology: each event's control and kind.
 struct HeardEvent {
     QObject* object;

@@ -54,7 +54,8 @@ TEST_F(CommandsTest, AddToAFullRosterFailsWithoutARecompute)
 {
     tracker.ClearLines();
     tracker.AddLines(Lines(Tracker::kMaxLines, "1 1 x"));
-    EXPECT_THAT([&] { AddCharacter(tracker, "One more", 7, 14); }, ThrowsMessage<InsertError>("Unable to insert a line"));
+    EXPECT_THAT(
+        [&] { AddCharacter(tracker, "One more", 7, 14); }, ThrowsMessage<InsertError>("Unable to insert a line"));
     EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
     EXPECT_FALSE(Recomputed());
 }
@@ -83,7 +84,8 @@ TEST_F(CommandsTest, ReplaceKeepsTheIndexAndRecomputes)
 TEST_F(CommandsTest, ReplaceOutsideTheRosterChangesNothing)
 {
     for (const int index : {-1, 3}) {
-        EXPECT_THAT([&] { ReplaceCharacter(tracker, index, "x", 1, 1); }, ThrowsMessage<IndexError>("List index out of bounds"));
+        EXPECT_THAT([&] { ReplaceCharacter(tracker, index, "x", 1, 1); },
+            ThrowsMessage<IndexError>("List index out of bounds"));
         EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
         EXPECT_FALSE(Recomputed());
     }

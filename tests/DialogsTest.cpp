@@ -26,8 +26,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
-#include <QWindow>
 #include <QToolTip>
+#include <QWindow>
 #include <QtTest>
 #include <cmath>
 
@@ -48,7 +48,6 @@ std::unique_ptr<Program> Start(const std::vector<std::string>& lines = {})
     PutLines(*p, lines);
     return p;
 }
-
 
 void Select(QAbstractItemView* list, int row)
 {

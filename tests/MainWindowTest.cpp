@@ -14,8 +14,8 @@
 #include "ui/Program.h"
 
 #include <QAbstractItemView>
-#include <QAction>
 #include <QAccessible>
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QItemSelectionModel>
@@ -42,8 +42,6 @@ using namespace orvanel::testing;
 
 namespace {
 
-
-
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
@@ -52,7 +50,6 @@ QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArra
         qFatal("cannot write %s", qPrintable(path));
     return path;
 }
-
 
 } // namespace
 
@@ -413,8 +410,10 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("folder") << "folder" << "Is a directory";
-        QTest::newRow("pipe") << "pipe" << "It is not a regular file";
+        QTest::newRow("folder") << "folder"
+                                << "Is a directory";
+        QTest::newRow("pipe") << "pipe"
+                              << "It is not a regular file";
     }
 
     void aStartUpNameThatDidNotLoadIsNotTheRostersName()

@@ -6,8 +6,8 @@
 // and names that are no roster file.
 #include "core/Failure.h"
 #include "core/Tracker.h"
-#include "session/Commands.h"
 #include "files/RosterFile.h"
+#include "session/Commands.h"
 #include "tests/FaultyCalls.h"
 #include "tests/ScriptedRandom.h"
 
@@ -199,7 +199,8 @@ TEST_F(RosterFaultsTest, ASaveNeverReplacesWhatIsNoRegularFile)
 {
     tracker.AddLine("2 2 new");
     ASSERT_EQ(mkfifo(Path("pipe.orv").c_str(), 0600), 0);
-    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("pipe.orv")); }, ThrowsMessage<FileError>(HasSubstr("It is not a regular file")));
+    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("pipe.orv")); },
+        ThrowsMessage<FileError>(HasSubstr("It is not a regular file")));
     struct stat info { };
     ASSERT_EQ(lstat(Path("pipe.orv").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -257,7 +258,8 @@ TEST_F(RosterFaultsTest, ASaveTheProgramMayNotWriteIsRefusedAndKeepsTheFile)
     // lstat, stat, then the check of write permission.
     calls.failAt = 2;
     calls.failError = EACCES;
-    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("r.orv")); }, ThrowsMessage<FileError>("Unable to save the roster file \"" + Path("r.orv") + "\": Permission denied"));
+    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("r.orv")); },
+        ThrowsMessage<FileError>("Unable to save the roster file \"" + Path("r.orv") + "\": Permission denied"));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"lstat", "stat", "access"}));
     EXPECT_EQ(ReadAll(Path("r.orv")), "1 1 old\r\n");
     EXPECT_EQ(Entries(), QStringList{"r.orv"});
@@ -282,7 +284,8 @@ TEST_F(RosterFaultsTest, AFolderThatFailsToSyncAfterTheRenameIsASaveWithAWarning
         const auto unsynced = SaveRosterFile(tracker, Path("r.orv"));
         ASSERT_TRUE(unsynced) << *at;
         EXPECT_EQ(unsynced->Message(),
-            "The roster file \"" + Path("r.orv") + "\" was saved, but its folder could not be synced: Input/output error");
+            "The roster file \"" + Path("r.orv")
+                + "\" was saved, but its folder could not be synced: Input/output error");
         EXPECT_EQ(ReadAll(Path("r.orv")), "2 2 new\r\n");
         EXPECT_EQ(Entries(), QStringList{"r.orv"});
     }
@@ -336,7 +339,8 @@ TEST_P(HostileNames, LoadTellsWhyAndKeepsTheRoster)
         EXPECT_EQ(tracker.LineCount(), 0);
         return;
     }
-    EXPECT_THAT([&] { LoadCommand(tracker, name); }, ThrowsMessage<FileError>(HasSubstr("Unable to open the roster file \"" + name + "\": " + message)));
+    EXPECT_THAT([&] { LoadCommand(tracker, name); },
+        ThrowsMessage<FileError>(HasSubstr("Unable to open the roster file \"" + name + "\": " + message)));
     EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_TRUE(tracker.PreviousOrder().empty()); // not recomputed
@@ -376,7 +380,8 @@ TEST_F(RosterFaultsTest, AFolderThatMayNotBeEnteredIsNoNewRoster)
     calls.failAt = 0;
     calls.failError = EACCES;
     tracker.AddLine("12 14 Bea");
-    EXPECT_THAT([&] { (void)LoadRosterFile(tracker, Path("locked/r.orv")); }, ThrowsMessage<FileError>(HasSubstr("Permission denied")));
+    EXPECT_THAT([&] { (void)LoadRosterFile(tracker, Path("locked/r.orv")); },
+        ThrowsMessage<FileError>(HasSubstr("Permission denied")));
     EXPECT_EQ(tracker.LineCount(), 1);
 }
 
@@ -391,7 +396,8 @@ TEST_F(RosterFaultsTest, ANameThatIsNoUtf8IsOpenedByItsBytes)
     // A dialog's text holding that replacement stands for no file: an error,
     // never an empty new roster.
     EXPECT_FALSE(FileNameOf(DisplayName(name)));
-    EXPECT_THAT([&] { DialogFileName(DisplayName(name), FileUse::Load); }, ThrowsMessage<FileError>(HasSubstr("cannot be given to the system")));
+    EXPECT_THAT([&] { DialogFileName(DisplayName(name), FileUse::Load); },
+        ThrowsMessage<FileError>(HasSubstr("cannot be given to the system")));
     unlink(name.c_str()); // the temporary folder cannot name it to remove it
 }
 
@@ -406,7 +412,8 @@ TEST_F(RosterFaultsTest, AFileLargerThanARosterIsRefusedBeforeItIsRead)
     tracker.AddLine("12 14 Bea");
     tracker.Recompute();
     FaultyCalls calls;
-    EXPECT_THAT([&] { LoadCommand(tracker, name); }, ThrowsMessage<FileError>("Unable to open the roster file \"" + name + "\": It is too large to be a roster"));
+    EXPECT_THAT([&] { LoadCommand(tracker, name); },
+        ThrowsMessage<FileError>("Unable to open the roster file \"" + name + "\": It is too large to be a roster"));
     EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_EQ(std::count(calls.calls.begin(), calls.calls.end(), "read"), 0);
@@ -435,7 +442,9 @@ TEST_F(RosterFaultsTest, AReadThatBreaksOffIsToldWithItsReason)
     // open, fstat, then the first read fails.
     calls.failAt = 2;
     tracker.AddLine("1 1 old");
-    EXPECT_THAT([&] { LoadCommand(tracker, Path("r.orv")).RaiseFailure(); }, ThrowsMessage<FileError>("Unable to read all of the roster file \"" + Path("r.orv") + "\": Input/output error"));
+    EXPECT_THAT([&] { LoadCommand(tracker, Path("r.orv")).RaiseFailure(); },
+        ThrowsMessage<FileError>(
+            "Unable to read all of the roster file \"" + Path("r.orv") + "\": Input/output error"));
     EXPECT_EQ(tracker.LineCount(), 0);
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"open", "fstat", "read", "close"}));
 }

@@ -2,12 +2,12 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "files/CommandLine.h"
 #include "files/RosterFile.h"
 #include "core/Failure.h"
 #include "core/Tracker.h"
-#include "session/Commands.h"
+#include "files/CommandLine.h"
 #include "files/LineSplitter.h"
+#include "session/Commands.h"
 #include "tests/ScriptedRandom.h"
 
 #include <gmock/gmock.h>
@@ -182,7 +182,8 @@ TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
     tracker.AddLine("12 14 Bea");
     tracker.Recompute();
     QDir(dir.path()).mkdir("sub");
-    EXPECT_THAT([&] { LoadCommand(tracker, Path("sub")); }, ThrowsMessage<FileError>(HasSubstr(Path("sub") + "\": Is a directory")));
+    EXPECT_THAT([&] { LoadCommand(tracker, Path("sub")); },
+        ThrowsMessage<FileError>(HasSubstr(Path("sub") + "\": Is a directory")));
     EXPECT_EQ(tracker.Roster().Lines(), Lines{"12 14 Bea"});
     EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
     EXPECT_TRUE(tracker.PreviousOrder().empty()); // no recompute
@@ -221,7 +222,9 @@ TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsRecomputesAndSaysHowManyWereLeft
     const LoadOutcome outcome = LoadCommand(tracker, Path("big.orv"));
     EXPECT_TRUE(outcome.replaced);
     EXPECT_FALSE(outcome.whole);
-    EXPECT_THAT([&] { outcome.RaiseFailure(); }, ThrowsMessage<FileError>("Unable to insert a line. Only the first 32,767 of 40,001 lines of big.orv were loaded"));
+    EXPECT_THAT([&] { outcome.RaiseFailure(); },
+        ThrowsMessage<FileError>(
+            "Unable to insert a line. Only the first 32,767 of 40,001 lines of big.orv were loaded"));
     EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
     // The order is the loaded roster's: the old character is gone from it.
     EXPECT_EQ(tracker.ShownOrder().size(), static_cast<std::size_t>(Tracker::kMaxLines));
@@ -263,7 +266,8 @@ TEST_F(RosterFileTest, FailedSaveLeavesTheOldFileAsItWas)
 
     EXPECT_THROW((void)SaveRosterFile(tracker, Path("no such dir/keep.orv")), FileError);
     QDir(dir.path()).mkdir("adir.orv");
-    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("adir.orv")); }, ThrowsMessage<FileError>(HasSubstr(Path("adir.orv"))));
+    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("adir.orv")); },
+        ThrowsMessage<FileError>(HasSubstr(Path("adir.orv"))));
     EXPECT_TRUE(QFileInfo(QFile::decodeName(Path("adir.orv").c_str())).isDir());
 
     // A good save keeps the file's permissions.

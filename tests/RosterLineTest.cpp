@@ -41,7 +41,8 @@ class ToIntegerFails : public ::testing::TestWithParam<std::string> { };
 TEST_P(ToIntegerFails, NamesTheWholeTextInTheMessage)
 {
     const std::string text = GetParam();
-    EXPECT_THAT([&] { ToInteger(text); }, ThrowsMessage<ConversionError>("'" + text + "' is not a valid integer value"));
+    EXPECT_THAT(
+        [&] { ToInteger(text); }, ThrowsMessage<ConversionError>("'" + text + "' is not a valid integer value"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerFails,

@@ -4,9 +4,9 @@
 
 // The session without a window: its history, its saved state and what a
 // failing command leaves.
+#include "session/Session.h"
 #include "core/Failure.h"
 #include "core/Tracker.h"
-#include "session/Session.h"
 #include "tests/ScriptedRandom.h"
 
 #include <QFile>

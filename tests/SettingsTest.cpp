@@ -92,8 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Things, IntruderInItsPlace,
                 (void)ftruncate(fd, 2'000'000'000);
                 close(fd);
             }},
-        Intruder{"LinkToADevice",
-            [](const FileName& p, const FileName&) { (void)symlink("/dev/zero", p.c_str()); }},
+        Intruder{"LinkToADevice", [](const FileName& p, const FileName&) { (void)symlink("/dev/zero", p.c_str()); }},
         Intruder{"LinkToAFile",
             [](const FileName& p, const FileName& d) {
                 std::ofstream(d + "/aside") << "[General]\nlastFolder=/elsewhere\n";

@@ -6,8 +6,8 @@
 #include "core/Random.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
-#include "session/Commands.h"
 #include "files/Settings.h"
+#include "session/Commands.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
@@ -100,12 +100,18 @@ private slots:
         QTest::addColumn<QString>("dexterity");
         QTest::addColumn<QList<int>>("marked");
         const QList<int> speed2{6, 12};
-        QTest::newRow("Dexterity unreadable") << "2 1O Odd" << 1 << "2" << "unreadable" << speed2;
-        QTest::newRow("Speed unreadable") << "x 30 Odd" << 1 << "unreadable" << "30" << QList<int>{};
-        QTest::newRow("Speed 0") << "0 30 Odd" << 1 << "0" << "30" << QList<int>{};
-        QTest::newRow("Speed 13") << "13 30 Odd" << 1 << "13" << "30" << QList<int>{};
-        QTest::newRow("Speed 20") << "20 30 Odd" << 1 << "20" << "30" << QList<int>{};
-        QTest::newRow("acts, ahead of Bea") << "2 30 Odd" << 0 << "2" << "30" << speed2;
+        QTest::newRow("Dexterity unreadable") << "2 1O Odd" << 1 << "2"
+                                              << "unreadable" << speed2;
+        QTest::newRow("Speed unreadable") << "x 30 Odd" << 1 << "unreadable"
+                                          << "30" << QList<int>{};
+        QTest::newRow("Speed 0") << "0 30 Odd" << 1 << "0"
+                                 << "30" << QList<int>{};
+        QTest::newRow("Speed 13") << "13 30 Odd" << 1 << "13"
+                                  << "30" << QList<int>{};
+        QTest::newRow("Speed 20") << "20 30 Odd" << 1 << "20"
+                                  << "30" << QList<int>{};
+        QTest::newRow("acts, ahead of Bea") << "2 30 Odd" << 0 << "2"
+                                            << "30" << speed2;
     }
 
     void oddLinesAreShownWithWhatReads()

@@ -22,11 +22,8 @@ AddCharacterDialog::AddCharacterDialog(Session& session, QWidget* parent)
     SetFixedFrame(this, 238, 175);
 
     form_ = new CharacterForm(
-        {.nameWidth = 217,
-            .numbersLeft = 8,
-            .speedStep = kAddSpeedStep,
-            .dexterityTyped = true,
-            .nameFirst = true}, this);
+        {.nameWidth = 217, .numbersLeft = 8, .speedStep = kAddSpeedStep, .dexterityTyped = true, .nameFirst = true},
+        this);
 
     QPushButton* addButton
         = AddButton(this, QStringLiteral("addButton"), QStringLiteral("Add"), QString(), QRect(144, 80, 89, 33));

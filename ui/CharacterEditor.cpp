@@ -31,11 +31,8 @@ CharacterEditor::CharacterEditor(QWidget* parent)
     setWindowTitle(QStringLiteral("Form4"));
     SetFixedFrame(this, 305, 182);
 
-    form_ = new CharacterForm({.nameWidth = 273,
-                                  .numbersLeft = 16,
-                                  .speedStep = kEditSpeedStep,
-                                  .dexterityTyped = false,
-                                  .nameFirst = false},
+    form_ = new CharacterForm(
+        {.nameWidth = 273, .numbersLeft = 16, .speedStep = kEditSpeedStep, .dexterityTyped = false, .nameFirst = false},
         this);
 
     QPushButton* makeEditButton = AddButton(

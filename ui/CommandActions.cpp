@@ -38,9 +38,8 @@ QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& button
         QString name;
         QKeySequence::StandardKey keys;
         QKeySequence usual;
-    } commands[] = {
-        {buttons.load, QObject::tr("Load"), QStringLiteral("loadAction"), QKeySequence::Open,
-            QKeySequence(Qt::CTRL | Qt::Key_O)},
+    } commands[] = {{buttons.load, QObject::tr("Load"), QStringLiteral("loadAction"), QKeySequence::Open,
+                        QKeySequence(Qt::CTRL | Qt::Key_O)},
         {buttons.save, QObject::tr("Save"), QStringLiteral("saveAction"), QKeySequence::Save,
             QKeySequence(Qt::CTRL | Qt::Key_S)},
         {buttons.exit, QObject::tr("Exit"), QStringLiteral("exitAction"), QKeySequence::Quit,

@@ -155,8 +155,7 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::makeCommands()
 {
-    commands_ = MakeCommandActions(
-        this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
+    commands_ = MakeCommandActions(this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
     // The menu entry shows its key; the key works anywhere in the window.
     auto* chart = new QAction(tr("Turn Chart\u2026"), this);
     chart->setObjectName(QStringLiteral("turnChartAction"));

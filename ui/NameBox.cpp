@@ -53,9 +53,8 @@ NameBox::NameBox(QWidget* parent)
 void NameBox::tellRefused(QChar c)
 {
     // Said at the box, where the user is typing, and spoken.
-    const QString why = c.category() == QChar::Other_Control
-        ? tr("A roster name cannot hold control characters")
-        : tr("A roster name cannot hold \u201C%1\u201D").arg(c);
+    const QString why = c.category() == QChar::Other_Control ? tr("A roster name cannot hold control characters")
+                                                             : tr("A roster name cannot hold \u201C%1\u201D").arg(c);
     QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
     if (!announcer_) {
         announcer_ = new Announcer(window());

@@ -6,8 +6,8 @@
 
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
-#include "session/Session.h"
 #include "files/Text.h"
+#include "session/Session.h"
 #include "ui/Look.h"
 
 #include <QSize>

@@ -7,8 +7,8 @@
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
-#include "session/Session.h"
 #include "files/Text.h"
+#include "session/Session.h"
 
 #include <QColor>
 #include <QFont>

@@ -2,11 +2,11 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "core/Random.h"
 #include "core/Version.h"
 #include "files/CommandLine.h"
 #include "files/SystemCalls.h"
 #include "ui/Look.h"
-#include "core/Random.h"
 #include "ui/Program.h"
 
 #include <QApplication>
