@@ -87,10 +87,21 @@ void TurnChartWindow::place()
     const QScreen* screen = owner->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
     constexpr int kGap = 8;
+    constexpr int kFrame = 16; // the title bar's borders, before it has any
+    constexpr int kNarrowest = 320;
     QPoint at(beside.right() + kGap, beside.top());
-    if (!room.isEmpty() && at.x() + width() > room.right() && beside.left() - kGap - width() >= room.left())
-        at.setX(beside.left() - kGap - width());
     if (!room.isEmpty()) {
+        // The side with room for it, else the roomier side, narrowed to fit:
+        // it scrolls rather than cover the main window.
+        const int right = room.right() - at.x() - kFrame;
+        const int left = beside.left() - kGap - room.left() - kFrame;
+        if (width() > right && width() <= left) {
+            at.setX(beside.left() - kGap - width() - kFrame);
+        } else if (width() > right && std::max(left, right) >= kNarrowest) {
+            resize(std::max(left, right), height());
+            if (left > right)
+                at.setX(beside.left() - kGap - width() - kFrame);
+        }
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
     }
