@@ -2,24 +2,36 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The windows on a full roster against the work underneath them, on the
-// offscreen platform: each step is timed until the window has painted, so
-// a list that paints every row, not just the visible ones, shows here.
+// What the user waits for on a full roster, against the work beneath it.
+// Every window step is timed until the application is idle again: every
+// posted and timer event it left run (the lists' sliced layouts included)
+// and the windows painted. Each step and its floor, the same work on a bare
+// tracker, take turns in one loop, so that the machine's noise falls on
+// both. Files read are shuffled, as a hand-made roster is.
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
+#include "files/LineSplitter.h"
+#include "files/RosterFile.h"
+#include "session/Commands.h"
 #include "ui/Program.h"
 
 #include "bench/Ratios.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <random>
 
@@ -28,214 +40,347 @@ using namespace orvanel;
 namespace {
 
 constexpr int kFull = Tracker::kMaxLines;
-constexpr int kSmall = 5;
+using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> MakeLines(int count)
+std::vector<std::string> MakeLines(int count, std::uint32_t seed = 42)
 {
-    std::mt19937 gen(42);
+    std::mt19937 gen(seed);
     std::vector<std::string> lines;
     for (int i = 0; i < count; ++i) {
         // Every Speed alike: about 20,000 of a full roster act in a phase.
         const int speed = static_cast<int>(gen() % 12) + 1;
         const int dexterity = static_cast<int>(gen() % 255) + 1;
-        lines.push_back(MakeRosterLine(speed, dexterity, "Character " + std::to_string(i)));
+        lines.push_back(MakeRosterLine(speed, dexterity, "Character " + std::to_string(seed) + "-" + std::to_string(i)));
     }
     return lines;
 }
 
-// Gone before the application is.
-std::map<int, std::unique_ptr<Program>> programs;
-
-Program& Shown(int lines)
+// A roster file in no order, as one typed by hand.
+std::string ShuffledFile(const QTemporaryDir& dir, const char* name, std::uint32_t seed)
 {
-    auto& program = programs[lines];
+    std::vector<std::string> lines = MakeLines(kFull, seed);
+    std::shuffle(lines.begin(), lines.end(), std::mt19937(seed + 1));
+    const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
+    std::ofstream file(path, std::ios::binary);
+    for (const auto& line : lines)
+        file << line << "\r\n";
+    return path;
+}
+
+// Until the application is idle: whatever the step posted or started runs,
+// and what it made dirty is painted.
+void Settle()
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    for (int quiet = 0; quiet < 2;) {
+        QCoreApplication::sendPostedEvents();
+        quiet = dispatcher->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
+    }
+}
+
+// Gone before the application is.
+std::map<bool, std::unique_ptr<Program>> programs;
+
+// The program with a full roster, settled; with the Turn Chart open or not.
+Program& Shown(bool chart)
+{
+    auto& program = programs[chart];
     if (!program) {
         program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
-        program->session.mutableTracker().AddLines(MakeLines(lines));
+        std::vector<std::string> lines = MakeLines(kFull);
+        std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
+        program->session.mutableTracker().AddLines(lines);
         program->session.mutableTracker().Recompute();
         program->mainWindow.show();
-        QApplication::processEvents();
+        if (chart)
+            program->turnChart().open();
+        Settle();
     }
     return *program;
 }
 
-void Click(QWidget& window, const char* button)
+// A bare tracker with the same roster: the floor's own work.
+std::unique_ptr<Tracker> Bare()
+{
+    auto tracker = std::make_unique<Tracker>(std::make_unique<SeededRandom>(1));
+    std::vector<std::string> lines = MakeLines(kFull);
+    std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
+    tracker->AddLines(lines);
+    tracker->Recompute();
+    return tracker;
+}
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Runs the floor, then the step until settled, in turn; the ratio of their
+// times is the benchmark's counter "ratio".
+template <class Step, class Floor> void InTurn(benchmark::State& state, Step step, Floor floor)
+{
+    double stepSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        floor();
+        const auto t1 = Clock::now();
+        step();
+        Settle();
+        const auto t2 = Clock::now();
+        floorSeconds += Seconds(t0, t1);
+        stepSeconds += Seconds(t1, t2);
+    }
+    state.counters["ratio"] = stepSeconds / floorSeconds;
+    state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
+}
+
+void Press(QWidget& window, const char* button)
 {
     window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
-    window.repaint();
 }
 
-// The window's step and the tracker's alone, in turn within one loop, on a
-// second tracker with the same roster: machine noise then falls on both
-// alike, where two separate loops can land in different weather.
-void StepInTurn(benchmark::State& state, const char* button, void (Tracker::*step)())
+void BM_NextPhase(benchmark::State& state)
 {
-    MainWindow& window = Shown(kFull).mainWindow;
-    Tracker alone(std::make_unique<SeededRandom>(1));
-    alone.AddLines(MakeLines(kFull));
-    alone.Recompute();
-    double windowSeconds = 0;
-    double trackerSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        (alone.*step)();
-        const auto t1 = std::chrono::steady_clock::now();
-        Click(window, button);
-        const auto t2 = std::chrono::steady_clock::now();
-        trackerSeconds += std::chrono::duration<double>(t1 - t0).count();
-        windowSeconds += std::chrono::duration<double>(t2 - t1).count();
+    Program& p = Shown(state.range(0) != 0);
+    auto bare = Bare();
+    InTurn(state, [&] { Press(p.mainWindow, "nextPhaseButton"); }, [&] { bare->NextPhase(); });
+}
+BENCHMARK(BM_NextPhase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Reset(benchmark::State& state)
+{
+    Program& p = Shown(state.range(0) != 0);
+    auto bare = Bare();
+    InTurn(state, [&] { Press(p.mainWindow, "resetButton"); }, [&] { bare->ResetPhase(); });
+}
+BENCHMARK(BM_Reset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A click in the order list shows the order before, and the next one the
+// order of the phase: the floor is the switch, which builds nothing, so
+// the list's refill against a recompute is the fair measure.
+void BM_Toggle(benchmark::State& state)
+{
+    Program& p = Shown(state.range(0) != 0);
+    auto bare = Bare();
+    auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
+    InTurn(
+        state,
+        [&] {
+            list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        },
+        [&] { bare->Recompute(); });
+}
+BENCHMARK(BM_Toggle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A roster command, its undo and its redo through the session, each timed
+// settled against the same command, undo and redo of its change on a bare
+// tracker, each with its recompute. Range: the command, and the chart.
+enum Command { kAdd, kDelete, kEdit };
+enum Stage { kDo, kUndo, kRedo };
+
+void BM_RosterCommand(benchmark::State& state)
+{
+    const auto command = static_cast<Command>(state.range(0));
+    const auto stage = static_cast<Stage>(state.range(1));
+    Program& p = Shown(state.range(2) != 0);
+    auto bare = Bare();
+    QUndoStack* history = p.session.history();
+    RosterChange change;
+    const auto doIt = [&] {
+        switch (command) {
+        case kAdd:
+            p.session.addCharacter("Newcomer", 7, 14);
+            break;
+        case kDelete:
+            p.session.deleteCharacter(kFull / 2);
+            break;
+        case kEdit:
+            p.session.editCharacter(kFull / 2, "Edited", 7, 14);
+            break;
+        }
+    };
+    const auto floorDo = [&] {
+        change = {};
+        switch (command) {
+        case kAdd:
+            AddCharacter(*bare, "Newcomer", 7, 14, &change);
+            break;
+        case kDelete:
+            DeleteCharacter(*bare, kFull / 2, &change);
+            break;
+        case kEdit:
+            ReplaceCharacter(*bare, kFull / 2, "Edited", 7, 14, &change);
+            break;
+        }
+    };
+    double stepSeconds = 0;
+    double floorSeconds = 0;
+    // The roster full less one, so that an Add fits, in both.
+    if (command == kAdd && p.session.tracker().LineCount() == kFull) {
+        p.session.deleteCharacter(0);
+        Settle();
     }
-    state.counters["ratio"] = windowSeconds / trackerSeconds;
-}
-
-void BM_NextPhaseInTurn(benchmark::State& state)
-{
-    StepInTurn(state, "nextPhaseButton", &Tracker::NextPhase);
-}
-BENCHMARK(BM_NextPhaseInTurn)->Unit(benchmark::kMillisecond);
-
-void BM_ResetInTurn(benchmark::State& state)
-{
-    StepInTurn(state, "resetButton", &Tracker::ResetPhase);
-}
-BENCHMARK(BM_ResetInTurn)->Unit(benchmark::kMillisecond);
-
-// The same steps in loops of their own, for comparison.
-void WindowStep(benchmark::State& state, const char* button)
-{
-    MainWindow& window = Shown(kFull).mainWindow;
-    for (auto _ : state)
-        Click(window, button);
-}
-
-void TrackerStep(benchmark::State& state, void (Tracker::*step)())
-{
-    Tracker& tracker = Shown(kFull).session.mutableTracker();
-    for (auto _ : state)
-        (tracker.*step)();
-}
-
-BENCHMARK_CAPTURE(WindowStep, NextPhase, "nextPhaseButton")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TrackerStep, NextPhase, &Tracker::NextPhase)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowStep, Reset, "resetButton")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(TrackerStep, Reset, &Tracker::ResetPhase)->Unit(benchmark::kMillisecond);
-
-void BM_WindowToggle(benchmark::State& state)
-{
-    Program& program = Shown(kFull);
-    MainWindow& window = program.mainWindow;
-    program.session.nextPhase();
-    auto* list = window.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
+    while (bare->LineCount() > p.session.tracker().LineCount())
+        bare->DeleteLine(0);
     for (auto _ : state) {
-        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-        window.repaint();
+        // Each turn: do, undo, redo, then back untimed; only the stage
+        // asked for is timed.
+        Clock::time_point t[4];
+        std::function<void()> steps[3] = {doIt, [&] { history->undo(); }, [&] { history->redo(); }};
+        std::function<void()> floors[3]
+            = {floorDo, [&] { UndoChange(*bare, change); }, [&] { RedoChange(*bare, change); }};
+        for (int s = 0; s < 3; ++s) {
+            if (s == stage) {
+                t[0] = Clock::now();
+                floors[s]();
+                t[1] = Clock::now();
+                steps[s]();
+                Settle();
+                t[2] = Clock::now();
+                floorSeconds += Seconds(t[0], t[1]);
+                stepSeconds += Seconds(t[1], t[2]);
+            } else {
+                state.PauseTiming();
+                floors[s]();
+                steps[s]();
+                Settle();
+                state.ResumeTiming();
+            }
+        }
+        state.PauseTiming();
+        history->undo();
+        UndoChange(*bare, change);
+        Settle();
+        state.ResumeTiming();
     }
+    state.counters["ratio"] = stepSeconds / floorSeconds;
+    state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_WindowToggle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RosterCommand)
+    ->ArgsProduct({{kAdd, kDelete, kEdit}, {kDo, kUndo, kRedo}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
-void BM_TrackerRecompute(benchmark::State& state)
+// Load through the same path as the button (read, split, sort, recompute,
+// the history's record, the windows following), of two shuffled full
+// rosters in turn, against reading, splitting and sorting the file.
+void BM_Load(benchmark::State& state)
 {
-    Tracker& tracker = Shown(kFull).session.mutableTracker();
-    for (auto _ : state)
-        tracker.Recompute();
+    Program& p = Shown(state.range(0) != 0);
+    static QTemporaryDir dir;
+    static const std::string files[2] = {ShuffledFile(dir, "a.orv", 11), ShuffledFile(dir, "b.orv", 12)};
+    int which = 0;
+    InTurn(
+        state,
+        [&] {
+            (void)p.session.load(files[which]);
+            which = 1 - which;
+        },
+        [&] {
+            std::ifstream in(files[which], std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            std::vector<std::string> lines = SplitRosterBytes(bytes);
+            std::stable_sort(lines.begin(), lines.end(),
+                [](const std::string& a, const std::string& b) { return CompareLines(a, b) < 0; });
+            benchmark::DoNotOptimize(lines.data());
+        });
 }
-BENCHMARK(BM_TrackerRecompute)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Edit Characters opened, painted and closed.
+// Edit Characters opened on a full roster, until settled: an honest figure,
+// with no floor of its own.
 void BM_OpenEditCharacters(benchmark::State& state)
 {
-    Program& program = Shown(static_cast<int>(state.range(0)));
+    Program& p = Shown(false);
     for (auto _ : state) {
-        program.editCharacters.show();
-        program.editCharacters.repaint();
-        program.editCharacters.hide();
-    }
-}
-BENCHMARK(BM_OpenEditCharacters)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
-
-// Delete of the first entry, then Make Edit of the one after it, as the
-// dialog's buttons do them; the deleted line goes back untimed.
-void BM_DeleteAndMakeEdit(benchmark::State& state)
-{
-    Program& program = Shown(static_cast<int>(state.range(0)));
-    EditCharactersDialog& dialog = program.editCharacters;
-    Tracker& tracker = program.session.mutableTracker();
-    dialog.show();
-    auto* list = dialog.findChild<QAbstractItemView*>(QStringLiteral("nameList"));
-    for (auto _ : state) {
-        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-        const std::string line = tracker.LineAt(0);
-        Click(dialog, "deleteButton");
-        list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-        dialog.applyEdit(QStringLiteral("Edited"), 7, 14);
-        dialog.repaint();
+        p.editCharacters.show();
+        Settle();
         state.PauseTiming();
-        tracker.InsertLine(0, line);
+        p.editCharacters.hide();
+        Settle();
         state.ResumeTiming();
     }
-    dialog.hide();
 }
-BENCHMARK(BM_DeleteAndMakeEdit)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenEditCharacters)->Unit(benchmark::kMillisecond);
 
-// The Turn Chart opened and painted after a change of the roster, so that
-// its rows are built anew.
-void BM_OpenTurnChart(benchmark::State& state)
+long ResidentKilobytes()
 {
-    Program& program = Shown(static_cast<int>(state.range(0)));
-    Tracker& tracker = program.session.mutableTracker();
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return 0;
+}
+
+// The resident memory after 100 Loads of two full rosters in turn, each an
+// entry of the history.
+void BM_HistoryMemory(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    static const std::string files[2] = {ShuffledFile(dir, "m1.orv", 21), ShuffledFile(dir, "m2.orv", 22)};
     for (auto _ : state) {
-        state.PauseTiming();
-        tracker.ReplaceLine(0, tracker.LineAt(0));
-        state.ResumeTiming();
-        program.turnChart().show();
-        program.turnChart().repaint();
-        program.turnChart().hide();
+        Program p(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
+        p.mainWindow.show();
+        Settle();
+        const long before = ResidentKilobytes();
+        for (int i = 0; i < 100; ++i) {
+            (void)p.session.load(files[i % 2]);
+            Settle();
+        }
+        state.counters["rss_mb"] = static_cast<double>(ResidentKilobytes()) / 1024.0;
+        state.counters["grown_mb"] = static_cast<double>(ResidentKilobytes() - before) / 1024.0;
     }
 }
-BENCHMARK(BM_OpenTurnChart)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// One walk over the roster: each line's name read once.
-void BM_WalkRoster(benchmark::State& state)
-{
-    const Tracker& tracker = Shown(kFull).session.mutableTracker();
-    for (auto _ : state) {
-        std::size_t total = 0;
-        tracker.Roster().ForEach([&](const std::string& line) { total += NameOf(line).size(); });
-        benchmark::DoNotOptimize(total);
-    }
-}
-BENCHMARK(BM_WalkRoster)->Unit(benchmark::kMillisecond);
+struct Goal {
+    const char* what;
+    std::string benchmark;
+    const char* counter;
+    double goal;
+};
 
-// The ratios against their goals, from the times of this run.
 void PrintRatios(const orvanel::bench::RatioReporter& reporter)
 {
-    const auto t = [&](const std::string& name) { return reporter.Seconds(name); };
-
-    const std::string full = "/" + std::to_string(kFull);
-    const std::string small = "/" + std::to_string(kSmall);
-    std::printf("\nWindow ratios on a full roster (goal in brackets):\n");
-    std::printf("  Next Phase vs the tracker's alone, in turn:    %.2f  [<= 1.5]\n",
-        reporter.Counter("BM_NextPhaseInTurn", "ratio"));
-    std::printf("  Reset vs the tracker's alone, in turn:         %.2f  [<= 1.5]\n",
-        reporter.Counter("BM_ResetInTurn", "ratio"));
-    std::printf("  Next Phase vs the tracker's, separate loops:   %.2f\n",
-        t("WindowStep/NextPhase") / t("TrackerStep/NextPhase"));
-    std::printf(
-        "  Reset vs the tracker's, separate loops:        %.2f\n", t("WindowStep/Reset") / t("TrackerStep/Reset"));
-    std::printf("  Toggle vs a recompute alone:                   %.2f  [<= 1.5]\n",
-        t("BM_WindowToggle") / t("BM_TrackerRecompute"));
-    std::printf("  Opening Edit Characters vs 5 lines + a walk:   %.2f  [<= 2]\n",
-        t("BM_OpenEditCharacters" + full) / (t("BM_OpenEditCharacters" + small) + t("BM_WalkRoster")));
-    // The chart reads every line's Speed and Dexterity and sorts, as a
-    // recompute does.
-    std::printf("  Opening the Turn Chart vs 5 lines + a recompute: %.2f  [<= 2]\n",
-        t("BM_OpenTurnChart" + full) / (t("BM_OpenTurnChart" + small) + t("BM_TrackerRecompute")));
-    // Each of the two commands ends with a recompute of the order, which no
-    // walk over the roster can stand in for.
-    std::printf("  Delete and Make Edit vs 5 lines + a walk:      %.2f  [none: each recomputes]\n",
-        t("BM_DeleteAndMakeEdit" + full) / (t("BM_DeleteAndMakeEdit" + small) + t("BM_WalkRoster")));
-    std::printf("  Delete and Make Edit vs 5 lines + their two recomputes: %.2f  [<= 2]\n",
-        t("BM_DeleteAndMakeEdit" + full) / (t("BM_DeleteAndMakeEdit" + small) + 2 * t("BM_TrackerRecompute")));
+    std::vector<Goal> goals = {
+        {"Next Phase vs the tracker's step", "BM_NextPhase/0", "ratio", 1.5},
+        {"Next Phase, Turn Chart open", "BM_NextPhase/1", "ratio", 1.5},
+        {"Reset vs the tracker's step", "BM_Reset/0", "ratio", 1.5},
+        {"Reset, Turn Chart open", "BM_Reset/1", "ratio", 1.5},
+        {"the toggle vs a recompute", "BM_Toggle/0", "ratio", 1.5},
+        {"the toggle, Turn Chart open", "BM_Toggle/1", "ratio", 1.5},
+    };
+    const char* commands[] = {"Add", "Delete", "Make Edit"};
+    const char* stages[] = {"", "Undo of ", "Redo of "};
+    for (int chart = 0; chart < 2; ++chart)
+        for (int c = 0; c < 3; ++c)
+            for (int s = 0; s < 3; ++s) {
+                static std::vector<std::string> texts;
+                texts.push_back(std::string(stages[s]) + commands[c] + " vs command + recompute"
+                    + (chart ? ", Turn Chart open" : ""));
+                goals.push_back({texts.back().c_str(),
+                    "BM_RosterCommand/" + std::to_string(c) + "/" + std::to_string(s) + "/" + std::to_string(chart),
+                    "ratio", 1.5});
+            }
+    goals.push_back({"Load through the button vs read + split + sort", "BM_Load/0", "ratio", 1.5});
+    goals.push_back({"Load, Turn Chart open", "BM_Load/1", "ratio", 1.5});
+    std::printf("\nA full roster (%d lines, shuffled), each step timed until the application is idle again,\n"
+                "against its floor in the same loop:\n",
+        kFull);
+    for (const Goal& g : goals) {
+        const double value = reporter.Counter(g.benchmark, g.counter);
+        std::printf("  %-62s %6.2f  goal <= %.1f  %s\n", g.what, value, g.goal, value <= g.goal ? "met" : "MISSED");
+    }
+    std::printf("  %-62s %6.2f ms  (honest figure, no floor)\n", "Opening Edit Characters, settled",
+        1e3 * reporter.Seconds("BM_OpenEditCharacters"));
+    const double rss = reporter.Counter("BM_HistoryMemory/iterations:1", "rss_mb");
+    std::printf("  %-62s %6.1f MB  goal <= 80  %s  (grew %.1f MB)\n",
+        "Resident memory after 100 alternating Loads of two full rosters", rss, rss <= 80 ? "met" : "MISSED",
+        reporter.Counter("BM_HistoryMemory/iterations:1", "grown_mb"));
 }
 
 } // namespace

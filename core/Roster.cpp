@@ -57,6 +57,14 @@ int CompareLines(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
+void SortRosterLines(std::vector<std::string>& lines)
+{
+    const auto less = [](const std::string& a, const std::string& b) { return LessLine(a, b); };
+    // A file that Save wrote is mostly in order already.
+    if (!std::is_sorted(lines.begin(), lines.end(), less))
+        std::stable_sort(lines.begin(), lines.end(), less);
+}
+
 Roster::Roster(std::initializer_list<std::string> lines)
 {
     Assign(std::vector<std::string>(lines));
@@ -177,6 +185,17 @@ void Roster::Assign(std::vector<std::string> lines)
             std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(end)));
     }
     count_ = static_cast<int>(lines.size());
+}
+
+std::vector<std::string> Roster::Take()
+{
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count_));
+    for (auto& block : blocks_)
+        for (auto& line : block)
+            lines.push_back(std::move(line));
+    Clear();
+    return lines;
 }
 
 std::vector<std::string> Roster::Lines() const

@@ -16,6 +16,10 @@ namespace orvanel {
 // values decide, so a space sorts before digits and digits before letters.
 int CompareLines(std::string_view a, std::string_view b);
 
+// Puts lines in roster order, equal lines keeping theirs: what adding them
+// one by one, each after the lines equal to it, gives.
+void SortRosterLines(std::vector<std::string>& lines);
+
 // The ordered list of roster lines. Lines live in blocks of bounded size so
 // that inserting and removing anywhere stays cheap on a full roster.
 class Roster {
@@ -39,6 +43,8 @@ public:
     void Assign(std::vector<std::string> lines);
 
     std::vector<std::string> Lines() const;
+    // The lines, moved out; the roster is empty after.
+    std::vector<std::string> Take();
 
     template <class F> void ForEach(F&& visit) const
     {

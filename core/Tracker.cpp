@@ -78,10 +78,7 @@ void Tracker::AddLines(std::vector<std::string> lines)
         lines.resize(kMaxLines);
     for (auto& line : lines)
         line = Cut(std::move(line));
-    const auto less = [](const std::string& a, const std::string& b) { return CompareLines(a, b) < 0; };
-    // A file that Save wrote is mostly in order already.
-    if (!std::is_sorted(lines.begin(), lines.end(), less))
-        std::stable_sort(lines.begin(), lines.end(), less);
+    SortRosterLines(lines);
     if (observer_)
         observer_->RosterAboutToBeReset();
     roster_.Assign(std::move(lines));
@@ -118,6 +115,22 @@ void Tracker::AssignLines(std::vector<std::string> lines)
     ++revision_;
     if (observer_)
         observer_->RosterReset();
+}
+
+std::vector<std::string> Tracker::SwapLines(std::vector<std::string> lines)
+{
+    if (lines.size() > static_cast<std::size_t>(kMaxLines))
+        throw InsertError();
+    for (auto& line : lines)
+        line = Cut(std::move(line));
+    if (observer_)
+        observer_->RosterAboutToBeReset();
+    std::vector<std::string> old = roster_.Take();
+    roster_.Assign(std::move(lines));
+    ++revision_;
+    if (observer_)
+        observer_->RosterReset();
+    return old;
 }
 
 void Tracker::ReplaceLine(int index, std::string line)

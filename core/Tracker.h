@@ -54,6 +54,8 @@ public:
     // and Redo of a Load). Throws InsertError, roster untouched, for more
     // than the roster takes.
     void AssignLines(std::vector<std::string> lines);
+    // The same, giving back the lines it replaced, moved rather than copied.
+    std::vector<std::string> SwapLines(std::vector<std::string> lines);
     // Puts line in the place of the line at index, keeping its index even
     // where it sorts elsewhere. Throws IndexError, roster untouched, for an
     // index outside the roster; it can never lose the old line.

@@ -99,7 +99,8 @@ FileError OverfullError(const FileName& name, std::size_t lines)
                              DisplayName(name.substr(name.rfind('/') + 1))));
 }
 
-std::optional<FileError> LoadRosterFrom(Tracker& tracker, const ReadBytes& read, const FileName& name)
+std::optional<FileError> LoadRosterFrom(
+    Tracker& tracker, const ReadBytes& read, const FileName& name, std::vector<std::string>* previous)
 {
     constexpr auto kFits = static_cast<std::size_t>(Tracker::kMaxLines);
     LineSplitter splitter;
@@ -140,12 +141,15 @@ std::optional<FileError> LoadRosterFrom(Tracker& tracker, const ReadBytes& read,
     keep();
     if (counted > 0 && !failure)
         failure.emplace(OverfullError(name, kFits + counted));
-    tracker.ClearLines();
-    tracker.AddLines(std::move(lines));
+    SortRosterLines(lines);
+    if (previous)
+        *previous = tracker.SwapLines(std::move(lines));
+    else
+        tracker.AssignLines(std::move(lines));
     return failure;
 }
 
-std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path)
+std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path, std::vector<std::string>* previous)
 {
     // Open's own answer decides, so that only a name that is not there
     // starts a new roster. Not blocking: a pipe with no writer must not
@@ -153,7 +157,10 @@ std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path)
     const int fd = path.empty() ? -1 : System().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         if (path.empty() || errno == ENOENT) {
-            tracker.ClearLines();
+            if (previous)
+                *previous = tracker.SwapLines({});
+            else
+                tracker.ClearLines();
             return std::nullopt;
         }
         throw OpenError(path, Reason(errno));
@@ -168,7 +175,7 @@ std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path)
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxRosterFileBytes)
         throw OpenError(path, QObject::tr("It is too large to be a roster"));
     return LoadRosterFrom(
-        tracker, [fd](char* buffer, std::size_t size) { return ReadRetrying(fd, buffer, size); }, path);
+        tracker, [fd](char* buffer, std::size_t size) { return ReadRetrying(fd, buffer, size); }, path, previous);
 }
 
 namespace {

@@ -35,13 +35,16 @@ inline constexpr std::size_t kMaxRosterFileBytes = std::size_t{64} * 1024 * 1024
 // lines read so far (those that fit) stay, and the error is returned for
 // the caller to raise once it has recomputed: the roster is then only part
 // of the file.
-[[nodiscard]] std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path);
+// previous, when given, gets the lines the load replaced, moved out.
+[[nodiscard]] std::optional<FileError> LoadRosterFile(
+    Tracker& tracker, const FileName& path, std::vector<std::string>* previous = nullptr);
 
 // The same from any source of bytes: read fills the buffer and returns how
 // much it filled, 0 at the end, or -1 with errno set. name is what messages
 // call the source.
 using ReadBytes = std::function<ssize_t(char* buffer, std::size_t size)>;
-[[nodiscard]] std::optional<FileError> LoadRosterFrom(Tracker& tracker, const ReadBytes& read, const FileName& name);
+[[nodiscard]] std::optional<FileError> LoadRosterFrom(
+    Tracker& tracker, const ReadBytes& read, const FileName& name, std::vector<std::string>* previous = nullptr);
 
 // Writes the roster, one line and CR LF per line in roster order, to a new
 // file beside the target, and puts it in the target's place only once all of

@@ -78,19 +78,14 @@ void ReplaceCharacter(Tracker& tracker, int index, std::string_view name, std::i
     tracker.Recompute();
 }
 
-LoadOutcome LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, RosterChange* change)
+LoadOutcome LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, std::vector<std::string>* previous)
 {
     LoadOutcome outcome;
     std::optional<FileError> partial;
     if (chosen) {
-        std::vector<std::string> before;
-        if (change)
-            before = tracker.Roster().Lines();
-        partial = LoadRosterFile(tracker, *chosen);
+        partial = LoadRosterFile(tracker, *chosen, previous);
         outcome.replaced = true;
         outcome.whole = !partial;
-        if (change)
-            *change = {0, std::move(before), tracker.Roster().Lines()};
     }
     try {
         tracker.Recompute();

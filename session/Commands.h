@@ -78,7 +78,9 @@ struct LoadOutcome {
 // cancelled dialog, a name that is no file, and a file read to its end or
 // cut short all recompute; a file that cannot be opened leaves the roster
 // and the shown order as they were and throws FileError.
-LoadOutcome LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, RosterChange* change = nullptr);
+// previous, when given, gets the roster the file replaced, moved out.
+LoadOutcome LoadCommand(
+    Tracker& tracker, const std::optional<FileName>& chosen, std::vector<std::string>* previous = nullptr);
 
 // The Save command once its dialog has closed; never recomputes. Returns
 // the failure to sync the folder after the file was saved.

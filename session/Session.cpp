@@ -30,23 +30,54 @@ QString FailureMessage(const std::exception_ptr& failure)
     }
 }
 
+// An entry of the history. Its weight is how many roster lines it keeps,
+// which the history's budget counts.
+class HistoryEntry : public QUndoCommand {
+public:
+    HistoryEntry(Session& session, const QString& text)
+        : QUndoCommand(text)
+        , session_(session)
+    { }
+    virtual std::size_t Weight() const = 0;
+    // The same entry for a history begun anew without the oldest ones,
+    // taking this one's record; its change is already made, so the first
+    // redo, which the push runs, has nothing to do.
+    virtual HistoryEntry* Renewed() = 0;
+
+protected:
+    // Runs a step of the history; what it raised goes to the session, which
+    // tells it once the history is done.
+    void Step(const std::function<void()>& step)
+    {
+        try {
+            step();
+        } catch (...) {
+            session_.keepFailure(std::current_exception());
+        }
+    }
+
+    Session& session_;
+};
+
+namespace {
+
 // One change of the roster in the history. Its first redo runs the roster
 // command, which tells what it changed; later ones make that change again,
 // and undo takes it back, each with its recompute. A command that changed
-// nothing is obsolete, so the history drops it at once. What a step raised
-// goes to the session, which tells it once the history is done.
-class RosterCommand : public QUndoCommand {
+// nothing is obsolete, so the history drops it at once.
+class RosterCommand : public HistoryEntry {
 public:
     using Perform = std::function<void(RosterChange*)>;
 
     RosterCommand(Session& session, const QString& text, Perform perform)
-        : QUndoCommand(text)
-        , session_(session)
+        : HistoryEntry(session, text)
         , perform_(std::move(perform))
     { }
 
     void redo() override
     {
+        if (std::exchange(renewed_, false))
+            return;
         Step([this] {
             if (perform_) {
                 const Perform perform = std::exchange(perform_, nullptr);
@@ -58,76 +89,113 @@ public:
                     throw;
                 }
                 setObsolete(!changed());
-                Done();
                 return;
             }
             RedoChange(session_.mutableTracker(), change_);
-            Done();
         });
     }
 
     void undo() override
     {
-        Step([this] {
-            UndoChange(session_.mutableTracker(), change_);
-            Undone();
-        });
+        Step([this] { UndoChange(session_.mutableTracker(), change_); });
     }
 
-protected:
-    // After the roster became the change's, and after it was taken back.
-    virtual void Done() { }
-    virtual void Undone() { }
+    std::size_t Weight() const override { return change_.removed.size() + change_.added.size(); }
 
-private:
-    void Step(const std::function<void()>& step)
+    HistoryEntry* Renewed() override
     {
-        try {
-            step();
-        } catch (...) {
-            session_.keepFailure(std::current_exception());
-        }
+        auto* entry = new RosterCommand(session_, text(), nullptr);
+        entry->change_ = std::move(change_);
+        entry->renewed_ = true;
+        return entry;
     }
-
-protected:
-    Session& session_;
 
 private:
     Perform perform_;
     RosterChange change_;
+    bool renewed_ = false;
 };
-
-namespace {
 
 QString NameText(std::string_view name)
 {
     return ToQString(name);
 }
 
-// A Load also gives the roster the file's name, and its undo the old one.
-class LoadRosterCommand : public RosterCommand {
+// A Load keeps the roster that is not in the tracker, once: the one it
+// replaced while done, the file's while undone; each step swaps the two,
+// moving lines rather than copying them. It also gives the roster the
+// file's name, and its undo the old one.
+class LoadRosterCommand : public HistoryEntry {
 public:
-    LoadRosterCommand(Session& session, const FileName& file, LoadOutcome& told)
-        : RosterCommand(session, QObject::tr("Load %1").arg(DisplayName(file.substr(file.rfind('/') + 1))),
-            [this, file, &told](RosterChange* change) {
-                const LoadOutcome outcome = LoadCommand(session_.mutableTracker(), file, change);
-                told.replaced = outcome.replaced;
-                told.whole = outcome.whole;
-                // Only a whole file names the roster: a part saved over
-                // the file would drop the rest.
-                loaded_ = outcome.whole ? file : FileName();
-                outcome.RaiseFailure();
-            })
+    LoadRosterCommand(Session& session, FileName file, LoadOutcome& told)
+        : HistoryEntry(session, QObject::tr("Load %1").arg(DisplayName(file.substr(file.rfind('/') + 1))))
+        , file_(std::move(file))
+        , told_(&told)
         , before_(session.fileName())
     { }
 
-protected:
-    void Done() override { session_.setFileName(loaded_); }
-    void Undone() override { session_.setFileName(before_); }
+    void redo() override
+    {
+        if (std::exchange(renewed_, false))
+            return;
+        Step([this] {
+            if (told_) {
+                LoadOutcome& told = *std::exchange(told_, nullptr);
+                try {
+                    told = LoadCommand(session_.mutableTracker(), file_, &other_);
+                } catch (...) {
+                    // Nothing was loaded: the history keeps no entry.
+                    setObsolete(true);
+                    throw;
+                }
+                // Only a whole file names the roster: a part saved over the
+                // file would drop the rest.
+                loaded_ = told.whole ? file_ : FileName();
+                session_.setFileName(loaded_);
+                told.RaiseFailure();
+                return;
+            }
+            Swap();
+            session_.setFileName(loaded_);
+        });
+    }
+
+    void undo() override
+    {
+        Step([this] {
+            Swap();
+            session_.setFileName(before_);
+        });
+    }
+
+    std::size_t Weight() const override { return other_.size(); }
+
+    HistoryEntry* Renewed() override
+    {
+        LoadOutcome none;
+        auto* entry = new LoadRosterCommand(session_, file_, none);
+        entry->told_ = nullptr;
+        entry->other_ = std::move(other_);
+        entry->before_ = before_;
+        entry->loaded_ = loaded_;
+        entry->renewed_ = true;
+        return entry;
+    }
 
 private:
+    void Swap()
+    {
+        Tracker& tracker = session_.mutableTracker();
+        other_ = tracker.SwapLines(std::move(other_));
+        tracker.Recompute();
+    }
+
+    FileName file_;
+    LoadOutcome* told_; // the first redo's outcome goes here
+    std::vector<std::string> other_;
     FileName before_;
     FileName loaded_;
+    bool renewed_ = false;
 };
 
 } // namespace
@@ -141,8 +209,9 @@ Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
     tracker_->SetRosterObserver(this);
     tracker_->SetChangeListener([this] { emit turnChanged(); });
     connect(history_, &QUndoStack::cleanChanged, this, [this] {
-        if (std::exchange(saved_, isSaved()) != saved_)
-            emit savedChanged(saved_);
+        // Not while the history is begun anew: only its end state counts.
+        if (!running_)
+            tellSaved();
     });
     // An undo or redo through the history's own actions tells its failure.
     connect(history_, &QUndoStack::indexChanged, this, [this] {
@@ -182,12 +251,49 @@ void Session::setFileName(const FileName& name)
     emit fileNameChanged();
 }
 
-void Session::run(RosterCommand* command)
+void Session::run(HistoryEntry* command)
 {
     running_ = true;
     history_->push(command);
+    keepWithinBudget();
     running_ = false;
+    tellSaved();
     raiseFailure();
+}
+
+std::size_t Session::historyWeight() const
+{
+    std::size_t total = 0;
+    for (int i = 0; i < history_->count(); ++i)
+        total += static_cast<const HistoryEntry*>(history_->command(i))->Weight();
+    return total;
+}
+
+void Session::keepWithinBudget()
+{
+    std::size_t total = historyWeight();
+    if (total <= kHistoryBudget)
+        return;
+    // The oldest go first; the newest always stays. A push leaves nothing
+    // to redo, so every entry kept is done.
+    const int count = history_->count();
+    int drop = 0;
+    while (total > kHistoryBudget && drop < count - 1)
+        total -= static_cast<const HistoryEntry*>(history_->command(drop++))->Weight();
+    const int clean = history_->cleanIndex();
+    std::vector<HistoryEntry*> kept;
+    for (int i = drop; i < count; ++i)
+        kept.push_back(static_cast<HistoryEntry*>(const_cast<QUndoCommand*>(history_->command(i)))->Renewed());
+    history_->clear();
+    for (std::size_t k = 0; k < kept.size(); ++k) {
+        if (clean - drop == static_cast<int>(k))
+            history_->setClean();
+        history_->push(kept[k]);
+    }
+    if (clean - drop == static_cast<int>(kept.size()))
+        history_->setClean();
+    else if (clean < drop)
+        history_->resetClean(); // the saved roster is no longer in reach
 }
 
 LoadOutcome Session::start(const std::optional<FileName>& roster)
@@ -215,8 +321,7 @@ void Session::followLoad(const FileName& name, bool whole)
         setFileName(FileName());
         history_->resetClean();
     }
-    if (std::exchange(saved_, isSaved()) != saved_)
-        emit savedChanged(saved_);
+    tellSaved();
 }
 
 void Session::addCharacter(std::string_view name, std::int32_t speed, std::int32_t dexterity)
@@ -257,7 +362,9 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
     LoadOutcome told;
     running_ = true;
     history_->push(new LoadRosterCommand(*this, *chosen, told));
+    keepWithinBudget();
     running_ = false;
+    tellSaved();
     // The roster's name and saved state follow the file; a file that could
     // not be opened left both as they were.
     if (told.replaced)
@@ -295,6 +402,7 @@ void Session::undo()
     running_ = true;
     history_->undo();
     running_ = false;
+    tellSaved();
     raiseFailure();
 }
 
@@ -303,7 +411,14 @@ void Session::redo()
     running_ = true;
     history_->redo();
     running_ = false;
+    tellSaved();
     raiseFailure();
+}
+
+void Session::tellSaved()
+{
+    if (std::exchange(saved_, isSaved()) != saved_)
+        emit savedChanged(saved_);
 }
 
 } // namespace orvanel

@@ -32,6 +32,9 @@ class Session : public QObject, private RosterObserver {
 
 public:
     static constexpr int kUndoLimit = 100;
+    // The lines the history keeps in all, whatever its entries: past it,
+    // the oldest entries go.
+    static constexpr std::size_t kHistoryBudget = std::size_t{4} * Tracker::kMaxLines;
 
     // Without a source the tracker draws from a clock-seeded generator.
     explicit Session(std::unique_ptr<RandomSource> random, QObject* parent = nullptr);
@@ -71,6 +74,8 @@ public:
     // For the commands: what an undo or redo raised, to be told once the
     // history is done with it.
     void keepFailure(std::exception_ptr failure);
+    // The roster lines the history keeps, against kHistoryBudget.
+    std::size_t historyLines() const { return historyWeight(); }
     Tracker& mutableTracker() { return *tracker_; }
     void setFileName(const FileName& name);
 
@@ -99,7 +104,11 @@ private:
     void RosterReset() override { emit rosterReset(); }
 
     // Pushes the command, whose redo does the work; raises its failure.
-    void run(class RosterCommand* command);
+    void run(class HistoryEntry* command);
+    std::size_t historyWeight() const;
+    void keepWithinBudget();
+    // Says the saved state, if it changed since it was last said.
+    void tellSaved();
     void raiseFailure();
     void followLoad(const FileName& name, bool whole);
 

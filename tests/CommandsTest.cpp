@@ -143,7 +143,9 @@ TEST_P(History, UndoAndRedoGiveBackTheRosterLineForLine)
                 words >> index >> speed >> dexterity >> name;
                 ReplaceCharacter(tracker, index, name, speed, dexterity, &change);
             } else if (op == "load") {
-                LoadCommand(tracker, file, &change);
+                std::vector<std::string> previous;
+                LoadCommand(tracker, file, &previous);
+                change = {0, std::move(previous), tracker.Roster().Lines()};
             }
             done.resize(at);
             done.push_back(change);

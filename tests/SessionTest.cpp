@@ -6,6 +6,7 @@
 // failing command leaves.
 #include "session/Session.h"
 #include "core/Failure.h"
+#include "core/Roster.h"
 #include "core/Tracker.h"
 #include "tests/ScriptedRandom.h"
 
@@ -173,6 +174,50 @@ private slots:
         QVERIFY(!session.isSaved());
         session.redo();
         QCOMPARE(session.fileName(), Bytes(file.fileName()));
+        QVERIFY(session.isSaved());
+    }
+
+    void theHistoryKeepsWithinItsBudgetDroppingTheOldestFirst()
+    {
+        // Two full rosters, loaded in turn after an Add.
+        QTemporaryDir dir;
+        FileName files[2];
+        Lines rosters[2];
+        for (int f = 0; f < 2; ++f) {
+            QFile file(dir.filePath(QStringLiteral("r%1.orv").arg(f)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (int i = 0; i < Tracker::kMaxLines; ++i) {
+                const std::string line = std::to_string(i % 12 + 1) + " 10 F" + std::to_string(f) + "-"
+                    + std::to_string(Tracker::kMaxLines - i);
+                file.write((line + "\r\n").c_str());
+                rosters[f].push_back(line);
+            }
+            SortRosterLines(rosters[f]);
+            files[f] = Bytes(file.fileName());
+        }
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!session.load(files[i % 2]).failure);
+        // Each Load over a full roster keeps that roster: four of them fill
+        // the budget, and the Add and the first Load went, oldest first.
+        QVERIFY(session.historyLines() <= Session::kHistoryBudget);
+        QCOMPARE(session.history()->count(), 4);
+        QCOMPARE(session.history()->text(0), QString("Load r1.orv"));
+        QVERIFY(session.isSaved());
+        // What is kept undoes exactly, back to the first roster loaded.
+        for (int i = 0; i < 4; ++i) {
+            session.undo();
+            QCOMPARE(session.tracker().Roster().Lines(), rosters[(3 - i) % 2]);
+        }
+        QVERIFY(!session.history()->canUndo());
+        QCOMPARE(session.fileName(), files[0]);
+        // The saved state is the last Load's.
+        QVERIFY(!session.isSaved());
+        for (int i = 0; i < 4; ++i)
+            session.redo();
+        QCOMPARE(session.tracker().Roster().Lines(), rosters[0]);
         QVERIFY(session.isSaved());
     }
 };
