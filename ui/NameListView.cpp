@@ -4,6 +4,8 @@
 
 #include "ui/NameListView.h"
 
+#include "ui/PlainTextDelegate.h"
+
 #include <QItemSelectionModel>
 
 namespace orvanel {
@@ -19,6 +21,7 @@ NameListView::NameListView(QWidget* parent)
     // at once.
     setLayoutMode(QListView::Batched);
     setBatchSize(1000);
+    setItemDelegate(new PlainTextDelegate(this));
 }
 
 int NameListView::selectedRow() const

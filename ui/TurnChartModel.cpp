@@ -20,12 +20,28 @@ namespace {
 const QString kMark = QStringLiteral("\u25CF"); // a filled circle
 } // namespace
 
+namespace {
+
+TurnChartModel::Reading Read(int line, std::string_view text)
+{
+    TurnChartModel::Reading r{line, 0, 0, false, false};
+    // The readings the order is built with.
+    std::int32_t speed = 0;
+    r.speedReads = TryToInteger(DigitsOf(FirstField(text)), speed);
+    r.speed = speed;
+    r.dexterityReads = TryToInteger(FirstField(AfterFirstSpace(text)), r.dexterity);
+    return r;
+}
+
+} // namespace
+
 TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     : QAbstractTableModel(parent)
     , session_(session)
 {
-    // Rows are the roster's lines as they act: any change of the roster
-    // opens a reset that the order built after it closes.
+    // Each line's readings follow the roster line by line; a change of the
+    // roster opens a reset that the order built after it closes. A phase
+    // step only moves those of a tie, which needs no reset.
     const auto begin = [this] {
         if (following_ && !std::exchange(resetting_, true))
             beginResetModel();
@@ -33,7 +49,31 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     connect(&session, &Session::linesAboutToBeInserted, this, begin);
     connect(&session, &Session::linesAboutToBeRemoved, this, begin);
     connect(&session, &Session::rosterAboutToBeReset, this, begin);
-    connect(&session, &Session::lineReplaced, this, [this, begin] { begin(); });
+    connect(&session, &Session::linesInserted, this, [this](int first, int last) {
+        if (!following_)
+            return;
+        std::vector<Reading> added;
+        for (int line = first; line <= last; ++line)
+            added.push_back(Read(line, session_.tracker().LineAt(line)));
+        readings_.insert(readings_.begin() + first, added.begin(), added.end());
+        renumber(first);
+    });
+    connect(&session, &Session::linesRemoved, this, [this](int first, int last) {
+        if (!following_)
+            return;
+        readings_.erase(readings_.begin() + first, readings_.begin() + last + 1);
+        renumber(first);
+    });
+    connect(&session, &Session::rosterReset, this, [this] {
+        if (following_)
+            readAll();
+    });
+    connect(&session, &Session::lineReplaced, this, [this, begin](int line) {
+        begin();
+        if (following_)
+            readings_[static_cast<std::size_t>(line)] = Read(line, session_.tracker().LineAt(line));
+        sorted_.clear();
+    });
     connect(&session, &Session::turnChanged, this, [this] {
         if (following_)
             refresh();
@@ -43,8 +83,28 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
 void TurnChartModel::setFollowing(bool following)
 {
     following_ = following;
-    if (following)
+    if (following) {
+        if (!std::exchange(resetting_, true))
+            beginResetModel();
+        readAll();
         refresh();
+    }
+}
+
+void TurnChartModel::readAll()
+{
+    readings_.clear();
+    int line = 0;
+    session_.tracker().Roster().ForEach(
+        [&](const std::string& text) { readings_.push_back(Read(line++, text)); });
+    sorted_.clear();
+}
+
+void TurnChartModel::renumber(int from)
+{
+    for (std::size_t i = static_cast<std::size_t>(from); i < readings_.size(); ++i)
+        readings_[i].line = static_cast<int>(i);
+    sorted_.clear();
 }
 
 int TurnChartModel::rowCount(const QModelIndex& parent) const
@@ -68,7 +128,7 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || resetting_ || index.row() >= static_cast<int>(rows_.size())
         || rows_[static_cast<std::size_t>(index.row())].line >= tracker_.LineCount())
         return {};
-    const Row& row = rows_[static_cast<std::size_t>(index.row())];
+    const Reading& row = rows_[static_cast<std::size_t>(index.row())];
     const int column = index.column();
     if (role == Qt::BackgroundRole && column == phaseColumn())
         return QColor(0xFF, 0xE8, 0x9C); // the current phase, as a highlighter marks it
@@ -118,70 +178,82 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
     }
 }
 
-void TurnChartModel::rebuild()
+void TurnChartModel::sortByDexterity()
 {
-    const Tracker& tracker_ = session_.tracker();
     // Those that act and whose Dexterity reads, highest first; then those
     // that act with an unreadable Dexterity, those whose Speed is outside the
     // chart, and those whose Speed does not read, each in roster order.
-    std::vector<Row> ordered;
-    std::vector<Row> later[3];
-    int line = 0;
-    tracker_.Roster().ForEach([&](const std::string& text) {
-        Row row{line++, 0, 0, true, true};
-        row.speedReads = TryToInteger(DigitsOf(FirstField(text)), row.speed);
-        row.dexterityReads = TryToInteger(FirstField(AfterFirstSpace(text)), row.dexterity);
-        const bool onChart = row.speedReads && row.speed >= 1 && row.speed <= kPhases;
-        if (onChart && row.dexterityReads)
-            ordered.push_back(row);
+    std::vector<Reading> ordered;
+    std::vector<Reading> later[3];
+    ordered.reserve(readings_.size());
+    for (const Reading& r : readings_) {
+        const bool onChart = r.speedReads && r.speed >= 1 && r.speed <= kPhases;
+        if (onChart && r.dexterityReads)
+            ordered.push_back(r);
         else
-            later[onChart ? 0 : row.speedReads ? 1 : 2].push_back(row);
-    });
-    const auto higher = [](const Row& a, const Row& b) { return a.dexterity > b.dexterity; };
-    std::stable_sort(ordered.begin(), ordered.end(), higher);
+            later[onChart ? 0 : r.speedReads ? 1 : 2].push_back(r);
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const Reading& a, const Reading& b) { return a.dexterity > b.dexterity; });
+    sortedActing_ = ordered.size();
+    for (const auto& rows : later)
+        ordered.insert(ordered.end(), rows.begin(), rows.end());
+    sorted_ = std::move(ordered);
+}
 
+void TurnChartModel::rebuild()
+{
+    if (sorted_.size() != readings_.size())
+        sortByDexterity();
+    rows_ = sorted_;
     // Within a tie, those of the current phase go as its order was drawn, so
     // that the chart and the order list never disagree.
-    const std::vector<int>& drawn = tracker_.PhaseOrderLines();
-    std::vector<int> rank(static_cast<std::size_t>(tracker_.LineCount()), -1);
+    const Tracker& tracker = session_.tracker();
+    const std::vector<int>& drawn = tracker.PhaseOrderLines();
+    std::vector<int> rank(readings_.size(), -1);
     for (std::size_t k = 0; k < drawn.size(); ++k)
-        if (drawn[k] >= 0 && drawn[k] < tracker_.LineCount())
+        if (drawn[k] >= 0 && static_cast<std::size_t>(drawn[k]) < rank.size())
             rank[static_cast<std::size_t>(drawn[k])] = static_cast<int>(k);
-    for (std::size_t start = 0; start < ordered.size();) {
+    const auto rankOf = [&](const Reading& r) { return rank[static_cast<std::size_t>(r.line)]; };
+    std::vector<std::size_t> places;
+    std::vector<Reading> actors;
+    for (std::size_t start = 0; start < sortedActing_;) {
         std::size_t end = start + 1;
-        while (end < ordered.size() && ordered[end].dexterity == ordered[start].dexterity)
+        while (end < sortedActing_ && rows_[end].dexterity == rows_[start].dexterity)
             ++end;
         if (end - start > 1) {
-            std::vector<std::size_t> places;
-            std::vector<Row> actors;
+            places.clear();
+            actors.clear();
             for (std::size_t i = start; i < end; ++i) {
-                if (rank[static_cast<std::size_t>(ordered[i].line)] >= 0) {
+                if (rankOf(rows_[i]) >= 0) {
                     places.push_back(i);
-                    actors.push_back(ordered[i]);
+                    actors.push_back(rows_[i]);
                 }
             }
-            std::sort(actors.begin(), actors.end(), [&](const Row& a, const Row& b) {
-                return rank[static_cast<std::size_t>(a.line)] < rank[static_cast<std::size_t>(b.line)];
-            });
+            std::sort(actors.begin(), actors.end(),
+                [&](const Reading& a, const Reading& b) { return rankOf(a) < rankOf(b); });
             for (std::size_t k = 0; k < places.size(); ++k)
-                ordered[places[k]] = actors[k];
+                rows_[places[k]] = actors[k];
         }
         start = end;
     }
-    for (const auto& rows : later)
-        ordered.insert(ordered.end(), rows.begin(), rows.end());
-    rows_ = std::move(ordered);
 }
 
 void TurnChartModel::refresh()
 {
-    // Every recompute may draw its ties anew, and the rows follow them.
-    if (!std::exchange(resetting_, true))
-        beginResetModel();
+    const int before = phaseColumn();
     rebuild();
     phase_ = session_.tracker().Phase();
-    resetting_ = false;
-    endResetModel();
+    if (std::exchange(resetting_, false)) {
+        endResetModel();
+        return;
+    }
+    // A phase step: the same rows, ties perhaps in another order, and the
+    // highlight on another column.
+    if (!rows_.empty())
+        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, columnCount() - 1));
+    for (const int column : {before, phaseColumn()})
+        emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 } // namespace orvanel

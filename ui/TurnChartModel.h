@@ -27,6 +27,15 @@ public:
     static constexpr int kDexterityColumn = 2;
     static constexpr int kFirstPhaseColumn = 3;
 
+    // What a roster line reads as, kept line by line.
+    struct Reading {
+        int line; // index in the roster
+        std::int32_t speed;
+        std::int32_t dexterity;
+        bool speedReads;
+        bool dexterityReads;
+    };
+
     explicit TurnChartModel(const Session& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -40,18 +49,17 @@ public:
 
 private:
     void refresh();
-    struct Row {
-        int line; // index in the roster
-        std::int32_t speed;
-        std::int32_t dexterity;
-        bool speedReads;
-        bool dexterityReads;
-    };
+    void readAll();
+    void renumber(int from);
+    void sortByDexterity();
     void rebuild();
     int phaseColumn() const;
 
     const Session& session_;
-    std::vector<Row> rows_;
+    std::vector<Reading> readings_; // one a roster line, in roster order
+    std::vector<Reading> sorted_; // by Dexterity, ties in roster order; empty when stale
+    std::size_t sortedActing_ = 0; // how many of sorted_ act and read
+    std::vector<Reading> rows_; // as shown
     int phase_ = 0;
     bool following_ = false;
     bool resetting_ = false;

@@ -6,6 +6,7 @@
 
 #include "files/Settings.h"
 #include "ui/Look.h"
+#include "ui/PlainTextDelegate.h"
 #include "ui/TurnChartModel.h"
 
 #include <QAction>
@@ -31,6 +32,7 @@ TurnChartWindow::TurnChartWindow(const Session& session, QWidget* parent)
     table_->setObjectName(QStringLiteral("chart"));
     table_->setAccessibleName(QStringLiteral("Turn Chart"));
     table_->setModel(model_);
+    table_->setItemDelegate(new PlainTextDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
