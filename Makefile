@@ -58,7 +58,7 @@ bench: build
 	$(BUILD)/bench/orvanel_window_bench $(BENCH_ARGS)
 
 bench-startup: build
-	cmake --build $(BUILD) --target startup_probe minimal_window
+	cmake --build $(BUILD) --target startup_probe minimal_window idle_probe
 	xvfb-run -a -s "-screen 0 1024x768x24" sh bench/startup.sh $(BUILD)
 
 # The roster reader under libFuzzer for a fixed number of runs: short inputs

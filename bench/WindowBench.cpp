@@ -135,6 +135,40 @@ template <class Step, class Floor> void InTurn(benchmark::State& state, Step ste
     state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
 }
 
+long ResidentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word)
+        if (word == "VmRSS:") {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return 0;
+}
+
+// The resident memory after 100 Loads of two full rosters in turn, each an
+// entry of the history; first of all, before any other program is made.
+void BM_HistoryMemory(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    static const std::string files[2] = {ShuffledFile(dir, "m1.orv", 21), ShuffledFile(dir, "m2.orv", 22)};
+    for (auto _ : state) {
+        Program p(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
+        p.mainWindow.show();
+        Settle();
+        const long before = ResidentKilobytes();
+        for (int i = 0; i < 100; ++i) {
+            (void)p.session.load(files[i % 2]);
+            Settle();
+        }
+        state.counters["rss_mb"] = static_cast<double>(ResidentKilobytes()) / 1024.0;
+        state.counters["grown_mb"] = static_cast<double>(ResidentKilobytes() - before) / 1024.0;
+    }
+}
+BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void Press(QWidget& window, const char* button)
 {
     window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
@@ -302,40 +336,6 @@ void BM_OpenEditCharacters(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenEditCharacters)->Unit(benchmark::kMillisecond);
-
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word)
-        if (word == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-    return 0;
-}
-
-// The resident memory after 100 Loads of two full rosters in turn, each an
-// entry of the history.
-void BM_HistoryMemory(benchmark::State& state)
-{
-    static QTemporaryDir dir;
-    static const std::string files[2] = {ShuffledFile(dir, "m1.orv", 21), ShuffledFile(dir, "m2.orv", 22)};
-    for (auto _ : state) {
-        Program p(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
-        p.mainWindow.show();
-        Settle();
-        const long before = ResidentKilobytes();
-        for (int i = 0; i < 100; ++i) {
-            (void)p.session.load(files[i % 2]);
-            Settle();
-        }
-        state.counters["rss_mb"] = static_cast<double>(ResidentKilobytes()) / 1024.0;
-        state.counters["grown_mb"] = static_cast<double>(ResidentKilobytes() - before) / 1024.0;
-    }
-}
-BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 struct Goal {
     const char* what;

@@ -34,3 +34,13 @@ awk -v a="$orvanel" -v b="$minimal" 'BEGIN { printf "ratio to the minimal window
 awk -v a="$orvanel" -v b="$labelled" 'BEGIN { printf "ratio to the labelled window: %.2f\n", a / b }'
 echo "orvanel, empty: $empty ms; with a full roster of 32767 lines: $fullstart ms"
 awk -v a="$fullstart" -v b="$empty" 'BEGIN { printf "full roster vs empty start: %.2f  [goal <= 1.3]\n", a / b }'
+
+# Whole process until the window has painted and first waits for the user,
+# an empty start and a full shuffled roster in turn.
+shuffled=$(mktemp --suffix=.orv)
+trap 'rm -f "$roster" "$full" "$shuffled"' EXIT
+lines 32767 | awk 'BEGIN { srand(7) } { print rand() "\t" $0 }' | sort -k1,1 | cut -f2- > "$shuffled"
+set -- $("$build/bench/idle_probe" "$runs" "$build/ui/orvanel" --and "$build/ui/orvanel" "$shuffled")
+echo "until the first idle (painted, lists laid out): empty start $1 ms, full shuffled roster $3 ms"
+awk -v a="$3" -v b="$1" 'BEGIN { r = a / b; printf "full shuffled roster vs empty start, to the first idle: %.2f  [goal <= 1.3] %s\n", r, r <= 1.3 ? "met" : "MISSED" }'
+echo "peak resident memory: empty start $2 MB, full shuffled roster $4 MB"
