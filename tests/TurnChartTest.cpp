@@ -4,6 +4,7 @@
 
 #include "core/Failure.h"
 #include "core/Random.h"
+#include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Settings.h"
@@ -20,7 +21,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
+#include <map>
+#include <random>
 
 using namespace orvanel;
 using orvanel::testing::Find;
@@ -45,6 +51,11 @@ std::unique_ptr<Program> Start(const std::vector<std::string>& lines)
 QString Cell(const QAbstractItemModel* model, int row, int column, int role = Qt::DisplayRole)
 {
     return model->index(row, column).data(role).toString();
+}
+
+QString ToName(const std::string& line)
+{
+    return QString::fromStdString(std::string(NameOf(line)));
 }
 
 const QAbstractItemModel* Chart(Program& p)
@@ -225,6 +236,110 @@ private slots:
         QCOMPARE(Cell(chart, 2, 0), QString("Zed"));
         DeleteCharacter(tracker, 0);
         QCOMPARE(chart->rowCount(), 2);
+    }
+
+    void theChartFollowsEveryChangeAsAFreshReadingWould()
+    {
+        // A seeded run of changes with the chart open; after each one the
+        // chart is what reading the roster afresh gives: its rows, their
+        // Speed and Dexterity, ties as the order list drew them.
+        ModalScript modals;
+        QTemporaryDir dir;
+        QFile file(dir.filePath("other.orv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("12 9 L1\r\n3 x L2\r\n12 9 L3\r\n20 4 L4\r\n");
+        file.close();
+        auto p = StartProgram({"orvanel"}, std::make_unique<SeededRandom>(3));
+        Session& s = p->session;
+        // Off the chart, unreadable Dexterity (which fails the phases it acts
+        // in), and ties.
+        try {
+            PutLines(*p, {"12 10 A0", "6 10 A1", "12 10 A2", "13 7 A4", "2 1O A5", "7 10 A6"});
+        } catch (const Failure&) {
+        }
+        p->turnChart().open();
+        const QAbstractItemModel* chart = Chart(*p);
+        std::mt19937 draw(11);
+        int made = 0;
+        for (int step = 0; step < 300; ++step) {
+            const int lines = s.tracker().LineCount();
+            try {
+                switch (draw() % 8) {
+                case 0:
+                    s.addCharacter("N" + std::to_string(made++), static_cast<int>(draw() % 12) + 1,
+                        static_cast<int>(draw() % 3) + 9);
+                    break;
+                case 1:
+                    if (lines > 0)
+                        s.deleteCharacter(static_cast<int>(draw() % static_cast<unsigned>(lines)));
+                    break;
+                case 2:
+                    if (lines > 0)
+                        s.editCharacter(static_cast<int>(draw() % static_cast<unsigned>(lines)),
+                            "E" + std::to_string(made++), static_cast<int>(draw() % 12) + 1, 10);
+                    break;
+                case 3:
+                    s.undo();
+                    break;
+                case 4:
+                    s.redo();
+                    break;
+                case 5:
+                    if (draw() % 8 == 0)
+                        (void)s.load(QFile::encodeName(file.fileName()).toStdString());
+                    break;
+                default:
+                    s.nextPhase();
+                }
+            } catch (const Failure&) {
+                // Unreadable lines fail the order, not the chart.
+            }
+            const Tracker& tracker = s.tracker();
+            // Afresh: each line's place in the phase's order and in the
+            // roster, by name (every name is another).
+            std::map<QString, int> drawn;
+            for (std::size_t k = 0; k < tracker.PhaseOrderLines().size(); ++k)
+                drawn[ToName(tracker.LineAt(tracker.PhaseOrderLines()[k]))] = static_cast<int>(k);
+            std::map<QString, int> at;
+            for (int i = 0; i < tracker.LineCount(); ++i)
+                at[ToName(tracker.LineAt(i))] = i;
+            QCOMPARE(chart->rowCount(), tracker.LineCount());
+            bool acting = true;
+            std::int32_t last = INT32_MAX;
+            int lastDrawn = -1;
+            int lastLine = -1;
+            for (int row = 0; row < chart->rowCount(); ++row) {
+                const QString name = Cell(chart, row, 0);
+                QVERIFY(at.count(name) == 1);
+                const std::string& line = tracker.LineAt(at[name]);
+                std::int32_t speed = 0;
+                std::int32_t dexterity = 0;
+                const bool speedReads = TryToInteger(DigitsOf(FirstField(line)), speed);
+                const bool dexterityReads = TryToInteger(FirstField(AfterFirstSpace(line)), dexterity);
+                QCOMPARE(Cell(chart, row, 1), speedReads ? QString::number(speed) : QString("unreadable"));
+                QCOMPARE(Cell(chart, row, 2), dexterityReads ? QString::number(dexterity) : QString("unreadable"));
+                const bool onChart = speedReads && speed >= 1 && speed <= 12 && dexterityReads;
+                // Those that act and read come first, highest Dexterity
+                // first; within a tie, those drawn as drawn, the others as
+                // in the roster.
+                QVERIFY(acting || !onChart);
+                acting = onChart;
+                if (!onChart)
+                    continue;
+                QVERIFY(dexterity <= last);
+                if (dexterity < last)
+                    lastDrawn = lastLine = -1;
+                last = dexterity;
+                if (drawn.count(name)) {
+                    QVERIFY(drawn[name] > lastDrawn);
+                    lastDrawn = drawn[name];
+                } else {
+                    QVERIFY(at[name] > lastLine);
+                    lastLine = at[name];
+                }
+            }
+        }
+        QVERIFY(modals.errors.empty());
     }
 
     void aFullRosterOpensAtOnce()
