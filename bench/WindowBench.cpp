@@ -50,7 +50,8 @@ std::vector<std::string> MakeLines(int count, std::uint32_t seed = 42)
         // Every Speed alike: about 20,000 of a full roster act in a phase.
         const int speed = static_cast<int>(gen() % 12) + 1;
         const int dexterity = static_cast<int>(gen() % 255) + 1;
-        lines.push_back(MakeRosterLine(speed, dexterity, "Character " + std::to_string(seed) + "-" + std::to_string(i)));
+        lines.push_back(
+            MakeRosterLine(speed, dexterity, "Character " + std::to_string(seed) + "-" + std::to_string(i)));
     }
     return lines;
 }
@@ -178,7 +179,8 @@ void BM_NextPhase(benchmark::State& state)
 {
     Program& p = Shown(state.range(0) != 0);
     auto bare = Bare();
-    InTurn(state, [&] { Press(p.mainWindow, "nextPhaseButton"); }, [&] { bare->NextPhase(); });
+    InTurn(
+        state, [&] { Press(p.mainWindow, "nextPhaseButton"); }, [&] { bare->NextPhase(); });
 }
 BENCHMARK(BM_NextPhase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -186,7 +188,8 @@ void BM_Reset(benchmark::State& state)
 {
     Program& p = Shown(state.range(0) != 0);
     auto bare = Bare();
-    InTurn(state, [&] { Press(p.mainWindow, "resetButton"); }, [&] { bare->ResetPhase(); });
+    InTurn(
+        state, [&] { Press(p.mainWindow, "resetButton"); }, [&] { bare->ResetPhase(); });
 }
 BENCHMARK(BM_Reset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -199,10 +202,7 @@ void BM_Toggle(benchmark::State& state)
     auto bare = Bare();
     auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
     InTurn(
-        state,
-        [&] {
-            list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect);
-        },
+        state, [&] { list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect); },
         [&] { bare->Recompute(); });
 }
 BENCHMARK(BM_Toggle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

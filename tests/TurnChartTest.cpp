@@ -18,10 +18,10 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QFile>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <climits>
@@ -255,8 +255,7 @@ private slots:
         // in), and ties.
         try {
             PutLines(*p, {"12 10 A0", "6 10 A1", "12 10 A2", "13 7 A4", "2 1O A5", "7 10 A6"});
-        } catch (const Failure&) {
-        }
+        } catch (const Failure&) { }
         p->turnChart().open();
         const QAbstractItemModel* chart = Chart(*p);
         std::mt19937 draw(11);

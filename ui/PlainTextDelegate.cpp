@@ -38,8 +38,7 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             painter->drawText(inner, static_cast<int>(item.displayAlignment) | Qt::TextSingleLine,
                 item.fontMetrics.elidedText(text, Qt::ElideRight, inner.width()));
         } else {
-            const QRect place = QStyle::alignedRect(
-                item.direction, item.displayAlignment, size.toSize(), inner);
+            const QRect place = QStyle::alignedRect(item.direction, item.displayAlignment, size.toSize(), inner);
             painter->drawStaticText(place.topLeft(), laid);
         }
         painter->restore();

@@ -95,8 +95,7 @@ void TurnChartModel::readAll()
 {
     readings_.clear();
     int line = 0;
-    session_.tracker().Roster().ForEach(
-        [&](const std::string& text) { readings_.push_back(Read(line++, text)); });
+    session_.tracker().Roster().ForEach([&](const std::string& text) { readings_.push_back(Read(line++, text)); });
     sorted_.clear();
 }
 
@@ -193,8 +192,8 @@ void TurnChartModel::sortByDexterity()
         else
             later[onChart ? 0 : r.speedReads ? 1 : 2].push_back(r);
     }
-    std::stable_sort(ordered.begin(), ordered.end(),
-        [](const Reading& a, const Reading& b) { return a.dexterity > b.dexterity; });
+    std::stable_sort(
+        ordered.begin(), ordered.end(), [](const Reading& a, const Reading& b) { return a.dexterity > b.dexterity; });
     sortedActing_ = ordered.size();
     for (const auto& rows : later)
         ordered.insert(ordered.end(), rows.begin(), rows.end());
