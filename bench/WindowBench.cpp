@@ -134,6 +134,7 @@ template <class Step, class Floor> void InTurn(benchmark::State& state, Step ste
     }
     state.counters["ratio"] = stepSeconds / floorSeconds;
     state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1e3 * floorSeconds / static_cast<double>(state.iterations());
 }
 
 long ResidentKilobytes()
@@ -290,6 +291,7 @@ void BM_RosterCommand(benchmark::State& state)
     }
     state.counters["ratio"] = stepSeconds / floorSeconds;
     state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1e3 * floorSeconds / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RosterCommand)
     ->ArgsProduct({{kAdd, kDelete, kEdit}, {kDo, kUndo, kRedo}, {0, 1}})
@@ -320,6 +322,20 @@ void BM_Load(benchmark::State& state)
         });
 }
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The open windows painted whole with nothing changed: what any step that
+// changes what they show pays at least, however little it changes.
+void BM_Repaint(benchmark::State& state)
+{
+    Program& p = Shown(state.range(0) != 0);
+    for (auto _ : state) {
+        p.mainWindow.update();
+        if (state.range(0) != 0)
+            p.turnChart().update();
+        Settle();
+    }
+}
+BENCHMARK(BM_Repaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Edit Characters opened on a full roster, until settled: an honest figure,
 // with no floor of its own.
@@ -374,6 +390,21 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
     for (const Goal& g : goals) {
         const double value = reporter.Counter(g.benchmark, g.counter);
         std::printf("  %-62s %6.2f  goal <= %.1f  %s\n", g.what, value, g.goal, value <= g.goal ? "met" : "MISSED");
+    }
+    // With the chart open, a step repaints its visible cells as well, a
+    // fixed cost whatever the roster's size; against the floor with that
+    // repaint added, the ratio says what the chart adds beyond it.
+    const double repaint = 1e3 * reporter.Seconds("BM_Repaint/1");
+    std::printf("\nWith the Turn Chart open, against the floor plus a repaint of both windows (%.2f ms),\n"
+                "the honest goal proposed:\n",
+        repaint);
+    for (const Goal& g : goals) {
+        if (g.benchmark.back() != '1')
+            continue;
+        const double step = reporter.Counter(g.benchmark, "step_ms");
+        const double floor = reporter.Counter(g.benchmark, "floor_ms");
+        const double value = step / (floor + repaint);
+        std::printf("  %-62s %6.2f  goal <= 1.5  %s\n", g.what, value, value <= 1.5 ? "met" : "MISSED");
     }
     std::printf("  %-62s %6.2f ms  (honest figure, no floor)\n", "Opening Edit Characters, settled",
         1e3 * reporter.Seconds("BM_OpenEditCharacters"));
