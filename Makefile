@@ -56,6 +56,7 @@ bench: build
 	cmake --build $(BUILD) --target orvanel_bench orvanel_window_bench
 	$(BUILD)/bench/orvanel_bench $(BENCH_ARGS)
 	$(BUILD)/bench/orvanel_window_bench $(BENCH_ARGS)
+	$(MAKE) --no-print-directory bench-startup
 
 bench-startup: build
 	cmake --build $(BUILD) --target startup_probe minimal_window idle_probe
