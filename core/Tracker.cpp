@@ -58,6 +58,7 @@ int Tracker::AddLine(std::string line)
     if (observer_)
         observer_->LinesAboutToBeInserted(index, index);
     roster_.Insert(index, std::move(line));
+    combat_.Inserted(index);
     ++revision_;
     if (observer_)
         observer_->LinesInserted(index, index);
@@ -82,6 +83,7 @@ void Tracker::AddLines(std::vector<std::string> lines)
     if (observer_)
         observer_->RosterAboutToBeReset();
     roster_.Assign(std::move(lines));
+    combat_.Begin(roster_.Count());
     ++revision_;
     if (observer_)
         observer_->RosterReset();
@@ -91,6 +93,11 @@ void Tracker::AddLines(std::vector<std::string> lines)
 
 void Tracker::InsertLine(int index, std::string line)
 {
+    InsertLine(index, std::move(line), Combatant{});
+}
+
+void Tracker::InsertLine(int index, std::string line, Combatant combatant)
+{
     if (index < 0 || index > roster_.Count())
         throw IndexError();
     if (roster_.Count() >= kMaxLines)
@@ -98,6 +105,7 @@ void Tracker::InsertLine(int index, std::string line)
     if (observer_)
         observer_->LinesAboutToBeInserted(index, index);
     roster_.Insert(index, Cut(std::move(line)));
+    combat_.Inserted(index, std::move(combatant));
     ++revision_;
     if (observer_)
         observer_->LinesInserted(index, index);
@@ -112,6 +120,7 @@ void Tracker::AssignLines(std::vector<std::string> lines)
     if (observer_)
         observer_->RosterAboutToBeReset();
     roster_.Assign(std::move(lines));
+    combat_.Begin(roster_.Count());
     ++revision_;
     if (observer_)
         observer_->RosterReset();
@@ -127,6 +136,7 @@ std::vector<std::string> Tracker::SwapLines(std::vector<std::string> lines)
         observer_->RosterAboutToBeReset();
     std::vector<std::string> old = roster_.Take();
     roster_.Assign(std::move(lines));
+    combat_.Begin(roster_.Count());
     ++revision_;
     if (observer_)
         observer_->RosterReset();
@@ -143,16 +153,19 @@ void Tracker::ReplaceLine(int index, std::string line)
         observer_->LineReplaced(index);
 }
 
-void Tracker::DeleteLine(int index)
+Combatant Tracker::DeleteLine(int index)
 {
+    Combatant gone;
     if (index >= 0 && index < roster_.Count()) {
         if (observer_)
             observer_->LinesAboutToBeRemoved(index, index);
         roster_.Erase(index);
+        gone = combat_.Erased(index);
         ++revision_;
         if (observer_)
             observer_->LinesRemoved(index, index);
     }
+    return gone;
 }
 
 void Tracker::ClearLines()
@@ -160,6 +173,7 @@ void Tracker::ClearLines()
     if (observer_)
         observer_->RosterAboutToBeReset();
     roster_.Clear();
+    combat_.Begin(0);
     ++revision_;
     if (observer_)
         observer_->RosterReset();
@@ -183,23 +197,73 @@ void Tracker::StartTracker()
 void Tracker::Recompute()
 {
     NotifyOnExit notify(listener_);
+    BuildOrder();
+}
+
+void Tracker::BuildOrder()
+{
     showingPrevious_ = false;
     previousOrder_ = std::move(phaseOrder_);
     phaseOrder_.clear();
     phaseLines_.clear();
+    combat_.SetActing(phaseLines_);
     phaseOrder_ = BuildPhaseOrder(roster_, phase_, *random_, &phaseLines_);
+    combat_.SetActing(phaseLines_);
 }
 
-void Tracker::NextPhase()
+std::vector<RanOut> Tracker::NextPhase()
 {
-    phase_ = phase_ == kPhases ? 1 : phase_ + 1;
-    Recompute();
+    std::vector<RanOut> ranOut = combat_.LeavePhase(phase_);
+    const bool newTurn = phase_ == kPhases;
+    phase_ = newTurn ? 1 : phase_ + 1;
+    // The phase entered follows the rules also when its order fails (no one
+    // acts then), and the change is told once it has.
+    NotifyOnExit notify(listener_);
+    try {
+        BuildOrder();
+    } catch (...) {
+        combat_.EnterPhase(newTurn);
+        throw;
+    }
+    combat_.EnterPhase(newTurn);
+    return ranOut;
 }
 
 void Tracker::ResetPhase()
 {
+    combat_.Restart();
     phase_ = kPhases;
     Recompute();
+}
+
+bool Tracker::ActsInTurn(int line) const
+{
+    std::int32_t speed = 0;
+    return TryToInteger(DigitsOf(FirstField(LineAt(line))), speed) && speed >= 1 && speed <= kPhases;
+}
+
+Tracker::TurnState Tracker::SaveTurn() const
+{
+    return {combat_.Current(), phase_, showingPrevious_, phaseOrder_, phaseLines_, previousOrder_};
+}
+
+void Tracker::RestoreTurn(const TurnState& state)
+{
+    combat_.Swap(state.combat);
+    phase_ = state.phase;
+    showingPrevious_ = state.showingPrevious;
+    phaseOrder_ = state.phaseOrder;
+    phaseLines_ = state.phaseLines;
+    previousOrder_ = state.previousOrder;
+    combat_.SetActing(phaseLines_);
+    Changed();
+}
+
+orvanel::Combat::State Tracker::SwapCombat(orvanel::Combat::State state)
+{
+    orvanel::Combat::State old = combat_.Swap(std::move(state));
+    combat_.SetActing(phaseLines_);
+    return old;
 }
 
 bool Tracker::TogglePrevious()

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/Combat.h"
 #include "core/PhaseOrder.h"
 #include "core/Roster.h"
 #include "core/SpeedChart.h"
@@ -47,6 +48,9 @@ public:
     // Roster operations; none of them recomputes.
     // Returns the index the line took.
     int AddLine(std::string line);
+    // A new line at index with this combatant (Undo of a Delete brings its
+    // combat state back).
+    void InsertLine(int index, std::string line, Combatant combatant);
     // The same as AddLine for each line in turn, faster on an empty roster.
     void AddLines(std::vector<std::string> lines);
     void InsertLine(int index, std::string line);
@@ -60,7 +64,8 @@ public:
     // where it sorts elsewhere. Throws IndexError, roster untouched, for an
     // index outside the roster; it can never lose the old line.
     void ReplaceLine(int index, std::string line);
-    void DeleteLine(int index);
+    // Returns the deleted line's combat state.
+    Combatant DeleteLine(int index);
     void ClearLines();
     int LineCount() const { return roster_.Count(); }
     const std::string& LineAt(int index) const;
@@ -75,8 +80,35 @@ public:
     // Builds the order of the current phase; the order built before becomes
     // the previous one, and the list shows the new order.
     void Recompute();
-    void NextPhase();
+    // Leaves the phase as the combat's rules say (marks cleared, notes
+    // counted down), steps on (from 12 to the next turn's 1) and builds its
+    // order; returns the notes that ran out.
+    std::vector<RanOut> NextPhase();
+    // A new combat: turn 1, phase 12, every mark and note cleared.
     void ResetPhase();
+
+    // The combat beside the roster, and its rules' changes: each recomputes
+    // nothing and tells the change listener.
+    const orvanel::Combat& Combat() const { return combat_; }
+    orvanel::Combat& MutableCombat() { return combat_; }
+    void CombatChanged() const { Changed(); }
+
+    // Everything a step of the turn changes, so that undoing it brings back
+    // the very orders shown then, without a new draw.
+    struct TurnState {
+        orvanel::Combat::State combat;
+        int phase = kPhases;
+        bool showingPrevious = false;
+        Order phaseOrder;
+        std::vector<int> phaseLines;
+        Order previousOrder;
+    };
+    // Whether the line's Speed gives it any action in a turn.
+    bool ActsInTurn(int line) const;
+    TurnState SaveTurn() const;
+    void RestoreTurn(const TurnState& state);
+    // A Load's combat: the new roster's new one in, the one before out.
+    orvanel::Combat::State SwapCombat(orvanel::Combat::State state);
     // Returns whether the order list switched.
     bool TogglePrevious();
 
@@ -97,6 +129,7 @@ public:
 
 private:
     void Changed() const;
+    void BuildOrder();
 
     std::unique_ptr<RandomSource> random_;
     orvanel::Roster roster_;
@@ -108,6 +141,7 @@ private:
     Order previousOrder_;
     std::function<void()> listener_;
     RosterObserver* observer_ = nullptr;
+    orvanel::Combat combat_;
 };
 
 } // namespace orvanel

@@ -1,0 +1,236 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The combat's rules in the core, without a window: sequences of marks,
+// holds, aborts, stuns, outs, notes and phase steps against who is due.
+#include "core/Combat.h"
+#include "core/RosterLine.h"
+#include "core/Tracker.h"
+#include "tests/ScriptedRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace orvanel {
+namespace {
+
+using Names = std::vector<std::string>;
+
+// Bea acts every phase, Dov in 6 and 12, Ash in 3, 5, 8, 10 and 12, Cy in
+// 2, 4, 6, 7, 9, 11 and 12; draws of 0 keep ties in roster order.
+class CombatRules : public ::testing::Test {
+protected:
+    CombatRules()
+        : tracker(std::make_unique<testing::ScriptedRandom>())
+    {
+        for (const char* line : {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"})
+            tracker.AddLine(line);
+        tracker.Recompute();
+    }
+
+    int Line(const std::string& name) const
+    {
+        for (int i = 0; i < tracker.LineCount(); ++i)
+            if (NameOf(tracker.LineAt(i)) == name)
+                return i;
+        ADD_FAILURE() << "no " << name;
+        return 0;
+    }
+
+    // One step: "next", "reset", or a rule and a name ("acted Bea"), with
+    // "note NAME TEXT PHASES" for a note. Returns whether it applied.
+    bool Do(const std::string& step)
+    {
+        std::istringstream words(step);
+        std::string rule;
+        std::string name;
+        words >> rule >> name;
+        Combat& combat = tracker.MutableCombat();
+        if (rule == "next") {
+            ranOut = tracker.NextPhase();
+            return true;
+        }
+        if (rule == "reset") {
+            tracker.ResetPhase();
+            return true;
+        }
+        const int line = Line(name);
+        if (rule == "acted")
+            return combat.MarkActed(line);
+        if (rule == "hold")
+            return combat.Hold(line);
+        if (rule == "abort")
+            return combat.Abort(line, tracker.ActsInTurn(line));
+        if (rule == "stun")
+            return combat.Stun(line, tracker.ActsInTurn(line));
+        if (rule == "out")
+            return combat.SetOut(line, true);
+        if (rule == "in")
+            return combat.SetOut(line, false);
+        if (rule == "note") {
+            std::string text;
+            int phases = 0;
+            words >> text >> phases;
+            combat.AddNote(line, {text, phases});
+            return true;
+        }
+        ADD_FAILURE() << "no rule " << rule;
+        return false;
+    }
+
+    Names Due() const
+    {
+        Names due;
+        for (const int line : tracker.PhaseOrderLines())
+            if (tracker.Combat().Due(line))
+                due.emplace_back(NameOf(tracker.LineAt(line)));
+        return due;
+    }
+
+    Deed Now(const std::string& name) const { return tracker.Combat().Now(Line(name)); }
+
+    Tracker tracker;
+    std::vector<RanOut> ranOut;
+};
+
+struct Sequence {
+    const char* name;
+    // Each step, whether it applies, then who is due after it and the turn
+    // and phase.
+    struct Step {
+        std::string step;
+        bool applies;
+        Names due;
+        int turn;
+        int phase;
+    };
+    std::vector<Step> steps;
+};
+
+class CombatSequences : public CombatRules, public ::testing::WithParamInterface<Sequence> { };
+
+TEST_P(CombatSequences, DueListTurnAndPhaseAfterEveryStep)
+{
+    for (const auto& s : GetParam().steps) {
+        EXPECT_EQ(Do(s.step), s.applies) << s.step;
+        EXPECT_EQ(Due(), s.due) << "after " << s.step;
+        EXPECT_EQ(tracker.Combat().Turn(), s.turn) << "after " << s.step;
+        EXPECT_EQ(tracker.Phase(), s.phase) << "after " << s.step;
+    }
+}
+
+const Names kTwelve{"Dov", "Bea", "Ash", "Cy"};
+
+INSTANTIATE_TEST_SUITE_P(Rules, CombatSequences,
+    ::testing::Values(
+        Sequence{"MarksBelongToThePhase",
+            {{"acted Dov", true, {"Bea", "Ash", "Cy"}, 1, 12}, {"acted Dov", false, {"Bea", "Ash", "Cy"}, 1, 12},
+                {"acted Bea", true, {"Ash", "Cy"}, 1, 12}, {"next", true, {"Bea"}, 2, 1},
+                {"acted Ash", false, {"Bea"}, 2, 1}}},
+        Sequence{"AHoldIsLostAtTheNextActionPhase",
+            // Dov holds in 12; acts in 6 again: there the hold is lost.
+            {{"hold Dov", true, {"Bea", "Ash", "Cy"}, 1, 12}, {"next", true, {"Bea"}, 2, 1},
+                {"next", true, {"Bea", "Cy"}, 2, 2}, {"next", true, {"Bea", "Ash"}, 2, 3},
+                {"next", true, {"Bea", "Cy"}, 2, 4}, {"next", true, {"Bea", "Ash"}, 2, 5},
+                {"next", true, {"Dov", "Bea", "Cy"}, 2, 6}}},
+        Sequence{"AHolderActsInALaterPhase",
+            {{"hold Dov", true, {"Bea", "Ash", "Cy"}, 1, 12}, {"next", true, {"Bea"}, 2, 1},
+                {"acted Dov", true, {"Bea"}, 2, 1}, {"next", true, {"Bea", "Cy"}, 2, 2},
+                {"acted Dov", false, {"Bea", "Cy"}, 2, 2}}},
+        Sequence{"AbortWhileDueGivesUpThisPhase",
+            {{"abort Ash", true, {"Dov", "Bea", "Cy"}, 1, 12}, {"next", true, {"Bea"}, 2, 1},
+                {"next", true, {"Bea", "Cy"}, 2, 2}, {"next", true, {"Bea", "Ash"}, 2, 3}}},
+        Sequence{"AbortWhileNotDueGivesUpTheNextActionPhase",
+            {{"next", true, {"Bea"}, 2, 1}, {"abort Ash", true, {"Bea"}, 2, 1}, {"next", true, {"Bea", "Cy"}, 2, 2},
+                {"next", true, {"Bea"}, 2, 3}, {"next", true, {"Bea", "Cy"}, 2, 4},
+                {"next", true, {"Bea", "Ash"}, 2, 5}}},
+        Sequence{"StunnedTwiceIsOneRecovery",
+            {{"next", true, {"Bea"}, 2, 1}, {"stun Cy", true, {"Bea"}, 2, 1}, {"stun Cy", false, {"Bea"}, 2, 1},
+                {"next", true, {"Bea"}, 2, 2}, {"next", true, {"Bea", "Ash"}, 2, 3},
+                {"next", true, {"Bea", "Cy"}, 2, 4}}},
+        Sequence{"OutAcrossATurnUntilBackIn",
+            {{"out Bea", true, {"Dov", "Ash", "Cy"}, 1, 12}, {"next", true, {}, 2, 1},
+                {"next", true, {"Cy"}, 2, 2}, {"in Bea", true, {"Bea", "Cy"}, 2, 2},
+                {"in Bea", false, {"Bea", "Cy"}, 2, 2}}},
+        Sequence{"ResetStartsANewCombat",
+            {{"next", true, {"Bea"}, 2, 1}, {"hold Bea", true, {}, 2, 1}, {"out Cy", true, {}, 2, 1},
+                {"reset", true, kTwelve, 1, 12}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(CombatRules, ANoteCountsDownAndIsShownAsEndedForOnePhase)
+{
+    Do("note Ash Entangled 2");
+    Do("note Ash Flash 0");
+    Do("next");
+    EXPECT_TRUE(ranOut.empty());
+    EXPECT_EQ(tracker.Combat().At(Line("Ash")).notes.front().phasesLeft, 1);
+    Do("next");
+    ASSERT_EQ(ranOut.size(), 1U);
+    EXPECT_EQ(ranOut.front().note, "Entangled");
+    EXPECT_EQ(ranOut.front().line, Line("Ash"));
+    EXPECT_TRUE(tracker.Combat().At(Line("Ash")).notes.front().ended);
+    Do("next");
+    // Gone; one without a duration stays.
+    ASSERT_EQ(tracker.Combat().At(Line("Ash")).notes.size(), 1U);
+    EXPECT_EQ(tracker.Combat().At(Line("Ash")).notes.front().text, "Flash");
+}
+
+TEST_F(CombatRules, EachCellSaysWhatTheCharacterDoesOrDid)
+{
+    Do("acted Dov");
+    Do("hold Bea");
+    Do("abort Ash");
+    EXPECT_EQ(Now("Dov"), Deed::Acted);
+    EXPECT_EQ(Now("Bea"), Deed::Holds);
+    EXPECT_EQ(Now("Ash"), Deed::Aborted);
+    EXPECT_EQ(Now("Cy"), Deed::Acts);
+    Do("next"); // turn 2: the past of turn 1 is forgotten
+    Do("next");
+    Do("stun Cy");
+    EXPECT_EQ(Now("Cy"), Deed::Recovers);
+    Do("out Ash");
+    EXPECT_EQ(Now("Ash"), Deed::Out);
+    Do("next");
+    const Combatant& bea = tracker.Combat().At(Line("Bea"));
+    EXPECT_EQ(bea.past[0], Deed::Acts);
+    EXPECT_EQ(tracker.Combat().At(Line("Cy")).past[1], Deed::Recovers);
+    EXPECT_EQ(tracker.Combat().At(Line("Dov")).past[0], Deed::None);
+}
+
+TEST_F(CombatRules, StateFollowsTheCharacterThroughTheRoster)
+{
+    Do("hold Ash");
+    Do("note Ash Entangled 3");
+    const Combatant ash = tracker.Combat().At(Line("Ash"));
+    // Make Edit keeps it, Delete takes it, an insert brings it back.
+    tracker.ReplaceLine(Line("Ash"), "5 11 Ash");
+    EXPECT_EQ(tracker.Combat().At(Line("Ash")), ash);
+    const int at = Line("Ash");
+    const Combatant gone = tracker.DeleteLine(at);
+    EXPECT_EQ(gone, ash);
+    EXPECT_EQ(tracker.Combat().Count(), 3);
+    tracker.InsertLine(at, "5 11 Ash", gone);
+    tracker.Recompute();
+    EXPECT_EQ(tracker.Combat().At(Line("Ash")), ash);
+    // A new roster is a new combat.
+    tracker.AddLines({});
+    tracker.AssignLines({"12 14 Bea"});
+    EXPECT_FALSE(tracker.Combat().InProgress());
+}
+
+TEST_F(CombatRules, AStepBackShowsTheVeryOrderShownThen)
+{
+    const Tracker::TurnState before = tracker.SaveTurn();
+    Do("hold Dov");
+    Do("next");
+    tracker.RestoreTurn(before);
+    EXPECT_EQ(tracker.Phase(), 12);
+    EXPECT_EQ(tracker.PhaseOrder(), kTwelve);
+    EXPECT_EQ(Due(), kTwelve);
+    EXPECT_FALSE(tracker.Combat().InProgress());
+}
+
+} // namespace
+} // namespace orvanel
