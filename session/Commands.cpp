@@ -23,7 +23,8 @@ std::string CharacterLine(std::int32_t speed, std::int32_t dexterity, std::strin
     return MakeRosterLine(speed, std::clamp(dexterity, kMinDexterity, kMaxDexterity), name);
 }
 
-void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed, const std::vector<std::string>& added)
+void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed, const std::vector<std::string>& added,
+    const std::vector<Combatant>& addedStates = {})
 {
     // A whole roster goes and comes at once, in its order; a line or two
     // one by one.
@@ -34,14 +35,14 @@ void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed,
     for (std::size_t i = 0; i < removed.size(); ++i)
         tracker.DeleteLine(index);
     for (std::size_t i = 0; i < added.size(); ++i)
-        tracker.InsertLine(index + static_cast<int>(i), added[i]);
+        tracker.InsertLine(index + static_cast<int>(i), added[i], i < addedStates.size() ? addedStates[i] : Combatant{});
 }
 
 } // namespace
 
 void UndoChange(Tracker& tracker, const RosterChange& change)
 {
-    Apply(tracker, change.index, change.added, change.removed);
+    Apply(tracker, change.index, change.added, change.removed, change.removedStates);
     tracker.Recompute();
 }
 
@@ -56,14 +57,14 @@ void AddCharacter(
 {
     const int index = tracker.AddLine(CharacterLine(speed, dexterity, name));
     if (change)
-        *change = {index, {}, {tracker.LineAt(index)}};
+        *change = {index, {}, {tracker.LineAt(index)}, {}};
     tracker.Recompute();
 }
 
 void DeleteCharacter(Tracker& tracker, int index, RosterChange* change)
 {
     if (change && index >= 0 && index < tracker.LineCount())
-        *change = {index, {tracker.LineAt(index)}, {}};
+        *change = {index, {tracker.LineAt(index)}, {}, {tracker.Combat().At(index)}};
     tracker.DeleteLine(index);
     tracker.Recompute();
 }
@@ -74,7 +75,7 @@ void ReplaceCharacter(Tracker& tracker, int index, std::string_view name, std::i
     const std::string old = index >= 0 && index < tracker.LineCount() ? tracker.LineAt(index) : std::string();
     tracker.ReplaceLine(index, CharacterLine(speed, dexterity, name));
     if (change)
-        *change = {index, {old}, {tracker.LineAt(index)}};
+        *change = {index, {old}, {tracker.LineAt(index)}, {}};
     tracker.Recompute();
 }
 

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/Combat.h"
 #include "files/RosterFile.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ struct RosterChange {
     int index = 0;
     std::vector<std::string> removed;
     std::vector<std::string> added;
+    // The combat state of the lines removed, which their return brings back.
+    std::vector<Combatant> removedStates;
 };
 
 // Takes a change back, then recomputes; the roster is then line for line as

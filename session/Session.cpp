@@ -11,6 +11,7 @@
 
 #include <QUndoCommand>
 #include <QUndoStack>
+#include <algorithm>
 #include <functional>
 
 namespace orvanel {
@@ -39,6 +40,9 @@ public:
         , session_(session)
     { }
     virtual std::size_t Weight() const = 0;
+    // Whether it changes the roster's lines; steps of the combat do not,
+    // and leave the roster as saved.
+    virtual bool ChangesRoster() const { return false; }
     // The same entry for a history begun anew without the oldest ones,
     // taking this one's record; its change is already made, so the first
     // redo, which the push runs, has nothing to do.
@@ -101,6 +105,7 @@ public:
     }
 
     std::size_t Weight() const override { return change_.removed.size() + change_.added.size(); }
+    bool ChangesRoster() const override { return true; }
 
     HistoryEntry* Renewed() override
     {
@@ -169,6 +174,7 @@ public:
     }
 
     std::size_t Weight() const override { return other_.size(); }
+    bool ChangesRoster() const override { return true; }
 
     HistoryEntry* Renewed() override
     {
@@ -198,6 +204,109 @@ private:
     bool renewed_ = false;
 };
 
+// A step of the turn (Next Phase, Reset) in the history: undo brings back
+// the phase, the turn, every mark and the very orders shown before, redo
+// those after, with no new draw of ties.
+class TurnStep : public HistoryEntry {
+public:
+    TurnStep(Session& session, const QString& text, std::function<std::vector<RanOut>()> step)
+        : HistoryEntry(session, text)
+        , step_(std::move(step))
+    { }
+
+    void redo() override
+    {
+        if (std::exchange(renewed_, false))
+            return;
+        Tracker& tracker = session_.mutableTracker();
+        if (step_) {
+            before_ = tracker.SaveTurn();
+            const auto step = std::exchange(step_, nullptr);
+            std::vector<RanOut> ranOut;
+            Step([&] { ranOut = step(); });
+            after_ = tracker.SaveTurn();
+            session_.tellCombat(-1);
+            for (const RanOut& note : ranOut)
+                emit session_.noteRanOut(note.line, ToQString(note.note));
+            return;
+        }
+        tracker.RestoreTurn(after_);
+        session_.tellCombat(-1);
+    }
+
+    void undo() override
+    {
+        session_.mutableTracker().RestoreTurn(before_);
+        session_.tellCombat(-1);
+    }
+
+    std::size_t Weight() const override { return before_.combat.combatants.size() + after_.combat.combatants.size(); }
+
+    HistoryEntry* Renewed() override
+    {
+        auto* entry = new TurnStep(session_, text(), nullptr);
+        entry->before_ = std::move(before_);
+        entry->after_ = std::move(after_);
+        entry->renewed_ = true;
+        return entry;
+    }
+
+private:
+    std::function<std::vector<RanOut>()> step_;
+    Tracker::TurnState before_;
+    Tracker::TurnState after_;
+    bool renewed_ = false;
+};
+
+// A rule applied to one character ("Hold Dov"): undo and redo put its
+// state before and after in place. One that does not apply leaves no entry.
+class CombatCommand : public HistoryEntry {
+public:
+    CombatCommand(Session& session, const QString& text, int line, std::function<bool(Combat&)> rule)
+        : HistoryEntry(session, text)
+        , line_(line)
+        , rule_(std::move(rule))
+    { }
+
+    void redo() override
+    {
+        Combat& combat = session_.mutableTracker().MutableCombat();
+        if (rule_) {
+            before_ = combat.At(line_);
+            const bool applied = std::exchange(rule_, nullptr)(combat);
+            after_ = combat.At(line_);
+            setObsolete(!applied);
+        } else {
+            combat.Put(line_, after_);
+        }
+        session_.tellCombat(line_);
+    }
+
+    void undo() override
+    {
+        session_.mutableTracker().MutableCombat().Put(line_, before_);
+        session_.tellCombat(line_);
+    }
+
+    std::size_t Weight() const override { return 1; }
+
+    HistoryEntry* Renewed() override
+    {
+        // Its change is made; putting the state after in place again is no
+        // change at all.
+        auto* entry = new CombatCommand(session_, text(), line_, nullptr);
+        entry->before_ = std::move(before_);
+        entry->after_ = std::move(after_);
+        return entry;
+    }
+
+private:
+    int line_;
+    std::function<bool(Combat&)> rule_;
+    Combatant before_;
+    Combatant after_;
+};
+
 } // namespace
 
 Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
@@ -208,6 +317,10 @@ Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
     history_->setUndoLimit(kUndoLimit);
     tracker_->SetRosterObserver(this);
     tracker_->SetChangeListener([this] { emit turnChanged(); });
+    connect(history_, &QUndoStack::indexChanged, this, [this] {
+        if (!running_)
+            tellSaved();
+    });
     connect(history_, &QUndoStack::cleanChanged, this, [this] {
         // Not while the history is begun anew: only its end state counts.
         if (!running_)
@@ -228,7 +341,17 @@ Session::~Session()
 
 bool Session::isSaved() const
 {
-    return history_->isClean();
+    // Saved while no roster change lies between the saved state and now:
+    // steps of the combat change nothing a file holds.
+    const int clean = history_->cleanIndex();
+    if (clean < 0)
+        return false;
+    const int from = std::min(clean, history_->index());
+    const int to = std::max(clean, history_->index());
+    for (int i = from; i < to; ++i)
+        if (static_cast<const HistoryEntry*>(history_->command(i))->ChangesRoster())
+            return false;
+    return true;
 }
 
 void Session::keepFailure(std::exception_ptr failure)
@@ -384,12 +507,76 @@ std::optional<FileError> Session::save(const FileName& chosen)
 
 void Session::nextPhase()
 {
-    tracker_->NextPhase();
+    run(new TurnStep(*this, tr("Next Phase"), [this] { return tracker_->NextPhase(); }));
 }
 
 void Session::resetPhase()
 {
-    tracker_->ResetPhase();
+    run(new TurnStep(*this, tr("Reset"), [this] {
+        tracker_->ResetPhase();
+        return std::vector<RanOut>();
+    }));
+}
+
+void Session::tellCombat(int line)
+{
+    emit combatChanged(line);
+}
+
+bool Session::applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule)
+{
+    if (line < 0 || line >= tracker_->LineCount())
+        return false;
+    const int before = history_->count();
+    const int index = history_->index();
+    run(new CombatCommand(
+        *this, verb.arg(NameText(NameOf(tracker_->LineAt(line)))), line, std::move(rule)));
+    return history_->index() != index || history_->count() != before;
+}
+
+bool Session::markActed(int line)
+{
+    return applyRule(line, tr("Acted %1"), [line](Combat& c) { return c.MarkActed(line); });
+}
+
+bool Session::hold(int line)
+{
+    return applyRule(line, tr("Hold %1"), [line](Combat& c) { return c.Hold(line); });
+}
+
+bool Session::abortAction(int line)
+{
+    const bool later = line >= 0 && line < tracker_->LineCount() && tracker_->ActsInTurn(line);
+    return applyRule(line, tr("Abort %1"), [line, later](Combat& c) { return c.Abort(line, later); });
+}
+
+bool Session::stun(int line)
+{
+    const bool later = line >= 0 && line < tracker_->LineCount() && tracker_->ActsInTurn(line);
+    return applyRule(line, tr("Stunned %1"), [line, later](Combat& c) { return c.Stun(line, later); });
+}
+
+bool Session::setOut(int line, bool out)
+{
+    return applyRule(line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Combat& c) { return c.SetOut(line, out); });
+}
+
+bool Session::addNote(int line, const std::string& text, int phases)
+{
+    if (text.empty() || phases < 0)
+        return false;
+    return applyRule(line, tr("Note %1"), [line, text, phases](Combat& c) {
+        c.AddNote(line, {text, phases});
+        return true;
+    });
+}
+
+int Session::firstDue() const
+{
+    for (const int line : tracker_->PhaseOrderLines())
+        if (tracker_->Combat().Due(line))
+            return line;
+    return -1;
 }
 
 bool Session::togglePrevious()

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -64,9 +65,23 @@ public:
     // Returns the failure to sync the folder once the file was in place.
     [[nodiscard]] std::optional<FileError> save(const FileName& chosen);
 
+    // Next Phase and Reset are steps on the history too: an undo brings back
+    // the turn as it was, with the very orders shown then.
     void nextPhase();
     void resetPhase();
     bool togglePrevious();
+
+    // The combat's rules on the character of a roster line, each a command
+    // on the history ("Undo Hold Dov"); false, and no entry, where the rule
+    // does not apply.
+    bool markActed(int line);
+    bool hold(int line);
+    bool abortAction(int line);
+    bool stun(int line);
+    bool setOut(int line, bool out);
+    bool addNote(int line, const std::string& text, int phases);
+    // The first of the order still due in this phase, or -1.
+    int firstDue() const;
 
     void undo();
     void redo();
@@ -78,6 +93,7 @@ public:
     std::size_t historyLines() const { return historyWeight(); }
     Tracker& mutableTracker() { return *tracker_; }
     void setFileName(const FileName& name);
+    void tellCombat(int line);
 
 signals:
     void linesAboutToBeInserted(int first, int last);
@@ -90,6 +106,10 @@ signals:
     // The phase, the order or which order is shown may have changed.
     void turnChanged();
     void savedChanged(bool saved);
+    // The combat state of a line changed (-1: of any number of them).
+    void combatChanged(int line);
+    // A note ran out at a Next Phase.
+    void noteRanOut(int line, const QString& note);
     void fileNameChanged();
     // An undo or redo through the history's own actions failed so.
     void failed(const QString& message);
@@ -110,6 +130,7 @@ private:
     // Says the saved state, if it changed since it was last said.
     void tellSaved();
     void raiseFailure();
+    bool applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule);
     void followLoad(const FileName& name, bool whole);
 
     std::unique_ptr<Tracker> tracker_;

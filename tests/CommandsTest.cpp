@@ -145,7 +145,7 @@ TEST_P(History, UndoAndRedoGiveBackTheRosterLineForLine)
             } else if (op == "load") {
                 std::vector<std::string> previous;
                 LoadCommand(tracker, file, &previous);
-                change = {0, std::move(previous), tracker.Roster().Lines()};
+                change = {0, std::move(previous), tracker.Roster().Lines(), {}};
             }
             done.resize(at);
             done.push_back(change);

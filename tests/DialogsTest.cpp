@@ -648,11 +648,13 @@ private slots:
         });
         QTest::mouseClick(Find<QPushButton>(f, "editButton"), Qt::LeftButton);
         QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
-        // Phase steps are no roster change: undo passes them by.
+        // A phase step is undone too, first, as the last step taken.
         QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(tracker.Phase(), 12);
+        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(tracker.Roster().Lines(), (Lines{"1 1 Zed", "12 14 Bea", "2 20 Dov"}));
-        QCOMPARE(tracker.Phase(), 1);
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
         QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);

@@ -6,6 +6,7 @@
 // failing command leaves.
 #include "session/Session.h"
 #include "core/Failure.h"
+#include "core/Random.h"
 #include "core/Roster.h"
 #include "core/Tracker.h"
 #include "tests/ScriptedRandom.h"
@@ -174,6 +175,46 @@ private slots:
         QVERIFY(!session.isSaved());
         session.redo();
         QCOMPARE(session.fileName(), Bytes(file.fileName()));
+        QVERIFY(session.isSaved());
+    }
+
+    void theCombatIsOnTheSameHistoryAndLeavesTheRosterSaved()
+    {
+        QTemporaryDir dir;
+        QFile file(dir.filePath("r.orv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n");
+        file.close();
+        Session session(std::make_unique<SeededRandom>(5));
+        QVERIFY(!session.start(Bytes(file.fileName())).failure);
+        const Tracker& t = session.tracker();
+        const int dov = 1;
+        QVERIFY(session.hold(dov));
+        QCOMPARE(session.history()->undoText(), QString("Hold Dov"));
+        QVERIFY(!session.hold(dov)); // holding already: no entry
+        QCOMPARE(session.history()->undoText(), QString("Hold Dov"));
+        QVERIFY(session.markActed(session.firstDue()));
+        const Order twelve = t.PhaseOrder();
+        session.nextPhase();
+        QCOMPARE(session.history()->undoText(), QString("Next Phase"));
+        QCOMPARE(t.Combat().Turn(), 2);
+        // Steps of the combat change nothing a file holds.
+        QVERIFY(session.isSaved());
+        // Undo: the very order shown then, no new draw; Dov holds again.
+        session.undo();
+        QCOMPARE(t.Phase(), 12);
+        QCOMPARE(t.PhaseOrder(), twelve);
+        QCOMPARE(t.Combat().Turn(), 1);
+        QVERIFY(t.Combat().At(dov).holding);
+        session.undo(); // the mark
+        session.undo(); // the hold
+        QVERIFY(!t.Combat().InProgress());
+        // A Delete takes the state with it; its undo brings it back.
+        QVERIFY(session.stun(dov));
+        session.deleteCharacter(dov);
+        QVERIFY(!session.isSaved());
+        session.undo();
+        QVERIFY(t.Combat().At(dov).recovering);
         QVERIFY(session.isSaved());
     }
 
