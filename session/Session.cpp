@@ -571,6 +571,37 @@ bool Session::addNote(int line, const std::string& text, int phases)
     });
 }
 
+int Session::addCopies(int line, int copies)
+{
+    if (line < 0 || line >= tracker_->LineCount() || copies < 1)
+        return 0;
+    const std::string original = tracker_->LineAt(line);
+    const std::int32_t speed = SpeedOf(original);
+    const std::int32_t dexterity = DexterityOf(original);
+    // "Goblin" gives "Goblin 2" on; "Goblin 3" gives "Goblin 4" on; a name
+    // the roster holds already is passed by.
+    std::string base(NameOf(original));
+    int number = 2;
+    const auto space = base.rfind(' ');
+    if (space != std::string::npos && space + 1 < base.size()
+        && base.find_first_not_of("0123456789", space + 1) == std::string::npos && base.size() - space <= 6) {
+        number = std::stoi(base.substr(space + 1)) + 1;
+        base.resize(space);
+    }
+    std::vector<std::string> names;
+    tracker_->Roster().ForEach([&](const std::string& text) { names.emplace_back(NameOf(text)); });
+    // Each copy an Add of its own, so that Undo takes back one at a time.
+    int added = 0;
+    for (; added < copies; ++number) {
+        const std::string name = base + ' ' + std::to_string(number);
+        if (std::find(names.begin(), names.end(), name) != names.end())
+            continue;
+        addCharacter(name, speed, dexterity);
+        ++added;
+    }
+    return added;
+}
+
 int Session::firstDue() const
 {
     for (const int line : tracker_->PhaseOrderLines())

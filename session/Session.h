@@ -80,6 +80,10 @@ public:
     bool stun(int line);
     bool setOut(int line, bool out);
     bool addNote(int line, const std::string& text, int phases);
+    // Adds copies of the line's character, numbered on from its name
+    // ("Goblin 2", "Goblin 3"...); returns how
+    // many it added. Each is an Add of its own on the history.
+    int addCopies(int line, int copies);
     // The first of the order still due in this phase, or -1.
     int firstDue() const;
 

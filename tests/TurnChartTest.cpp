@@ -19,6 +19,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -86,7 +89,8 @@ private slots:
         QCOMPARE(p->turnChart().windowTitle(), QString("Turn Chart"));
         const QAbstractItemModel* chart = Chart(*p);
         QCOMPARE(chart->rowCount(), 12);
-        QCOMPARE(chart->columnCount(), 15);
+        QCOMPARE(chart->columnCount(), 16);
+        QCOMPARE(chart->headerData(15, Qt::Horizontal).toString(), QString("Notes"));
         QCOMPARE(chart->headerData(3, Qt::Horizontal).toString(), QString("1"));
         QCOMPARE(chart->headerData(14, Qt::Horizontal).toString(), QString("12"));
         for (int row = 0; row < 12; ++row) {
@@ -339,6 +343,90 @@ private slots:
             }
         }
         QVERIFY(modals.errors.empty());
+    }
+
+    void theCombatRunsFromTheBoardsKeysAndMenu()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        QVERIFY(QTest::qWaitForWindowActive(&board));
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        // The Combat menu holds the row's commands, then the turn's.
+        QStringList entries;
+        for (QAction* a : Find<QMenu>(board, "combatMenu")->actions())
+            if (!a->isSeparator())
+                entries << a->text();
+        QCOMPARE(entries,
+            QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Note\u2026", "Add Copies\u2026", "Next Phase",
+                "Reset", "Undo", "Redo"}));
+        QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
+        const auto rowOf = [&](const QString& name) {
+            for (int row = 0; row < chart->rowCount(); ++row)
+                if (Cell(chart, row, 0) == name)
+                    return row;
+            return -1;
+        };
+        const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(table, k, m); };
+        table->setFocus();
+        table->setCurrentIndex(chart->index(rowOf("Dov"), 0));
+        key(Qt::Key_H);
+        // Holders go to the top, reading "holds" in the current column.
+        QCOMPARE(Cell(chart, 0, 0), QString("Dov"));
+        QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("holds"));
+        QCOMPARE(Find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Hold Dov"));
+        table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
+        key(Qt::Key_Space);
+        QCOMPARE(Cell(chart, rowOf("Bea"), 2 + 12, Qt::AccessibleTextRole), QString("acted"));
+        table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
+        key(Qt::Key_O);
+        QCOMPARE(Cell(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("out"));
+        QCOMPARE(Cell(chart, chart->rowCount() - 1, 0), QString("Cy")); // out: after the others
+        modals.On<QInputDialog>([](QInputDialog& d) {
+            if (d.inputMode() == QInputDialog::TextInput)
+                d.setTextValue("Entangled");
+            else
+                d.setIntValue(2);
+            d.accept();
+        });
+        table->setCurrentIndex(chart->index(rowOf("Ash"), 0));
+        key(Qt::Key_N);
+        QCOMPARE(Cell(chart, rowOf("Ash"), TurnChartModel::kNotesColumn), QString("Entangled (2)"));
+        // The main window's order list marks who is done, beside the name.
+        const QAbstractItemModel* order = Find<QAbstractItemView>(p->mainWindow, "orderList")->model();
+        QCOMPARE(order->index(1, 0).data().toString(), QString("Bea"));
+        QCOMPARE(order->index(1, 0).data(Qt::AccessibleTextRole).toString(), QString("Bea, acted"));
+        QVERIFY(order->index(1, 0).data(Qt::DecorationRole).isValid());
+        QCOMPARE(order->index(0, 0).data(Qt::AccessibleTextRole).toString(), QString("Dov, holds"));
+        QVERIFY(!order->index(2, 0).data(Qt::DecorationRole).isValid());
+        // Ctrl+N steps on; the turn counts on from phase 12.
+        key(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 2"));
+        QCOMPARE(p->session.tracker().Phase(), 1);
+        // Undo takes back the step.
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(p->session.tracker().Phase(), 12);
+        QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
+        QVERIFY(modals.errors.empty());
+    }
+
+    void theMainWindowsKeyMarksTheFirstDueCharacter()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov"});
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(p->session.tracker().Combat().At(1).acted, true); // Dov, first in phase 12
+        QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+        QCOMPARE(p->session.firstDue(), -1);
+        QCoreApplication::processEvents();
+        QCOMPARE(Find<QWidget>(f, "announcer")->accessibleName(), QString("Bea acted; all have acted in phase 12."));
+        QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier); // no one left: nothing changes
+        QCOMPARE(Find<QAction>(f, "undoAction")->text(), QString("Undo Acted Bea"));
     }
 
     void aFullRosterOpensAtOnce()

@@ -8,6 +8,7 @@
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
+#include "session/Session.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -62,6 +63,15 @@ void Announce(const QList<QWidget*>& controls, const QString& text)
         if (control->hasFocus() && control->accessibleDescription() != text)
             control->setAccessibleDescription(text);
     }
+}
+
+QString NextDueSentence(const Session& session, const QString& done)
+{
+    const Tracker& tracker = session.tracker();
+    const int next = session.firstDue();
+    if (next < 0)
+        return QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.Phase());
+    return QObject::tr("%1; %2 is next.").arg(done, ToQString(NameOf(tracker.LineAt(next))));
 }
 
 namespace {

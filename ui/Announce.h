@@ -9,6 +9,7 @@
 
 namespace orvanel {
 
+class Session;
 class Tracker;
 
 // What the turn is now, in a sentence a screen reader speaks: "Phase 1: 2
@@ -25,6 +26,10 @@ void SetAccessibleName(QWidget* control, const QString& name);
 // focus, which a screen reader reads with it. Only that one: a change told by
 // every control at once floods the screen reader with events.
 void Announce(const QList<QWidget*>& controls, const QString& text);
+
+// What was done, and who is next: "Dov acted; Bea is next.", or "Dov acted;
+// all have acted in phase 4."
+QString NextDueSentence(const Session& session, const QString& done);
 
 // Speaks a sentence to a screen reader without moving the focus: a
 // notification, a control of no size that nobody sees, shown anew with each

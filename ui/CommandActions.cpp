@@ -53,6 +53,13 @@ QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& button
         command.button->setToolTip(command.text + QStringLiteral(" (")
             + action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
     }
+    // The menu entry shows its key; the key works anywhere in the window.
+    auto* chart = new QAction(QObject::tr("Turn Chart\u2026"), window);
+    chart->setShortcutVisibleInContextMenu(true);
+    add(chart, QStringLiteral("turnChartAction"), {QKeySequence(Qt::CTRL | Qt::Key_T)});
+    // A phase runs as: this key for each who acts, then Next Phase.
+    add(new QAction(QObject::tr("First Due Acted"), window), QStringLiteral("firstDueActedAction"),
+        {QKeySequence(Qt::CTRL | Qt::Key_D)});
     add(history->createUndoAction(window), QStringLiteral("undoAction"),
         Keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     add(history->createRedoAction(window), QStringLiteral("redoAction"),

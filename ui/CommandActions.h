@@ -24,8 +24,9 @@ struct CommandButtons {
 // The program's commands as actions of the window, with the platform's
 // standard keys (and the usual ones where it has none): Load, Save, Exit
 // and About press their buttons, each of which then shows its key in its
-// tooltip; Undo and Redo come from the history, so their text says what
-// they take back ("Undo Delete Bea").
+// tooltip; Turn Chart (Ctrl+T) and First Due Acted (Ctrl+D) are for the
+// window to connect; Undo and Redo come from the history, so their text
+// says what they take back ("Undo Delete Bea").
 QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history);
 
 } // namespace orvanel

@@ -4,6 +4,7 @@
 
 #include "ui/MainWindow.h"
 
+#include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/CommandLine.h"
 #include "files/Text.h"
@@ -156,16 +157,26 @@ MainWindow::~MainWindow() = default;
 void MainWindow::makeCommands()
 {
     commands_ = MakeCommandActions(this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
-    // The menu entry shows its key; the key works anywhere in the window.
-    auto* chart = new QAction(tr("Turn Chart\u2026"), this);
-    chart->setObjectName(QStringLiteral("turnChartAction"));
-    chart->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
-    chart->setShortcutVisibleInContextMenu(true);
-    connect(chart, &QAction::triggered, this, &MainWindow::turnChartRequested);
-    addAction(chart);
-    commands_ << chart;
-    orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    orderList_->addAction(chart);
+    for (QAction* command : commands_) {
+        if (command->objectName() == QLatin1String("turnChartAction")) {
+            connect(command, &QAction::triggered, this, &MainWindow::turnChartRequested);
+            orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
+            orderList_->addAction(command);
+        } else if (command->objectName() == QLatin1String("firstDueActedAction")) {
+            connect(command, &QAction::triggered, this, [this] { Guard(this, [this] { markFirstDueActed(); }); });
+        }
+    }
+}
+
+void MainWindow::markFirstDueActed()
+{
+    const int line = session_.firstDue();
+    if (line < 0 || !session_.markActed(line)) {
+        QApplication::beep();
+        announcer_->say(tr("All have acted in phase %1.").arg(session_.tracker().Phase()));
+        return;
+    }
+    announcer_->say(NextDueSentence(session_, tr("%1 acted").arg(ToQString(NameOf(session_.tracker().LineAt(line))))));
 }
 
 void MainWindow::start(const std::vector<std::string>& arguments)

@@ -66,6 +66,7 @@ protected:
 
 private:
     void makeCommands();
+    void markFirstDueActed();
     void loadRoster();
     void loadFile(const std::optional<FileName>& name);
     // Whether the Save went through; false when its dialog was cancelled.

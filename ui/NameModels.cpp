@@ -5,11 +5,18 @@
 #include "ui/NameModels.h"
 
 #include "core/RosterLine.h"
+#include "core/Combat.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
+#include "ui/Deeds.h"
 #include "ui/Look.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QSize>
 
 namespace orvanel {
@@ -31,6 +38,22 @@ QVariant NameData(std::string_view name, int role)
     }
 }
 
+// A small check mark beside a name, drawn in the list's text colour.
+QIcon DoneMark()
+{
+    static const QIcon mark = [] {
+        QPixmap pixmap(12, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(QGuiApplication::palette().color(QPalette::Text), 2);
+        painter.setPen(pen);
+        painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(5, 9), QPointF(10, 2)}));
+        return QIcon(pixmap);
+    }();
+    return mark;
+}
+
 } // namespace
 
 // A list view lays out a reset list by asking for every row's index; asked
@@ -49,6 +72,10 @@ OrderModel::OrderModel(const Session& session, QObject* parent)
     , rows_(static_cast<int>(session.tracker().ShownOrder().size()))
 {
     connect(&session, &Session::turnChanged, this, &OrderModel::refresh);
+    connect(&session, &Session::combatChanged, this, [this] {
+        if (rows_ > 0)
+            emit dataChanged(index(0), index(rows_ - 1), {Qt::DecorationRole, Qt::AccessibleTextRole});
+    });
 }
 
 int OrderModel::rowCount(const QModelIndex& parent) const
@@ -56,11 +83,33 @@ int OrderModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : rows_;
 }
 
+QString OrderModel::doneWord(int row) const
+{
+    // Marks belong to the phase's own order, not to the one before.
+    const Tracker& tracker = session_.tracker();
+    if (tracker.ShowingPrevious() || row >= static_cast<int>(tracker.PhaseOrderLines().size()))
+        return {};
+    const int line = tracker.PhaseOrderLines()[static_cast<std::size_t>(row)];
+    if (line >= tracker.Combat().Count())
+        return {};
+    const Deed deed = tracker.Combat().Now(line);
+    return deed == Deed::Acts ? QString() : DeedWord(deed);
+}
+
 QVariant OrderModel::data(const QModelIndex& index, int role) const
 {
     const auto& order = session_.tracker().ShownOrder();
     if (!index.isValid() || index.row() >= rows_ || index.row() >= static_cast<int>(order.size()))
         return {};
+    // Who is not due any more has a mark beside the name, which a screen
+    // reader reads with it: "Dov, acted".
+    if (role == Qt::DecorationRole || role == Qt::AccessibleTextRole) {
+        const QString done = doneWord(index.row());
+        if (role == Qt::AccessibleTextRole)
+            return done.isEmpty() ? ToQString(order[static_cast<std::size_t>(index.row())])
+                                  : ToQString(order[static_cast<std::size_t>(index.row())]) + QStringLiteral(", ") + done;
+        return done.isEmpty() ? QVariant() : QVariant(DoneMark());
+    }
     return NameData(order[static_cast<std::size_t>(index.row())], role);
 }
 

@@ -25,6 +25,9 @@ public:
 
 private:
     void refresh();
+    // What the character of a row did in this phase, when it is not due any
+    // more ("acted"); empty otherwise.
+    QString doneWord(int row) const;
 
     const Session& session_;
     int rows_ = 0;

@@ -20,6 +20,11 @@ void PlainTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     item.text.clear();
     style->drawPrimitive(QStyle::PE_PanelItemViewItem, &item, painter, widget);
 
+    // A mark beside the text, where the entry has one.
+    if (!item.icon.isNull()) {
+        const QRect place = style->subElementRect(QStyle::SE_ItemViewItemDecoration, &item, widget);
+        item.icon.paint(painter, place, item.decorationAlignment);
+    }
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
         const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);

@@ -34,7 +34,7 @@ TurnChartWindow& Program::turnChart()
     if (!turnChart_) {
         turnChart_ = std::make_unique<TurnChartWindow>(session, &mainWindow);
         // The program's keys work while the chart has the focus, too.
-        turnChart_->addActions(mainWindow.commandActions());
+        turnChart_->addCommands(mainWindow.commandActions());
     }
     return *turnChart_;
 }

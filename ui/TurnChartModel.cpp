@@ -6,12 +6,15 @@
 
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
+#include "core/Combat.h"
+#include "ui/Deeds.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
 
 #include <QColor>
 #include <QFont>
+#include <QStringList>
 #include <algorithm>
 
 namespace orvanel {
@@ -78,6 +81,10 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         if (following_)
             refresh();
     });
+    connect(&session, &Session::combatChanged, this, [this] {
+        if (following_ && !resetting_)
+            refresh();
+    });
 }
 
 void TurnChartModel::setFollowing(bool following)
@@ -106,6 +113,12 @@ void TurnChartModel::renumber(int from)
     sorted_.clear();
 }
 
+int TurnChartModel::lineAt(int row) const
+{
+    return row >= 0 && row < static_cast<int>(rows_.size()) && !resetting_ ? rows_[static_cast<std::size_t>(row)].line
+                                                                           : -1;
+}
+
 int TurnChartModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -113,12 +126,31 @@ int TurnChartModel::rowCount(const QModelIndex& parent) const
 
 int TurnChartModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : kFirstPhaseColumn + kPhases;
+    return parent.isValid() ? 0 : kNotesColumn + 1;
 }
 
 int TurnChartModel::phaseColumn() const
 {
     return kFirstPhaseColumn + phase_ - 1;
+}
+
+Deed TurnChartModel::deedIn(const Reading& row, int phase) const
+{
+    const Combat& combat = session_.tracker().Combat();
+    if (row.line >= combat.Count())
+        return Deed::None;
+    const Deed chart = row.speedReads && ActsInPhase(row.speed, phase) ? Deed::Acts : Deed::None;
+    // What happened in the phases played, what is happening in this one; a
+    // phase not played (before a combat's first, or whose order failed)
+    // and those to come show what the speed chart says.
+    Deed deed = Deed::None;
+    if (phase == phase_)
+        deed = combat.Now(row.line);
+    else if (phase < phase_)
+        deed = combat.At(row.line).past[static_cast<std::size_t>(phase - 1)];
+    else if (combat.At(row.line).out)
+        deed = Deed::Out;
+    return deed == Deed::None ? chart : deed;
 }
 
 QVariant TurnChartModel::data(const QModelIndex& index, int role) const
@@ -131,9 +163,9 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     if (role == Qt::BackgroundRole && column == phaseColumn())
         return QColor(0xFF, 0xE8, 0x9C); // the current phase, as a highlighter marks it
-    if (role == Qt::TextAlignmentRole && column != kNameColumn)
+    if (role == Qt::TextAlignmentRole && column != kNameColumn && column != kNotesColumn)
         return Qt::AlignCenter;
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
         return {};
     const auto unreadable = [] { return tr("unreadable"); };
     switch (column) {
@@ -143,11 +175,13 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
         return row.speedReads ? QString::number(row.speed) : unreadable();
     case kDexterityColumn:
         return row.dexterityReads ? QString::number(row.dexterity) : unreadable();
+    case kNotesColumn:
+        return row.line < tracker_.Combat().Count() ? NotesText(tracker_.Combat().At(row.line)) : QString();
     default: {
-        const bool acts = row.speedReads && ActsInPhase(row.speed, column - kFirstPhaseColumn + 1);
-        if (role == Qt::AccessibleTextRole)
-            return acts ? tr("acts") : QString();
-        return acts ? kMark : QString();
+        const Deed deed = deedIn(row, column - kFirstPhaseColumn + 1);
+        if (role == Qt::DisplayRole)
+            return deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
+        return DeedWord(deed);
     }
     }
 }
@@ -172,6 +206,8 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
         return tr("Speed");
     case kDexterityColumn:
         return tr("Dexterity");
+    case kNotesColumn:
+        return tr("Notes");
     default:
         return QString::number(section - kFirstPhaseColumn + 1);
     }
@@ -195,6 +231,7 @@ void TurnChartModel::sortByDexterity()
     std::stable_sort(
         ordered.begin(), ordered.end(), [](const Reading& a, const Reading& b) { return a.dexterity > b.dexterity; });
     sortedActing_ = ordered.size();
+    laterActing_ = later[0].size();
     for (const auto& rows : later)
         ordered.insert(ordered.end(), rows.begin(), rows.end());
     sorted_ = std::move(ordered);
@@ -236,6 +273,21 @@ void TurnChartModel::rebuild()
         }
         start = end;
     }
+    // Holders at the top while they hold; those out after all that act.
+    const Combat& combat = tracker.Combat();
+    const auto acting = rows_.begin() + static_cast<std::ptrdiff_t>(sortedActing_);
+    const auto state = [&](const Reading& r) -> const Combatant* {
+        return r.line < combat.Count() ? &combat.At(r.line) : nullptr;
+    };
+    const auto in = std::stable_partition(rows_.begin(), acting, [&](const Reading& r) {
+        const Combatant* c = state(r);
+        return !c || !c->out;
+    });
+    std::rotate(in, acting, rows_.begin() + static_cast<std::ptrdiff_t>(sortedActing_ + countLater(0)));
+    std::stable_partition(rows_.begin(), in, [&](const Reading& r) {
+        const Combatant* c = state(r);
+        return c && c->holding;
+    });
 }
 
 void TurnChartModel::refresh()

@@ -11,6 +11,7 @@
 namespace orvanel {
 
 class Session;
+enum class Deed : std::uint8_t;
 
 // The whole turn at a glance: one row for each roster line, those that act
 // as they act (highest Dexterity first, ties as the current phase drew them,
@@ -26,6 +27,7 @@ public:
     static constexpr int kSpeedColumn = 1;
     static constexpr int kDexterityColumn = 2;
     static constexpr int kFirstPhaseColumn = 3;
+    static constexpr int kNotesColumn = kFirstPhaseColumn + 12;
 
     // What a roster line reads as, kept line by line.
     struct Reading {
@@ -46,6 +48,8 @@ public:
     // Follows the session while on (the chart is open); catches up when
     // turned on.
     void setFollowing(bool following);
+    // The roster line a row shows, or -1.
+    int lineAt(int row) const;
 
 private:
     void refresh();
@@ -54,11 +58,14 @@ private:
     void sortByDexterity();
     void rebuild();
     int phaseColumn() const;
+    Deed deedIn(const Reading& row, int phase) const;
+    std::size_t countLater(int) const { return laterActing_; }
 
     const Session& session_;
     std::vector<Reading> readings_; // one a roster line, in roster order
     std::vector<Reading> sorted_; // by Dexterity, ties in roster order; empty when stale
     std::size_t sortedActing_ = 0; // how many of sorted_ act and read
+    std::size_t laterActing_ = 0; // and how many after them act unread
     std::vector<Reading> rows_; // as shown
     int phase_ = 0;
     bool following_ = false;

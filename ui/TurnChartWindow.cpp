@@ -4,12 +4,24 @@
 
 #include "ui/TurnChartWindow.h"
 
+#include "core/Failure.h"
+#include "core/RosterLine.h"
 #include "files/Settings.h"
+#include "files/Text.h"
+#include "session/Session.h"
+#include "ui/Announce.h"
+#include "ui/Modal.h"
 #include "ui/Look.h"
 #include "ui/PlainTextDelegate.h"
 #include "ui/TurnChartModel.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
@@ -19,8 +31,9 @@
 
 namespace orvanel {
 
-TurnChartWindow::TurnChartWindow(const Session& session, QWidget* parent)
-    : QWidget(parent, Qt::Window)
+TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
+    : QMainWindow(parent, Qt::Window)
+    , session_(session)
     , model_(new TurnChartModel(session, this))
     , table_(new QTableView(this))
 {
@@ -43,20 +56,175 @@ TurnChartWindow::TurnChartWindow(const Session& session, QWidget* parent)
     table_->verticalHeader()->setDefaultSectionSize(kRowHeight + 4);
     QHeaderView* columns = table_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
-    columns->setDefaultSectionSize(28);
+    columns->setDefaultSectionSize(76);
     columns->resizeSection(TurnChartModel::kNameColumn, 160);
     columns->resizeSection(TurnChartModel::kSpeedColumn, 56);
     columns->resizeSection(TurnChartModel::kDexterityColumn, 72);
-    auto* layout = new QVBoxLayout(this);
+    columns->resizeSection(TurnChartModel::kNotesColumn, 200);
+    columns->setStretchLastSection(true);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
+    turnLabel_ = new QLabel(central);
+    turnLabel_->setObjectName(QStringLiteral("turnLabel"));
+    turnLabel_->setFont(HeadingFont(16));
+    layout->addWidget(turnLabel_);
     layout->addWidget(table_);
-    resize(160 + 56 + 72 + 12 * 28 + 30, 420);
+    setCentralWidget(central);
+    resize(160 + 56 + 72 + 12 * 76 + 200 + 30, 460);
+    announcer_ = new Announcer(this);
+
+    // The commands on the current row, in the Combat menu and the row's
+    // context menu alike.
+    combatMenu_ = menuBar()->addMenu(tr("&Combat"));
+    combatMenu_->setObjectName(QStringLiteral("combatMenu"));
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space)),
+        &QAction::triggered, this, [this] { onRow(&Session::markActed, tr("%1 acted"), tr("%1 has no action now")); });
+    connect(addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H)), &QAction::triggered,
+        this, [this] { onRow(&Session::hold, tr("%1 holds"), tr("%1 is not due")); });
+    connect(addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A)), &QAction::triggered,
+        this, [this] { onRow(&Session::abortAction, tr("%1 aborts"), tr("%1 has no action to give up")); });
+    connect(addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S)), &QAction::triggered,
+        this, [this] { onRow(&Session::stun, tr("%1 is stunned"), tr("%1 cannot be stunned now")); });
+    outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
+    connect(outAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleOut(); }); });
+    connect(addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N)),
+        &QAction::triggered, this, [this] { Guard(this, [this] { addNote(); }); });
+    connect(addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C)),
+        &QAction::triggered, this, [this] { Guard(this, [this] { addCopies(); }); });
+    combatMenu_->addSeparator();
+    auto* next = combatMenu_->addAction(tr("Next Phase"));
+    next->setObjectName(QStringLiteral("nextPhaseAction"));
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(next, &QAction::triggered, this, [this] { Guard(this, [this] { session_.nextPhase(); }); });
+    auto* reset = combatMenu_->addAction(tr("Reset"));
+    reset->setObjectName(QStringLiteral("resetAction"));
+    reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(reset, &QAction::triggered, this, [this] { Guard(this, [this] { session_.resetPhase(); }); });
+    addActions({next, reset});
+    combatMenu_->addSeparator();
+    // The Out entry says what it will do for the row at hand.
+    connect(combatMenu_, &QMenu::aboutToShow, this, [this] {
+        const int line = currentLine();
+        const bool out = line >= 0 && session_.tracker().Combat().At(line).out;
+        outAction_->setText(out ? tr("Back In") : tr("Out"));
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        const int line = currentLine();
+        const bool out = line >= 0 && session_.tracker().Combat().At(line).out;
+        outAction_->setText(out ? tr("Back In") : tr("Out"));
+    });
+    connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showTurn);
+    connect(&session_, &Session::combatChanged, this, &TurnChartWindow::showTurn);
+    showTurn();
 
     auto* closeAction = new QAction(tr("Close"), this);
     closeAction->setObjectName(QStringLiteral("closeChartAction"));
     closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
     addAction(closeAction);
+}
+
+QAction* TurnChartWindow::addRowCommand(const QString& text, const QString& name, const QKeySequence& key)
+{
+    auto* action = combatMenu_->addAction(text);
+    action->setObjectName(name);
+    action->setShortcut(key);
+    action->setShortcutVisibleInContextMenu(true);
+    addAction(action);
+    table_->addAction(action);
+    return action;
+}
+
+void TurnChartWindow::addCommands(const QList<QAction*>& commands)
+{
+    addActions(commands);
+    for (QAction* command : commands)
+        if (command->objectName() == QLatin1String("undoAction") || command->objectName() == QLatin1String("redoAction"))
+            combatMenu_->addAction(command);
+}
+
+int TurnChartWindow::currentLine() const
+{
+    return model_->lineAt(table_->currentIndex().row());
+}
+
+void TurnChartWindow::onRow(bool (Session::*rule)(int), const QString& done, const QString& refused)
+{
+    Guard(this, [&] {
+        const int line = currentLine();
+        if (line < 0)
+            return;
+        const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+        const bool applied = (session_.*rule)(line);
+        if (!applied)
+            QApplication::beep();
+        announcer_->say(applied ? NextDueSentence(session_, done.arg(name)) : refused.arg(name) + u'.');
+    });
+}
+
+void TurnChartWindow::toggleOut()
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    const bool out = !session_.tracker().Combat().At(line).out;
+    session_.setOut(line, out);
+    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    announcer_->say(out ? tr("%1 is out.").arg(name) : tr("%1 is back in.").arg(name));
+}
+
+void TurnChartWindow::addNote()
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    QInputDialog text(this);
+    text.setObjectName(QStringLiteral("noteText"));
+    text.setWindowTitle(tr("Note"));
+    text.setLabelText(tr("Note on %1:").arg(name));
+    if (RunModal(text) != QDialog::Accepted || text.textValue().trimmed().isEmpty())
+        return;
+    QInputDialog phases(this);
+    phases.setObjectName(QStringLiteral("notePhases"));
+    phases.setWindowTitle(tr("Note"));
+    phases.setInputMode(QInputDialog::IntInput);
+    phases.setIntRange(0, 99);
+    phases.setLabelText(tr("Phases it lasts (0: until taken off):"));
+    if (RunModal(phases) != QDialog::Accepted)
+        return;
+    const auto note = FromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
+    if (!note)
+        throw Failure("A note cannot hold that character");
+    session_.addNote(line, *note, phases.intValue());
+    announcer_->say(tr("%1 on %2.").arg(text.textValue().trimmed(), name));
+}
+
+void TurnChartWindow::addCopies()
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    QInputDialog count(this);
+    count.setObjectName(QStringLiteral("copiesCount"));
+    count.setWindowTitle(tr("Add Copies"));
+    count.setInputMode(QInputDialog::IntInput);
+    count.setIntRange(1, 99);
+    count.setIntValue(1);
+    count.setLabelText(tr("Copies of %1:").arg(name));
+    if (RunModal(count) != QDialog::Accepted)
+        return;
+    const int added = session_.addCopies(line, count.intValue());
+    announcer_->say(tr("%1 copies of %2 added.").arg(added).arg(name));
+}
+
+void TurnChartWindow::showTurn()
+{
+    turnLabel_->setText(tr("Turn %1").arg(session_.tracker().Combat().Turn()));
 }
 
 void TurnChartWindow::open()
@@ -116,14 +284,14 @@ void TurnChartWindow::hideEvent(QHideEvent* event)
     const QRect frame = geometry();
     Settings::User().setValue(QStringLiteral("turnChartGeometry"),
         QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
-    QWidget::hideEvent(event);
+    QMainWindow::hideEvent(event);
 }
 
 void TurnChartWindow::showEvent(QShowEvent* event)
 {
     // A hidden chart does no work; it catches up when it is shown.
     model_->setFollowing(true);
-    QWidget::showEvent(event);
+    QMainWindow::showEvent(event);
 }
 
 } // namespace orvanel

@@ -4,36 +4,59 @@
 
 #pragma once
 
-#include <QWidget>
+#include <QList>
+#include <QMainWindow>
 
+class QAction;
+class QLabel;
+class QMenu;
 class QTableView;
 
 namespace orvanel {
 
+class Announcer;
 class Session;
 class TurnChartModel;
 
-// The Turn Chart: who acts in which phase of the whole turn, beside the main
-// window. It only reads, and follows the roster and the phase while open.
-class TurnChartWindow : public QWidget {
+// The Turn Chart, the combat board: who acts in which phase of the turn and
+// what each did, beside the main window, with the combat's commands on the
+// current row in its Combat menu and the row's context menu.
+class TurnChartWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TurnChartWindow(const Session& session, QWidget* parent = nullptr);
+    explicit TurnChartWindow(Session& session, QWidget* parent = nullptr);
 
     // Shows the chart, or brings it to the front.
     void open();
+    // The program's commands (Load, Save, Undo, Redo...), whose keys work
+    // here too; Undo and Redo join the Combat menu.
+    void addCommands(const QList<QAction*>& commands);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QAction* addRowCommand(const QString& text, const QString& name, const QKeySequence& key);
+    // The roster line of the current row, or -1.
+    int currentLine() const;
+    // Runs a rule on the current row's character and says how it went.
+    void onRow(bool (Session::*rule)(int), const QString& done, const QString& refused);
+    void toggleOut();
+    void addNote();
+    void addCopies();
+    void showTurn();
     void place();
 
-    bool placed_ = false;
+    Session& session_;
     TurnChartModel* model_;
     QTableView* table_;
+    QLabel* turnLabel_;
+    QMenu* combatMenu_;
+    QAction* outAction_;
+    Announcer* announcer_;
+    bool placed_ = false;
 };
 
 } // namespace orvanel
