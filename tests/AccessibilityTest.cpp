@@ -100,11 +100,11 @@ private slots:
         QVERIFY(Listening::Heard(caption, QAccessible::NameChanged));
         // The focused button says the new turn.
         QVERIFY(Listening::Heard(next, QAccessible::DescriptionChanged));
-        QCOMPARE(Read(next, QAccessible::Description), QString("Phase 1: 1 act, Quick first."));
+        QCOMPARE(Read(next, QAccessible::Description), QString("Turn 2, phase 1: Quick."));
         // And a notification says it, which a screen reader speaks as it shows.
         auto* announcer = Find<QWidget>(f, "announcer");
         QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
-        QTRY_COMPARE(Read(announcer), QString("Phase 1: 1 act, Quick first."));
+        QTRY_COMPARE(Read(announcer), QString("Turn 2, phase 1: Quick."));
         QVERIFY(Listening::Heard(announcer, QAccessible::ObjectShow));
         QVERIFY(Listening::Heard(list, QAccessible::TableModelChanged));
         QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(list);
@@ -115,12 +115,12 @@ private slots:
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
         QCOMPARE(Read(caption), QString("Previous phase order: 12"));
-        QCOMPARE(Read(list, QAccessible::Description), QString("Previous phase order, phase 12: 2 act, Quick first."));
+        QCOMPARE(Read(list, QAccessible::Description), QString("Previous phase order, phase 12: Quick, then Seven."));
         QVERIFY(Listening::Heard(list, QAccessible::DescriptionChanged));
 
         // An empty order is said too.
         auto empty = StartProgram();
-        QCOMPARE(TurnStatus(empty->session.mutableTracker()), QString("Phase 12: nobody acts."));
+        QCOMPARE(TurnStatus(empty->session.mutableTracker()), QString("Turn 1, phase 12: nobody acts."));
     }
 
     void everyValueIsReadWithItsMeaning()

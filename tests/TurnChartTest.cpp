@@ -13,6 +13,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "ui/Announce.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
 
@@ -427,6 +428,51 @@ private slots:
         QCOMPARE(Find<QWidget>(f, "announcer")->accessibleName(), QString("Bea acted; all have acted in phase 12."));
         QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier); // no one left: nothing changes
         QCOMPARE(Find<QAction>(f, "undoAction")->text(), QString("Undo Acted Bea"));
+    }
+
+    void aPhaseIsSpokenWithItsWholeOrderWhenShort_data()
+    {
+        QTest::addColumn<int>("actors"); // of Speed 12, Dexterity falling
+        QTest::addColumn<QStringList>("holders");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("one") << 1 << QStringList() << "Turn 2, phase 1: C0.";
+        QTest::newRow("three") << 3 << QStringList() << "Turn 2, phase 1: C0, C1, then C2.";
+        QTest::newRow("eight") << 8 << QStringList() << "Turn 2, phase 1: C0, C1, C2, C3, C4, C5, C6, then C7.";
+        QTest::newRow("twenty")
+            << 20 << QStringList() << "Turn 2, phase 1: C0, C1, C2, C3, C4, C5, C6, C7 and 12 more.";
+        QTest::newRow("one holds") << 2 << QStringList{"Dov"} << "Turn 2, phase 1: C0, then C1; Dov holds.";
+        QTest::newRow("two hold") << 2 << QStringList{"Dov", "Eve"} << "Turn 2, phase 1: C0, then C1; Dov and Eve hold.";
+    }
+
+    void aPhaseIsSpokenWithItsWholeOrderWhenShort()
+    {
+        QFETCH(int, actors);
+        QFETCH(QStringList, holders);
+        QFETCH(QString, said);
+        ModalScript modals;
+        auto p = StartProgram();
+        // Holders act in phase 12 only (Speed 2 acts in 6 and 12).
+        for (const QString& name : holders)
+            p->session.addCharacter(name.toStdString(), 2, 99);
+        for (int i = 0; i < actors; ++i)
+            p->session.addCharacter("C" + std::to_string(i), 12, 90 - i);
+        for (int line = 0; line < p->session.tracker().LineCount(); ++line)
+            if (holders.contains(ToName(p->session.tracker().LineAt(line))))
+                QVERIFY(p->session.hold(line));
+        p->session.nextPhase();
+        QCOMPARE(TurnStatus(p->session.tracker()), said);
+    }
+
+    void aNoteThatRunsOutIsSaidWithThePhase()
+    {
+        ModalScript modals;
+        auto p = StartProgram();
+        p->session.addCharacter("Ash", 12, 10);
+        QVERIFY(p->session.addNote(0, "Entangled", 1));
+        p->session.nextPhase();
+        QCoreApplication::processEvents();
+        QCOMPARE(Find<QWidget>(p->mainWindow, "announcer")->accessibleName(),
+            QString("Turn 2, phase 1: Ash. Entangled on Ash has run out."));
     }
 
     void aFullRosterOpensAtOnce()

@@ -117,8 +117,8 @@ try:
     until("phase 1", lambda: find(main, "label", "Current phase: 1"))
     pump()
     expect(renamed("label", "Current phase: 1"), "the caption's new name is told")
-    expect(told("Phase 1: 1 act, Bea first."), "a notification tells the new turn")
-    expect(find(main, "push button", "Next Phase").description == "Phase 1: 1 act, Bea first.",
+    expect(told("Turn 2, phase 1: Bea."), "a notification tells the new turn")
+    expect(find(main, "push button", "Next Phase").description == "Turn 2, phase 1: Bea.",
            "the focused button describes the turn")
     order = find(main, "list", "Order")
     expect([c.name for c in order] == ["Bea"], "the order reads Bea")
@@ -139,7 +139,7 @@ try:
     focused = until("the focus back in the main window",
                     lambda: pyatspi.findDescendant(main, lambda o: o is not None
                                                    and o.getState().contains(pyatspi.STATE_FOCUSED)))
-    expect(focused.description == "Phase 1: 2 act, Zed first.",
+    expect(focused.description == "Turn 2, phase 1: Zed, then Bea.",
            "the focused " + focused.name + " describes the new turn")
 
     # Edit Characters: select, read the displays, edit, delete.

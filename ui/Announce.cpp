@@ -13,9 +13,11 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QList>
+#include <QStringList>
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <utility>
 
 namespace orvanel {
@@ -31,15 +33,44 @@ int ShownPhase(const Tracker& tracker)
 
 } // namespace
 
+QString SpokenList(const QStringList& names, const QString& last)
+{
+    if (names.size() == 1)
+        return names.front();
+    return QStringList(names.begin(), names.end() - 1).join(QStringLiteral(", ")) + last + names.back();
+}
+
 QString TurnStatus(const Tracker& tracker)
 {
     const Order& order = tracker.ShownOrder();
     const QString phase = tracker.ShowingPrevious()
         ? QObject::tr("Previous phase order, phase %1").arg(ShownPhase(tracker))
-        : QObject::tr("Phase %1").arg(ShownPhase(tracker));
-    if (order.empty())
-        return QObject::tr("%1: nobody acts.").arg(phase);
-    return QObject::tr("%1: %2 act, %3 first.").arg(phase).arg(order.size()).arg(ToQString(order.front()));
+        : QObject::tr("Turn %1, phase %2").arg(tracker.Combat().Turn()).arg(ShownPhase(tracker));
+    // The whole order when it is short, so that it can be heard through
+    // without walking the list; past eight, the first eight and how many more.
+    constexpr std::size_t kSpoken = 8;
+    QString acting;
+    if (order.empty()) {
+        acting = QObject::tr("nobody acts");
+    } else {
+        QStringList names;
+        for (std::size_t i = 0; i < std::min(order.size(), kSpoken); ++i)
+            names << ToQString(order[i]);
+        acting = order.size() > kSpoken
+            ? names.join(QStringLiteral(", ")) + QObject::tr(" and %1 more").arg(order.size() - kSpoken)
+            : SpokenList(names, QObject::tr(", then "));
+    }
+    QStringList holders;
+    if (!tracker.ShowingPrevious()) {
+        const Combat& combat = tracker.Combat();
+        for (int line = 0; line < combat.Count() && holders.size() <= static_cast<qsizetype>(kSpoken); ++line)
+            if (combat.At(line).holding && !combat.At(line).out)
+                holders << ToQString(NameOf(tracker.LineAt(line)));
+    }
+    if (holders.isEmpty())
+        return QObject::tr("%1: %2.").arg(phase, acting);
+    const QString hold = holders.size() == 1 ? QObject::tr("holds") : QObject::tr("hold");
+    return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, SpokenList(holders, QObject::tr(" and ")), hold);
 }
 
 QString PhaseCaptionName(const Tracker& tracker)

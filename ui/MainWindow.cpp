@@ -145,6 +145,11 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::turnChanged, this, &MainWindow::showTurn);
     connect(&session_, &Session::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
     connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
+    // Said with the phase that a Next Phase brings.
+    connect(&session_, &Session::noteRanOut, this, [this](int noted, const QString& note) {
+        ranOut_ << tr("%1 on %2 has run out.").arg(note, ToQString(NameOf(session_.tracker().LineAt(noted))));
+        announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
+    });
     // Placed before the roster loads, so that an error box about it stands
     // where the window will.
     CentreOnScreen(this);
@@ -219,6 +224,7 @@ void MainWindow::showTurn()
     QList<QWidget*> controls(buttons_.begin(), buttons_.end());
     controls << orderList_;
     const QString status = TurnStatus(tracker);
+    ranOut_.clear();
     Announce(controls, status);
     // Spoken while this window has the user: at start the focus says it, and
     // a dialog says what it changed itself.

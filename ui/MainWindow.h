@@ -7,6 +7,7 @@
 #include "files/RosterFile.h"
 
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -94,6 +95,7 @@ private:
     QList<QPushButton*> buttons_;
     QList<QAction*> commands_;
     Announcer* announcer_;
+    QStringList ranOut_; // the notes a Next Phase ran out, said with it
 };
 
 } // namespace orvanel
