@@ -297,6 +297,40 @@ BENCHMARK(BM_RosterCommand)
     ->ArgsProduct({{kAdd, kDelete, kEdit}, {kDo, kUndo, kRedo}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
+// A mark and a hold on the character first due, through the session, until
+// settled; the floor is the rule on a bare tracker, which only sets a flag,
+// so the figure that matters is the step's own time beside it.
+void BM_CombatRule(benchmark::State& state)
+{
+    const bool hold = state.range(0) != 0;
+    Program& p = Shown(state.range(1) != 0);
+    auto bare = Bare();
+    QUndoStack* history = p.session.history();
+    double stepSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const int line = p.session.firstDue();
+        const int bareLine = bare->PhaseOrderLines().front();
+        const auto t0 = Clock::now();
+        (void)(hold ? bare->MutableCombat().Hold(bareLine) : bare->MutableCombat().MarkActed(bareLine));
+        const auto t1 = Clock::now();
+        (void)(hold ? p.session.hold(line) : p.session.markActed(line));
+        Settle();
+        const auto t2 = Clock::now();
+        floorSeconds += Seconds(t0, t1);
+        stepSeconds += Seconds(t1, t2);
+        state.PauseTiming();
+        history->undo();
+        bare->MutableCombat().Put(bareLine, Combatant{});
+        Settle();
+        state.ResumeTiming();
+    }
+    state.counters["ratio"] = stepSeconds / floorSeconds;
+    state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1e3 * floorSeconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CombatRule)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
 // Load through the same path as the button (read, split, sort, recompute,
 // the history's record, the windows following), of two shuffled full
 // rosters in turn, against reading, splitting and sorting the file.
@@ -408,6 +442,16 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
     }
     std::printf("  %-62s %6.2f ms  (honest figure, no floor)\n", "Opening Edit Characters, settled",
         1e3 * reporter.Seconds("BM_OpenEditCharacters"));
+    const char* rules[] = {"Acted", "Hold"};
+    for (int chart = 0; chart < 2; ++chart)
+        for (int rule = 0; rule < 2; ++rule) {
+            const std::string name = "BM_CombatRule/" + std::to_string(rule) + "/" + std::to_string(chart);
+            const double step = reporter.Counter(name, "step_ms");
+            const double recompute = reporter.Counter("BM_Toggle/0", "floor_ms");
+            std::printf("  %-62s %6.2f ms, %.2f of a recompute  goal <= 1.5  %s\n",
+                (std::string(rules[rule]) + " on a full roster, settled" + (chart ? ", Turn Chart open" : "")).c_str(),
+                step, step / recompute, step <= 1.5 * recompute ? "met" : "MISSED");
+        }
     const double rss = reporter.Counter("BM_HistoryMemory/iterations:1", "rss_mb");
     std::printf("  %-62s %6.1f MB  goal <= 80  %s  (grew %.1f MB)\n",
         "Resident memory after 100 alternating Loads of two full rosters", rss, rss <= 80 ? "met" : "MISSED",

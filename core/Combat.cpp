@@ -42,8 +42,9 @@ Deed Combat::Now(int line) const
 
 bool Combat::InProgress() const
 {
-    return state_.turn > 1
-        || std::any_of(state_.combatants.begin(), state_.combatants.end(), [](const Combatant& c) { return c.Marked(); });
+    return state_.turn > 1 || std::any_of(state_.combatants.begin(), state_.combatants.end(), [](const Combatant& c) {
+        return c.Marked();
+    });
 }
 
 bool Combat::MarkActed(int line)

@@ -200,9 +200,11 @@ void Tracker::Recompute()
     BuildOrder();
 }
 
-void Tracker::BuildOrder()
+void Tracker::BuildOrder(Order* dropped)
 {
     showingPrevious_ = false;
+    if (dropped)
+        *dropped = std::move(previousOrder_);
     previousOrder_ = std::move(phaseOrder_);
     phaseOrder_.clear();
     phaseLines_.clear();
@@ -211,7 +213,7 @@ void Tracker::BuildOrder()
     combat_.SetActing(phaseLines_);
 }
 
-std::vector<RanOut> Tracker::NextPhase()
+std::vector<RanOut> Tracker::NextPhase(Order* dropped)
 {
     std::vector<RanOut> ranOut = combat_.LeavePhase(phase_);
     const bool newTurn = phase_ == kPhases;
@@ -220,7 +222,7 @@ std::vector<RanOut> Tracker::NextPhase()
     // acts then), and the change is told once it has.
     NotifyOnExit notify(listener_);
     try {
-        BuildOrder();
+        BuildOrder(dropped);
     } catch (...) {
         combat_.EnterPhase(newTurn);
         throw;
@@ -229,11 +231,34 @@ std::vector<RanOut> Tracker::NextPhase()
     return ranOut;
 }
 
-void Tracker::ResetPhase()
+void Tracker::ResetPhase(Order* dropped)
 {
     combat_.Restart();
     phase_ = kPhases;
-    Recompute();
+    NotifyOnExit notify(listener_);
+    BuildOrder(dropped);
+}
+
+Tracker::TurnState Tracker::TakeTurn()
+{
+    TurnState state{combat_.Swap({}), phase_, showingPrevious_, std::move(phaseOrder_), std::move(phaseLines_),
+        std::move(previousOrder_)};
+    phaseOrder_.clear();
+    phaseLines_.clear();
+    previousOrder_.clear();
+    return state;
+}
+
+void Tracker::PutTurn(TurnState state)
+{
+    combat_.Swap(std::move(state.combat));
+    phase_ = state.phase;
+    showingPrevious_ = state.showingPrevious;
+    phaseOrder_ = std::move(state.phaseOrder);
+    phaseLines_ = std::move(state.phaseLines);
+    previousOrder_ = std::move(state.previousOrder);
+    combat_.SetActing(phaseLines_);
+    Changed();
 }
 
 bool Tracker::ActsInTurn(int line) const

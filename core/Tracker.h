@@ -83,9 +83,10 @@ public:
     // Leaves the phase as the combat's rules say (marks cleared, notes
     // counted down), steps on (from 12 to the next turn's 1) and builds its
     // order; returns the notes that ran out.
-    std::vector<RanOut> NextPhase();
+    // dropped, when given, gets the previous order the step replaces, moved.
+    std::vector<RanOut> NextPhase(Order* dropped = nullptr);
     // A new combat: turn 1, phase 12, every mark and note cleared.
-    void ResetPhase();
+    void ResetPhase(Order* dropped = nullptr);
 
     // The combat beside the roster, and its rules' changes: each recomputes
     // nothing and tells the change listener.
@@ -107,6 +108,10 @@ public:
     bool ActsInTurn(int line) const;
     TurnState SaveTurn() const;
     void RestoreTurn(const TurnState& state);
+    // The same, moving rather than copying: the state goes out (the
+    // tracker's orders are empty after) and comes in.
+    TurnState TakeTurn();
+    void PutTurn(TurnState state);
     // A Load's combat: the new roster's new one in, the one before out.
     orvanel::Combat::State SwapCombat(orvanel::Combat::State state);
     // Returns whether the order list switched.
@@ -129,7 +134,7 @@ public:
 
 private:
     void Changed() const;
-    void BuildOrder();
+    void BuildOrder(Order* dropped = nullptr);
 
     std::unique_ptr<RandomSource> random_;
     orvanel::Roster roster_;

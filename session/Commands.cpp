@@ -35,7 +35,8 @@ void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed,
     for (std::size_t i = 0; i < removed.size(); ++i)
         tracker.DeleteLine(index);
     for (std::size_t i = 0; i < added.size(); ++i)
-        tracker.InsertLine(index + static_cast<int>(i), added[i], i < addedStates.size() ? addedStates[i] : Combatant{});
+        tracker.InsertLine(
+            index + static_cast<int>(i), added[i], i < addedStates.size() ? addedStates[i] : Combatant{});
 }
 
 } // namespace

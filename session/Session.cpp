@@ -206,10 +206,15 @@ private:
 
 // A step of the turn (Next Phase, Reset) in the history: undo brings back
 // the phase, the turn, every mark and the very orders shown before, redo
-// those after, with no new draw of ties.
+// those after, with no new draw of ties. It keeps the state that is not in
+// the tracker, and each step swaps the two, moving rather than copying;
+// the step itself only copies the combat it changes. The order shown
+// before is the previous order after, so it is kept once.
 class TurnStep : public HistoryEntry {
 public:
-    TurnStep(Session& session, const QString& text, std::function<std::vector<RanOut>()> step)
+    using Step = std::function<std::vector<RanOut>(Order* dropped)>;
+
+    TurnStep(Session& session, const QString& text, Step step)
         : HistoryEntry(session, text)
         , step_(std::move(step))
     { }
@@ -220,41 +225,52 @@ public:
             return;
         Tracker& tracker = session_.mutableTracker();
         if (step_) {
-            before_ = tracker.SaveTurn();
-            const auto step = std::exchange(step_, nullptr);
+            other_.combat = tracker.Combat().Current();
+            other_.phase = tracker.Phase();
+            other_.showingPrevious = tracker.ShowingPrevious();
+            other_.phaseLines = tracker.PhaseOrderLines();
+            const Step step = std::exchange(step_, nullptr);
             std::vector<RanOut> ranOut;
-            Step([&] { ranOut = step(); });
-            after_ = tracker.SaveTurn();
+            HistoryEntry::Step([&] { ranOut = step(&other_.previousOrder); });
+            done_ = true;
             session_.tellCombat(-1);
             for (const RanOut& note : ranOut)
                 emit session_.noteRanOut(note.line, ToQString(note.note));
             return;
         }
-        tracker.RestoreTurn(after_);
-        session_.tellCombat(-1);
+        swap();
     }
 
-    void undo() override
-    {
-        session_.mutableTracker().RestoreTurn(before_);
-        session_.tellCombat(-1);
-    }
+    void undo() override { swap(); }
 
-    std::size_t Weight() const override { return before_.combat.combatants.size() + after_.combat.combatants.size(); }
+    std::size_t Weight() const override { return other_.combat.combatants.size(); }
 
     HistoryEntry* Renewed() override
     {
         auto* entry = new TurnStep(session_, text(), nullptr);
-        entry->before_ = std::move(before_);
-        entry->after_ = std::move(after_);
+        entry->other_ = std::move(other_);
+        entry->done_ = done_;
         entry->renewed_ = true;
         return entry;
     }
 
 private:
-    std::function<std::vector<RanOut>()> step_;
-    Tracker::TurnState before_;
-    Tracker::TurnState after_;
+    void swap()
+    {
+        Tracker& tracker = session_.mutableTracker();
+        Tracker::TurnState now = tracker.TakeTurn();
+        // Going back, the order shown before is the one shown as previous now.
+        if (done_)
+            other_.phaseOrder = now.previousOrder;
+        tracker.PutTurn(std::move(other_));
+        other_ = std::move(now);
+        done_ = !done_;
+        session_.tellCombat(-1);
+    }
+
+    Step step_;
+    Tracker::TurnState other_;
+    bool done_ = false; // whether the tracker holds the state after the step
     bool renewed_ = false;
 };
 
@@ -507,13 +523,13 @@ std::optional<FileError> Session::save(const FileName& chosen)
 
 void Session::nextPhase()
 {
-    run(new TurnStep(*this, tr("Next Phase"), [this] { return tracker_->NextPhase(); }));
+    run(new TurnStep(*this, tr("Next Phase"), [this](Order* dropped) { return tracker_->NextPhase(dropped); }));
 }
 
 void Session::resetPhase()
 {
-    run(new TurnStep(*this, tr("Reset"), [this] {
-        tracker_->ResetPhase();
+    run(new TurnStep(*this, tr("Reset"), [this](Order* dropped) {
+        tracker_->ResetPhase(dropped);
         return std::vector<RanOut>();
     }));
 }
@@ -529,8 +545,7 @@ bool Session::applyRule(int line, const QString& verb, std::function<bool(Combat
         return false;
     const int before = history_->count();
     const int index = history_->index();
-    run(new CombatCommand(
-        *this, verb.arg(NameText(NameOf(tracker_->LineAt(line)))), line, std::move(rule)));
+    run(new CombatCommand(*this, verb.arg(NameText(NameOf(tracker_->LineAt(line)))), line, std::move(rule)));
     return history_->index() != index || history_->count() != before;
 }
 
@@ -558,7 +573,8 @@ bool Session::stun(int line)
 
 bool Session::setOut(int line, bool out)
 {
-    return applyRule(line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Combat& c) { return c.SetOut(line, out); });
+    return applyRule(
+        line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Combat& c) { return c.SetOut(line, out); });
 }
 
 bool Session::addNote(int line, const std::string& text, int phases)

@@ -438,10 +438,11 @@ private slots:
         QTest::newRow("one") << 1 << QStringList() << "Turn 2, phase 1: C0.";
         QTest::newRow("three") << 3 << QStringList() << "Turn 2, phase 1: C0, C1, then C2.";
         QTest::newRow("eight") << 8 << QStringList() << "Turn 2, phase 1: C0, C1, C2, C3, C4, C5, C6, then C7.";
-        QTest::newRow("twenty")
-            << 20 << QStringList() << "Turn 2, phase 1: C0, C1, C2, C3, C4, C5, C6, C7 and 12 more.";
+        QTest::newRow("twenty") << 20 << QStringList()
+                                << "Turn 2, phase 1: C0, C1, C2, C3, C4, C5, C6, C7 and 12 more.";
         QTest::newRow("one holds") << 2 << QStringList{"Dov"} << "Turn 2, phase 1: C0, then C1; Dov holds.";
-        QTest::newRow("two hold") << 2 << QStringList{"Dov", "Eve"} << "Turn 2, phase 1: C0, then C1; Dov and Eve hold.";
+        QTest::newRow("two hold") << 2 << QStringList{"Dov", "Eve"}
+                                  << "Turn 2, phase 1: C0, then C1; Dov and Eve hold.";
     }
 
     void aPhaseIsSpokenWithItsWholeOrderWhenShort()

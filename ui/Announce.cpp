@@ -13,8 +13,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QList>
-#include <QStringList>
 #include <QObject>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>

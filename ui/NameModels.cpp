@@ -4,8 +4,8 @@
 
 #include "ui/NameModels.h"
 
-#include "core/RosterLine.h"
 #include "core/Combat.h"
+#include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
@@ -106,8 +106,9 @@ QVariant OrderModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DecorationRole || role == Qt::AccessibleTextRole) {
         const QString done = doneWord(index.row());
         if (role == Qt::AccessibleTextRole)
-            return done.isEmpty() ? ToQString(order[static_cast<std::size_t>(index.row())])
-                                  : ToQString(order[static_cast<std::size_t>(index.row())]) + QStringLiteral(", ") + done;
+            return done.isEmpty()
+                ? ToQString(order[static_cast<std::size_t>(index.row())])
+                : ToQString(order[static_cast<std::size_t>(index.row())]) + QStringLiteral(", ") + done;
         return done.isEmpty() ? QVariant() : QVariant(DoneMark());
     }
     return NameData(order[static_cast<std::size_t>(index.row())], role);

@@ -4,13 +4,13 @@
 
 #include "ui/TurnChartModel.h"
 
+#include "core/Combat.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
-#include "core/Combat.h"
-#include "ui/Deeds.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
+#include "ui/Deeds.h"
 
 #include <QColor>
 #include <QFont>
@@ -276,9 +276,8 @@ void TurnChartModel::rebuild()
     // Holders at the top while they hold; those out after all that act.
     const Combat& combat = tracker.Combat();
     const auto acting = rows_.begin() + static_cast<std::ptrdiff_t>(sortedActing_);
-    const auto state = [&](const Reading& r) -> const Combatant* {
-        return r.line < combat.Count() ? &combat.At(r.line) : nullptr;
-    };
+    const auto state
+        = [&](const Reading& r) -> const Combatant* { return r.line < combat.Count() ? &combat.At(r.line) : nullptr; };
     const auto in = std::stable_partition(rows_.begin(), acting, [&](const Reading& r) {
         const Combatant* c = state(r);
         return !c || !c->out;

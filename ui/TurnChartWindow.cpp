@@ -10,20 +10,20 @@
 #include "files/Text.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
-#include "ui/Modal.h"
 #include "ui/Look.h"
+#include "ui/Modal.h"
 #include "ui/PlainTextDelegate.h"
 #include "ui/TurnChartModel.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QGuiApplication>
-#include <QHeaderView>
 #include <QScreen>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -80,18 +80,18 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     combatMenu_ = menuBar()->addMenu(tr("&Combat"));
     combatMenu_->setObjectName(QStringLiteral("combatMenu"));
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space)),
-        &QAction::triggered, this, [this] { onRow(&Session::markActed, tr("%1 acted"), tr("%1 has no action now")); });
-    connect(addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H)), &QAction::triggered,
-        this, [this] { onRow(&Session::hold, tr("%1 holds"), tr("%1 is not due")); });
+    connect(addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space)), &QAction::triggered,
+        this, [this] { onRow(&Session::markActed, tr("%1 acted"), tr("%1 has no action now")); });
+    connect(addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H)), &QAction::triggered, this,
+        [this] { onRow(&Session::hold, tr("%1 holds"), tr("%1 is not due")); });
     connect(addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A)), &QAction::triggered,
         this, [this] { onRow(&Session::abortAction, tr("%1 aborts"), tr("%1 has no action to give up")); });
     connect(addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S)), &QAction::triggered,
         this, [this] { onRow(&Session::stun, tr("%1 is stunned"), tr("%1 cannot be stunned now")); });
     outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
     connect(outAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleOut(); }); });
-    connect(addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N)),
-        &QAction::triggered, this, [this] { Guard(this, [this] { addNote(); }); });
+    connect(addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N)), &QAction::triggered,
+        this, [this] { Guard(this, [this] { addNote(); }); });
     connect(addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C)),
         &QAction::triggered, this, [this] { Guard(this, [this] { addCopies(); }); });
     combatMenu_->addSeparator();
@@ -142,7 +142,8 @@ void TurnChartWindow::addCommands(const QList<QAction*>& commands)
 {
     addActions(commands);
     for (QAction* command : commands)
-        if (command->objectName() == QLatin1String("undoAction") || command->objectName() == QLatin1String("redoAction"))
+        if (command->objectName() == QLatin1String("undoAction")
+            || command->objectName() == QLatin1String("redoAction"))
             combatMenu_->addAction(command);
 }
 
