@@ -146,6 +146,8 @@ public:
         Step([this] {
             if (told_) {
                 LoadOutcome& told = *std::exchange(told_, nullptr);
+                // A Load starts a new combat; its undo brings this one back.
+                otherCombat_ = session_.tracker().Combat().Current();
                 try {
                     told = LoadCommand(session_.mutableTracker(), file_, &other_);
                 } catch (...) {
@@ -182,6 +184,7 @@ public:
         auto* entry = new LoadRosterCommand(session_, file_, none);
         entry->told_ = nullptr;
         entry->other_ = std::move(other_);
+        entry->otherCombat_ = std::move(otherCombat_);
         entry->before_ = before_;
         entry->loaded_ = loaded_;
         entry->renewed_ = true;
@@ -192,13 +195,18 @@ private:
     void Swap()
     {
         Tracker& tracker = session_.mutableTracker();
+        Combat::State combat = tracker.SwapCombat({});
         other_ = tracker.SwapLines(std::move(other_));
+        tracker.SwapCombat(std::move(otherCombat_));
+        otherCombat_ = std::move(combat);
         tracker.Recompute();
+        session_.tellCombat(-1);
     }
 
     FileName file_;
     LoadOutcome* told_; // the first redo's outcome goes here
     std::vector<std::string> other_;
+    Combat::State otherCombat_;
     FileName before_;
     FileName loaded_;
     bool renewed_ = false;

@@ -216,6 +216,13 @@ private slots:
         session.undo();
         QVERIFY(t.Combat().At(dov).recovering);
         QVERIFY(session.isSaved());
+        // A Load starts a new combat; its undo brings the old one back.
+        QVERIFY(!session.load(Bytes(file.fileName())).failure);
+        QVERIFY(!t.Combat().InProgress());
+        session.undo();
+        QVERIFY(t.Combat().At(dov).recovering);
+        session.redo();
+        QVERIFY(!t.Combat().InProgress());
     }
 
     void theHistoryKeepsWithinItsBudgetDroppingTheOldestFirst()
