@@ -8,6 +8,7 @@
 #include "core/Failure.h"
 #include "core/Random.h"
 #include "core/Roster.h"
+#include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "tests/ScriptedRandom.h"
 
@@ -223,6 +224,42 @@ private slots:
         QVERIFY(t.Combat().At(dov).recovering);
         session.redo();
         QVERIFY(!t.Combat().InProgress());
+    }
+
+    void addCopiesNumbersOnFromTheNameAndPassesByNamesTaken_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<int>("copies");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("plain") << "Goblin" << QStringList() << 5
+                               << QStringList({"Goblin 2", "Goblin 3", "Goblin 4", "Goblin 5", "Goblin 6"});
+        QTest::newRow("numbered") << "Goblin 3" << QStringList() << 2 << QStringList({"Goblin 4", "Goblin 5"});
+        QTest::newRow("taken") << "Orc" << QStringList{"Orc 2"} << 2 << QStringList({"Orc 3", "Orc 4"});
+    }
+
+    void addCopiesNumbersOnFromTheNameAndPassesByNamesTaken()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, taken);
+        QFETCH(int, copies);
+        QFETCH(QStringList, added);
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter(name.toStdString(), 7, 12);
+        for (const QString& other : taken)
+            session.addCharacter(other.toStdString(), 1, 1);
+        int line = 0;
+        while (NameOf(session.tracker().LineAt(line)) != name.toStdString())
+            ++line;
+        QCOMPARE(session.addCopies(line, copies), copies);
+        QStringList names;
+        for (const std::string& text : session.tracker().Roster().Lines())
+            if (SpeedOf(text) == 7 && NameOf(text) != name.toStdString())
+                names << QString::fromStdString(std::string(NameOf(text)));
+        QCOMPARE(names, added);
+        // Each copy is an Add of its own, with the original's numbers.
+        QCOMPARE(session.history()->undoText(), QString("Add ") + added.last());
     }
 
     void theHistoryKeepsWithinItsBudgetDroppingTheOldestFirst()

@@ -386,6 +386,11 @@ private slots:
         key(Qt::Key_O);
         QCOMPARE(Cell(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("out"));
         QCOMPARE(Cell(chart, chart->rowCount() - 1, 0), QString("Cy")); // out: after the others
+        // On the row of one that is out, the entry brings it back in.
+        table->setCurrentIndex(chart->index(chart->rowCount() - 1, 0));
+        QCOMPARE(Find<QAction>(board, "outAction")->text(), QString("Back In"));
+        table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
+        QCOMPARE(Find<QAction>(board, "outAction")->text(), QString("Out"));
         modals.On<QInputDialog>([](QInputDialog& d) {
             if (d.inputMode() == QInputDialog::TextInput)
                 d.setTextValue("Entangled");

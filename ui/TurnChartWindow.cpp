@@ -81,13 +81,21 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     combatMenu_->setObjectName(QStringLiteral("combatMenu"));
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     connect(addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space)), &QAction::triggered,
-        this, [this] { onRow(&Session::markActed, tr("%1 acted"), tr("%1 has no action now")); });
+        this, [this] {
+            onRow([this](int line) { return session_.markActed(line); }, tr("%1 acted"), tr("%1 has no action now"));
+        });
     connect(addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H)), &QAction::triggered, this,
-        [this] { onRow(&Session::hold, tr("%1 holds"), tr("%1 is not due")); });
+        [this] { onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due")); });
     connect(addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A)), &QAction::triggered,
-        this, [this] { onRow(&Session::abortAction, tr("%1 aborts"), tr("%1 has no action to give up")); });
+        this, [this] {
+            onRow([this](int line) { return session_.abortAction(line); }, tr("%1 aborts"),
+                tr("%1 has no action to give up"));
+        });
     connect(addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S)), &QAction::triggered,
-        this, [this] { onRow(&Session::stun, tr("%1 is stunned"), tr("%1 cannot be stunned now")); });
+        this, [this] {
+            onRow(
+                [this](int line) { return session_.stun(line); }, tr("%1 is stunned"), tr("%1 cannot be stunned now"));
+        });
     outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
     connect(outAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleOut(); }); });
     connect(addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N)), &QAction::triggered,
@@ -106,16 +114,14 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     addActions({next, reset});
     combatMenu_->addSeparator();
     // The Out entry says what it will do for the row at hand.
-    connect(combatMenu_, &QMenu::aboutToShow, this, [this] {
+    const auto outOrIn = [this] {
         const int line = currentLine();
         const bool out = line >= 0 && session_.tracker().Combat().At(line).out;
         outAction_->setText(out ? tr("Back In") : tr("Out"));
-    });
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
-        const int line = currentLine();
-        const bool out = line >= 0 && session_.tracker().Combat().At(line).out;
-        outAction_->setText(out ? tr("Back In") : tr("Out"));
-    });
+    };
+    connect(combatMenu_, &QMenu::aboutToShow, this, outOrIn);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, outOrIn);
+    connect(&session_, &Session::combatChanged, this, outOrIn);
     connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showTurn);
     connect(&session_, &Session::combatChanged, this, &TurnChartWindow::showTurn);
     showTurn();
@@ -152,14 +158,14 @@ int TurnChartWindow::currentLine() const
     return model_->lineAt(table_->currentIndex().row());
 }
 
-void TurnChartWindow::onRow(bool (Session::*rule)(int), const QString& done, const QString& refused)
+void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused)
 {
     Guard(this, [&] {
         const int line = currentLine();
         if (line < 0)
             return;
         const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
-        const bool applied = (session_.*rule)(line);
+        const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
         announcer_->say(applied ? NextDueSentence(session_, done.arg(name)) : refused.arg(name) + u'.');

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -42,7 +43,7 @@ private:
     // The roster line of the current row, or -1.
     int currentLine() const;
     // Runs a rule on the current row's character and says how it went.
-    void onRow(bool (Session::*rule)(int), const QString& done, const QString& refused);
+    void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused);
     void toggleOut();
     void addNote();
     void addCopies();
