@@ -113,17 +113,7 @@ void Tracker::InsertLine(int index, std::string line, Combatant combatant)
 
 void Tracker::AssignLines(std::vector<std::string> lines)
 {
-    if (lines.size() > static_cast<std::size_t>(kMaxLines))
-        throw InsertError();
-    for (auto& line : lines)
-        line = Cut(std::move(line));
-    if (observer_)
-        observer_->RosterAboutToBeReset();
-    roster_.Assign(std::move(lines));
-    combat_.Begin(roster_.Count());
-    ++revision_;
-    if (observer_)
-        observer_->RosterReset();
+    (void)SwapLines(std::move(lines));
 }
 
 std::vector<std::string> Tracker::SwapLines(std::vector<std::string> lines)

@@ -10,6 +10,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/TestFiles.h"
 #include "ui/Modal.h"
 #include "ui/Program.h"
 
@@ -40,18 +41,7 @@ using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
 using namespace orvanel::testing;
 
-namespace {
-
-QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
-}
-
-} // namespace
+namespace { } // namespace
 
 class MainWindowTest : public QObject {
     Q_OBJECT

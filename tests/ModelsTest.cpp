@@ -9,6 +9,7 @@
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
+#include "tests/TestFiles.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
@@ -38,10 +39,7 @@ private slots:
         QFETCH(int, others);
         ModalScript modals;
         QTemporaryDir dir;
-        QFile file(dir.filePath("r.orv"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("12 14 Bea\r\n2 20 Dov\r\n");
-        file.close();
+        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n2 20 Dov\r\n"));
 
         auto p = StartProgram();
         p->turnChart().open();

@@ -11,6 +11,7 @@
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/TestFiles.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -20,6 +21,7 @@
 
 using namespace orvanel;
 using orvanel::testing::ScriptedRandom;
+using orvanel::testing::WriteFile;
 
 namespace {
 
@@ -61,10 +63,7 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(bool, saved);
         QTemporaryDir dir;
-        QFile file(dir.filePath("r.orv"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("12 14 Bea\r\n3 3 Cy\r\n");
-        file.close();
+        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n3 3 Cy\r\n"));
         Session session(std::make_unique<ScriptedRandom>());
         QSignalSpy marks(&session, &Session::savedChanged);
         QVERIFY(!session.start(Bytes(file.fileName())).failure);
@@ -159,10 +158,7 @@ private slots:
     void aLoadIsUndoneWithItsNameAndSavedState()
     {
         QTemporaryDir dir;
-        QFile file(dir.filePath("r.orv"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("2 20 Dov\r\n");
-        file.close();
+        const QFile file(WriteFile(dir, "r.orv", "2 20 Dov\r\n"));
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
         session.addCharacter("Bea", 12, 14);
@@ -182,10 +178,7 @@ private slots:
     void theCombatIsOnTheSameHistoryAndLeavesTheRosterSaved()
     {
         QTemporaryDir dir;
-        QFile file(dir.filePath("r.orv"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n");
-        file.close();
+        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n"));
         Session session(std::make_unique<SeededRandom>(5));
         QVERIFY(!session.start(Bytes(file.fileName())).failure);
         const Tracker& t = session.tracker();

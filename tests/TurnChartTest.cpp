@@ -13,6 +13,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/TestFiles.h"
 #include "ui/Announce.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
@@ -250,10 +251,7 @@ private slots:
         // Speed and Dexterity, ties as the order list drew them.
         ModalScript modals;
         QTemporaryDir dir;
-        QFile file(dir.filePath("other.orv"));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("12 9 L1\r\n3 x L2\r\n12 9 L3\r\n20 4 L4\r\n");
-        file.close();
+        const QFile file(WriteFile(dir, "other.orv", "12 9 L1\r\n3 x L2\r\n12 9 L3\r\n20 4 L4\r\n"));
         auto p = StartProgram({"orvanel"}, std::make_unique<SeededRandom>(3));
         Session& s = p->session;
         // Off the chart, unreadable Dexterity (which fails the phases it acts
