@@ -373,8 +373,10 @@ private slots:
         table->setFocus();
         table->setCurrentIndex(chart->index(rowOf("Dov"), 0));
         key(Qt::Key_H);
-        // Holders go to the top, reading "holds" in the current column.
+        // Holders go to the top, reading "holds" in the current column; the
+        // current row goes with the character.
         QCOMPARE(Cell(chart, 0, 0), QString("Dov"));
+        QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Dov"));
         QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("holds"));
         QCOMPARE(Find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Hold Dov"));
         table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
@@ -384,6 +386,7 @@ private slots:
         key(Qt::Key_O);
         QCOMPARE(Cell(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("out"));
         QCOMPARE(Cell(chart, chart->rowCount() - 1, 0), QString("Cy")); // out: after the others
+        QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Cy"));
         // On the row of one that is out, the entry brings it back in.
         table->setCurrentIndex(chart->index(chart->rowCount() - 1, 0));
         QCOMPARE(Find<QAction>(board, "outAction")->text(), QString("Back In"));

@@ -119,6 +119,12 @@ int TurnChartModel::lineAt(int row) const
                                                                            : -1;
 }
 
+int TurnChartModel::rowOf(int line) const
+{
+    const auto found = std::find_if(rows_.begin(), rows_.end(), [line](const Reading& r) { return r.line == line; });
+    return found == rows_.end() || resetting_ ? -1 : static_cast<int>(found - rows_.begin());
+}
+
 int TurnChartModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : static_cast<int>(rows_.size());

@@ -50,6 +50,8 @@ public:
     void setFollowing(bool following);
     // The roster line a row shows, or -1.
     int lineAt(int row) const;
+    // The row that shows a roster line, or -1.
+    int rowOf(int line) const;
 
 private:
     void refresh();

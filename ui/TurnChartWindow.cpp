@@ -168,8 +168,18 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
         const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
+        follow(line);
         announcer_->say(applied ? NextDueSentence(session_, done.arg(name)) : refused.arg(name) + u'.');
     });
+}
+
+void TurnChartWindow::follow(int line)
+{
+    // A hold moves the character to the top, an Out to the bottom: the
+    // current row goes with it.
+    const int row = model_->rowOf(line);
+    if (row >= 0 && row != table_->currentIndex().row())
+        table_->setCurrentIndex(model_->index(row, std::max(0, table_->currentIndex().column())));
 }
 
 void TurnChartWindow::toggleOut()
@@ -179,6 +189,7 @@ void TurnChartWindow::toggleOut()
         return;
     const bool out = !session_.tracker().Combat().At(line).out;
     session_.setOut(line, out);
+    follow(line);
     const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
     announcer_->say(out ? tr("%1 is out.").arg(name) : tr("%1 is back in.").arg(name));
 }

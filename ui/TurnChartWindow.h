@@ -44,6 +44,8 @@ private:
     int currentLine() const;
     // Runs a rule on the current row's character and says how it went.
     void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused);
+    // Keeps the current row on this roster line's character.
+    void follow(int line);
     void toggleOut();
     void addNote();
     void addCopies();
