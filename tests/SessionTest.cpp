@@ -219,6 +219,34 @@ private slots:
         QVERIFY(!t.Combat().InProgress());
     }
 
+    void phaseStepsOnAFullRosterKeepWithinTheBudgetAndStillStepBack()
+    {
+        Session session(std::make_unique<SeededRandom>(3));
+        (void)session.start(std::nullopt);
+        Lines lines;
+        for (int i = 0; i < Tracker::kMaxLines; ++i)
+            lines.push_back(std::to_string(i % 12 + 1) + " " + std::to_string(i % 7) + " C" + std::to_string(i));
+        session.mutableTracker().AddLines(lines);
+        session.mutableTracker().Recompute();
+        QVERIFY(session.hold(session.tracker().PhaseOrderLines().front()));
+        std::vector<Order> shown;
+        for (int i = 0; i < 6; ++i) {
+            shown.push_back(session.tracker().PhaseOrder());
+            session.nextPhase();
+        }
+        // Each step keeps a full roster's combat: four fit the budget.
+        QVERIFY(session.historyLines() <= Session::kHistoryBudget);
+        QCOMPARE(session.history()->count(), 4);
+        for (int i = 5; i >= 2; --i) {
+            session.undo();
+            QCOMPARE(session.tracker().PhaseOrder(), shown[static_cast<std::size_t>(i)]);
+        }
+        QVERIFY(!session.history()->canUndo());
+        for (int i = 0; i < 4; ++i)
+            session.redo();
+        QCOMPARE(session.tracker().Phase(), 6);
+    }
+
     void addCopiesNumbersOnFromTheNameAndPassesByNamesTaken_data()
     {
         QTest::addColumn<QString>("name");
