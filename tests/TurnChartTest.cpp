@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <climits>
+#include <cmath>
 #include <map>
 #include <random>
 
@@ -480,6 +481,38 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Find<QWidget>(p->mainWindow, "announcer")->accessibleName(),
             QString("Turn 2, phase 1: Ash. Entangled on Ash has run out."));
+    }
+
+    void theHighlightKeepsItsContrastInALightAndADarkPalette()
+    {
+        // Relative luminance and contrast, as the web's accessibility
+        // guidelines reckon them.
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+        };
+        const auto contrast = [&](const QColor& a, const QColor& b) {
+            const double x = luminance(a);
+            const double y = luminance(b);
+            return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+        };
+        const QPalette light = QApplication::palette();
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(53, 53, 53));
+        dark.setColor(QPalette::WindowText, Qt::white);
+        dark.setColor(QPalette::Base, QColor(42, 42, 42));
+        dark.setColor(QPalette::Text, Qt::white);
+        dark.setColor(QPalette::Button, QColor(53, 53, 53));
+        dark.setColor(QPalette::ButtonText, Qt::white);
+        for (const QPalette& palette : {light, dark}) {
+            QApplication::setPalette(palette);
+            QVERIFY(contrast(TurnChartModel::PhaseHighlight(), palette.color(QPalette::Text)) >= 4.5);
+            // The headings follow the palette, not a fixed black.
+            auto p = StartProgram();
+            QCOMPARE(Find<QLabel>(p->mainWindow, "phaseHeading")->palette().color(QPalette::WindowText),
+                palette.color(QPalette::WindowText));
+        }
+        QApplication::setPalette(light);
     }
 
     void aFullRosterOpensAtOnce()

@@ -81,9 +81,8 @@ QLabel* AddLabel(
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(geometry);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(palette);
+    // The headings take the palette's window text: black in a light look,
+    // light in a dark one.
     return label;
 }
 

@@ -33,7 +33,8 @@ protected:
         option.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
         style()->drawPrimitive(QStyle::PE_PanelButtonBevel, &option, &painter, this);
 
-        // A small black triangle, 9 x 6, nudged when pressed like the face.
+        // A small triangle in the button's text colour, 9 x 6, nudged when
+        // pressed like the face.
         const QPointF c = QRectF(rect()).center() + (isDown() ? QPointF(1, 1) : QPointF(0, 0));
         const qreal w = 4.5;
         const qreal h = 3.0;
@@ -44,7 +45,7 @@ protected:
             triangle << QPointF(c.x() - w, c.y() - h) << QPointF(c.x() + w, c.y() - h) << QPointF(c.x(), c.y() + h);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(isEnabled() ? Qt::black : Qt::gray);
+        painter.setBrush(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
         painter.drawPolygon(triangle);
     }
 

@@ -14,6 +14,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QStringList>
 #include <algorithm>
 
@@ -113,6 +115,14 @@ void TurnChartModel::renumber(int from)
     sorted_.clear();
 }
 
+QColor TurnChartModel::PhaseHighlight()
+{
+    // The current phase as a highlighter marks it: pale amber under dark
+    // text, deep amber under light text, either well above 4.5:1.
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Base).lightness() >= 128 ? QColor(0xFF, 0xE8, 0x9C) : QColor(0x6B, 0x55, 0x00);
+}
+
 int TurnChartModel::lineAt(int row) const
 {
     return row >= 0 && row < static_cast<int>(rows_.size()) && !resetting_ ? rows_[static_cast<std::size_t>(row)].line
@@ -168,7 +178,7 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
     const Reading& row = rows_[static_cast<std::size_t>(index.row())];
     const int column = index.column();
     if (role == Qt::BackgroundRole && column == phaseColumn())
-        return QColor(0xFF, 0xE8, 0x9C); // the current phase, as a highlighter marks it
+        return PhaseHighlight();
     if (role == Qt::TextAlignmentRole && column != kNameColumn && column != kNotesColumn)
         return Qt::AlignCenter;
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)

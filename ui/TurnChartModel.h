@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     void setFollowing(bool following);
     // The roster line a row shows, or -1.
     int lineAt(int row) const;
+    // The current phase's column colour, for the palette in use.
+    static QColor PhaseHighlight();
     // The row that shows a roster line, or -1.
     int rowOf(int line) const;
 
