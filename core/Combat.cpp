@@ -108,6 +108,15 @@ bool Combat::SetOut(int line, bool out)
     return true;
 }
 
+bool Combat::SetHidden(int line, bool hidden)
+{
+    Combatant& c = Mutable(line);
+    if (c.hidden == hidden)
+        return false;
+    c.hidden = hidden;
+    return true;
+}
+
 void Combat::AddNote(int line, Note note)
 {
     note.ended = false;
@@ -218,7 +227,13 @@ void Combat::EnterPhase(bool newTurn)
 
 void Combat::Restart()
 {
+    // A new combat; who is hidden from the players stays hidden.
+    std::vector<bool> hidden;
+    for (const Combatant& c : state_.combatants)
+        hidden.push_back(c.hidden);
     Begin(Count());
+    for (std::size_t i = 0; i < hidden.size(); ++i)
+        state_.combatants[i].hidden = hidden[i];
 }
 
 } // namespace orvanel

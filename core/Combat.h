@@ -42,6 +42,7 @@ struct Combatant {
     bool stunNext = false; // spends its next action recovering
     bool recovering = false; // in the current phase
     bool out = false;
+    bool hidden = false; // from the players' view
     std::array<Deed, kPhases> past{}; // the phases of this turn already left
     std::vector<Note> notes;
 
@@ -96,6 +97,7 @@ public:
     // else the next; stunned again before that is still one recovery.
     bool Stun(int line, bool actsLater);
     bool SetOut(int line, bool out);
+    bool SetHidden(int line, bool hidden);
     void AddNote(int line, Note note);
     bool RemoveNote(int line, int index);
     // Puts one combatant's state in place, for undo and redo.

@@ -579,6 +579,12 @@ bool Session::stun(int line)
     return applyRule(line, tr("Stunned %1"), [line, later](Combat& c) { return c.Stun(line, later); });
 }
 
+bool Session::setHidden(int line, bool hidden)
+{
+    return applyRule(line, hidden ? tr("Hide from Players %1") : tr("Show to Players %1"),
+        [line, hidden](Combat& c) { return c.SetHidden(line, hidden); });
+}
+
 bool Session::setOut(int line, bool out)
 {
     return applyRule(

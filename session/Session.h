@@ -79,6 +79,8 @@ public:
     bool abortAction(int line);
     bool stun(int line);
     bool setOut(int line, bool out);
+    // A secret character: never in the players' view.
+    bool setHidden(int line, bool hidden);
     bool addNote(int line, const std::string& text, int phases);
     // Adds copies of the line's character, numbered on from its name
     // ("Goblin 2", "Goblin 3"...); returns how

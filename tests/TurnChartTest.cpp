@@ -15,6 +15,7 @@
 #include "tests/ScriptedRandom.h"
 #include "tests/TestFiles.h"
 #include "ui/Announce.h"
+#include "ui/PlayersView.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
 
@@ -361,8 +362,8 @@ private slots:
             if (!a->isSeparator())
                 entries << a->text();
         QCOMPARE(entries,
-            QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Note\u2026", "Add Copies\u2026", "Next Phase",
-                "Reset", "Undo", "Redo"}));
+            QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Note\u2026",
+                "Add Copies\u2026", "Next Phase", "Reset", "Undo", "Redo"}));
         QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
         const auto rowOf = [&](const QString& name) {
             for (int row = 0; row < chart->rowCount(); ++row)
@@ -513,6 +514,93 @@ private slots:
                 palette.color(QPalette::WindowText));
         }
         QApplication::setPalette(light);
+    }
+
+    void thePlayersSeeTheTurnWithoutSecrets_data()
+    {
+        // Steps on Bea (12 14), Dov (2 20), Ash (5 10) and Cy (7 10) at
+        // phase 12 (ties in roster order), then what the Players' View
+        // reads, line by line.
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("read");
+        const QStringList four{"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"};
+        QTest::newRow("start") << four << QStringList()
+                               << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Bea", "Ash", "Cy",
+                                      "Next: phase 1, Bea"});
+        QTest::newRow("acted and next") << four << QStringList{"acted Dov"}
+                                        << QStringList({"Turn 1 \u00B7 Phase 12", "\u2713 Dov", "\u25B6 Bea", "Ash",
+                                               "Cy", "Next: phase 1, Bea"});
+        QTest::newRow("a holder") << four << QStringList({"hold Dov", "next"})
+                                  << QStringList(
+                                         {"Turn 2 \u00B7 Phase 1", "\u25B6 Bea", "Holding: Dov", "Next: phase 2, Bea"});
+        QTest::newRow("hidden, even as holder")
+            << four << QStringList({"hold Dov", "hide Dov", "hide Bea"})
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: phase 2, Cy"});
+        QTest::newRow("no one acting") << QStringList{"2 20 Dov"} << QStringList{"next"}
+                                       << QStringList({"Turn 2 \u00B7 Phase 1", "Nobody acts in this phase",
+                                              "Next: phase 6, Dov"});
+        QTest::newRow("next phase across 12") << QStringList{
+            "5 10 Ash"} << QStringList() << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Next: phase 3, Ash"});
+    }
+
+    void thePlayersSeeTheTurnWithoutSecrets()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, read);
+        ModalScript modals;
+        std::vector<std::string> roster;
+        for (const QString& line : lines)
+            roster.push_back(line.toStdString());
+        auto p = Start(roster);
+        const auto line = [&](const QString& name) {
+            for (int i = 0; i < p->session.tracker().LineCount(); ++i)
+                if (ToName(p->session.tracker().LineAt(i)) == name)
+                    return i;
+            return -1;
+        };
+        for (const QString& step : steps) {
+            const QStringList words = step.split(u' ');
+            if (words[0] == "next")
+                p->session.nextPhase();
+            else if (words[0] == "acted")
+                QVERIFY(p->session.markActed(line(words[1])));
+            else if (words[0] == "hold")
+                QVERIFY(p->session.hold(line(words[1])));
+            else if (words[0] == "hide")
+                QVERIFY(p->session.setHidden(line(words[1]), true));
+        }
+        PlayersView& view = p->playersView();
+        view.open();
+        QCOMPARE(view.windowTitle(), QString("Players' View"));
+        // Read as a screen reader reads it: every visible label, in order.
+        QStringList seen;
+        for (QLabel* label : view.findChildren<QLabel*>())
+            if (label->isVisible())
+                seen << label->accessibleName();
+        QCOMPARE(seen, read);
+        // Never Speed, Dexterity, notes, nor a hidden name.
+        for (const QString& text : seen) {
+            QVERIFY(!text.contains("14") && !text.contains("20"));
+            for (const QString& step : steps)
+                if (step.startsWith("hide"))
+                    QVERIFY2(!text.contains(step.section(u' ', 1)), qPrintable(text));
+        }
+    }
+
+    void theViewsTypeGrowsWithItsWindow()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea"});
+        PlayersView& view = p->playersView();
+        view.open();
+        view.resize(1920, 1080);
+        QCoreApplication::processEvents();
+        QVERIFY(Find<QLabel>(view, "playersName0")->font().pixelSize() >= 1080 / 15);
+        view.resize(640, 360);
+        QCoreApplication::processEvents();
+        QCOMPARE(Find<QLabel>(view, "playersName0")->font().pixelSize(), 24);
     }
 
     void aFullRosterOpensAtOnce()

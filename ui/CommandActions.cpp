@@ -57,6 +57,9 @@ QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& button
     auto* chart = new QAction(QObject::tr("Turn Chart\u2026"), window);
     chart->setShortcutVisibleInContextMenu(true);
     add(chart, QStringLiteral("turnChartAction"), {QKeySequence(Qt::CTRL | Qt::Key_T)});
+    auto* players = new QAction(QObject::tr("Players' View\u2026"), window);
+    players->setShortcutVisibleInContextMenu(true);
+    add(players, QStringLiteral("playersViewAction"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
     // A phase runs as: this key for each who acts, then Next Phase.
     add(new QAction(QObject::tr("First Due Acted"), window), QStringLiteral("firstDueActedAction"),
         {QKeySequence(Qt::CTRL | Qt::Key_D)});

@@ -167,6 +167,9 @@ void MainWindow::makeCommands()
             connect(command, &QAction::triggered, this, &MainWindow::turnChartRequested);
             orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
             orderList_->addAction(command);
+        } else if (command->objectName() == QLatin1String("playersViewAction")) {
+            connect(command, &QAction::triggered, this, &MainWindow::playersViewRequested);
+            orderList_->addAction(command);
         } else if (command->objectName() == QLatin1String("firstDueActedAction")) {
             connect(command, &QAction::triggered, this, [this] { Guard(this, [this] { markFirstDueActed(); }); });
         }

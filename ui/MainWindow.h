@@ -57,6 +57,8 @@ signals:
     void aboutRequested();
     // Ctrl+T, or "Turn Chart…" on the order list.
     void turnChartRequested();
+    // Ctrl+Shift+P, or "Players' View…" on the order list or the board.
+    void playersViewRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -18,6 +18,7 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     , about(&mainWindow)
 {
     QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &mainWindow, [this] { turnChart().open(); });
+    QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] { playersView().open(); });
     QObject::connect(
         &mainWindow, &MainWindow::addCharacterRequested, &addCharacter, [this] { RunModal(addCharacter); });
     QObject::connect(
@@ -37,6 +38,14 @@ TurnChartWindow& Program::turnChart()
         turnChart_->addCommands(mainWindow.commandActions());
     }
     return *turnChart_;
+}
+
+PlayersView& Program::playersView()
+{
+    // Made on first use, as the chart is.
+    if (!playersView_)
+        playersView_ = std::make_unique<PlayersView>(session, &mainWindow);
+    return *playersView_;
 }
 
 } // namespace orvanel

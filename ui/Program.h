@@ -10,6 +10,7 @@
 #include "ui/CharacterEditor.h"
 #include "ui/EditCharactersDialog.h"
 #include "ui/MainWindow.h"
+#include "ui/PlayersView.h"
 #include "ui/TurnChartWindow.h"
 
 #include <memory>
@@ -29,6 +30,7 @@ struct Program {
     explicit Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random = nullptr);
 
     TurnChartWindow& turnChart();
+    PlayersView& playersView();
 
     Session session;
     MainWindow mainWindow;
@@ -39,6 +41,7 @@ struct Program {
 
 private:
     std::unique_ptr<TurnChartWindow> turnChart_;
+    std::unique_ptr<PlayersView> playersView_;
 };
 
 } // namespace orvanel

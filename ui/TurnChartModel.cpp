@@ -185,8 +185,14 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
         return {};
     const auto unreadable = [] { return tr("unreadable"); };
     switch (column) {
-    case kNameColumn:
-        return ToQString(NameOf(tracker_.Roster().At(row.line)));
+    case kNameColumn: {
+        // A secret character shows as usual here, marked.
+        const QString name = ToQString(NameOf(tracker_.Roster().At(row.line)));
+        const bool hidden = row.line < tracker_.Combat().Count() && tracker_.Combat().At(row.line).hidden;
+        return hidden && role != Qt::DisplayRole ? tr("%1, hidden from the players").arg(name)
+            : hidden                             ? name + tr(" (hidden)")
+                                                 : name;
+    }
     case kSpeedColumn:
         return row.speedReads ? QString::number(row.speed) : unreadable();
     case kDexterityColumn:

@@ -98,6 +98,19 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         });
     outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
     connect(outAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleOut(); }); });
+    hideAction_ = addRowCommand(tr("Hide from Players"), QStringLiteral("hideAction"), QKeySequence(Qt::Key_V));
+    connect(hideAction_, &QAction::triggered, this, [this] {
+        Guard(this, [this] {
+            const int line = currentLine();
+            if (line < 0)
+                return;
+            const bool hidden = !session_.tracker().Combat().At(line).hidden;
+            session_.setHidden(line, hidden);
+            const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+            announcer_->say(
+                hidden ? tr("%1 is hidden from the players.").arg(name) : tr("%1 is shown to the players.").arg(name));
+        });
+    });
     connect(addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N)), &QAction::triggered,
         this, [this] { Guard(this, [this] { addNote(); }); });
     connect(addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C)),
@@ -118,6 +131,8 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         const int line = currentLine();
         const bool out = line >= 0 && session_.tracker().Combat().At(line).out;
         outAction_->setText(out ? tr("Back In") : tr("Out"));
+        const bool hidden = line >= 0 && session_.tracker().Combat().At(line).hidden;
+        hideAction_->setText(hidden ? tr("Show to Players") : tr("Hide from Players"));
     };
     connect(combatMenu_, &QMenu::aboutToShow, this, outOrIn);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, outOrIn);

@@ -58,6 +58,7 @@ private:
     QLabel* turnLabel_;
     QMenu* combatMenu_;
     QAction* outAction_;
+    QAction* hideAction_;
     Announcer* announcer_;
     bool placed_ = false;
 };

@@ -1,0 +1,51 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QScreen;
+class QVBoxLayout;
+
+namespace orvanel {
+
+class Session;
+
+// The Players' View, for a second screen, a TV or a projector at the table:
+// the turn and phase, who acts in it with those done set apart and the one
+// due next first, the holders and the next phase's first actor, in type that
+// grows with the window. It never shows Speed, Dexterity or notes, nor
+// anything of a character hidden from the players.
+class PlayersView : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PlayersView(const Session& session, QWidget* parent = nullptr);
+
+    // Shows the view, or brings it to the front.
+    void open();
+    // Full screen on this screen, which the view comes back to next time.
+    void fullScreenOn(QScreen* screen);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refresh();
+    void scaleType();
+    void toggleFullScreen();
+
+    const Session& session_;
+    QLabel* heading_;
+    QVBoxLayout* names_;
+    QList<QLabel*> nameLabels_;
+    QLabel* holders_;
+    QLabel* next_;
+};
+
+} // namespace orvanel
