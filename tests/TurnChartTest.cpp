@@ -592,6 +592,7 @@ private slots:
     void theViewsTypeGrowsWithItsWindow()
     {
         ModalScript modals;
+        Settings::User().setValue("playersViewZoom", QString());
         auto p = Start({"12 14 Bea"});
         PlayersView& view = p->playersView();
         view.open();
@@ -601,6 +602,38 @@ private slots:
         view.resize(640, 360);
         QCoreApplication::processEvents();
         QCOMPARE(Find<QLabel>(view, "playersName0")->font().pixelSize(), 24);
+    }
+
+    void theBoardAndTheViewZoomAndRememberIt()
+    {
+        ModalScript modals;
+        Settings::User().setValue("boardZoom", QString());
+        Settings::User().setValue("playersViewZoom", QString());
+        {
+            auto p = Start({"12 14 Bea"});
+            TurnChartWindow& board = p->turnChart();
+            board.open();
+            auto* table = Find<QAbstractItemView>(board, "chart");
+            const int usual = table->font().pixelSize();
+            Find<QAction>(board, "zoomInAction")->trigger();
+            Find<QAction>(board, "zoomInAction")->trigger();
+            QVERIFY(table->font().pixelSize() > usual);
+            PlayersView& view = p->playersView();
+            view.open();
+            view.resize(640, 360);
+            QCoreApplication::processEvents();
+            const int names = Find<QLabel>(view, "playersName0")->font().pixelSize();
+            Find<QAction>(view, "zoomInAction")->trigger();
+            QVERIFY(Find<QLabel>(view, "playersName0")->font().pixelSize() > names);
+        }
+        // Remembered: the next run starts zoomed; Ctrl+0 goes back.
+        auto next = Start({"12 14 Bea"});
+        next->turnChart().open();
+        auto* table = Find<QAbstractItemView>(next->turnChart(), "chart");
+        QVERIFY(table->font().pixelSize() > 13);
+        Find<QAction>(next->turnChart(), "zoomResetAction")->trigger();
+        QCOMPARE(table->font().pixelSize(), 13);
+        Settings::User().setValue("playersViewZoom", QString());
     }
 
     void aFullRosterOpensAtOnce()

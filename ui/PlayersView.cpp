@@ -8,6 +8,7 @@
 #include "files/Settings.h"
 #include "files/Text.h"
 #include "session/Session.h"
+#include "ui/Zoom.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -81,6 +82,10 @@ PlayersView::PlayersView(const Session& session, QWidget* parent)
         connect(on, &QAction::triggered, this, [this, screen] { fullScreenOn(screen); });
         addAction(on);
     }
+    AddZoom(this, QStringLiteral("playersViewZoom"), [this](double factor) {
+        zoom_ = factor;
+        scaleType();
+    });
     connect(&session_, &Session::turnChanged, this, &PlayersView::refresh);
     connect(&session_, &Session::combatChanged, this, &PlayersView::refresh);
     refresh();
@@ -165,7 +170,7 @@ void PlayersView::refresh()
 void PlayersView::scaleType()
 {
     // Readable across the room: a name a fifteenth of the window's height.
-    const int names = std::max(14, height() / 15);
+    const int names = std::max(14, static_cast<int>(height() / 15 * zoom_));
     const auto sized = [](QLabel* label, int pixels) {
         QFont font = label->font();
         font.setPixelSize(pixels);

@@ -46,6 +46,7 @@ private:
     QList<QLabel*> nameLabels_;
     QLabel* holders_;
     QLabel* next_;
+    double zoom_ = 1.0;
 };
 
 } // namespace orvanel

@@ -14,6 +14,7 @@
 #include "ui/Modal.h"
 #include "ui/PlainTextDelegate.h"
 #include "ui/TurnChartModel.h"
+#include "ui/Zoom.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace orvanel {
 
@@ -73,6 +75,14 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     layout->addWidget(table_);
     setCentralWidget(central);
     resize(160 + 56 + 72 + 12 * 76 + 200 + 30, 460);
+    // The board's text grows and shrinks, its rows with it.
+    const QFont usual = font();
+    AddZoom(this, QStringLiteral("boardZoom"), [this, usual](double factor) {
+        QFont zoomed = usual;
+        zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
+        table_->setFont(zoomed);
+        table_->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround((kRowHeight + 4) * factor)));
+    });
     announcer_ = new Announcer(this);
 
     // The commands on the current row, in the Combat menu and the row's

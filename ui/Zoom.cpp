@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/Zoom.h"
+
+#include "files/Settings.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace orvanel {
+
+void AddZoom(QWidget* window, const QString& key, const std::function<void(double factor)>& apply)
+{
+    static constexpr int kFewest = -4;
+    static constexpr int kMost = 8;
+    const auto set = [key, apply](int step) {
+        step = std::clamp(step, kFewest, kMost);
+        Settings::User().setValue(key, QString::number(step));
+        apply(std::pow(1.15, step));
+    };
+    const auto current = [key] { return Settings::User().value(key).toInt(); };
+    const struct {
+        const char* name;
+        QList<QKeySequence> keys;
+        int change; // 0: back to the usual size
+    } steps[] = {
+        {"zoomInAction", QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+        {"zoomOutAction", QKeySequence::keyBindings(QKeySequence::ZoomOut) << QKeySequence(Qt::CTRL | Qt::Key_Minus),
+            -1},
+        {"zoomResetAction", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0}};
+    for (const auto& step : steps) {
+        auto* action = new QAction(window);
+        action->setObjectName(QString::fromLatin1(step.name));
+        action->setShortcuts(step.keys);
+        const int change = step.change;
+        QObject::connect(
+            action, &QAction::triggered, window, [set, current, change] { set(change == 0 ? 0 : current() + change); });
+        window->addAction(action);
+    }
+    apply(std::pow(1.15, std::clamp(current(), kFewest, kMost)));
+}
+
+} // namespace orvanel
