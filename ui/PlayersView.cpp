@@ -170,7 +170,7 @@ void PlayersView::refresh()
 void PlayersView::scaleType()
 {
     // Readable across the room: a name a fifteenth of the window's height.
-    const int names = std::max(14, static_cast<int>(height() / 15 * zoom_));
+    const int names = std::max(14, static_cast<int>(height() * zoom_ / 15.0));
     const auto sized = [](QLabel* label, int pixels) {
         QFont font = label->font();
         font.setPixelSize(pixels);
