@@ -59,7 +59,6 @@ int Tracker::AddLine(std::string line)
         observer_->LinesAboutToBeInserted(index, index);
     roster_.Insert(index, std::move(line));
     combat_.Inserted(index);
-    ++revision_;
     if (observer_)
         observer_->LinesInserted(index, index);
     return index;
@@ -84,7 +83,6 @@ void Tracker::AddLines(std::vector<std::string> lines)
         observer_->RosterAboutToBeReset();
     roster_.Assign(std::move(lines));
     combat_.Begin(roster_.Count());
-    ++revision_;
     if (observer_)
         observer_->RosterReset();
     if (overflow)
@@ -106,7 +104,6 @@ void Tracker::InsertLine(int index, std::string line, Combatant combatant)
         observer_->LinesAboutToBeInserted(index, index);
     roster_.Insert(index, Cut(std::move(line)));
     combat_.Inserted(index, std::move(combatant));
-    ++revision_;
     if (observer_)
         observer_->LinesInserted(index, index);
 }
@@ -127,7 +124,6 @@ std::vector<std::string> Tracker::SwapLines(std::vector<std::string> lines)
     std::vector<std::string> old = roster_.Take();
     roster_.Assign(std::move(lines));
     combat_.Begin(roster_.Count());
-    ++revision_;
     if (observer_)
         observer_->RosterReset();
     return old;
@@ -138,7 +134,6 @@ void Tracker::ReplaceLine(int index, std::string line)
     if (index < 0 || index >= roster_.Count())
         throw IndexError();
     roster_.Replace(index, Cut(std::move(line)));
-    ++revision_;
     if (observer_)
         observer_->LineReplaced(index);
 }
@@ -151,7 +146,6 @@ Combatant Tracker::DeleteLine(int index)
             observer_->LinesAboutToBeRemoved(index, index);
         roster_.Erase(index);
         gone = combat_.Erased(index);
-        ++revision_;
         if (observer_)
             observer_->LinesRemoved(index, index);
     }
@@ -164,7 +158,6 @@ void Tracker::ClearLines()
         observer_->RosterAboutToBeReset();
     roster_.Clear();
     combat_.Begin(0);
-    ++revision_;
     if (observer_)
         observer_->RosterReset();
 }
@@ -255,23 +248,6 @@ bool Tracker::ActsInTurn(int line) const
 {
     std::int32_t speed = 0;
     return TryToInteger(DigitsOf(FirstField(LineAt(line))), speed) && speed >= 1 && speed <= kPhases;
-}
-
-Tracker::TurnState Tracker::SaveTurn() const
-{
-    return {combat_.Current(), phase_, showingPrevious_, phaseOrder_, phaseLines_, previousOrder_};
-}
-
-void Tracker::RestoreTurn(const TurnState& state)
-{
-    combat_.Swap(state.combat);
-    phase_ = state.phase;
-    showingPrevious_ = state.showingPrevious;
-    phaseOrder_ = state.phaseOrder;
-    phaseLines_ = state.phaseLines;
-    previousOrder_ = state.previousOrder;
-    combat_.SetActing(phaseLines_);
-    Changed();
 }
 
 orvanel::Combat::State Tracker::SwapCombat(orvanel::Combat::State state)

@@ -69,9 +69,6 @@ public:
     void ClearLines();
     int LineCount() const { return roster_.Count(); }
     const std::string& LineAt(int index) const;
-    // Counts the changes of the roster lines: equal counts, the same roster.
-    // Phase steps and recomputes leave it alone.
-    unsigned long RosterRevision() const { return revision_; }
     // Qualified: inside the class, Roster names this accessor.
     const orvanel::Roster& Roster() const { return roster_; }
 
@@ -92,7 +89,6 @@ public:
     // nothing and tells the change listener.
     const orvanel::Combat& Combat() const { return combat_; }
     orvanel::Combat& MutableCombat() { return combat_; }
-    void CombatChanged() const { Changed(); }
 
     // Everything a step of the turn changes, so that undoing it brings back
     // the very orders shown then, without a new draw.
@@ -106,10 +102,8 @@ public:
     };
     // Whether the line's Speed gives it any action in a turn.
     bool ActsInTurn(int line) const;
-    TurnState SaveTurn() const;
-    void RestoreTurn(const TurnState& state);
-    // The same, moving rather than copying: the state goes out (the
-    // tracker's orders are empty after) and comes in.
+    // The turn's state goes out (the tracker's orders are empty after) and
+    // comes in, moved rather than copied.
     TurnState TakeTurn();
     void PutTurn(TurnState state);
     // A Load's combat: the new roster's new one in, the one before out.
@@ -139,7 +133,6 @@ private:
     std::unique_ptr<RandomSource> random_;
     orvanel::Roster roster_;
     int phase_ = kPhases;
-    unsigned long revision_ = 0;
     bool showingPrevious_ = false;
     Order phaseOrder_;
     std::vector<int> phaseLines_;

@@ -408,7 +408,7 @@ void Session::run(HistoryEntry* command)
     raiseFailure();
 }
 
-std::size_t Session::historyWeight() const
+std::size_t Session::historyLines() const
 {
     std::size_t total = 0;
     for (int i = 0; i < history_->count(); ++i)
@@ -418,7 +418,7 @@ std::size_t Session::historyWeight() const
 
 void Session::keepWithinBudget()
 {
-    std::size_t total = historyWeight();
+    std::size_t total = historyLines();
     if (total <= kHistoryBudget)
         return;
     // The oldest go first; the newest always stays. A push leaves nothing

@@ -96,7 +96,7 @@ public:
     // history is done with it.
     void keepFailure(std::exception_ptr failure);
     // The roster lines the history keeps, against kHistoryBudget.
-    std::size_t historyLines() const { return historyWeight(); }
+    std::size_t historyLines() const;
     Tracker& mutableTracker() { return *tracker_; }
     void setFileName(const FileName& name);
     void tellCombat(int line);
@@ -131,7 +131,6 @@ private:
 
     // Pushes the command, whose redo does the work; raises its failure.
     void run(class HistoryEntry* command);
-    std::size_t historyWeight() const;
     void keepWithinBudget();
     // Says the saved state, if it changed since it was last said.
     void tellSaved();

@@ -221,10 +221,12 @@ TEST_F(CombatRules, StateFollowsTheCharacterThroughTheRoster)
 
 TEST_F(CombatRules, AStepBackShowsTheVeryOrderShownThen)
 {
-    const Tracker::TurnState before = tracker.SaveTurn();
+    // The turn as it is, taken out and put back as a copy.
+    const Tracker::TurnState before = tracker.TakeTurn();
+    tracker.PutTurn(before);
     Do("hold Dov");
     Do("next");
-    tracker.RestoreTurn(before);
+    tracker.PutTurn(before);
     EXPECT_EQ(tracker.Phase(), 12);
     EXPECT_EQ(tracker.PhaseOrder(), kTwelve);
     EXPECT_EQ(Due(), kTwelve);

@@ -304,7 +304,7 @@ void TurnChartModel::rebuild()
         const Combatant* c = state(r);
         return !c || !c->out;
     });
-    std::rotate(in, acting, rows_.begin() + static_cast<std::ptrdiff_t>(sortedActing_ + countLater(0)));
+    std::rotate(in, acting, rows_.begin() + static_cast<std::ptrdiff_t>(sortedActing_ + laterActing_));
     std::stable_partition(rows_.begin(), in, [&](const Reading& r) {
         const Combatant* c = state(r);
         return c && c->holding;

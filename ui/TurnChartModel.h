@@ -64,7 +64,6 @@ private:
     void rebuild();
     int phaseColumn() const;
     Deed deedIn(const Reading& row, int phase) const;
-    std::size_t countLater(int) const { return laterActing_; }
 
     const Session& session_;
     std::vector<Reading> readings_; // one a roster line, in roster order
