@@ -5,6 +5,7 @@
 // Loads one roster file the way Load does and says what came of it; for
 // measuring time and peak memory on hostile files with /usr/bin/time -v.
 #include "core/Failure.h"
+#include "core/Random.h"
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
 
