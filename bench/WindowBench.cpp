@@ -80,12 +80,16 @@ void Settle()
 }
 
 // Gone before the application is.
-std::map<bool, std::unique_ptr<Program>> programs;
+std::map<int, std::unique_ptr<Program>> programs;
 
-// The program with a full roster, settled; with the Turn Chart open or not.
-Program& Shown(bool chart)
+// Which windows are open beside the main window.
+enum Beside { kAlone = 0, kChart = 1, kPlayersView = 2 };
+
+// The program with a full roster, settled; with the Turn Chart or the
+// Players' View open, or neither.
+Program& Shown(int beside)
 {
-    auto& program = programs[chart];
+    auto& program = programs[beside];
     if (!program) {
         program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
         std::vector<std::string> lines = MakeLines(kFull);
@@ -93,8 +97,12 @@ Program& Shown(bool chart)
         program->session.mutableTracker().AddLines(lines);
         program->session.mutableTracker().Recompute();
         program->mainWindow.show();
-        if (chart)
+        if (beside == kChart)
             program->turnChart().open();
+        if (beside == kPlayersView) {
+            program->playersView().open();
+            program->playersView().resize(1920, 1080);
+        }
         Settle();
     }
     return *program;
@@ -178,12 +186,12 @@ void Press(QWidget& window, const char* button)
 
 void BM_NextPhase(benchmark::State& state)
 {
-    Program& p = Shown(state.range(0) != 0);
+    Program& p = Shown(static_cast<int>(state.range(0)));
     auto bare = Bare();
     InTurn(
         state, [&] { Press(p.mainWindow, "nextPhaseButton"); }, [&] { bare->NextPhase(); });
 }
-BENCHMARK(BM_NextPhase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextPhase)->Arg(kAlone)->Arg(kChart)->Arg(kPlayersView)->Unit(benchmark::kMillisecond);
 
 void BM_Reset(benchmark::State& state)
 {
@@ -361,15 +369,18 @@ BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // changes what they show pays at least, however little it changes.
 void BM_Repaint(benchmark::State& state)
 {
-    Program& p = Shown(state.range(0) != 0);
+    const int beside = static_cast<int>(state.range(0));
+    Program& p = Shown(beside);
     for (auto _ : state) {
         p.mainWindow.update();
-        if (state.range(0) != 0)
+        if (beside == kChart)
             p.turnChart().update();
+        if (beside == kPlayersView)
+            p.playersView().update();
         Settle();
     }
 }
-BENCHMARK(BM_Repaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint)->Arg(kAlone)->Arg(kChart)->Arg(kPlayersView)->Unit(benchmark::kMillisecond);
 
 // Edit Characters opened on a full roster, until settled: an honest figure,
 // with no floor of its own.
@@ -399,6 +410,7 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
     std::vector<Goal> goals = {
         {"Next Phase vs the tracker's step", "BM_NextPhase/0", "ratio", 1.5},
         {"Next Phase, Turn Chart open", "BM_NextPhase/1", "ratio", 1.5},
+        {"Next Phase, Players' View open (1920 x 1080)", "BM_NextPhase/2", "ratio", 1.5},
         {"Reset vs the tracker's step", "BM_Reset/0", "ratio", 1.5},
         {"Reset, Turn Chart open", "BM_Reset/1", "ratio", 1.5},
         {"the toggle vs a recompute", "BM_Toggle/0", "ratio", 1.5},
@@ -429,6 +441,7 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
     // fixed cost whatever the roster's size; against the floor with that
     // repaint added, the ratio says what the chart adds beyond it.
     const double repaint = 1e3 * reporter.Seconds("BM_Repaint/1");
+    const double viewRepaint = 1e3 * reporter.Seconds("BM_Repaint/2");
     std::printf("\nWith the Turn Chart open, against the floor plus a repaint of both windows (%.2f ms),\n"
                 "against the goal proposed for it:\n",
         repaint);
@@ -439,6 +452,16 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
         const double floor = reporter.Counter(g.benchmark, "floor_ms");
         const double value = step / (floor + repaint);
         std::printf("  %-62s %6.2f  goal <= 2.5  %s\n", g.what, value, value <= 2.5 ? "met" : "MISSED");
+    }
+    {
+        // The same for the Players' View, whose large type over a whole
+        // screen is most of what a step costs beside the floor.
+        const double step = reporter.Counter("BM_NextPhase/2", "step_ms");
+        const double floor = reporter.Counter("BM_NextPhase/2", "floor_ms");
+        const double value = step / (floor + viewRepaint);
+        std::printf("  %-62s %6.2f  goal <= 2.5  %s  (repaint %.2f ms)\n",
+            "Next Phase, Players' View open, vs floor + its repaint", value, value <= 2.5 ? "met" : "MISSED",
+            viewRepaint);
     }
     std::printf("  %-62s %6.2f ms  (honest figure, no floor)\n", "Opening Edit Characters, settled",
         1e3 * reporter.Seconds("BM_OpenEditCharacters"));

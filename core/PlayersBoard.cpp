@@ -8,29 +8,49 @@
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <vector>
 
 namespace orvanel {
 
-PlayersBoard BoardForPlayers(const Tracker& tracker)
+PlayersBoard BoardForPlayers(const Tracker& tracker, std::size_t room)
 {
     const Combat& combat = tracker.Combat();
     const auto shown = [&](int line) { return line < combat.Count() && !combat.At(line).hidden; };
     PlayersBoard board;
     board.turn = combat.Turn();
     board.phase = tracker.Phase();
-    bool nextFound = false;
+    // Lines first, names only of those shown: a full phase has thousands.
+    std::vector<int> acting;
+    std::size_t next = SIZE_MAX;
     for (const int line : tracker.PhaseOrderLines()) {
         if (!shown(line))
             continue;
-        PlayersBoard::Actor actor{std::string(NameOf(tracker.LineAt(line))), !combat.Due(line), false};
-        if (!actor.done && !nextFound)
-            actor.next = nextFound = true;
-        board.actors.push_back(std::move(actor));
+        if (next == SIZE_MAX && combat.Due(line))
+            next = acting.size();
+        acting.push_back(line);
+    }
+    std::size_t first = 0;
+    if (acting.size() > room) {
+        const std::size_t wanted = next == SIZE_MAX ? acting.size() - room : (next == 0 ? 0 : next - 1);
+        first = std::min(wanted, acting.size() - room);
+    }
+    const std::size_t last = std::min(acting.size(), first + room);
+    board.before = first;
+    board.after = acting.size() - last;
+    for (std::size_t i = first; i < last; ++i) {
+        const int line = acting[i];
+        board.actors.push_back({std::string(NameOf(tracker.LineAt(line))), !combat.Due(line), i == next});
     }
     for (int line = 0; line < combat.Count(); ++line)
-        if (shown(line) && combat.At(line).holding && !combat.At(line).out)
-            board.holders.emplace_back(NameOf(tracker.LineAt(line)));
+        if (shown(line) && combat.At(line).holding && !combat.At(line).out) {
+            if (board.holders.size() < room)
+                board.holders.emplace_back(NameOf(tracker.LineAt(line)));
+            else
+                ++board.moreHolders;
+        }
     // The next phase in which anyone the players see acts, and who of them
     // has the highest Dexterity there (ties as the roster lists them: the
     // draw is made when the phase comes).

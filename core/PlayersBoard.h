@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,12 +23,19 @@ struct PlayersBoard {
     };
     int turn = 1;
     int phase = 12;
-    std::vector<Actor> actors; // this phase's, in the order shown
-    std::vector<std::string> holders;
+    // This phase's actors in the order shown: as many as there is room for
+    // around the one due next, with those before and after them counted.
+    std::vector<Actor> actors;
+    std::size_t before = 0; // all done
+    std::size_t after = 0;
+    std::vector<std::string> holders; // as many as there is room for
+    std::size_t moreHolders = 0;
     int nextPhase = 0; // the next phase in which anyone acts; 0: none
     std::string nextFirst; // and who acts first there
 };
 
-PlayersBoard BoardForPlayers(const Tracker& tracker);
+// At most `room` actors and `room` holders by name; the one due next always
+// among them, after the one done just before it.
+PlayersBoard BoardForPlayers(const Tracker& tracker, std::size_t room = SIZE_MAX);
 
 } // namespace orvanel

@@ -5,6 +5,7 @@
 // The combat's rules in the core, without a window: sequences of marks,
 // holds, aborts, stuns, outs, notes and phase steps against who is due.
 #include "core/Combat.h"
+#include "core/PlayersBoard.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "tests/ScriptedRandom.h"
@@ -232,6 +233,52 @@ TEST_F(CombatRules, AStepBackShowsTheVeryOrderShownThen)
     EXPECT_EQ(Due(), kTwelve);
     EXPECT_FALSE(tracker.Combat().InProgress());
 }
+
+// A long phase on the players' board: the one due next is always shown,
+// after the one done just before it; the rest are counted, hidden ones not
+// at all.
+struct BoardWindowCase {
+    int acted; // the first this many of the order have acted
+    std::size_t before;
+    std::vector<std::string> names;
+    std::size_t after;
+};
+
+class PlayersBoardWindow : public ::testing::TestWithParam<BoardWindowCase> { };
+
+TEST_P(PlayersBoardWindow, KeepsTheOneDueNextInSight)
+{
+    // Twelve knights who act in phase 12, K0 first by Dexterity; K5 hidden.
+    Tracker tracker(std::make_unique<testing::ScriptedRandom>());
+    for (int i = 0; i < 12; ++i)
+        tracker.AddLine("12 " + std::to_string(100 - i) + " K" + std::to_string(i));
+    tracker.Recompute();
+    const auto line = [&](int knight) {
+        for (int i = 0; i < tracker.LineCount(); ++i)
+            if (NameOf(tracker.LineAt(i)) == "K" + std::to_string(knight))
+                return i;
+        return -1;
+    };
+    tracker.MutableCombat().SetHidden(line(5), true);
+    for (int i = 0; i < GetParam().acted; ++i) {
+        if (i != 5) {
+            ASSERT_TRUE(tracker.MutableCombat().MarkActed(line(i)));
+        }
+    }
+    const PlayersBoard board = BoardForPlayers(tracker, 4);
+    std::vector<std::string> names;
+    for (const auto& actor : board.actors)
+        names.push_back(actor.name + (actor.next ? "*" : actor.done ? "+" : ""));
+    EXPECT_EQ(board.before, GetParam().before);
+    EXPECT_EQ(names, GetParam().names);
+    EXPECT_EQ(board.after, GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlayersBoardWindow,
+    ::testing::Values(BoardWindowCase{0, 0, {"K0*", "K1", "K2", "K3"}, 7},
+        BoardWindowCase{1, 0, {"K0+", "K1*", "K2", "K3"}, 7}, BoardWindowCase{4, 3, {"K3+", "K4*", "K6", "K7"}, 4},
+        BoardWindowCase{10, 7, {"K8+", "K9+", "K10*", "K11"}, 0},
+        BoardWindowCase{12, 7, {"K8+", "K9+", "K10+", "K11+"}, 0}));
 
 } // namespace
 } // namespace orvanel

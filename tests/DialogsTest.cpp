@@ -5,6 +5,7 @@
 #include "core/Tracker.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
+#include "tests/Palettes.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
 #include "ui/DialogButtons.h"
@@ -52,18 +53,6 @@ std::unique_ptr<Program> Start(const std::vector<std::string>& lines = {})
 void Select(QAbstractItemView* list, int row)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
-}
-
-// The contrast ratio of two colours, as the accessibility guidelines count it.
-double Contrast(const QColor& a, const QColor& b)
-{
-    const auto luminance = [](const QColor& c) {
-        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-    };
-    const double x = luminance(a) + 0.05;
-    const double y = luminance(b) + 0.05;
-    return std::max(x, y) / std::min(x, y);
 }
 
 void TypeInto(NumberBox* box, const QString& text)

@@ -11,6 +11,7 @@
 #include "session/Commands.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
+#include "tests/Palettes.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
 #include "tests/TestFiles.h"
@@ -486,28 +487,11 @@ private slots:
 
     void theHighlightKeepsItsContrastInALightAndADarkPalette()
     {
-        // Relative luminance and contrast, as the web's accessibility
-        // guidelines reckon them.
-        const auto luminance = [](const QColor& c) {
-            const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-        };
-        const auto contrast = [&](const QColor& a, const QColor& b) {
-            const double x = luminance(a);
-            const double y = luminance(b);
-            return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
-        };
         const QPalette light = QApplication::palette();
-        QPalette dark;
-        dark.setColor(QPalette::Window, QColor(53, 53, 53));
-        dark.setColor(QPalette::WindowText, Qt::white);
-        dark.setColor(QPalette::Base, QColor(42, 42, 42));
-        dark.setColor(QPalette::Text, Qt::white);
-        dark.setColor(QPalette::Button, QColor(53, 53, 53));
-        dark.setColor(QPalette::ButtonText, Qt::white);
+        const QPalette dark = FusionDark();
         for (const QPalette& palette : {light, dark}) {
             QApplication::setPalette(palette);
-            QVERIFY(contrast(TurnChartModel::PhaseHighlight(), palette.color(QPalette::Text)) >= 4.5);
+            QVERIFY(Contrast(TurnChartModel::PhaseHighlight(), palette.color(QPalette::Text)) >= 4.5);
             // The headings follow the palette, not a fixed black.
             auto p = StartProgram();
             QCOMPARE(Find<QLabel>(p->mainWindow, "phaseHeading")->palette().color(QPalette::WindowText),
@@ -560,6 +544,9 @@ private slots:
                     return i;
             return -1;
         };
+        // Open all along: it follows each step.
+        PlayersView& view = p->playersView();
+        view.open();
         for (const QString& step : steps) {
             const QStringList words = step.split(u' ');
             if (words[0] == "next")
@@ -571,8 +558,7 @@ private slots:
             else if (words[0] == "hide")
                 QVERIFY(p->session.setHidden(line(words[1]), true));
         }
-        PlayersView& view = p->playersView();
-        view.open();
+        QCoreApplication::processEvents();
         QCOMPARE(view.windowTitle(), QString("Players' View"));
         // Read as a screen reader reads it: every visible label, in order.
         QStringList seen;
@@ -602,6 +588,38 @@ private slots:
         view.resize(640, 360);
         QCoreApplication::processEvents();
         QCOMPARE(Find<QLabel>(view, "playersName0")->font().pixelSize(), 24);
+    }
+
+    void aLongPhaseFitsTheViewWhichKeepsItsSize()
+    {
+        // Thirty acting and a holder: more lines than a fifteenth each
+        // would fit. The type shrinks to fit; the window is not pushed.
+        ModalScript modals;
+        Settings::User().setValue("playersViewZoom", QString());
+        std::vector<std::string> lines;
+        for (int i = 0; i < 30; ++i)
+            lines.push_back("12 " + std::to_string(100 + i) + " Knight " + std::to_string(i));
+        auto p = Start(lines);
+        QVERIFY(p->session.hold(p->session.firstDue()));
+        PlayersView& view = p->playersView();
+        view.open();
+        view.resize(1920, 1080);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(view.size(), QSize(1920, 1080));
+        QCOMPARE(Find<QLabel>(view, "playersName10")->text(), QString("and 20 more"));
+        // Twelve done: the one due next is still in sight, after the last
+        // one done; those done before are counted.
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(p->session.markActed(p->session.firstDue()));
+        QCoreApplication::processEvents();
+        QCOMPARE(Find<QLabel>(view, "playersName0")->text(), QString("\u2713 12 done"));
+        QCOMPARE(Find<QLabel>(view, "playersName1")->text(), QString("\u2713 Knight 17"));
+        QCOMPARE(Find<QLabel>(view, "playersName2")->text(), QString("\u25B6 Knight 16"));
+        for (QLabel* label : view.findChildren<QLabel*>())
+            if (label->isVisible())
+                QVERIFY2(label->geometry().bottom() < view.height(), qPrintable(label->text()));
+        QVERIFY(Find<QLabel>(view, "playersNext")->isVisible());
     }
 
     void theBoardAndTheViewZoomAndRememberIt()

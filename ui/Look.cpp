@@ -4,13 +4,19 @@
 
 #include "ui/Look.h"
 
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
+#include <QSvgRenderer>
+#include <utility>
 
 namespace orvanel {
 
@@ -47,7 +53,30 @@ QFont HeadingFont(int pixels)
 
 QIcon Glyph(const QString& name)
 {
-    return QIcon(QStringLiteral(":/glyphs/%1.svg").arg(name));
+    const QString path = QStringLiteral(":/glyphs/%1.svg").arg(name);
+    if (QGuiApplication::palette().color(QPalette::Button).lightness() >= 128)
+        return QIcon(path);
+    // On dark buttons the glyphs' inks are lightened, so that they stand out
+    // as they do on light ones.
+    static const std::pair<const char*, const char*> lightened[] = {{"#0a7d12", "#6fdc6f"}, {"#c8141e", "#ff7b7b"},
+        {"#1a3f9c", "#8fb4ff"}, {"#303030", "#d8d8d8"}, {"#5a3413", "#e0b080"}};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QIcon(path);
+    QByteArray svg = file.readAll();
+    for (const auto& [from, to] : lightened)
+        svg.replace(from, to);
+    QSvgRenderer renderer(svg);
+    QIcon icon;
+    for (const int side : {16, 18, 24, 32, 36, 48, 64}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 QIcon AppIcon()

@@ -41,16 +41,22 @@ QVariant NameData(std::string_view name, int role)
 // A small check mark beside a name, drawn in the list's text colour.
 QIcon DoneMark()
 {
-    static const QIcon mark = [] {
+    // Drawn in the palette's text colour, and drawn anew when the desktop
+    // turns dark or light.
+    static QColor drawnIn;
+    static QIcon mark;
+    const QColor ink = QGuiApplication::palette().color(QPalette::Text);
+    if (mark.isNull() || ink != drawnIn) {
         QPixmap pixmap(12, 12);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        QPen pen(QGuiApplication::palette().color(QPalette::Text), 2);
-        painter.setPen(pen);
+        painter.setPen(QPen(ink, 2));
         painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(5, 9), QPointF(10, 2)}));
-        return QIcon(pixmap);
-    }();
+        painter.end();
+        mark = QIcon(pixmap);
+        drawnIn = ink;
+    }
     return mark;
 }
 

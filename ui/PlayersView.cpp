@@ -12,8 +12,10 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -54,11 +56,15 @@ PlayersView::PlayersView(const Session& session, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
+    // The type follows the window, never the other way round.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     heading_ = MakeLabel(this, QStringLiteral("playersHeading"));
     layout->addWidget(heading_);
     names_ = new QVBoxLayout;
     layout->addLayout(names_);
-    for (int i = 0; i <= kNamesShown; ++i) {
+    // The names, with a line of those done before them and one of those
+    // after.
+    for (int i = 0; i < kNamesShown + 2; ++i) {
         QLabel* label = MakeLabel(this, QStringLiteral("playersName%1").arg(i));
         names_->addWidget(label);
         nameLabels_ << label;
@@ -70,94 +76,165 @@ PlayersView::PlayersView(const Session& session, QWidget* parent)
     layout->addWidget(next_);
     resize(800, 600);
 
-    // F11, and a full screen entry for each screen in the context menu.
+    // F11, and a full screen entry for each screen in the context menu,
+    // kept to the screens there are as they come and go.
     setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* full = new QAction(tr("Full Screen"), this);
     full->setObjectName(QStringLiteral("fullScreenAction"));
     full->setShortcut(QKeySequence(Qt::Key_F11));
     connect(full, &QAction::triggered, this, &PlayersView::toggleFullScreen);
     addAction(full);
-    for (QScreen* screen : QGuiApplication::screens()) {
-        auto* on = new QAction(tr("Full Screen on %1").arg(screen->name()), this);
-        connect(on, &QAction::triggered, this, [this, screen] { fullScreenOn(screen); });
-        addAction(on);
-    }
+    listScreens();
+    connect(qApp, &QGuiApplication::screenAdded, this, &PlayersView::listScreens);
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
+        // Qt moves a window off a screen that is gone; a full-screen view
+        // fills the primary instead, and still goes back to its own screen
+        // when that returns.
+        const bool wasThere = isFullScreen() && screen() == gone;
+        QTimer::singleShot(0, this, [this, wasThere] {
+            listScreens();
+            if (wasThere)
+                fullScreenOn(QGuiApplication::primaryScreen(), false);
+        });
+    });
     AddZoom(this, QStringLiteral("playersViewZoom"), [this](double factor) {
         zoom_ = factor;
         scaleType();
     });
-    connect(&session_, &Session::turnChanged, this, &PlayersView::refresh);
-    connect(&session_, &Session::combatChanged, this, &PlayersView::refresh);
+    // A step tells of the turn and of the combat: one reading serves both,
+    // before the view is next painted; a closed view reads when it opens.
+    const auto follow = [this] {
+        if (!isVisible() || refreshPending_)
+            return;
+        refreshPending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refreshPending_ = false;
+            refresh();
+        });
+    };
+    connect(&session_, &Session::turnChanged, this, follow);
+    connect(&session_, &Session::combatChanged, this, follow);
     refresh();
 }
 
 void PlayersView::open()
 {
-    show();
+    // It comes back as it was left: full screen where it was put, or on the
+    // primary screen while that one is gone.
+    if (!isVisible() && Settings::User().value(QStringLiteral("playersViewFullScreen")) == QLatin1String("1")) {
+        fullScreenOn(rememberedScreen(), false);
+    } else {
+        show();
+    }
     raise();
     activateWindow();
 }
 
-void PlayersView::fullScreenOn(QScreen* screen)
+QScreen* PlayersView::rememberedScreen()
+{
+    const QString name = Settings::User().value(QStringLiteral("playersViewScreen"));
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const auto found = std::find_if(screens.begin(), screens.end(), [&](QScreen* s) { return s->name() == name; });
+    return found == screens.end() ? QGuiApplication::primaryScreen() : *found;
+}
+
+void PlayersView::listScreens()
+{
+    for (QAction* entry : std::as_const(screenEntries_)) {
+        removeAction(entry);
+        delete entry;
+    }
+    screenEntries_.clear();
+    for (QScreen* screen : QGuiApplication::screens()) {
+        // By name: the screen itself may be gone by the time it is chosen.
+        const QString name = screen->name();
+        auto* on = new QAction(tr("Full Screen on %1").arg(name), this);
+        connect(on, &QAction::triggered, this, [this, name] {
+            const QList<QScreen*> screens = QGuiApplication::screens();
+            const auto found
+                = std::find_if(screens.begin(), screens.end(), [&](QScreen* s) { return s->name() == name; });
+            if (found != screens.end())
+                fullScreenOn(*found);
+        });
+        addAction(on);
+        screenEntries_ << on;
+    }
+}
+
+void PlayersView::fullScreenOn(QScreen* screen, bool remember)
 {
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    Settings::User().setValue(QStringLiteral("playersViewScreen"), screen->name());
+    if (remember) {
+        Settings::User().setValue(QStringLiteral("playersViewScreen"), screen->name());
+        Settings::User().setValue(QStringLiteral("playersViewFullScreen"), QStringLiteral("1"));
+    }
+    if (isFullScreen() && this->screen() == screen)
+        return;
     if (isFullScreen())
         showNormal();
-    setGeometry(screen->geometry());
-    if (windowHandle())
-        windowHandle()->setScreen(screen);
+    // The window manager fills the screen the window stands on: put it there
+    // first.
+    if (!isVisible() || this->screen() != screen)
+        setGeometry(screen->availableGeometry().adjusted(40, 40, -40, -40));
+    winId();
+    windowHandle()->setScreen(screen);
     showFullScreen();
 }
 
 void PlayersView::toggleFullScreen()
 {
     if (isFullScreen()) {
+        Settings::User().setValue(QStringLiteral("playersViewFullScreen"), QStringLiteral("0"));
         showNormal();
         return;
     }
-    // Where it was last put, while that screen is there; else the primary.
-    const QString name = Settings::User().value(QStringLiteral("playersViewScreen"));
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const auto found = std::find_if(screens.begin(), screens.end(), [&](QScreen* s) { return s->name() == name; });
-    fullScreenOn(found == screens.end() ? QGuiApplication::primaryScreen() : *found);
+    fullScreenOn(rememberedScreen());
 }
 
 void PlayersView::refresh()
 {
-    const PlayersBoard board = BoardForPlayers(session_.tracker());
+    const PlayersBoard board = BoardForPlayers(session_.tracker(), kNamesShown);
     heading_->setText(tr("Turn %1 \u00B7 Phase %2").arg(board.turn).arg(board.phase));
-    const int shown = std::min<int>(static_cast<int>(board.actors.size()), kNamesShown);
+    // The lines of the phase: those done before the ones shown counted, the
+    // names around the one due next, those after counted.
+    struct Row {
+        QString text;
+        bool bold = false;
+        bool struck = false;
+    };
+    std::vector<Row> rows;
+    if (board.before > 0)
+        rows.push_back({QStringLiteral("\u2713 ") + tr("%1 done").arg(board.before)});
+    for (const auto& actor : board.actors) {
+        // Set apart by a mark and by how they are drawn, not by colour.
+        if (actor.next)
+            rows.push_back({QStringLiteral("\u25B6 ") + ToQString(actor.name), true});
+        else if (actor.done)
+            rows.push_back({QStringLiteral("\u2713 ") + ToQString(actor.name), false, true});
+        else
+            rows.push_back({QStringLiteral("   ") + ToQString(actor.name)});
+    }
+    if (board.after > 0)
+        rows.push_back({tr("and %1 more").arg(board.after)});
+    if (rows.empty())
+        rows.push_back({tr("Nobody acts in this phase")});
     for (int i = 0; i < nameLabels_.size(); ++i) {
         QLabel* label = nameLabels_[i];
-        QString text;
+        const Row row = static_cast<std::size_t>(i) < rows.size() ? rows[static_cast<std::size_t>(i)] : Row{};
         QFont font = label->font();
-        font.setBold(false);
-        font.setStrikeOut(false);
-        if (i < shown) {
-            const auto& actor = board.actors[static_cast<std::size_t>(i)];
-            // Set apart by a mark and by how they are drawn, not by colour.
-            if (actor.next) {
-                text = QStringLiteral("\u25B6 ") + ToQString(actor.name);
-                font.setBold(true);
-            } else if (actor.done) {
-                text = QStringLiteral("\u2713 ") + ToQString(actor.name);
-                font.setStrikeOut(true);
-            } else {
-                text = QStringLiteral("   ") + ToQString(actor.name);
-            }
-        } else if (i == shown && static_cast<int>(board.actors.size()) > shown) {
-            text = tr("and %1 more").arg(board.actors.size() - static_cast<std::size_t>(shown));
-        } else if (i == 0 && board.actors.empty()) {
-            text = tr("Nobody acts in this phase");
-        }
-        label->setFont(font);
-        label->setText(text);
-        label->setAccessibleName(text.trimmed());
-        label->setVisible(!text.isEmpty());
+        font.setBold(row.bold);
+        font.setStrikeOut(row.struck);
+        if (label->font() != font)
+            label->setFont(font);
+        label->setText(row.text);
+        label->setAccessibleName(row.text.trimmed());
+        label->setVisible(!row.text.isEmpty());
     }
-    holders_->setText(board.holders.empty() ? QString() : tr("Holding: %1").arg(Joined(board.holders)));
+    QString holders = Joined(board.holders);
+    if (board.moreHolders > 0)
+        holders = tr("%1 and %2 more").arg(holders).arg(board.moreHolders);
+    holders_->setText(board.holders.empty() ? QString() : tr("Holding: %1").arg(holders));
     holders_->setVisible(!board.holders.empty());
     next_->setText(board.nextPhase == 0
             ? QString()
@@ -165,22 +242,45 @@ void PlayersView::refresh()
     next_->setVisible(board.nextPhase != 0);
     for (QLabel* label : {heading_, holders_, next_})
         label->setAccessibleName(label->text());
+    scaleType();
 }
 
 void PlayersView::scaleType()
 {
-    // Readable across the room: a name a fifteenth of the window's height.
-    const int names = std::max(14, static_cast<int>(height() * zoom_ / 15.0));
+    // Readable across the room: a name a fifteenth of the window's height,
+    // smaller only where the lines shown would not fit in it. The heading
+    // is a fifth larger, the holders and the next phase a fifth smaller.
+    double lines = 0;
+    for (const QLabel* label : std::as_const(nameLabels_))
+        lines += label->isVisibleTo(this) ? 1.0 : 0.0;
+    lines += 1.2 + (holders_->isVisibleTo(this) ? 0.8 : 0.0) + (next_->isVisibleTo(this) ? 0.8 : 0.0);
+    const QMargins margins = layout()->contentsMargins();
+    const double room = height() - margins.top() - margins.bottom();
+    // A line of type takes about a quarter more than its pixel size.
+    const double fits = room / (1.3 * lines);
+    const int names = std::max(14, static_cast<int>(std::min(height() * zoom_ / 15.0, fits)));
     const auto sized = [](QLabel* label, int pixels) {
+        if (label->font().pixelSize() == pixels)
+            return;
         QFont font = label->font();
         font.setPixelSize(pixels);
         label->setFont(font);
     };
     sized(heading_, names * 6 / 5);
-    for (QLabel* label : nameLabels_)
+    for (QLabel* label : std::as_const(nameLabels_))
         sized(label, names);
     sized(holders_, names * 4 / 5);
     sized(next_, names * 4 / 5);
+}
+
+void PlayersView::keyPressEvent(QKeyEvent* event)
+{
+    // Esc leaves full screen, as in any player of pictures.
+    if (event->key() == Qt::Key_Escape && isFullScreen()) {
+        toggleFullScreen();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void PlayersView::resizeEvent(QResizeEvent* event)

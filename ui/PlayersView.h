@@ -7,6 +7,7 @@
 #include <QList>
 #include <QWidget>
 
+class QAction;
 class QLabel;
 class QScreen;
 class QVBoxLayout;
@@ -26,12 +27,15 @@ class PlayersView : public QWidget {
 public:
     explicit PlayersView(const Session& session, QWidget* parent = nullptr);
 
-    // Shows the view, or brings it to the front.
+    // Shows the view, or brings it to the front; full screen on its screen
+    // when it was left so.
     void open();
-    // Full screen on this screen, which the view comes back to next time.
-    void fullScreenOn(QScreen* screen);
+    // Full screen on this screen, which the view comes back to next time
+    // unless told not to remember it.
+    void fullScreenOn(QScreen* screen, bool remember = true);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -39,6 +43,9 @@ private:
     void refresh();
     void scaleType();
     void toggleFullScreen();
+    void listScreens();
+    // The screen last chosen while it is there, else the primary.
+    static QScreen* rememberedScreen();
 
     const Session& session_;
     QLabel* heading_;
@@ -46,7 +53,9 @@ private:
     QList<QLabel*> nameLabels_;
     QLabel* holders_;
     QLabel* next_;
+    QList<QAction*> screenEntries_;
     double zoom_ = 1.0;
+    bool refreshPending_ = false;
 };
 
 } // namespace orvanel

@@ -1,0 +1,271 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The windows on a real X display with two monitors (HDMI-1 on the left,
+// DP-1 on the right), as with-screens.sh sets them up: the Players' View
+// full screen on the chosen one and back there after a restart, and every
+// window's type, highlight and marks measured from screenshots in a light
+// and a dark look.
+
+#include "files/Settings.h"
+#include "tests/Find.h"
+#include "tests/ModalScript.h"
+#include "tests/Palettes.h"
+#include "tests/ProgramFixture.h"
+#include "ui/PlayersView.h"
+#include "ui/Program.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyleFactory>
+#include <QUndoStack>
+#include <QWindow>
+#include <QtTest>
+
+using namespace orvanel;
+using namespace orvanel::testing;
+
+namespace {
+
+QScreen* ScreenNamed(const QString& name)
+{
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->name() == name)
+            return screen;
+    return nullptr;
+}
+
+// A combat under way: someone acted, someone holds, someone is hidden from
+// the players, a note runs.
+std::unique_ptr<Program> CombatUnderWay()
+{
+    auto p = StartProgram();
+    AddCharacters(*p, {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "4 8 Eli"});
+    p->session.nextPhase();
+    p->session.nextPhase();
+    const int first = p->session.firstDue();
+    p->session.markActed(first);
+    p->session.hold(p->session.firstDue());
+    p->session.setHidden(4, true);
+    p->session.addNote(0, "Entangled", 3);
+    p->session.history()->setClean();
+    return p;
+}
+
+// Shows the window on the left monitor and waits until the window manager
+// has put it up and it is painted.
+void ShowOnTop(QWidget* window)
+{
+    QScreen* left = ScreenNamed(QStringLiteral("HDMI-1"));
+    window->move(left->geometry().topLeft() + QPoint(60, 60));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(300);
+}
+
+} // namespace
+
+class ScreensTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY2(ScreenNamed("HDMI-1"), "run under with-screens.sh");
+    }
+
+    // First run: the view goes full screen on the screen chosen in its menu,
+    // beside the main window on the other.
+    void theViewGoesFullScreenOnTheChosenScreen()
+    {
+        Settings::User().setValue("playersViewScreen", QString());
+        Settings::User().setValue("playersViewFullScreen", QString());
+        ModalScript modals;
+        auto p = CombatUnderWay();
+        ShowOnTop(&p->mainWindow);
+        PlayersView& view = p->playersView();
+        view.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QAction* onRight = nullptr;
+        for (QAction* action : view.actions())
+            if (action->text() == "Full Screen on DP-1")
+                onRight = action;
+        QVERIFY(onRight);
+        onRight->trigger();
+        const QRect right = ScreenNamed("DP-1")->geometry();
+        QTRY_COMPARE(view.frameGeometry(), right);
+        QVERIFY(view.isFullScreen());
+        QCOMPARE(view.screen()->name(), QString("DP-1"));
+        QVERIFY(ScreenNamed("HDMI-1")->geometry().contains(p->mainWindow.frameGeometry()));
+        // Its names fill the room: a fifteenth of the screen's height.
+        QVERIFY(Find<QLabel>(view, "playersName0")->font().pixelSize() >= right.height() / 15);
+        const QString shots = qEnvironmentVariable("ORVANEL_SHOTS");
+        if (!shots.isEmpty()) {
+            QTest::qWait(300);
+            const QRect both = QGuiApplication::primaryScreen()->virtualGeometry();
+            QGuiApplication::primaryScreen()
+                ->grabWindow(0, both.x(), both.y(), both.width(), both.height())
+                .save(QDir(shots).filePath("two-screens.png"));
+        }
+    }
+
+    // A later run: opened again, the view goes back there by itself.
+    void theViewComesBackToItsScreen()
+    {
+        ModalScript modals;
+        auto p = CombatUnderWay();
+        ShowOnTop(&p->mainWindow);
+        PlayersView& view = p->playersView();
+        view.open();
+        QTRY_COMPARE(view.frameGeometry(), ScreenNamed("DP-1")->geometry());
+        QVERIFY(view.isFullScreen());
+        // F11 leaves full screen, and the next run opens it as a window.
+        auto* full = Find<QAction>(view, "fullScreenAction");
+        QCOMPARE(full->shortcut(), QKeySequence(Qt::Key_F11));
+        full->trigger();
+        QTRY_VERIFY(!view.isFullScreen());
+        QCOMPARE(Settings::User().value("playersViewFullScreen"), QString("0"));
+        full->trigger();
+        QTRY_COMPARE(view.frameGeometry(), ScreenNamed("DP-1")->geometry());
+        // Esc leaves it too; the view is left full screen for the next run.
+        QTest::keyClick(&view, Qt::Key_Escape);
+        QTRY_VERIFY(!view.isFullScreen());
+        full->trigger();
+        QTRY_COMPARE(view.frameGeometry(), ScreenNamed("DP-1")->geometry());
+    }
+
+    // Run with DP-1 unplugged: the primary screen takes the view, and the
+    // choice of DP-1 is kept for when it is back.
+    void aScreenThatIsGoneGivesWayToThePrimary()
+    {
+        QVERIFY(!ScreenNamed("DP-1"));
+        ModalScript modals;
+        auto p = CombatUnderWay();
+        PlayersView& view = p->playersView();
+        view.open();
+        QTRY_COMPARE(view.frameGeometry(), QGuiApplication::primaryScreen()->geometry());
+        QVERIFY(view.isFullScreen());
+        QCOMPARE(Settings::User().value("playersViewScreen"), QString("DP-1"));
+    }
+
+    void eachWindowKeepsItsContrast_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("window");
+        for (const bool dark : {false, true})
+            for (const char* window : {"main window", "board", "players' view", "add", "edit", "editor", "about"})
+                QTest::addRow("%s, %s", dark ? "dark" : "light", window) << dark << QString(window);
+    }
+
+    // Type, the current phase's highlight and the marks, read from what the
+    // screen shows: every label, button and visible cell of the window.
+    void eachWindowKeepsItsContrast()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, window);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        const QPalette light = QApplication::style()->standardPalette();
+        QApplication::setPalette(dark ? FusionDark() : light);
+        ModalScript modals;
+        auto p = CombatUnderWay();
+        ShowOnTop(&p->mainWindow);
+        QWidget* shown = &p->mainWindow;
+        if (window == "board")
+            shown = &p->turnChart();
+        else if (window == "players' view")
+            shown = &p->playersView();
+        else if (window == "add")
+            shown = &p->addCharacter;
+        else if (window == "edit")
+            shown = &p->editCharacters;
+        else if (window == "editor")
+            shown = &p->characterEditor;
+        else if (window == "about")
+            shown = &p->about;
+        if (shown != &p->mainWindow)
+            ShowOnTop(shown);
+        // Toolkit selection is the desktop's own; what is measured is ours.
+        for (auto* view : shown->findChildren<QAbstractItemView*>())
+            view->clearSelection();
+        QTest::qWait(200);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QImage desktop = screen->grabWindow(0).toImage();
+        const QString shots = qEnvironmentVariable("ORVANEL_SHOTS");
+        if (!shots.isEmpty())
+            desktop.save(QDir(shots).filePath(QString("%1-%2.png").arg(dark ? "dark" : "light", window)));
+
+        // Type and marks 4.5:1; a glyph that is a button's only face, as
+        // a picture, 3:1.
+        const auto check = [&](const QString& what, QRect rect, double least = 4.5) {
+            rect = rect.intersected(desktop.rect());
+            if (rect.width() < 3 || rect.height() < 3)
+                return;
+            const Reading reading = ReadShot(desktop.copy(rect));
+            QVERIFY2(reading.contrast >= least,
+                qPrintable(QString("%1: %2 on %3 is %4:1")
+                               .arg(what, reading.ink.name(), reading.background.name())
+                               .arg(reading.contrast, 0, 'f', 2)));
+        };
+        int measured = 0;
+        for (QLabel* label : shown->findChildren<QLabel*>()) {
+            if (!label->isVisible() || !label->isEnabled() || label->text().trimmed().isEmpty())
+                continue;
+            check(label->objectName(), QRect(label->mapToGlobal(QPoint(0, 0)), label->size()));
+            ++measured;
+        }
+        for (QAbstractButton* button : shown->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || !button->isEnabled())
+                continue;
+            if (button->text().isEmpty()) {
+                const QRect face(button->mapToGlobal(QPoint(0, 0)), button->size());
+                check(button->objectName(), face.adjusted(4, 4, -4, -4), 3.0);
+                continue;
+            }
+            // The text's own stretch of the button, clear of the glyph.
+            const int glyph = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
+            const QRect face(button->mapToGlobal(QPoint(0, 0)), button->size());
+            check(button->objectName(), face.adjusted(glyph + 3, 3, -3, -3));
+            ++measured;
+        }
+        for (QAbstractItemView* view : shown->findChildren<QAbstractItemView*>()) {
+            if (!view->isVisible())
+                continue;
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; row < std::min(model->rowCount(), 12); ++row)
+                for (int column = 0; column < model->columnCount(); ++column) {
+                    const QModelIndex index = model->index(row, column);
+                    if (index.data().toString().trimmed().isEmpty() && index.data(Qt::DecorationRole).isNull())
+                        continue;
+                    const QRect cell = view->visualRect(index);
+                    if (!view->viewport()->rect().contains(cell))
+                        continue;
+                    // Clear of the grid lines, which are no text.
+                    const QRect onScreen
+                        = QRect(view->viewport()->mapToGlobal(cell.topLeft()), cell.size()).adjusted(1, 1, -2, -2);
+                    const QString what = QString("%1 %2,%3").arg(view->objectName()).arg(row).arg(column);
+                    check(what, onScreen);
+                    // A mark beside a name on its own: the name's type must
+                    // not stand in for it.
+                    if (!index.data(Qt::DecorationRole).isNull())
+                        check(what + " mark", QRect(onScreen.topLeft(), QSize(onScreen.height(), onScreen.height())));
+                    ++measured;
+                }
+        }
+        QVERIFY(measured > 0);
+        shown->hide();
+        QApplication::setPalette(light);
+    }
+};
+
+QTEST_MAIN(ScreensTest)
+#include "ScreensTest.moc"
