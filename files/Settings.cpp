@@ -4,7 +4,7 @@
 
 #include "files/Settings.h"
 
-#include "files/SystemCalls.h"
+#include "files/SmallFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +13,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <cerrno>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 
 namespace orvanel {
 
@@ -61,34 +59,12 @@ Settings::Settings(FileName path)
 
 void Settings::read()
 {
-    // Not blocking on a pipe, not following a link, not reading a device.
-    const int fd = System().Open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (fd < 0) {
-        // Nothing there yet is the usual first run.
-        usable_ = errno == ENOENT;
-        return;
-    }
-    struct stat info { };
+    // Not blocking on a pipe, not following a link, not reading a device;
+    // nothing there yet is the usual first run.
     std::string bytes;
-    usable_ = System().Fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-        && static_cast<std::size_t>(info.st_size) <= kMaxBytes;
-    if (usable_) {
-        bytes.resize(kMaxBytes + 1);
-        std::size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = System().Read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        // A file that grew past its bound while read is not ours to trust.
-        usable_ = got <= kMaxBytes;
-        bytes.resize(got);
-    }
-    System().Close(fd);
-    if (!usable_)
+    const int reason = ReadSmallFile(path_, kMaxBytes, bytes);
+    usable_ = reason == 0 || reason == ENOENT;
+    if (reason != 0)
         return;
     for (const QString& line : QString::fromUtf8(bytes).split(u'\n')) {
         const qsizetype equals = line.indexOf(u'=');

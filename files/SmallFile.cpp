@@ -1,0 +1,50 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "files/SmallFile.h"
+
+#include "files/SystemCalls.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace orvanel {
+
+int ReadSmallFile(const FileName& path, std::size_t most, std::string& bytes)
+{
+    bytes.clear();
+    const int fd = System().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    int reason = 0;
+    struct stat info { };
+    if (System().Fstat(fd, &info) != 0)
+        reason = errno;
+    else if (!S_ISREG(info.st_mode))
+        reason = EINVAL;
+    else if (static_cast<std::size_t>(info.st_size) > most)
+        reason = EFBIG;
+    if (reason == 0) {
+        bytes.resize(most + 1);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = System().Read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                reason = errno;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        if (reason == 0 && got > most)
+            reason = EFBIG;
+        bytes.resize(reason == 0 ? got : 0);
+    }
+    System().Close(fd);
+    return reason;
+}
+
+} // namespace orvanel
