@@ -6,6 +6,7 @@
 
 #include "files/SystemCalls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,9 +28,13 @@ int ReadSmallFile(const FileName& path, std::size_t most, std::string& bytes)
     else if (static_cast<std::size_t>(info.st_size) > most)
         reason = EFBIG;
     if (reason == 0) {
-        bytes.resize(most + 1);
+        // Room for what the file holds and a byte more, which tells a file
+        // that grew while read; grown as needed up to the bound.
+        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
         std::size_t got = 0;
-        while (got < bytes.size()) {
+        while (got < most + 1) {
+            if (got == bytes.size())
+                bytes.resize(std::min(most + 1, 2 * bytes.size()));
             const ssize_t n = System().Read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR)
                 continue;

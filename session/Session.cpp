@@ -8,6 +8,7 @@
 #include "core/RosterLine.h"
 #include "files/Text.h"
 #include "session/Commands.h"
+#include "session/Journal.h"
 
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -456,6 +457,20 @@ LoadOutcome Session::start(const std::optional<FileName>& roster)
     }
     followLoad(outcome.whole ? roster.value_or(FileName()) : FileName(), outcome.whole || !roster);
     return outcome;
+}
+
+void Session::restore(JournalRecord&& record, bool saved)
+{
+    history_->clear();
+    tracker_->AssignLines(std::move(record.lines));
+    tracker_->PutTurn(std::move(record.turn));
+    setFileName(record.file);
+    if (saved)
+        history_->setClean();
+    else
+        history_->resetClean();
+    tellSaved();
+    emit combatChanged(-1);
 }
 
 void Session::followLoad(const FileName& name, bool whole)

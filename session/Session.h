@@ -22,6 +22,7 @@ class QUndoStack;
 namespace orvanel {
 
 class RandomSource;
+struct JournalRecord;
 
 // The session: the tracker, the undo history, the roster's file name and
 // whether it is saved. Every window and model talks to it and to nothing
@@ -51,6 +52,10 @@ public:
     // Starts the turn and loads the roster named at start, if any, with
     // nothing to undo. The outcome holds what the user is to be told.
     LoadOutcome start(const std::optional<FileName>& roster);
+
+    // The session as a journal recorded it, once started, with nothing to
+    // undo; saved as said.
+    void restore(JournalRecord&& record, bool saved);
 
     // The changes of the roster, each a command on the history (text "Add
     // Zed"). Each throws what the user is to be told; one that changed

@@ -294,9 +294,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool close = false;
     Guard(this, [&] { close = mayReplaceRoster(); });
-    if (close)
+    if (close) {
         event->accept();
-    else
+        emit closing();
+    } else
         event->ignore();
 }
 

@@ -59,6 +59,8 @@ signals:
     void turnChartRequested();
     // Ctrl+Shift+P, or "Players' View…" on the order list or the board.
     void playersViewRequested();
+    // The window closes for good: the user chose Exit and nothing holds it.
+    void closing();
 
 protected:
     void showEvent(QShowEvent* event) override;

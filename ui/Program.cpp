@@ -5,11 +5,15 @@
 #include "ui/Program.h"
 
 #include "core/Random.h"
+#include "files/CommandLine.h"
+#include "session/Journal.h"
 #include "ui/Modal.h"
+#include "ui/Restore.h"
 
 namespace orvanel {
 
-Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random)
+Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random,
+    const std::optional<FileName>& journalFolder)
     : session(std::move(random))
     , mainWindow(session)
     , addCharacter(session, &mainWindow)
@@ -28,7 +32,19 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     QObject::connect(
         &characterEditor, &CharacterEditor::characterEdited, &editCharacters, &EditCharactersDialog::applyEdit);
     mainWindow.start(arguments);
+    if (!journalFolder)
+        return;
+    shelf_ = std::make_unique<JournalShelf>(*journalFolder);
+    // A roster named at start is loaded as asked, with nothing offered.
+    if (!RosterArgument(arguments))
+        OfferJournals(&mainWindow, session, *shelf_);
+    journal_ = std::make_unique<SessionJournal>(session, *shelf_, JournalWriter::Threading::Own);
+    QObject::connect(journal_.get(), &SessionJournal::failed, &mainWindow,
+        [this](const QString& message) { ShowError(&mainWindow, message); });
+    QObject::connect(&mainWindow, &MainWindow::closing, journal_.get(), &SessionJournal::end);
 }
+
+Program::~Program() = default;
 
 TurnChartWindow& Program::turnChart()
 {

@@ -14,10 +14,13 @@
 #include "ui/TurnChartWindow.h"
 
 #include <memory>
+#include <optional>
 
 namespace orvanel {
 
+class JournalShelf;
 class RandomSource;
+class SessionJournal;
 
 // The session and the program's windows, created once each in this order:
 // the session, the main window, then the dialogs, which live hidden until
@@ -27,7 +30,11 @@ class RandomSource;
 // one place where the windows are wired to each other; each follows the
 // session by itself.
 struct Program {
-    explicit Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random = nullptr);
+    // With a journal folder the session is journaled there, and a start
+    // without a roster named offers back what a program gone before left.
+    explicit Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random = nullptr,
+        const std::optional<FileName>& journalFolder = std::nullopt);
+    ~Program();
 
     TurnChartWindow& turnChart();
     PlayersView& playersView();
@@ -39,7 +46,12 @@ struct Program {
     CharacterEditor characterEditor;
     AboutBox about;
 
+    // Null without a journal folder.
+    SessionJournal* journal() const { return journal_.get(); }
+
 private:
+    std::unique_ptr<JournalShelf> shelf_;
+    std::unique_ptr<SessionJournal> journal_;
     std::unique_ptr<TurnChartWindow> turnChart_;
     std::unique_ptr<PlayersView> playersView_;
 };

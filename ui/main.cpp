@@ -6,6 +6,7 @@
 #include "core/Version.h"
 #include "files/CommandLine.h"
 #include "files/SystemCalls.h"
+#include "session/Journal.h"
 #include "ui/Look.h"
 #include "ui/Program.h"
 
@@ -89,7 +90,7 @@ int main(int argc, char* argv[])
 
     // QApplication has taken its own options out of argv; what is left
     // reaches the roster file as the bytes the system gave.
-    Program program(std::vector<std::string>(argv, argv + argc));
+    Program program(std::vector<std::string>(argv, argv + argc), nullptr, JournalShelf::UserFolder());
     program.mainWindow.show();
     TellFirstIdle(program.mainWindow);
     QApplication::exec();

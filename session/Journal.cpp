@@ -1,0 +1,641 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "session/Journal.h"
+
+#include "core/RosterLine.h"
+#include "files/SmallFile.h"
+#include "files/SystemCalls.h"
+#include "session/Session.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvanel {
+
+namespace {
+
+constexpr std::string_view kHeader = "Orvanel journal 1\n";
+// "end " and eight hexadecimal digits of the checksum, and the line's end.
+constexpr std::size_t kTrailer = 13;
+// Counts and numbers past these are no journal of ours.
+constexpr std::int64_t kMaxNotes = 1000;
+constexpr std::int64_t kMaxNumber = 1'000'000'000;
+
+std::uint32_t Crc32(std::string_view bytes)
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char byte : bytes)
+        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFFu] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
+}
+
+class Writer {
+public:
+    explicit Writer(std::size_t size) { out_.reserve(size); }
+
+    void number(std::string_view key, std::int64_t value)
+    {
+        if (!key.empty()) {
+            out_ += key;
+            out_ += ' ';
+        }
+        digits(value);
+        out_ += '\n';
+    }
+    // A count, then "<length> <bytes>" on a line of its own for each.
+    void counted(std::string_view bytes)
+    {
+        digits(static_cast<std::int64_t>(bytes.size()));
+        out_ += ' ';
+        out_ += bytes;
+        out_ += '\n';
+    }
+    void digits(std::int64_t value)
+    {
+        std::array<char, 24> buffer{};
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
+        out_.append(buffer.data(), end);
+    }
+    std::string& bytes() { return out_; }
+
+private:
+    std::string out_;
+};
+
+void EncodeCombatant(Writer& out, int line, const Combatant& c)
+{
+    out.digits(line);
+    std::string& bytes = out.bytes();
+    bytes += ' ';
+    for (const bool flag : {c.acted, c.holding, c.abortNext, c.aborted, c.stunNext, c.recovering, c.out, c.hidden})
+        bytes += flag ? '1' : '0';
+    bytes += ' ';
+    for (const Deed deed : c.past)
+        bytes += static_cast<char>('0' + static_cast<int>(deed));
+    bytes += ' ';
+    out.digits(static_cast<std::int64_t>(c.notes.size()));
+    bytes += '\n';
+    for (const Note& note : c.notes) {
+        out.digits(note.phasesLeft);
+        bytes += note.ended ? " 1 " : " 0 ";
+        out.counted(note.text);
+    }
+}
+
+std::string Encode(const Session& session, std::int64_t written, bool clean, bool withTime)
+{
+    const Tracker& tracker = session.tracker();
+    const auto& state = tracker.Combat().Current();
+    // About the size of a Save of the roster and its two orders.
+    std::size_t size = 256 + session.fileName().size();
+    for (int i = 0; i < tracker.LineCount(); ++i)
+        size += tracker.LineAt(i).size() + 8;
+    size += (tracker.PhaseOrder().size() + tracker.PreviousOrder().size()) * 24;
+    Writer out(size);
+    out.bytes() += kHeader;
+    if (withTime)
+        out.number("written", written);
+    out.number("clean", clean ? 1 : 0);
+    out.number("saved", session.isSaved() ? 1 : 0);
+    out.bytes() += "file ";
+    out.counted(session.fileName());
+    out.number("phase", tracker.Phase());
+    out.number("turn", state.turn);
+    out.number("showing-previous", tracker.ShowingPrevious() ? 1 : 0);
+    out.number("lines", tracker.LineCount());
+    for (int i = 0; i < tracker.LineCount(); ++i)
+        out.counted(tracker.LineAt(i));
+    out.number("order", static_cast<std::int64_t>(tracker.PhaseOrder().size()));
+    for (const auto& name : tracker.PhaseOrder())
+        out.counted(name);
+    out.number("order-lines", static_cast<std::int64_t>(tracker.PhaseOrderLines().size()));
+    for (const int line : tracker.PhaseOrderLines())
+        out.number("", line);
+    out.number("previous", static_cast<std::int64_t>(tracker.PreviousOrder().size()));
+    for (const auto& name : tracker.PreviousOrder())
+        out.counted(name);
+    // Only those with any state: most of a roster has none.
+    std::int64_t marked = 0;
+    for (const Combatant& c : state.combatants)
+        marked += c == Combatant{} ? 0 : 1;
+    out.number("combatants", marked);
+    for (std::size_t i = 0; i < state.combatants.size(); ++i)
+        if (!(state.combatants[i] == Combatant{}))
+            EncodeCombatant(out, static_cast<int>(i), state.combatants[i]);
+    std::string& bytes = out.bytes();
+    std::array<char, 16> crc{};
+    std::snprintf(crc.data(), crc.size(), "end %08x\n", Crc32(bytes));
+    bytes += crc.data();
+    return std::move(bytes);
+}
+
+// Reads a record's fields in turn; the first thing out of place ends it.
+class Reader {
+public:
+    explicit Reader(std::string_view bytes)
+        : rest_(bytes)
+    { }
+
+    bool ok() const { return ok_; }
+    bool atEnd() const { return rest_.empty(); }
+
+    void literal(std::string_view text)
+    {
+        if (!ok_ || rest_.substr(0, text.size()) != text)
+            ok_ = false;
+        else
+            rest_.remove_prefix(text.size());
+    }
+    std::int64_t integer(std::int64_t least, std::int64_t most)
+    {
+        std::int64_t value = 0;
+        if (!ok_)
+            return least;
+        const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), value);
+        if (error != std::errc() || end == rest_.data() || value < least || value > most) {
+            ok_ = false;
+            return least;
+        }
+        rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
+        return value;
+    }
+    std::int64_t number(std::string_view key, std::int64_t least, std::int64_t most)
+    {
+        if (!key.empty()) {
+            literal(key);
+            literal(" ");
+        }
+        const std::int64_t value = integer(least, most);
+        literal("\n");
+        return value;
+    }
+    std::string counted()
+    {
+        const auto size = static_cast<std::size_t>(integer(0, static_cast<std::int64_t>(kMaxJournalBytes)));
+        literal(" ");
+        if (!ok_ || rest_.size() < size + 1) {
+            ok_ = false;
+            return {};
+        }
+        std::string bytes(rest_.substr(0, size));
+        rest_.remove_prefix(size);
+        literal("\n");
+        return bytes;
+    }
+    char byte()
+    {
+        if (!ok_ || rest_.empty()) {
+            ok_ = false;
+            return '\0';
+        }
+        const char c = rest_.front();
+        rest_.remove_prefix(1);
+        return c;
+    }
+
+private:
+    std::string_view rest_;
+    bool ok_ = true;
+};
+
+bool DecodeCombatant(Reader& in, Combatant& c)
+{
+    in.literal(" ");
+    for (bool* flag : {&c.acted, &c.holding, &c.abortNext, &c.aborted, &c.stunNext, &c.recovering, &c.out, &c.hidden}) {
+        const char digit = in.byte();
+        if (digit != '0' && digit != '1')
+            return false;
+        *flag = digit == '1';
+    }
+    in.literal(" ");
+    for (Deed& deed : c.past) {
+        const char digit = in.byte();
+        if (digit < '0' || digit > '0' + static_cast<int>(Deed::Out))
+            return false;
+        deed = static_cast<Deed>(digit - '0');
+    }
+    in.literal(" ");
+    const auto notes = in.number("", 0, kMaxNotes);
+    for (std::int64_t i = 0; i < notes && in.ok(); ++i) {
+        Note note;
+        note.phasesLeft = static_cast<int>(in.integer(0, kMaxNumber));
+        in.literal(" ");
+        const char ended = in.byte();
+        note.ended = ended == '1';
+        if (ended != '0' && ended != '1')
+            return false;
+        in.literal(" ");
+        note.text = in.counted();
+        c.notes.push_back(std::move(note));
+    }
+    return in.ok();
+}
+
+QString ReasonOf(const FileError& failure)
+{
+    // The save's message ends in the system's reason.
+    const QString& text = failure.Text();
+    const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
+    return colon < 0 ? text : text.mid(colon + 2);
+}
+
+} // namespace
+
+std::string EncodeSession(const Session& session, std::int64_t written, bool clean)
+{
+    return Encode(session, written, clean, true);
+}
+
+std::string SessionDigest(const Session& session)
+{
+    const std::string bytes = Encode(session, 0, false, false);
+    std::array<char, 32> digest{};
+    std::snprintf(digest.data(), digest.size(), "%08x-%zu", Crc32(bytes), bytes.size());
+    return digest.data();
+}
+
+std::optional<JournalRecord> DecodeJournal(std::string_view bytes, QString* why)
+{
+    const auto fail = [why](const char* reason) {
+        if (why)
+            *why = QObject::tr(reason);
+        return std::nullopt;
+    };
+    if (bytes.substr(0, kHeader.size()) != kHeader) {
+        if (bytes.substr(0, 16) == kHeader.substr(0, 16))
+            return fail("it was written by another version of Orvanel");
+        return fail("it is not a session journal");
+    }
+    if (bytes.size() < kHeader.size() + kTrailer)
+        return fail("it is cut short");
+    const std::string_view body = bytes.substr(0, bytes.size() - kTrailer);
+    std::array<char, 16> crc{};
+    std::snprintf(crc.data(), crc.size(), "end %08x\n", Crc32(body));
+    if (bytes.substr(body.size()) != std::string_view(crc.data(), kTrailer))
+        return fail("it is cut short or damaged");
+
+    Reader in(body.substr(kHeader.size()));
+    JournalRecord record;
+    record.written = in.number("written", 0, INT64_MAX);
+    record.clean = in.number("clean", 0, 1) == 1;
+    record.saved = in.number("saved", 0, 1) == 1;
+    in.literal("file ");
+    record.file = in.counted();
+    record.turn.phase = static_cast<int>(in.number("phase", 1, kPhases));
+    record.turn.combat.turn = static_cast<int>(in.number("turn", 1, kMaxNumber));
+    record.turn.showingPrevious = in.number("showing-previous", 0, 1) == 1;
+    const auto lines = in.number("lines", 0, Tracker::kMaxLines);
+    for (std::int64_t i = 0; i < lines && in.ok(); ++i)
+        record.lines.push_back(in.counted());
+    const auto order = in.number("order", 0, lines);
+    for (std::int64_t i = 0; i < order && in.ok(); ++i)
+        record.turn.phaseOrder.push_back(in.counted());
+    if (in.number("order-lines", order, order) != order)
+        return fail("it is damaged");
+    for (std::int64_t i = 0; i < order && in.ok(); ++i)
+        record.turn.phaseLines.push_back(static_cast<int>(in.number("", 0, lines - 1)));
+    const auto previous = in.number("previous", 0, Tracker::kMaxLines);
+    for (std::int64_t i = 0; i < previous && in.ok(); ++i)
+        record.turn.previousOrder.push_back(in.counted());
+    record.turn.combat.combatants.resize(static_cast<std::size_t>(lines));
+    const auto marked = in.number("combatants", 0, lines);
+    std::int64_t last = -1;
+    for (std::int64_t i = 0; i < marked && in.ok(); ++i) {
+        const std::int64_t line = in.integer(last + 1, lines - 1);
+        if (!in.ok() || !DecodeCombatant(in, record.turn.combat.combatants[static_cast<std::size_t>(line)]))
+            return fail("it is damaged");
+        last = line;
+    }
+    if (!in.ok() || !in.atEnd())
+        return fail("it is damaged");
+    return record;
+}
+
+// --- The writer ---
+
+JournalWriter::JournalWriter(FileName path, Threading threading)
+    : path_(std::move(path))
+{
+    if (threading == Threading::Own)
+        thread_ = std::thread([this] { run(); });
+}
+
+JournalWriter::~JournalWriter()
+{
+    if (thread_.joinable()) {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+}
+
+void JournalWriter::setListener(std::function<void(const std::optional<FileError>&)> listener)
+{
+    const std::lock_guard lock(mutex_);
+    listener_ = std::move(listener);
+}
+
+void JournalWriter::put(std::string bytes)
+{
+    if (!thread_.joinable()) {
+        write(bytes);
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_ = std::move(bytes);
+    }
+    wake_.notify_all();
+}
+
+void JournalWriter::flush()
+{
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return !waiting_ && !writing_; });
+}
+
+void JournalWriter::run()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        // What is waiting is written before the writer stops.
+        wake_.wait(lock, [this] { return waiting_ || stopping_; });
+        if (!waiting_)
+            return;
+        std::string bytes = std::move(*waiting_);
+        waiting_.reset();
+        writing_ = true;
+        lock.unlock();
+        write(bytes);
+        lock.lock();
+        writing_ = false;
+        done_.notify_all();
+    }
+}
+
+void JournalWriter::write(const std::string& bytes)
+{
+    std::optional<FileError> failure;
+    try {
+        // A warning that the folder did not sync leaves the journal in place.
+        (void)ReplaceFile(path_, bytes, Links::Refuse);
+    } catch (const FileError& error) {
+        failure = error;
+    }
+    std::function<void(const std::optional<FileError>&)> listener;
+    {
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (thread_.joinable())
+            lock.lock();
+        listener = listener_;
+    }
+    if (listener)
+        listener(failure);
+}
+
+// --- The shelf ---
+
+FileName JournalShelf::UserFolder()
+{
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    // Only an absolute path counts, as the base directory rules say.
+    if (!state.isEmpty() && state.startsWith('/'))
+        return state.toStdString() + "/orvanel";
+    return QFile::encodeName(QDir::homePath()).toStdString() + "/.local/state/orvanel";
+}
+
+JournalShelf::JournalShelf(FileName folder)
+    : folder_(std::move(folder))
+{ }
+
+JournalShelf::~JournalShelf()
+{
+    release(own_);
+}
+
+namespace {
+
+FileName LockOf(const FileName& journal)
+{
+    return journal.substr(0, journal.size() - std::strlen(".journal")) + ".lock";
+}
+
+// The lock of a journal, taken without waiting: -1 while its program runs.
+int TakeLock(const FileName& journal)
+{
+    const int fd = ::open(LockOf(journal).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+std::vector<JournalShelf::Left> JournalShelf::leftBehind()
+{
+    std::vector<Left> left;
+    DIR* dir = ::opendir(folder_.c_str());
+    if (!dir)
+        return left;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() <= 8 || name.substr(name.size() - 8) != ".journal")
+            continue;
+        const FileName journal = folder_ + "/" + std::string(name);
+        if (journal == own_.journal)
+            continue;
+        struct stat info { };
+        if (::lstat(journal.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            continue;
+        const int lock = TakeLock(journal);
+        if (lock < 0)
+            continue;
+        left.push_back({journal, lock, static_cast<std::int64_t>(info.st_mtime)});
+    }
+    ::closedir(dir);
+    std::sort(left.begin(), left.end(), [](const Left& a, const Left& b) { return a.modified > b.modified; });
+    return left;
+}
+
+FileName JournalShelf::own()
+{
+    if (!own_.journal.empty())
+        return own_.journal;
+    // The folder is the user's alone.
+    if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder_))))
+        throw FileError(QObject::tr("the folder %1 cannot be made").arg(DisplayName(folder_)));
+    ::chmod(folder_.c_str(), 0700);
+    const FileName journal = folder_ + "/" + std::to_string(::getpid()) + "-"
+        + std::to_string(QDateTime::currentMSecsSinceEpoch()) + ".journal";
+    const int lock = TakeLock(journal);
+    if (lock < 0)
+        throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
+    own_ = {journal, lock, 0};
+    return journal;
+}
+
+void JournalShelf::adopt(Left left)
+{
+    release(own_);
+    own_ = std::move(left);
+    left.lock = -1;
+}
+
+void JournalShelf::remove(Left& left)
+{
+    if (left.journal.empty())
+        return;
+    System().Unlink(left.journal.c_str());
+    System().Unlink(LockOf(left.journal).c_str());
+    release(left);
+}
+
+FileName JournalShelf::setAside(Left& left)
+{
+    const FileName aside = left.journal + ".damaged";
+    System().Rename(left.journal.c_str(), aside.c_str());
+    System().Unlink(LockOf(left.journal).c_str());
+    release(left);
+    return aside;
+}
+
+void JournalShelf::release(Left& left)
+{
+    if (left.lock >= 0)
+        ::close(left.lock);
+    left.lock = -1;
+}
+
+void JournalShelf::removeOwn()
+{
+    remove(own_);
+    own_ = {};
+}
+
+// --- The session's journal ---
+
+SessionJournal::SessionJournal(
+    Session& session, JournalShelf& shelf, JournalWriter::Threading threading, QObject* parent)
+    : QObject(parent)
+    , session_(session)
+    , shelf_(shelf)
+    , timer_(new QTimer(this))
+{
+    // A tenth of a second gathers a burst of changes into one record, well
+    // within the half second a change may wait to be on the disk.
+    timer_->setSingleShot(true);
+    timer_->setInterval(100);
+    connect(timer_, &QTimer::timeout, this, &SessionJournal::record);
+    try {
+        writer_ = std::make_unique<JournalWriter>(shelf_.own(), threading);
+        writer_->setListener([this](const std::optional<FileError>& failure) {
+            // Told on the window's thread, whichever thread wrote.
+            QMetaObject::invokeMethod(
+                this, [this, failure] { written(failure); }, Qt::AutoConnection);
+        });
+    } catch (const FileError& failure) {
+        QTimer::singleShot(0, this, [this, failure] { written(failure); });
+    }
+    for (auto signal : {&Session::turnChanged, &Session::rosterReset, &Session::fileNameChanged})
+        connect(&session_, signal, this, &SessionJournal::schedule);
+    connect(&session_, &Session::combatChanged, this, &SessionJournal::schedule);
+    connect(&session_, &Session::savedChanged, this, &SessionJournal::schedule);
+    connect(&session_, &Session::linesInserted, this, &SessionJournal::schedule);
+    connect(&session_, &Session::linesRemoved, this, &SessionJournal::schedule);
+    connect(&session_, &Session::lineReplaced, this, &SessionJournal::schedule);
+}
+
+SessionJournal::~SessionJournal()
+{
+    // Whatever waits is written: the program may end without Exit.
+    if (timer_->isActive() && !ended_)
+        record();
+    if (writer_)
+        writer_->flush();
+}
+
+void SessionJournal::schedule()
+{
+    if (!ended_ && writer_ && !timer_->isActive())
+        timer_->start();
+}
+
+void SessionJournal::record()
+{
+    timer_->stop();
+    if (writer_)
+        writer_->put(EncodeSession(session_, QDateTime::currentSecsSinceEpoch(), false));
+}
+
+void SessionJournal::flush()
+{
+    record();
+    if (writer_)
+        writer_->flush();
+}
+
+void SessionJournal::end()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    timer_->stop();
+    if (!writer_)
+        return;
+    const bool resumable
+        = session_.tracker().Combat().InProgress() && session_.isSaved() && !session_.fileName().empty();
+    if (resumable)
+        writer_->put(EncodeSession(session_, QDateTime::currentSecsSinceEpoch(), true));
+    writer_->flush();
+    writer_.reset();
+    if (!resumable)
+        shelf_.removeOwn();
+}
+
+void SessionJournal::written(const std::optional<FileError>& failure)
+{
+    if (!failure) {
+        failing_ = false;
+        return;
+    }
+    // Said once, until a journal is written again.
+    if (failing_)
+        return;
+    failing_ = true;
+    emit failed(tr("The session journal cannot be written (%1). Orvanel goes on, but if it is stopped before the "
+                   "next Save, the changes since are lost")
+                    .arg(ReasonOf(*failure)));
+}
+
+} // namespace orvanel

@@ -1,0 +1,260 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The session's journal: every byte kept, a damaged journal never half
+// loaded, a journal that cannot be written said once and never touching the
+// roster file, and what a start offers back.
+#include "session/Journal.h"
+#include "core/Combat.h"
+#include "core/RosterLine.h"
+#include "files/SmallFile.h"
+#include "session/Session.h"
+#include "tests/FaultyCalls.h"
+#include "tests/ModalScript.h"
+#include "tests/ProgramFixture.h"
+#include "tests/ScriptedRandom.h"
+#include "tests/TestFiles.h"
+#include "ui/Program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace orvanel;
+using namespace orvanel::testing;
+
+namespace {
+
+FileName Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+std::string Read(const FileName& path)
+{
+    std::string bytes;
+    if (ReadSmallFile(path, kMaxJournalBytes, bytes) != 0)
+        return "(none)";
+    return bytes;
+}
+
+// A session with all of it in use: lines with every byte a line can hold,
+// a file name that is no UTF-8, a turn past the first with marks, holds,
+// a stun, someone out and hidden, notes with odd bytes, the order before.
+void FillSession(Session& session, const FileName& file)
+{
+    std::vector<std::string> lines;
+    std::string odd;
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\r' && byte != '\n')
+            odd += static_cast<char>(byte);
+    lines.push_back("12 14 Bea " + odd.substr(0, 120));
+    lines.push_back("2 20 Dov " + odd.substr(120));
+    lines.push_back("5 10 \xC9lise");
+    lines.push_back("7 10 Cy");
+    lines.push_back("0 5 Nobody");
+    session.mutableTracker().AddLines(lines);
+    session.mutableTracker().Recompute();
+    session.setFileName(file);
+    session.addCharacter("Zed", 3, 9);
+    session.nextPhase();
+    session.nextPhase();
+    session.nextPhase();
+    session.markActed(session.firstDue());
+    session.hold(session.firstDue());
+    session.stun(2);
+    session.setOut(3, true);
+    session.setHidden(0, true);
+    session.addNote(1, std::string("Ent\xE2ngled \x01\x7F"), 3);
+    session.addNote(1, "Blessed", 0);
+}
+
+} // namespace
+
+class JournalTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void everyByteComesBackAsItWas()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        FillSession(session, Bytes(dir.path()) + "/r\xFF\xFE 5.orv");
+        const std::string bytes = EncodeSession(session, 1766524440, false);
+        QString why;
+        auto record = DecodeJournal(bytes, &why);
+        QVERIFY2(record, qPrintable(why));
+        QCOMPARE(record->written, 1766524440);
+        QVERIFY(!record->clean);
+        Session back(std::make_unique<ScriptedRandom>());
+        back.start(std::nullopt);
+        back.restore(std::move(*record), false);
+        QCOMPARE(back.fileName(), session.fileName());
+        QCOMPARE(back.tracker().PhaseOrder(), session.tracker().PhaseOrder());
+        QCOMPARE(back.tracker().PreviousOrder(), session.tracker().PreviousOrder());
+        QVERIFY(back.tracker().Combat().Current() == session.tracker().Combat().Current());
+        QCOMPARE(EncodeSession(back, 1766524440, false), bytes);
+        QCOMPARE(SessionDigest(back), SessionDigest(session));
+        QVERIFY(!back.isSaved());
+        QCOMPARE(back.history()->count(), 0);
+    }
+
+    // Cut short at every byte or with any byte changed, a journal gives
+    // nothing, and says why.
+    void aDamagedJournalIsNeverLoadedHalf()
+    {
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        FillSession(session, "r5.orv");
+        const std::string bytes = EncodeSession(session, 1766524440, false);
+        QString why;
+        for (std::size_t size = 0; size < bytes.size(); ++size) {
+            why.clear();
+            QVERIFY2(!DecodeJournal(std::string_view(bytes).substr(0, size), &why), qPrintable(QString::number(size)));
+            QVERIFY(!why.isEmpty());
+        }
+        for (std::size_t at = 0; at < bytes.size(); ++at) {
+            std::string flipped = bytes;
+            flipped[at] = static_cast<char>(flipped[at] ^ 0x20);
+            QVERIFY2(!DecodeJournal(flipped, &why), qPrintable(QString::number(at)));
+        }
+        std::string later = bytes;
+        later.replace(0, 17, "Orvanel journal 2");
+        QVERIFY(!DecodeJournal(later, &why));
+        QCOMPARE(why, QString("it was written by another version of Orvanel"));
+    }
+
+    // Every call of a write failing once, and the disk full at every byte:
+    // the journal on the disk is always a whole record, the old one or the
+    // new; the failure is said, the program goes on, and the next write
+    // makes it whole and current again. The roster file is never touched.
+    void aJournalThatCannotBeWrittenIsSaidAndMended()
+    {
+        QTemporaryDir dir;
+        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(Bytes(roster));
+        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, JournalWriter::Threading::Inline);
+        QSignalSpy said(&journal, &SessionJournal::failed);
+        journal.flush();
+        const FileName own = shelf.own();
+        const std::size_t size = Read(own).size();
+        QVERIFY(size > 0);
+        std::size_t callsPerWrite = 0;
+        {
+            FaultyCalls calls;
+            journal.flush();
+            callsPerWrite = calls.calls.size();
+        }
+        int faults = 0;
+        // Syncs only counted: a sweep of hundreds of writes need not wait
+        // for the disk.
+        FaultyCalls calls;
+        for (int mode = 0; mode < 2; ++mode) {
+            const std::size_t steps = mode == 0 ? callsPerWrite : size;
+            for (std::size_t k = 0; k < steps; ++k) {
+                const qsizetype before = said.count();
+                calls.Reset();
+                if (mode == 0) {
+                    calls.failAt = static_cast<int>(k);
+                } else {
+                    calls.failError = ENOSPC;
+                    calls.writeBudget = k;
+                }
+                QVERIFY(session.markActed(session.firstDue()));
+                journal.flush();
+                const bool fired = calls.fired;
+                calls.Reset();
+                auto record = DecodeJournal(Read(own), nullptr);
+                QVERIFY2(record, qPrintable(QString("%1 at %2").arg(mode).arg(k)));
+                faults += fired ? 1 : 0;
+                QVERIFY(said.count() - before <= 1);
+                session.undo();
+                journal.flush();
+                Session back(std::make_unique<ScriptedRandom>());
+                back.start(std::nullopt);
+                back.restore(std::move(*DecodeJournal(Read(own), nullptr)), session.isSaved());
+                QCOMPARE(SessionDigest(back), SessionDigest(session));
+            }
+        }
+        QVERIFY(faults > 0);
+        QVERIFY(said.count() > 0 && said.count() <= faults);
+        QVERIFY(said.first().first().toString().startsWith("The session journal cannot be written ("));
+        QFile file(roster);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("12 14 Bea\r\n2 20 Dov\r\n"));
+        // Nothing left beside the journal and its lock.
+        QCOMPARE(QDir(dir.filePath("journal")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    void aFailingSpellIsSaidOnceNotAtEveryChange()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, JournalWriter::Threading::Inline);
+        QSignalSpy said(&journal, &SessionJournal::failed);
+        {
+            FaultyCalls calls;
+            calls.failError = ENOSPC;
+            calls.writeBudget = 0;
+            for (int i = 0; i < 5; ++i) {
+                session.addCharacter("Dov", 2, 20);
+                journal.flush();
+            }
+            QCOMPARE(said.count(), 1);
+            QVERIFY(said.first().first().toString().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        }
+        journal.flush();
+        QCOMPARE(said.count(), 1);
+        QVERIFY(DecodeJournal(Read(shelf.own()), nullptr));
+        // A folder that cannot be made is said too.
+        QTemporaryDir other;
+        WriteFile(other, "file", "x");
+        JournalShelf blocked(Bytes(other.filePath("file")) + "/journal");
+        SessionJournal none(session, blocked, JournalWriter::Threading::Inline);
+        QSignalSpy told(&none, &SessionJournal::failed);
+        QTRY_COMPARE(told.count(), 1);
+    }
+
+    // Only journals whose program is gone are left behind: a running one's
+    // lock is held, and the system lets go of it however its program ends.
+    void aRunningProgramsJournalIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const FileName folder = Bytes(dir.filePath("journal"));
+        auto running = std::make_unique<JournalShelf>(folder);
+        const FileName theirs = running->own();
+        QFile journal(QString::fromStdString(theirs));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.close();
+        JournalShelf mine(folder);
+        QVERIFY(mine.leftBehind().empty());
+        running.reset();
+        auto left = mine.leftBehind();
+        QCOMPARE(left.size(), std::size_t{1});
+        QCOMPARE(left.front().journal, theirs);
+        // Taken, it is locked for this program now.
+        JournalShelf third(folder);
+        QVERIFY(third.leftBehind().empty());
+        mine.release(left.front());
+    }
+};
+
+QTEST_MAIN(JournalTest)
+#include "JournalTest.moc"

@@ -1,0 +1,135 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/Restore.h"
+
+#include "files/SmallFile.h"
+#include "session/Journal.h"
+#include "session/Session.h"
+#include "ui/Modal.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace orvanel {
+
+namespace {
+
+bool CombatUnderWay(const JournalRecord& record)
+{
+    if (record.turn.combat.turn > 1)
+        return true;
+    return std::any_of(record.turn.combat.combatants.begin(), record.turn.combat.combatants.end(),
+        [](const Combatant& c) { return !(c == Combatant{}); });
+}
+
+// Saved only while the file still holds the very lines recorded: another
+// program may have written it since.
+bool StillSaved(const JournalRecord& record)
+{
+    if (!record.saved || record.file.empty())
+        return false;
+    std::string bytes;
+    if (ReadSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
+        return false;
+    std::string expected;
+    expected.reserve(bytes.size());
+    for (const auto& line : record.lines)
+        expected.append(line).append("\r\n");
+    return bytes == expected;
+}
+
+QString ShortName(const FileName& file)
+{
+    return DisplayName(file.substr(file.rfind('/') + 1));
+}
+
+QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QString& take, const QString& drop)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanel"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setObjectName(QStringLiteral("journalQuestion"));
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Yes)->setText(take);
+    box.button(QMessageBox::No)->setText(drop);
+    box.setDefaultButton(QMessageBox::Yes);
+    return static_cast<QMessageBox::StandardButton>(RunModal(box));
+}
+
+} // namespace
+
+QString JournalQuestion(const JournalRecord& record, const QDateTime& now)
+{
+    const QString turn = QObject::tr("turn %1, phase %2").arg(record.turn.combat.turn).arg(record.turn.phase);
+    if (record.clean) {
+        return QObject::tr("Resume the combat of %1 (%2)?").arg(ShortName(record.file), turn);
+    }
+    if (record.saved && !CombatUnderWay(record))
+        return {};
+    const QDateTime written = QDateTime::fromSecsSinceEpoch(record.written);
+    const QString when = written.date() == now.date() ? written.toString(QStringLiteral("HH:mm"))
+                                                      : written.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    QString what;
+    if (record.file.empty())
+        what = QObject::tr("the unsaved new roster");
+    else if (record.saved)
+        what = QObject::tr("the roster %1").arg(ShortName(record.file));
+    else
+        what = QObject::tr("the unsaved roster %1").arg(ShortName(record.file));
+    return QObject::tr("Restore %1 from %2, %3?").arg(what, when, turn);
+}
+
+bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
+{
+    std::vector<JournalShelf::Left> shelved = shelf.leftBehind();
+    const auto releaseAll = [&] {
+        for (JournalShelf::Left& left : shelved)
+            shelf.release(left);
+    };
+    for (JournalShelf::Left& left : shelved) {
+        std::string bytes;
+        const int reason = ReadSmallFile(left.journal, kMaxJournalBytes, bytes);
+        QString why;
+        std::optional<JournalRecord> record;
+        if (reason == 0)
+            record = DecodeJournal(bytes, &why);
+        else
+            why = QString::fromLocal8Bit(std::strerror(reason));
+        if (!record) {
+            const FileName aside = shelf.setAside(left);
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvanel"),
+                QObject::tr("A session journal could not be read: %1. It is kept as %2.").arg(why, DisplayName(aside)),
+                QMessageBox::Ok, parent);
+            box.setObjectName(QStringLiteral("journalUnreadable"));
+            box.setTextFormat(Qt::PlainText);
+            RunModal(box);
+            continue;
+        }
+        const QString question = JournalQuestion(*record, QDateTime::currentDateTime());
+        if (question.isEmpty()) {
+            shelf.remove(left);
+            continue;
+        }
+        const bool take = record->clean
+            ? Ask(parent, question, QObject::tr("Resume"), QObject::tr("New Combat")) == QMessageBox::Yes
+            : Ask(parent, question, QObject::tr("Restore"), QObject::tr("Discard")) == QMessageBox::Yes;
+        if (!take) {
+            shelf.remove(left);
+            continue;
+        }
+        const bool saved = StillSaved(*record);
+        session.restore(std::move(*record), saved);
+        shelf.adopt(std::exchange(left, {}));
+        // The rest wait for another start.
+        releaseAll();
+        return true;
+    }
+    releaseAll();
+    return false;
+}
+
+} // namespace orvanel
