@@ -254,6 +254,156 @@ private slots:
         QVERIFY(third.leftBehind().empty());
         mine.release(left.front());
     }
+
+    // What a start offers of a journal a program left: after a crash (the
+    // program ended without Exit) Restore or Discard; after an Exit in
+    // mid-combat, Resume or New Combat.
+    void aStartOffersWhatAProgramLeft_data()
+    {
+        QTest::addColumn<bool>("exited");
+        QTest::addColumn<bool>("changed"); // an unsaved change at the end
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("crash, restore") << false << true << true
+                                        << "Restore the unsaved roster r5.orv from %1, turn 2, phase 1?"
+                                        << QStringList{"Discard", "Restore"};
+        QTest::newRow("crash, discard") << false << true << false
+                                        << "Restore the unsaved roster r5.orv from %1, turn 2, phase 1?"
+                                        << QStringList{"Discard", "Restore"};
+        QTest::newRow("crash, saved") << false << false << true << "Restore the roster r5.orv from %1, turn 2, phase 1?"
+                                      << QStringList{"Discard", "Restore"};
+        QTest::newRow("exit, resume") << true << false << true << "Resume the combat of r5.orv (turn 2, phase 1)?"
+                                      << QStringList{"New Combat", "Resume"};
+        QTest::newRow("exit, new combat") << true << false << false << "Resume the combat of r5.orv (turn 2, phase 1)?"
+                                          << QStringList{"New Combat", "Resume"};
+    }
+
+    void aStartOffersWhatAProgramLeft()
+    {
+        QFETCH(bool, exited);
+        QFETCH(bool, changed);
+        QFETCH(bool, take);
+        QFETCH(QString, question);
+        QFETCH(QStringList, offered);
+        QTemporaryDir dir;
+        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = Bytes(dir.filePath("journal"));
+        ModalScript modals;
+        std::string seen;
+        {
+            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.nextPhase();
+            QVERIFY(p.session.hold(p.session.firstDue()));
+            if (changed)
+                p.session.addCharacter("Zed", 3, 9);
+            seen = SessionDigest(p.session);
+            if (exited) {
+                p.mainWindow.show();
+                QVERIFY(p.mainWindow.close());
+            }
+            // Without Exit, the program's end leaves its journal as a crash
+            // would.
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), 1);
+        modals.answers = {take ? QMessageBox::Yes : QMessageBox::No};
+        auto started = std::make_unique<Program>(
+            std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        Program& next = *started;
+        QCOMPARE(modals.questions.size(), 1);
+        const QString now = QDateTime::currentDateTime().toString("HH:mm");
+        QCOMPARE(modals.questions.front(), question.contains("%1") ? question.arg(now) : question);
+        QCOMPARE(modals.buttonTexts.front(), offered);
+        if (take) {
+            QCOMPARE(SessionDigest(next.session), seen);
+            QCOMPARE(next.session.isSaved(), !changed);
+            QCOMPARE(next.session.fileName(), Bytes(roster));
+        } else {
+            // The start with nothing to restore: an empty roster, phase 12.
+            QCOMPARE(next.session.tracker().LineCount(), 0);
+            QCOMPARE(next.session.tracker().Phase(), 12);
+            QVERIFY(next.session.fileName().empty());
+        }
+        // What was offered is gone, or taken over: after this program's
+        // Exit only a saved combat under way is offered again.
+        next.journal()->end();
+        started.reset();
+        modals.questions.clear();
+        Program third({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), take && !changed ? 1 : 0);
+    }
+
+    void aRosterNamedAtStartIsLoadedWithoutAsking()
+    {
+        QTemporaryDir dir;
+        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
+        const FileName folder = Bytes(dir.filePath("journal"));
+        ModalScript modals;
+        {
+            Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter("Zed", 3, 9);
+        }
+        const QStringList left = QDir(dir.filePath("journal")).entryList({"*.journal"});
+        QCOMPARE(left.size(), 1);
+        Program next({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+        QVERIFY(modals.questions.isEmpty());
+        QCOMPARE(next.session.tracker().LineCount(), 1);
+        // Left for a later start.
+        QVERIFY(QFile::exists(dir.filePath("journal/" + left.front())));
+    }
+
+    // A resumed combat is saved only while its file still holds what the
+    // journal recorded.
+    void aRosterChangedOnTheDiskSinceIsResumedUnsaved()
+    {
+        QTemporaryDir dir;
+        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
+        const FileName folder = Bytes(dir.filePath("journal"));
+        ModalScript modals;
+        {
+            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            QVERIFY(p.session.markActed(0));
+            p.mainWindow.show();
+            QVERIFY(p.mainWindow.close());
+        }
+        WriteFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        QCOMPARE(next.session.tracker().LineCount(), 1);
+        QVERIFY(!next.session.isSaved());
+    }
+
+    void anUnreadableJournalIsSaidAndKeptAside()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("journal"));
+        WriteFile(dir, "journal/1-2.journal", "Orvanel journal 1\nwritten 5\nclean 0\n");
+        ModalScript modals;
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
+        QVERIFY(modals.questions.isEmpty());
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text,
+            QString("A session journal could not be read: it is cut short or damaged. It is kept as %1.")
+                .arg(dir.filePath("journal/1-2.journal.damaged")));
+        QVERIFY(QFile::exists(dir.filePath("journal/1-2.journal.damaged")));
+        QCOMPARE(p.session.tracker().LineCount(), 0);
+    }
+
+    void aJournalThatCannotBeKeptIsSaidOnceInTheWindow()
+    {
+        QTemporaryDir dir;
+        WriteFile(dir, "file", "x");
+        ModalScript modals;
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("file")) + "/journal");
+        for (int i = 0; i < 3; ++i) {
+            p.session.addCharacter("Zed", 3, 9);
+            QTest::qWait(150);
+        }
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QVERIFY(modals.errors.front().text.startsWith("The session journal cannot be written ("));
+        QCOMPARE(modals.errors.front().icon, QMessageBox::Critical);
+    }
 };
 
 QTEST_MAIN(JournalTest)

@@ -52,6 +52,7 @@ public:
     std::deque<QMessageBox::StandardButton> answers;
     QStringList questions; // the questions asked, in order
     QList<QMessageBox::StandardButtons> buttons; // and the answers each offered
+    QList<QStringList> buttonTexts; // as their buttons read
     QStringList opened; // class names, in order
 
 private:
@@ -62,6 +63,11 @@ private:
         if (box && box->icon() == QMessageBox::Question) {
             questions << box->text();
             buttons << box->standardButtons();
+            QStringList texts;
+            for (const QAbstractButton* button : box->buttons())
+                texts << button->text();
+            texts.sort();
+            buttonTexts << texts;
             if (answers.empty())
                 return QMessageBox::Cancel;
             const QMessageBox::StandardButton answer = answers.front();

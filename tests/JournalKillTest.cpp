@@ -1,0 +1,321 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The program killed: a scripted session (adds, deletes, edits, marks,
+// holds, notes, phase steps, undos, Loads and Saves) run by the program's
+// own windows and session with its journal, killed with SIGKILL right after
+// a change or at a random moment; after each kill, what the journal gives
+// back must be a state the program showed, and no older than half a second
+// before the kill. Run as "child FOLDER SEED FILE-A FILE-B", this binary is
+// the program being killed: it tells each state it shows on its output.
+#include "core/Random.h"
+#include "files/SmallFile.h"
+#include "session/Journal.h"
+#include "session/Session.h"
+#include "tests/ModalScript.h"
+#include "ui/Program.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <mutex>
+#include <poll.h>
+#include <random>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+using namespace orvanel;
+using namespace orvanel::testing;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// --- The program being killed ---
+
+void Tell(const std::string& line)
+{
+    const std::string text = line + "\n";
+    (void)!::write(1, text.data(), text.size());
+}
+
+// One change, as the windows make it through the session; one that does
+// not apply (nobody due, nothing to delete) changes nothing.
+void Change(Program& p, std::mt19937& gen, const std::vector<std::string>& files, const std::string& folder)
+{
+    Session& s = p.session;
+    const int lines = s.tracker().LineCount();
+    const auto below = [&](int n) { return n <= 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(n)); };
+    const int pick = below(100);
+    try {
+        if (pick < 28 || lines == 0) {
+            static int made = 0;
+            s.addCharacter("C\xE9" + std::to_string(made++), 1 + below(12), 1 + below(255));
+        } else if (pick < 35) {
+            s.deleteCharacter(below(lines));
+        } else if (pick < 42) {
+            s.editCharacter(below(lines), "Ed\xF0" + std::to_string(below(1000)), 1 + below(12), 1 + below(255));
+        } else if (pick < 57) {
+            if (s.firstDue() >= 0)
+                s.markActed(s.firstDue());
+        } else if (pick < 62) {
+            if (s.firstDue() >= 0)
+                s.hold(s.firstDue());
+        } else if (pick < 65) {
+            s.stun(below(lines));
+        } else if (pick < 68) {
+            s.addNote(below(lines), "Ent\xE2ngled", below(4));
+        } else if (pick < 80) {
+            s.nextPhase();
+        } else if (pick < 81) {
+            s.resetPhase();
+        } else if (pick < 88) {
+            s.undo();
+        } else if (pick < 92) {
+            s.redo();
+        } else if (pick < 96) {
+            (void)s.load(files[static_cast<std::size_t>(below(2))]);
+        } else {
+            (void)s.save(folder + "/saved.orv");
+        }
+    } catch (...) {
+        // Refused as the window would refuse it; the session is unchanged.
+    }
+}
+
+int RunChild(char** argv)
+{
+    int argc = 1;
+    QApplication app(argc, argv);
+    const std::string folder = argv[2];
+    const auto seed = static_cast<std::uint32_t>(std::stoul(argv[3]));
+    const std::vector<std::string> files = {argv[4], argv[5]};
+    Program p({"orvanel"}, std::make_unique<SeededRandom>(seed), folder + "/journal");
+    p.mainWindow.show();
+    std::mt19937 gen(seed);
+    Tell(SessionDigest(p.session));
+    QTimer step;
+    step.setSingleShot(true);
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        Change(p, gen, files, folder);
+        // What the windows show once they have followed the change.
+        QCoreApplication::sendPostedEvents();
+        Tell(SessionDigest(p.session));
+        step.start(static_cast<int>(gen() % 30));
+    });
+    step.start(0);
+    return QApplication::exec();
+}
+
+// --- The killer ---
+
+struct Seen {
+    std::string digest;
+    Clock::time_point at;
+};
+
+struct Kill {
+    std::string folder;
+    std::vector<Seen> seen;
+    Clock::time_point at;
+};
+
+Kill RunAndKill(const std::string& self, const std::string& folder, std::uint32_t seed, const std::string& a,
+    const std::string& b, bool afterChange)
+{
+    int out[2];
+    if (::pipe(out) != 0)
+        qFatal("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const std::string seedText = std::to_string(seed);
+    std::vector<char*> args
+        = {const_cast<char*>(self.c_str()), const_cast<char*>("child"), const_cast<char*>(folder.c_str()),
+            const_cast<char*>(seedText.c_str()), const_cast<char*>(a.c_str()), const_cast<char*>(b.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args.data(), environ) != 0)
+        qFatal("cannot start the program");
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+
+    std::mt19937 gen(seed * 7919u);
+    // Right after one of the first changes, or at a moment between them.
+    const std::size_t afterLines = 2 + gen() % 60;
+    const auto wait = std::chrono::milliseconds(100 + gen() % 1400);
+    Kill kill{folder, {}, {}};
+    std::string pending;
+    std::optional<Clock::time_point> first;
+    for (;;) {
+        const auto now = Clock::now();
+        if (!afterChange && first && now >= *first + wait)
+            break;
+        if (afterChange && kill.seen.size() >= afterLines)
+            break;
+        pollfd wake{out[0], POLLIN, 0};
+        const int timeout = first
+            ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(*first + wait - now).count())
+            : 10000;
+        if (::poll(&wake, 1, afterChange ? 10000 : std::max(timeout, 0)) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(out[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        const auto at = Clock::now();
+        pending.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+            kill.seen.push_back({pending.substr(0, end), at});
+            if (!first)
+                first = at;
+            if (afterChange && kill.seen.size() >= afterLines)
+                break;
+        }
+    }
+    ::kill(pid, SIGKILL);
+    kill.at = Clock::now();
+    ::waitpid(pid, nullptr, 0);
+    // Whatever it told before it died was shown by then at the latest.
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        pending.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
+        kill.seen.push_back({pending.substr(0, end), kill.at});
+    ::close(out[0]);
+    return kill;
+}
+
+// What the journal left in the folder gives back: the state a restart
+// restores, or an empty start when there is none.
+std::string Restored(const std::string& folder)
+{
+    JournalShelf shelf(folder + "/journal");
+    auto left = shelf.leftBehind();
+    Session session(std::make_unique<SeededRandom>(1));
+    session.start(std::nullopt);
+    if (left.empty())
+        return SessionDigest(session);
+    std::string bytes;
+    if (ReadSmallFile(left.front().journal, kMaxJournalBytes, bytes) != 0)
+        return "unreadable";
+    QString why;
+    auto record = DecodeJournal(bytes, &why);
+    for (auto& l : left)
+        shelf.release(l);
+    if (!record)
+        return "damaged: " + why.toStdString();
+    const bool saved = record->saved;
+    session.restore(std::move(*record), saved);
+    return SessionDigest(session);
+}
+
+} // namespace
+
+class JournalKillTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyKillGivesBackAStateShownAtMostHalfASecondBefore()
+    {
+        const int kills
+            = qEnvironmentVariableIsSet("ORVANEL_KILLS") ? qEnvironmentVariableIntValue("ORVANEL_KILLS") : 200;
+        QTemporaryDir dir;
+        const auto write = [&](const char* name, const char* bytes) {
+            QFile file(dir.filePath(QString::fromLatin1(name)));
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
+                qFatal("cannot write %s", name);
+            return QFile::encodeName(file.fileName()).toStdString();
+        };
+        const std::string a = write("a.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 \xC9lise\r\n");
+        const std::string b = write("b \xFF.orv", "7 10 Cy\r\n3 200 Gor\x01\r\n");
+        const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+
+        std::vector<Kill> done(static_cast<std::size_t>(kills));
+        std::mutex lock;
+        int next = 0;
+        const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency() / 2));
+        std::vector<std::thread> threads;
+        for (unsigned w = 0; w < workers; ++w)
+            threads.emplace_back([&] {
+                for (;;) {
+                    int i = 0;
+                    {
+                        const std::lock_guard guard(lock);
+                        if (next == kills)
+                            return;
+                        i = next++;
+                    }
+                    const std::string folder = dir.filePath(QString("k%1").arg(i)).toStdString();
+                    QDir().mkpath(QString::fromStdString(folder));
+                    done[static_cast<std::size_t>(i)]
+                        = RunAndKill(self, folder, static_cast<std::uint32_t>(1000 + i), a, b, i % 2 == 0);
+                }
+            });
+        for (auto& thread : threads)
+            thread.join();
+
+        int exact = 0;
+        int older = 0;
+        double worst = 0;
+        for (const Kill& kill : done) {
+            QVERIFY2(!kill.seen.empty(), "the program showed nothing");
+            const std::string restored = Restored(kill.folder);
+            // The last time it was shown: a state seen twice counts at its
+            // later showing.
+            auto found = std::find_if(
+                kill.seen.rbegin(), kill.seen.rend(), [&](const Seen& s) { return s.digest == restored; });
+            QVERIFY2(found != kill.seen.rend(),
+                qPrintable(QString("%1: restored %2, never shown")
+                               .arg(QString::fromStdString(kill.folder), QString::fromStdString(restored))));
+            const auto index = static_cast<std::size_t>(kill.seen.rend() - found) - 1;
+            if (index + 1 == kill.seen.size()) {
+                ++exact;
+                continue;
+            }
+            ++older;
+            // Lost: what was shown from the next state on.
+            const double age = std::chrono::duration<double>(kill.at - kill.seen[index + 1].at).count();
+            worst = std::max(worst, age);
+            QVERIFY2(age <= 0.5,
+                qPrintable(QString("%1: lost %2 s of changes").arg(QString::fromStdString(kill.folder)).arg(age)));
+        }
+        qInfo("kills tried %d, restored exactly %d, restored an earlier state %d, lost 0, worst age %.0f ms", kills,
+            exact, older, worst * 1e3);
+
+        // A real restart of a few of them: the question, then the very state.
+        for (int i = 0; i < kills; i += 25) {
+            const Kill& kill = done[static_cast<std::size_t>(i)];
+            const std::string expected = Restored(kill.folder);
+            ModalScript modals;
+            modals.answers = {QMessageBox::Yes};
+            Program p({"orvanel"}, std::make_unique<SeededRandom>(1), kill.folder + "/journal");
+            if (!modals.questions.isEmpty())
+                QCOMPARE(SessionDigest(p.session), expected);
+            else
+                QVERIFY(p.session.tracker().LineCount() == 0 || p.session.isSaved());
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 6 && std::string(argv[1]) == "child")
+        return RunChild(argv);
+    QApplication app(argc, argv);
+    JournalKillTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "JournalKillTest.moc"
