@@ -14,6 +14,8 @@
 #include "files/LineSplitter.h"
 #include "files/RosterFile.h"
 #include "session/Commands.h"
+#include "session/Journal.h"
+#include "ui/Modal.h"
 #include "ui/Program.h"
 
 #include "bench/Ratios.h"
@@ -25,6 +27,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -81,6 +84,7 @@ void Settle()
 
 // Gone before the application is.
 std::map<int, std::unique_ptr<Program>> programs;
+std::map<bool, std::unique_ptr<Program>> journaled;
 
 // Which windows are open beside the main window.
 enum Beside { kAlone = 0, kChart = 1, kPlayersView = 2 };
@@ -398,6 +402,103 @@ void BM_OpenEditCharacters(benchmark::State& state)
 }
 BENCHMARK(BM_OpenEditCharacters)->Unit(benchmark::kMillisecond);
 
+// The journal's part of a change on the window's thread: the parts the
+// change touched put in the journal's bytes, once for the burst of changes
+// a tenth of a second gathers. Against the change itself, settled. Range:
+// 0 a mark on a roster of ten; on a full one 1 a mark, 2 Next Phase, 3 Add.
+void BM_JournalRecord(benchmark::State& state)
+{
+    const int kind = static_cast<int>(state.range(0));
+    static QTemporaryDir dir;
+    auto& program = journaled[kind != 0];
+    if (!program) {
+        program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1),
+            dir.filePath(kind != 0 ? "full" : "small").toStdString());
+        std::vector<std::string> lines = MakeLines(kind != 0 ? kFull - 1000 : 10);
+        std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
+        program->session.mutableTracker().AddLines(lines);
+        program->session.mutableTracker().Recompute();
+        program->mainWindow.show();
+        Settle();
+        program->journal()->flush();
+    }
+    Session& session = program->session;
+    double change = 0;
+    double record = 0;
+    int added = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        if (kind <= 1)
+            (void)session.markActed(session.firstDue() >= 0 ? session.firstDue() : 0);
+        else if (kind == 2)
+            session.nextPhase();
+        else
+            session.addCharacter("Added " + std::to_string(added++), 5, 100);
+        Settle();
+        const auto t1 = Clock::now();
+        program->journal()->record();
+        const auto t2 = Clock::now();
+        change += Seconds(t0, t1);
+        record += Seconds(t1, t2);
+        state.PauseTiming();
+        if (kind == 3 && added >= 900) {
+            session.history()->undo();
+            Settle();
+        }
+        program->journal()->flush();
+        state.ResumeTiming();
+    }
+    state.counters["record_ms"] = 1e3 * record / static_cast<double>(state.iterations());
+    state.counters["change_ms"] = 1e3 * change / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_JournalRecord)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+// The write off the window's thread, synced, of a full roster's record:
+// what stands between a change and the disk besides the tenth of a second.
+void BM_JournalWrite(benchmark::State& state)
+{
+    static QTemporaryDir dir;
+    const std::string record = EncodeSession(Shown(kAlone).session, 0, false);
+    const std::string path = dir.filePath("bench.journal").toStdString();
+    for (auto _ : state)
+        (void)ReplaceFile(path, record, Links::Refuse);
+}
+BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMillisecond);
+
+// A start that restores a full roster's journal left by a crash (answered
+// at once), against a start with the same roster's file named, each until
+// the window is shown and idle.
+void BM_Start(benchmark::State& state)
+{
+    const bool restoring = state.range(0) != 0;
+    static QTemporaryDir dir;
+    static const std::string file = ShuffledFile(dir, "start.orv", 31);
+    static const std::string folder = dir.filePath("journal").toStdString();
+    static const bool left = [] {
+        // A crash: the program ends without Exit, its journal left behind.
+        Program p(std::vector<std::string>{"orvanel", file}, std::make_unique<SeededRandom>(1), folder);
+        p.session.nextPhase();
+        (void)p.session.markActed(p.session.firstDue());
+        p.journal()->flush();
+        return true;
+    }();
+    (void)left;
+    const ModalRunner before = SetModalRunner([](QDialog&) { return int(QMessageBox::Yes); });
+    for (auto _ : state) {
+        auto p = restoring
+            ? std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1), folder)
+            : std::make_unique<Program>(std::vector<std::string>{"orvanel", file}, std::make_unique<SeededRandom>(1));
+        p->mainWindow.show();
+        Settle();
+        state.PauseTiming();
+        p.reset();
+        Settle();
+        state.ResumeTiming();
+    }
+    SetModalRunner(before);
+}
+BENCHMARK(BM_Start)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 struct Goal {
     const char* what;
     std::string benchmark;
@@ -475,6 +576,27 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
                 (std::string(rules[rule]) + " on a full roster, settled" + (chart ? ", Turn Chart open" : "")).c_str(),
                 step, step / recompute, step <= 1.5 * recompute ? "met" : "MISSED");
         }
+    {
+        std::printf("\nThe session's journal:\n");
+        const char* kinds[] = {"Journal of a mark, 10 lines, on the window's thread",
+            "Journal of a mark, full roster, on the window's thread", "Journal of Next Phase, full roster",
+            "Journal of an Add, full roster"};
+        for (int kind = 0; kind < 4; ++kind) {
+            const std::string name = "BM_JournalRecord/" + std::to_string(kind);
+            const double ms = reporter.Counter(name, "record_ms");
+            const double change = reporter.Counter(name, "change_ms");
+            std::printf("  %-62s %6.2f ms  goal <= 2 ms  %s  (the change itself %.2f ms)\n", kinds[kind], ms,
+                ms <= 2.0 ? "met" : "MISSED", change);
+        }
+        const double write = 1e3 * reporter.Seconds("BM_JournalWrite");
+        std::printf("  %-62s %6.2f ms  off the window's thread; + 100 ms gathering <= 500 ms  %s\n",
+            "Writing a full roster's record, synced", write, write + 100 <= 500 ? "met" : "MISSED");
+        const double load = 1e3 * reporter.Seconds("BM_Start/0");
+        const double restore = 1e3 * reporter.Seconds("BM_Start/1");
+        std::printf("  %-62s %6.2f  goal <= 1.3  %s  (%.1f ms against %.1f ms)\n",
+            "Start restoring a full roster's journal vs start loading its file", restore / load,
+            restore <= 1.3 * load ? "met" : "MISSED", restore, load);
+    }
     const double rss = reporter.Counter("BM_HistoryMemory/iterations:1", "rss_mb");
     std::printf("  %-62s %6.1f MB  goal <= 80  %s  (grew %.1f MB)\n",
         "Resident memory after 100 alternating Loads of two full rosters", rss, rss <= 80 ? "met" : "MISSED",
@@ -492,6 +614,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintRatios(reporter);
     programs.clear();
+    journaled.clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -10,7 +10,10 @@ namespace orvanel {
 
 bool Combatant::Marked() const
 {
-    return !(*this == Combatant{});
+    // Field by field: asked of every line of a full roster at once.
+    if (acted || holding || abortNext || aborted || stunNext || recovering || out || hidden || !notes.empty())
+        return true;
+    return std::any_of(past.begin(), past.end(), [](Deed deed) { return deed != Deed::None; });
 }
 
 bool Combat::ActsNow(int line) const

@@ -189,6 +189,8 @@ void Tracker::BuildOrder(Order* dropped)
     if (dropped)
         *dropped = std::move(previousOrder_);
     previousOrder_ = std::move(phaseOrder_);
+    previousOrderId_ = phaseOrderId_;
+    phaseOrderId_ = ++orderIds_;
     phaseOrder_.clear();
     phaseLines_.clear();
     combat_.SetActing(phaseLines_);
@@ -225,7 +227,8 @@ void Tracker::ResetPhase(Order* dropped)
 Tracker::TurnState Tracker::TakeTurn()
 {
     TurnState state{combat_.Swap({}), phase_, showingPrevious_, std::move(phaseOrder_), std::move(phaseLines_),
-        std::move(previousOrder_)};
+        std::move(previousOrder_), phaseOrderId_, previousOrderId_};
+    phaseOrderId_ = previousOrderId_ = ++orderIds_;
     phaseOrder_.clear();
     phaseLines_.clear();
     previousOrder_.clear();
@@ -240,6 +243,8 @@ void Tracker::PutTurn(TurnState state)
     phaseOrder_ = std::move(state.phaseOrder);
     phaseLines_ = std::move(state.phaseLines);
     previousOrder_ = std::move(state.previousOrder);
+    phaseOrderId_ = state.phaseOrderId != 0 ? state.phaseOrderId : ++orderIds_;
+    previousOrderId_ = state.previousOrderId != 0 ? state.previousOrderId : ++orderIds_;
     combat_.SetActing(phaseLines_);
     Changed();
 }

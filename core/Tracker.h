@@ -9,6 +9,7 @@
 #include "core/Roster.h"
 #include "core/SpeedChart.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,6 +100,9 @@ public:
         Order phaseOrder;
         std::vector<int> phaseLines;
         Order previousOrder;
+        // Which build each order is (0: not known, a new one is given).
+        std::uint64_t phaseOrderId = 0;
+        std::uint64_t previousOrderId = 0;
     };
     // Whether the line's Speed gives it any action in a turn.
     bool ActsInTurn(int line) const;
@@ -119,6 +123,11 @@ public:
     const Order& PreviousOrder() const { return previousOrder_; }
     // The roster index of each entry of the phase order.
     const std::vector<int>& PhaseOrderLines() const { return phaseLines_; }
+    // Each order built has an id of its own, which it keeps as it becomes
+    // the previous order or goes out and comes back with a step: equal ids,
+    // equal orders. A journal records an order once.
+    std::uint64_t PhaseOrderId() const { return phaseOrderId_; }
+    std::uint64_t PreviousOrderId() const { return previousOrderId_; }
 
     // Called whenever the caption or the shown order may have changed, also
     // when a recompute failed part way.
@@ -137,6 +146,9 @@ private:
     Order phaseOrder_;
     std::vector<int> phaseLines_;
     Order previousOrder_;
+    std::uint64_t orderIds_ = 0;
+    std::uint64_t phaseOrderId_ = 0;
+    std::uint64_t previousOrderId_ = 0;
     std::function<void()> listener_;
     RosterObserver* observer_ = nullptr;
     orvanel::Combat combat_;

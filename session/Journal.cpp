@@ -35,7 +35,8 @@ constexpr std::size_t kTrailer = 13;
 constexpr std::int64_t kMaxNotes = 1000;
 constexpr std::int64_t kMaxNumber = 1'000'000'000;
 
-std::uint32_t Crc32(std::string_view bytes)
+// CRC-32 (IEEE), carried on from the one of the bytes before.
+std::uint32_t Crc32(std::string_view bytes, std::uint32_t before = 0)
 {
     static const std::array<std::uint32_t, 256> table = [] {
         std::array<std::uint32_t, 256> t{};
@@ -47,7 +48,7 @@ std::uint32_t Crc32(std::string_view bytes)
         }
         return t;
     }();
-    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint32_t crc = before ^ 0xFFFFFFFFu;
     for (const char byte : bytes)
         crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFFu] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
@@ -86,36 +87,10 @@ private:
     std::string out_;
 };
 
-void EncodeCombatant(Writer& out, int line, const Combatant& c)
-{
-    out.digits(line);
-    std::string& bytes = out.bytes();
-    bytes += ' ';
-    for (const bool flag : {c.acted, c.holding, c.abortNext, c.aborted, c.stunNext, c.recovering, c.out, c.hidden})
-        bytes += flag ? '1' : '0';
-    bytes += ' ';
-    for (const Deed deed : c.past)
-        bytes += static_cast<char>('0' + static_cast<int>(deed));
-    bytes += ' ';
-    out.digits(static_cast<std::int64_t>(c.notes.size()));
-    bytes += '\n';
-    for (const Note& note : c.notes) {
-        out.digits(note.phasesLeft);
-        bytes += note.ended ? " 1 " : " 0 ";
-        out.counted(note.text);
-    }
-}
-
-std::string Encode(const Session& session, std::int64_t written, bool clean, bool withTime)
+std::string EncodeHead(const Session& session, std::int64_t written, bool clean, bool withTime)
 {
     const Tracker& tracker = session.tracker();
-    const auto& state = tracker.Combat().Current();
-    // About the size of a Save of the roster and its two orders.
-    std::size_t size = 256 + session.fileName().size();
-    for (int i = 0; i < tracker.LineCount(); ++i)
-        size += tracker.LineAt(i).size() + 8;
-    size += (tracker.PhaseOrder().size() + tracker.PreviousOrder().size()) * 24;
-    Writer out(size);
+    Writer out(256 + session.fileName().size());
     out.bytes() += kHeader;
     if (withTime)
         out.number("written", written);
@@ -124,33 +99,194 @@ std::string Encode(const Session& session, std::int64_t written, bool clean, boo
     out.bytes() += "file ";
     out.counted(session.fileName());
     out.number("phase", tracker.Phase());
-    out.number("turn", state.turn);
+    out.number("turn", tracker.Combat().Turn());
     out.number("showing-previous", tracker.ShowingPrevious() ? 1 : 0);
-    out.number("lines", tracker.LineCount());
-    for (int i = 0; i < tracker.LineCount(); ++i)
-        out.counted(tracker.LineAt(i));
-    out.number("order", static_cast<std::int64_t>(tracker.PhaseOrder().size()));
-    for (const auto& name : tracker.PhaseOrder())
+    return std::move(out.bytes());
+}
+
+// Writes counted bytes and numbers straight into room made for them at
+// once: a full roster is a megabyte and more, and every change of it waits
+// for this on the window's thread.
+class Packer {
+public:
+    explicit Packer(std::size_t most)
+    {
+        out_.resize(most);
+        at_ = out_.data();
+    }
+    void counted(std::string_view bytes)
+    {
+        at_ = std::to_chars(at_, at_ + kDigits, bytes.size()).ptr;
+        *at_++ = ' ';
+        std::memcpy(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+        *at_++ = '\n';
+    }
+    void raw(std::string_view bytes)
+    {
+        std::memcpy(at_, bytes.data(), bytes.size());
+        at_ += bytes.size();
+    }
+    void digits(std::int64_t value) { at_ = std::to_chars(at_, at_ + kDigits, value).ptr; }
+    void number(std::int64_t value)
+    {
+        digits(value);
+        *at_++ = '\n';
+    }
+    std::string done()
+    {
+        out_.resize(static_cast<std::size_t>(at_ - out_.data()));
+        return std::move(out_);
+    }
+    // The room an entry takes at most besides its bytes.
+    static constexpr std::size_t kRoom = 24;
+
+private:
+    static constexpr std::size_t kDigits = 20;
+    std::string out_;
+    char* at_;
+};
+
+std::string Counted(std::string_view key, std::size_t count)
+{
+    Writer out(32);
+    out.number(key, static_cast<std::int64_t>(count));
+    return std::move(out.bytes());
+}
+
+std::string EncodeLines(const Tracker& tracker)
+{
+    const std::string head = Counted("lines", static_cast<std::size_t>(tracker.LineCount()));
+    std::size_t size = head.size();
+    tracker.Roster().ForEach([&](const std::string& line) { size += line.size() + Packer::kRoom; });
+    Packer out(size);
+    out.raw(head);
+    tracker.Roster().ForEach([&](const std::string& line) { out.counted(line); });
+    return out.done();
+}
+
+// An order's names, without its count.
+std::string EncodeNames(const Order& order)
+{
+    std::size_t size = 0;
+    for (const auto& name : order)
+        size += name.size() + Packer::kRoom;
+    Packer out(size);
+    for (const auto& name : order)
         out.counted(name);
-    out.number("order-lines", static_cast<std::int64_t>(tracker.PhaseOrderLines().size()));
-    for (const int line : tracker.PhaseOrderLines())
-        out.number("", line);
-    out.number("previous", static_cast<std::int64_t>(tracker.PreviousOrder().size()));
-    for (const auto& name : tracker.PreviousOrder())
-        out.counted(name);
-    // Only those with any state: most of a roster has none.
-    std::int64_t marked = 0;
-    for (const Combatant& c : state.combatants)
-        marked += c == Combatant{} ? 0 : 1;
-    out.number("combatants", marked);
-    for (std::size_t i = 0; i < state.combatants.size(); ++i)
-        if (!(state.combatants[i] == Combatant{}))
-            EncodeCombatant(out, static_cast<int>(i), state.combatants[i]);
-    std::string& bytes = out.bytes();
-    std::array<char, 16> crc{};
-    std::snprintf(crc.data(), crc.size(), "end %08x\n", Crc32(bytes));
-    bytes += crc.data();
-    return std::move(bytes);
+    return out.done();
+}
+
+std::string EncodeOrderLines(const std::vector<int>& lines)
+{
+    const std::string head = Counted("order-lines", lines.size());
+    Packer out(lines.size() * Packer::kRoom + head.size());
+    out.raw(head);
+    for (const int line : lines)
+        out.number(line);
+    return out.done();
+}
+
+std::string EncodeCombat(const Tracker& tracker)
+{
+    // Only those with any state; after a few phases that is most of those
+    // who act, so each is packed straight into its room.
+    const auto& combatants = tracker.Combat().Current().combatants;
+    std::vector<int> marked;
+    std::size_t size = 32;
+    for (std::size_t i = 0; i < combatants.size(); ++i)
+        if (combatants[i].Marked()) {
+            marked.push_back(static_cast<int>(i));
+            size += 2 * Packer::kRoom + kPhases + 8;
+            for (const Note& note : combatants[i].notes)
+                size += note.text.size() + 2 * Packer::kRoom;
+        }
+    const std::string head = Counted("combatants", marked.size());
+    Packer out(size + head.size());
+    out.raw(head);
+    for (const int line : marked) {
+        const Combatant& c = combatants[static_cast<std::size_t>(line)];
+        out.digits(line);
+        std::array<char, 8 + kPhases + 3> fields{};
+        std::size_t k = 0;
+        fields[k++] = ' ';
+        for (const bool flag : {c.acted, c.holding, c.abortNext, c.aborted, c.stunNext, c.recovering, c.out, c.hidden})
+            fields[k++] = flag ? '1' : '0';
+        fields[k++] = ' ';
+        for (const Deed deed : c.past)
+            fields[k++] = static_cast<char>('0' + static_cast<int>(deed));
+        fields[k++] = ' ';
+        out.raw(std::string_view(fields.data(), k));
+        out.number(static_cast<std::int64_t>(c.notes.size()));
+        for (const Note& note : c.notes) {
+            out.digits(note.phasesLeft);
+            out.raw(note.ended ? " 1 " : " 0 ");
+            out.counted(note.text);
+        }
+    }
+    return out.done();
+}
+
+std::string Trailer(const std::vector<std::shared_ptr<const std::string>>& parts)
+{
+    std::uint32_t crc = 0;
+    bool first = true;
+    for (const auto& part : parts) {
+        crc = Crc32(*part, first ? 0 : crc);
+        first = false;
+    }
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "end %08x\n", crc);
+    return text.data();
+}
+
+using Piece = std::shared_ptr<const std::string>;
+
+Piece MakePart(std::string bytes)
+{
+    return std::make_shared<const std::string>(std::move(bytes));
+}
+
+// The parts in the journal's order: head, lines, the order's count, its
+// names, its lines, the order before's count and names, the combat.
+enum PartIndex {
+    kHeadPart,
+    kLinesPart,
+    kOrderCount,
+    kOrderNames,
+    kOrderLines,
+    kPreviousCount,
+    kPreviousNames,
+    kCombatPart,
+    kParts
+};
+
+std::vector<Piece> Sections(const Session& session, std::int64_t written, bool clean, bool withTime)
+{
+    const Tracker& tracker = session.tracker();
+    std::vector<Piece> parts(kParts);
+    parts[kHeadPart] = MakePart(EncodeHead(session, written, clean, withTime));
+    parts[kLinesPart] = MakePart(EncodeLines(tracker));
+    parts[kOrderCount] = MakePart(Counted("order", tracker.PhaseOrder().size()));
+    parts[kOrderNames] = MakePart(EncodeNames(tracker.PhaseOrder()));
+    parts[kOrderLines] = MakePart(EncodeOrderLines(tracker.PhaseOrderLines()));
+    parts[kPreviousCount] = MakePart(Counted("previous", tracker.PreviousOrder().size()));
+    parts[kPreviousNames] = MakePart(EncodeNames(tracker.PreviousOrder()));
+    parts[kCombatPart] = MakePart(EncodeCombat(tracker));
+    return parts;
+}
+
+std::string Joined(const std::vector<std::shared_ptr<const std::string>>& parts)
+{
+    std::size_t size = kTrailer;
+    for (const auto& part : parts)
+        size += part->size();
+    std::string bytes;
+    bytes.reserve(size);
+    for (const auto& part : parts)
+        bytes += *part;
+    bytes += Trailer(parts);
+    return bytes;
 }
 
 // Reads a record's fields in turn; the first thing out of place ends it.
@@ -265,14 +401,25 @@ QString ReasonOf(const FileError& failure)
 
 } // namespace
 
+std::vector<std::shared_ptr<const std::string>> JournalSections(
+    const Session& session, std::int64_t written, bool clean)
+{
+    return Sections(session, written, clean, true);
+}
+
+std::string JoinedRecord(const std::vector<std::shared_ptr<const std::string>>& parts)
+{
+    return Joined(parts);
+}
+
 std::string EncodeSession(const Session& session, std::int64_t written, bool clean)
 {
-    return Encode(session, written, clean, true);
+    return Joined(Sections(session, written, clean, true));
 }
 
 std::string SessionDigest(const Session& session)
 {
-    const std::string bytes = Encode(session, 0, false, false);
+    const std::string bytes = Joined(Sections(session, 0, false, false));
     std::array<char, 32> digest{};
     std::snprintf(digest.data(), digest.size(), "%08x-%zu", Crc32(bytes), bytes.size());
     return digest.data();
@@ -362,15 +509,15 @@ void JournalWriter::setListener(std::function<void(const std::optional<FileError
     listener_ = std::move(listener);
 }
 
-void JournalWriter::put(std::string bytes)
+void JournalWriter::put(Parts parts)
 {
     if (!thread_.joinable()) {
-        write(bytes);
+        write(parts);
         return;
     }
     {
         const std::lock_guard lock(mutex_);
-        waiting_ = std::move(bytes);
+        waiting_ = std::move(parts);
     }
     wake_.notify_all();
 }
@@ -389,23 +536,23 @@ void JournalWriter::run()
         wake_.wait(lock, [this] { return waiting_ || stopping_; });
         if (!waiting_)
             return;
-        std::string bytes = std::move(*waiting_);
+        Parts parts = std::move(*waiting_);
         waiting_.reset();
         writing_ = true;
         lock.unlock();
-        write(bytes);
+        write(parts);
         lock.lock();
         writing_ = false;
         done_.notify_all();
     }
 }
 
-void JournalWriter::write(const std::string& bytes)
+void JournalWriter::write(const Parts& parts)
 {
     std::optional<FileError> failure;
     try {
         // A warning that the folder did not sync leaves the journal in place.
-        (void)ReplaceFile(path_, bytes, Links::Refuse);
+        (void)ReplaceFile(path_, Joined(parts), Links::Refuse);
     } catch (const FileError& error) {
         failure = error;
     }
@@ -567,13 +714,16 @@ SessionJournal::SessionJournal(
     } catch (const FileError& failure) {
         QTimer::singleShot(0, this, [this, failure] { written(failure); });
     }
-    for (auto signal : {&Session::turnChanged, &Session::rosterReset, &Session::fileNameChanged})
-        connect(&session_, signal, this, &SessionJournal::schedule);
-    connect(&session_, &Session::combatChanged, this, &SessionJournal::schedule);
-    connect(&session_, &Session::savedChanged, this, &SessionJournal::schedule);
-    connect(&session_, &Session::linesInserted, this, &SessionJournal::schedule);
-    connect(&session_, &Session::linesRemoved, this, &SessionJournal::schedule);
-    connect(&session_, &Session::lineReplaced, this, &SessionJournal::schedule);
+    // Each change re-records only the parts it touched: a mark on a full
+    // roster costs the combat's part, not the roster's.
+    connect(&session_, &Session::turnChanged, this, [this] { touch(kOrders | kPrevious | kCombat); });
+    connect(&session_, &Session::rosterReset, this, [this] { touch(kAll); });
+    connect(&session_, &Session::fileNameChanged, this, [this] { touch(0); });
+    connect(&session_, &Session::savedChanged, this, [this] { touch(0); });
+    connect(&session_, &Session::combatChanged, this, [this] { touch(kCombat); });
+    connect(&session_, &Session::linesInserted, this, [this] { touch(kLines | kOrders | kCombat); });
+    connect(&session_, &Session::linesRemoved, this, [this] { touch(kLines | kOrders | kCombat); });
+    connect(&session_, &Session::lineReplaced, this, [this] { touch(kLines); });
 }
 
 SessionJournal::~SessionJournal()
@@ -585,6 +735,12 @@ SessionJournal::~SessionJournal()
         writer_->flush();
 }
 
+void SessionJournal::touch(unsigned parts)
+{
+    changed_ |= parts;
+    schedule();
+}
+
 void SessionJournal::schedule()
 {
     if (!ended_ && writer_ && !timer_->isActive())
@@ -594,8 +750,43 @@ void SessionJournal::schedule()
 void SessionJournal::record()
 {
     timer_->stop();
-    if (writer_)
-        writer_->put(EncodeSession(session_, QDateTime::currentSecsSinceEpoch(), false));
+    if (!writer_)
+        return;
+    const Tracker& tracker = session_.tracker();
+    const auto now = QDateTime::currentSecsSinceEpoch();
+    if (parts_.empty()) {
+        parts_ = JournalSections(session_, now, false);
+    } else {
+        parts_[kHeadPart] = MakePart(EncodeHead(session_, now, false, true));
+        if ((changed_ & kLines) != 0)
+            parts_[kLinesPart] = MakePart(EncodeLines(tracker));
+        if ((changed_ & kOrders) != 0)
+            parts_[kOrderLines] = MakePart(EncodeOrderLines(tracker.PhaseOrderLines()));
+        if ((changed_ & kCombat) != 0)
+            parts_[kCombatPart] = MakePart(EncodeCombat(tracker));
+    }
+    // An order is put in bytes once: at a Next Phase the order before is
+    // the order of the phase before, and a step back brings both back.
+    const auto names = [&](std::uint64_t id, const Order& order) {
+        for (const auto& [known, part] : names_)
+            if (known == id)
+                return Piece(part);
+        Piece part = MakePart(EncodeNames(order));
+        names_.insert(names_.begin(), std::pair(id, part));
+        return part;
+    };
+    if (orderIds_ != std::pair(tracker.PhaseOrderId(), tracker.PreviousOrderId())) {
+        parts_[kOrderCount] = MakePart(Counted("order", tracker.PhaseOrder().size()));
+        parts_[kOrderNames] = names(tracker.PhaseOrderId(), tracker.PhaseOrder());
+        parts_[kPreviousCount] = MakePart(Counted("previous", tracker.PreviousOrder().size()));
+        parts_[kPreviousNames] = names(tracker.PreviousOrderId(), tracker.PreviousOrder());
+        orderIds_ = {tracker.PhaseOrderId(), tracker.PreviousOrderId()};
+        // The names kept are those of the last few orders only.
+        if (names_.size() > 4)
+            names_.resize(4);
+    }
+    changed_ = 0;
+    writer_->put(parts_);
 }
 
 void SessionJournal::flush()
@@ -616,7 +807,7 @@ void SessionJournal::end()
     const bool resumable
         = session_.tracker().Combat().InProgress() && session_.isSaved() && !session_.fileName().empty();
     if (resumable)
-        writer_->put(EncodeSession(session_, QDateTime::currentSecsSinceEpoch(), true));
+        writer_->put(JournalSections(session_, QDateTime::currentSecsSinceEpoch(), true));
     writer_->flush();
     writer_.reset();
     if (!resumable)

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 class QTimer;
@@ -36,6 +37,12 @@ struct JournalRecord {
     Tracker::TurnState turn;
 };
 
+// The record in its parts: the head (the file, the phase, the turn), the
+// lines, the order, the order before, the combat; the record is them joined
+// with a checksum after them.
+std::vector<std::shared_ptr<const std::string>> JournalSections(
+    const Session& session, std::int64_t written, bool clean);
+std::string JoinedRecord(const std::vector<std::shared_ptr<const std::string>>& parts);
 // The record's bytes, in the journal's format (see the README): every field
 // length-counted, so any byte of a line or a name goes through, and a
 // checksum at the end.
@@ -55,6 +62,8 @@ inline constexpr std::size_t kMaxJournalBytes = std::size_t{64} * 1024 * 1024;
 // record waiting is written. Inline, it writes as it is given records.
 class JournalWriter {
 public:
+    // A record in parts, joined and checksummed on the writing thread.
+    using Parts = std::vector<std::shared_ptr<const std::string>>;
     enum class Threading { Own, Inline };
     JournalWriter(FileName path, Threading threading);
     ~JournalWriter();
@@ -63,7 +72,7 @@ public:
 
     const FileName& path() const { return path_; }
     // The record to write next; one still waiting is dropped for it.
-    void put(std::string bytes);
+    void put(Parts parts);
     // Until what was put is written, or failed.
     void flush();
     // Told after each write, on the writing thread: the failure, if any.
@@ -71,13 +80,13 @@ public:
 
 private:
     void run();
-    void write(const std::string& bytes);
+    void write(const Parts& parts);
 
     FileName path_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    std::optional<std::string> waiting_;
+    std::optional<Parts> waiting_;
     bool writing_ = false;
     bool stopping_ = false;
     std::function<void(const std::optional<FileError>&)> listener_;
@@ -141,6 +150,9 @@ public:
     void end();
     // Records the session now, and waits until it is written.
     void flush();
+    // Records the session now: what the timer does a tenth of a second
+    // after a change; the writing is left to the writer.
+    void record();
 
 signals:
     // The journal could not be written, said once.
@@ -148,9 +160,16 @@ signals:
 
 private:
     void schedule();
-    void record();
     void written(const std::optional<FileError>& failure);
+    void touch(unsigned parts);
 
+    // The parts last recorded, and which of them changed since.
+    enum Part : unsigned { kLines = 1, kOrders = 2, kPrevious = 4, kCombat = 8, kAll = 15 };
+    JournalWriter::Parts parts_;
+    unsigned changed_ = kAll;
+    // The names of the orders last recorded, by the order's id.
+    std::vector<std::pair<std::uint64_t, std::shared_ptr<const std::string>>> names_;
+    std::pair<std::uint64_t, std::uint64_t> orderIds_{0, 0};
     Session& session_;
     JournalShelf& shelf_;
     std::unique_ptr<JournalWriter> writer_;

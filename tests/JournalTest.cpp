@@ -26,6 +26,7 @@
 #include <QUndoStack>
 #include <QtTest>
 #include <fcntl.h>
+#include <random>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -109,6 +110,74 @@ private slots:
         QCOMPARE(SessionDigest(back), SessionDigest(session));
         QVERIFY(!back.isSaved());
         QCOMPARE(back.history()->count(), 0);
+    }
+
+    // The journal re-records only the parts a change touched: after every
+    // kind of change, what it holds is the session as it is.
+    void theJournalFollowsEveryKindOfChange()
+    {
+        QTemporaryDir dir;
+        const QString a = WriteFile(dir, "a.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n");
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, JournalWriter::Threading::Inline);
+        std::mt19937 gen(5);
+        const auto below = [&](int n) { return n <= 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(n)); };
+        const QStringList kinds = {"add", "delete", "edit", "acted", "hold", "abort", "stun", "out", "hide", "note",
+            "next", "reset", "toggle", "undo", "redo", "load", "save"};
+        for (int step = 0; step < 400; ++step) {
+            const QString kind = kinds[below(static_cast<int>(kinds.size()))];
+            const int lines = session.tracker().LineCount();
+            const int line = below(lines);
+            try {
+                if (kind == "add" || lines == 0)
+                    session.addCharacter("C" + std::to_string(step), 1 + below(12), 1 + below(255));
+                else if (kind == "delete")
+                    session.deleteCharacter(line);
+                else if (kind == "edit")
+                    session.editCharacter(line, "E" + std::to_string(step), 1 + below(12), 1 + below(255));
+                else if (kind == "acted")
+                    session.markActed(line);
+                else if (kind == "hold")
+                    session.hold(line);
+                else if (kind == "abort")
+                    session.abortAction(line);
+                else if (kind == "stun")
+                    session.stun(line);
+                else if (kind == "out")
+                    session.setOut(line, below(2) == 0);
+                else if (kind == "hide")
+                    session.setHidden(line, below(2) == 0);
+                else if (kind == "note")
+                    session.addNote(line, "N", below(3));
+                else if (kind == "next")
+                    session.nextPhase();
+                else if (kind == "reset")
+                    session.resetPhase();
+                else if (kind == "toggle")
+                    session.togglePrevious();
+                else if (kind == "undo")
+                    session.undo();
+                else if (kind == "redo")
+                    session.redo();
+                else if (kind == "load")
+                    (void)session.load(Bytes(a));
+                else
+                    (void)session.save(Bytes(dir.filePath("s.orv")));
+            } catch (...) {
+                // Refused; nothing changed.
+            }
+            journal.flush();
+            auto record = DecodeJournal(Read(shelf.own()), nullptr);
+            QVERIFY(record);
+            Session back(std::make_unique<ScriptedRandom>());
+            back.start(std::nullopt);
+            const bool saved = record->saved;
+            back.restore(std::move(*record), saved);
+            QVERIFY2(SessionDigest(back) == SessionDigest(session),
+                qPrintable(QString("after %1 at %2").arg(kind).arg(step)));
+        }
     }
 
     // Cut short at every byte or with any byte changed, a journal gives
