@@ -17,6 +17,11 @@ if [ -z "${ORVANEL_INSIDE_SCREENS:-}" ]; then
     ORVANEL_INSIDE_SCREENS=1 exec xvfb-run -a -s "-noreset -screen 0 3200x1080x24" sh "$0" "$@"
 fi
 test=$1
+# Under AddressSanitizer: the X keyboard library hands strndup names without
+# a terminating NUL, which strict string checks take for an overflow of ours.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:strict_string_checks=0"
+fi
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" QT_QPA_PLATFORM=xcb
