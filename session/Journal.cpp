@@ -643,7 +643,7 @@ FileName JournalShelf::own()
     if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder_))))
         throw FileError(QObject::tr("the folder %1 cannot be made").arg(DisplayName(folder_)));
     ::chmod(folder_.c_str(), 0700);
-    const FileName journal = folder_ + "/" + std::to_string(::getpid()) + "-"
+    FileName journal = folder_ + "/" + std::to_string(::getpid()) + "-"
         + std::to_string(QDateTime::currentMSecsSinceEpoch()) + ".journal";
     const int lock = TakeLock(journal);
     if (lock < 0)
@@ -656,7 +656,6 @@ void JournalShelf::adopt(Left left)
 {
     release(own_);
     own_ = std::move(left);
-    left.lock = -1;
 }
 
 void JournalShelf::remove(Left& left)
@@ -670,9 +669,12 @@ void JournalShelf::remove(Left& left)
 
 FileName JournalShelf::setAside(Left& left)
 {
-    const FileName aside = left.journal + ".damaged";
-    System().Rename(left.journal.c_str(), aside.c_str());
-    System().Unlink(LockOf(left.journal).c_str());
+    FileName aside = left.journal + ".damaged";
+    // Where it could not be moved aside, it is kept where it is.
+    if (System().Rename(left.journal.c_str(), aside.c_str()) != 0)
+        aside = left.journal;
+    else
+        System().Unlink(LockOf(left.journal).c_str());
     release(left);
     return aside;
 }
