@@ -639,10 +639,18 @@ FileName JournalShelf::own()
 {
     if (!own_.journal.empty())
         return own_.journal;
-    // The folder is the user's alone.
-    if (!QDir().mkpath(QFile::decodeName(QByteArray::fromStdString(folder_))))
-        throw FileError(QObject::tr("the folder %1 cannot be made").arg(DisplayName(folder_)));
-    ::chmod(folder_.c_str(), 0700);
+    // The folder and those above it, made as the bytes name them; the
+    // journal's own folder is the user's alone.
+    for (std::size_t slash = folder_.find('/', 1);; slash = folder_.find('/', slash + 1)) {
+        const FileName part = folder_.substr(0, slash);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
+        if (slash == FileName::npos)
+            break;
+    }
+    struct stat info { };
+    if (::stat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw FileError(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
     FileName journal = folder_ + "/" + std::to_string(::getpid()) + "-"
         + std::to_string(QDateTime::currentMSecsSinceEpoch()) + ".journal";
     const int lock = TakeLock(journal);

@@ -412,6 +412,14 @@ private slots:
         QVERIFY(order->index(1, 0).data(Qt::DecorationRole).isValid());
         QCOMPARE(order->index(0, 0).data(Qt::AccessibleTextRole).toString(), QString("Dov, holds"));
         QVERIFY(!order->index(2, 0).data(Qt::DecorationRole).isValid());
+        // One hidden from the players is marked so there, as on the board.
+        QCOMPARE(order->index(2, 0).data().toString(), QString("Ash"));
+        table->setCurrentIndex(chart->index(rowOf("Ash"), 0));
+        key(Qt::Key_V);
+        QCOMPARE(order->index(2, 0).data(Qt::AccessibleTextRole).toString(), QString("Ash, hidden from the players"));
+        QVERIFY(order->index(2, 0).data(Qt::DecorationRole).isValid());
+        key(Qt::Key_V);
+        QVERIFY(!order->index(2, 0).data(Qt::DecorationRole).isValid());
         // Ctrl+N steps on; the turn counts on from phase 12.
         key(Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 2"));

@@ -30,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSize>
 
 namespace orvanel {
 
@@ -76,6 +77,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     orderList_->setObjectName(QStringLiteral("orderList"));
     orderList_->setGeometry(8, 24, 193, 281);
     orderList_->setModel(orderModel_);
+    orderList_->setIconSize(QSize(OrderModel::kMarksWidth, 12));
     orderList_->setAccessibleName(QStringLiteral("Order"));
     orderList_->setAccessibleDescription(
         QStringLiteral("Who acts in this phase; select to switch to the order before"));

@@ -38,24 +38,38 @@ QVariant NameData(std::string_view name, int role)
     }
 }
 
-// A small check mark beside a name, drawn in the list's text colour.
-QIcon DoneMark()
+// The marks beside a name: a check mark for one not due any more, a
+// crossed-out eye for one hidden from the players; drawn in the list's text
+// colour, and drawn anew when the desktop turns dark or light.
+QIcon Marks(bool done, bool hidden)
 {
-    // Drawn in the palette's text colour, and drawn anew when the desktop
-    // turns dark or light.
     static QColor drawnIn;
-    static QIcon mark;
+    static QIcon marks[2][2];
     const QColor ink = QGuiApplication::palette().color(QPalette::Text);
-    if (mark.isNull() || ink != drawnIn) {
-        QPixmap pixmap(12, 12);
+    if (ink != drawnIn) {
+        for (auto& row : marks)
+            for (auto& icon : row)
+                icon = QIcon();
+        drawnIn = ink;
+    }
+    QIcon& mark = marks[done ? 1 : 0][hidden ? 1 : 0];
+    if (mark.isNull()) {
+        QPixmap pixmap(OrderModel::kMarksWidth, 12);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(ink, 2));
-        painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(5, 9), QPointF(10, 2)}));
+        if (done)
+            painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(5, 9), QPointF(10, 2)}));
+        if (hidden) {
+            painter.setPen(QPen(ink, 1.5));
+            painter.drawEllipse(QRectF(13.5, 3.5, 9, 5));
+            painter.drawEllipse(QRectF(16.5, 4.5, 3, 3));
+            painter.setPen(QPen(ink, 2));
+            painter.drawLine(QPointF(14, 11), QPointF(22, 1));
+        }
         painter.end();
         mark = QIcon(pixmap);
-        drawnIn = ink;
     }
     return mark;
 }
@@ -102,20 +116,34 @@ QString OrderModel::doneWord(int row) const
     return deed == Deed::Acts ? QString() : DeedWord(deed);
 }
 
+bool OrderModel::isHidden(int row) const
+{
+    const Tracker& tracker = session_.tracker();
+    if (tracker.ShowingPrevious() || row >= static_cast<int>(tracker.PhaseOrderLines().size()))
+        return false;
+    const int line = tracker.PhaseOrderLines()[static_cast<std::size_t>(row)];
+    return line < tracker.Combat().Count() && tracker.Combat().At(line).hidden;
+}
+
 QVariant OrderModel::data(const QModelIndex& index, int role) const
 {
     const auto& order = session_.tracker().ShownOrder();
     if (!index.isValid() || index.row() >= rows_ || index.row() >= static_cast<int>(order.size()))
         return {};
-    // Who is not due any more has a mark beside the name, which a screen
-    // reader reads with it: "Dov, acted".
+    // Who is not due any more has a mark beside the name, and so has one
+    // hidden from the players; a screen reader reads them with it: "Dov,
+    // acted, hidden from the players".
     if (role == Qt::DecorationRole || role == Qt::AccessibleTextRole) {
         const QString done = doneWord(index.row());
-        if (role == Qt::AccessibleTextRole)
-            return done.isEmpty()
-                ? ToQString(order[static_cast<std::size_t>(index.row())])
-                : ToQString(order[static_cast<std::size_t>(index.row())]) + QStringLiteral(", ") + done;
-        return done.isEmpty() ? QVariant() : QVariant(DoneMark());
+        const bool hidden = isHidden(index.row());
+        if (role == Qt::DecorationRole)
+            return done.isEmpty() && !hidden ? QVariant() : QVariant(Marks(!done.isEmpty(), hidden));
+        QString text = ToQString(order[static_cast<std::size_t>(index.row())]);
+        if (!done.isEmpty())
+            text += QStringLiteral(", ") + done;
+        if (hidden)
+            text += tr(", hidden from the players");
+        return text;
     }
     return NameData(order[static_cast<std::size_t>(index.row())], role);
 }

@@ -17,6 +17,8 @@ class OrderModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
+    // The marks beside a name, done and hidden, side by side.
+    static constexpr int kMarksWidth = 24;
     explicit OrderModel(const Session& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -28,6 +30,7 @@ private:
     // What the character of a row did in this phase, when it is not due any
     // more ("acted"); empty otherwise.
     QString doneWord(int row) const;
+    bool isHidden(int row) const;
 
     const Session& session_;
     int rows_ = 0;
