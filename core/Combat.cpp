@@ -11,9 +11,8 @@ namespace orvanel {
 bool Combatant::Marked() const
 {
     // Field by field: asked of every line of a full roster at once.
-    if (acted || holding || abortNext || aborted || stunNext || recovering || out || hidden || !notes.empty())
-        return true;
-    return std::any_of(past.begin(), past.end(), [](Deed deed) { return deed != Deed::None; });
+    return acted || holding || abortNext || aborted || stunNext || recovering || out || hidden || !notes.empty()
+        || past != decltype(past){};
 }
 
 bool Combat::ActsNow(int line) const

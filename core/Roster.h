@@ -53,6 +53,17 @@ public:
                 visit(line);
     }
 
+    // The same for count lines from first on, which must be in the roster.
+    template <class F> void ForEachIn(int first, int count, F&& visit) const
+    {
+        if (count <= 0)
+            return;
+        Place p = Locate(first);
+        for (std::size_t b = p.block; b < blocks_.size() && count > 0; ++b, p.offset = 0)
+            for (std::size_t i = p.offset; i < blocks_[b].size() && count > 0; ++i, --count)
+                visit(blocks_[b][i]);
+    }
+
 private:
     struct Place {
         std::size_t block;

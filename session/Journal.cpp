@@ -116,6 +116,7 @@ public:
     }
     void counted(std::string_view bytes)
     {
+        room(bytes.size() + kDigits + 2);
         at_ = std::to_chars(at_, at_ + kDigits, bytes.size()).ptr;
         *at_++ = ' ';
         std::memcpy(at_, bytes.data(), bytes.size());
@@ -124,25 +125,50 @@ public:
     }
     void raw(std::string_view bytes)
     {
+        room(bytes.size());
         std::memcpy(at_, bytes.data(), bytes.size());
         at_ += bytes.size();
     }
-    void digits(std::int64_t value) { at_ = std::to_chars(at_, at_ + kDigits, value).ptr; }
+    void digits(std::int64_t value)
+    {
+        room(kDigits);
+        at_ = std::to_chars(at_, at_ + kDigits, value).ptr;
+    }
     void number(std::int64_t value)
     {
         digits(value);
         *at_++ = '\n';
     }
+    // Room for n bytes to be written at the pointer returned, then put()
+    // with where they ended.
+    char* take(std::size_t n)
+    {
+        room(n);
+        return at_;
+    }
+    void put(char* end) { at_ = end; }
     std::string done()
     {
         out_.resize(static_cast<std::size_t>(at_ - out_.data()));
         return std::move(out_);
     }
-    // The room an entry takes at most besides its bytes.
-    static constexpr std::size_t kRoom = 24;
+    // The room an entry takes besides its bytes, as a rule: a count or
+    // number of ten digits at most, then a space or a line's end, and for
+    // counted bytes their line's end. Past what was foreseen it grows.
+    static constexpr std::size_t kRoom = 12;
 
 private:
     static constexpr std::size_t kDigits = 20;
+
+    void room(std::size_t wanted)
+    {
+        const auto used = static_cast<std::size_t>(at_ - out_.data());
+        if (out_.size() - used >= wanted + 1)
+            return;
+        out_.resize(2 * out_.size() + wanted + 1);
+        at_ = out_.data() + used;
+    }
+
     std::string out_;
     char* at_;
 };
@@ -197,27 +223,29 @@ std::string EncodeCombat(const Tracker& tracker)
     for (std::size_t i = 0; i < combatants.size(); ++i)
         if (combatants[i].Marked()) {
             marked.push_back(static_cast<int>(i));
-            size += 2 * Packer::kRoom + kPhases + 8;
+            // The line, the flags and deeds with their spaces, the notes' count.
+            size += Packer::kRoom + 8 + kPhases + 3 + Packer::kRoom;
             for (const Note& note : combatants[i].notes)
-                size += note.text.size() + 2 * Packer::kRoom;
+                size += Packer::kRoom + 3 + Packer::kRoom + note.text.size();
         }
     const std::string head = Counted("combatants", marked.size());
     Packer out(size + head.size());
     out.raw(head);
     for (const int line : marked) {
         const Combatant& c = combatants[static_cast<std::size_t>(line)];
-        out.digits(line);
-        std::array<char, 8 + kPhases + 3> fields{};
-        std::size_t k = 0;
-        fields[k++] = ' ';
+        // Written in place: most of a full roster after a few phases.
+        char* at = out.take(Packer::kRoom + 8 + kPhases + 3 + Packer::kRoom);
+        at = std::to_chars(at, at + 10, line).ptr;
+        *at++ = ' ';
         for (const bool flag : {c.acted, c.holding, c.abortNext, c.aborted, c.stunNext, c.recovering, c.out, c.hidden})
-            fields[k++] = flag ? '1' : '0';
-        fields[k++] = ' ';
+            *at++ = flag ? '1' : '0';
+        *at++ = ' ';
         for (const Deed deed : c.past)
-            fields[k++] = static_cast<char>('0' + static_cast<int>(deed));
-        fields[k++] = ' ';
-        out.raw(std::string_view(fields.data(), k));
-        out.number(static_cast<std::int64_t>(c.notes.size()));
+            *at++ = static_cast<char>('0' + static_cast<int>(deed));
+        *at++ = ' ';
+        at = std::to_chars(at, at + 10, c.notes.size()).ptr;
+        *at++ = '\n';
+        out.put(at);
         for (const Note& note : c.notes) {
             out.digits(note.phasesLeft);
             out.raw(note.ended ? " 1 " : " 0 ");
@@ -727,13 +755,84 @@ SessionJournal::SessionJournal(
     // Each change re-records only the parts it touched: a mark on a full
     // roster costs the combat's part, not the roster's.
     connect(&session_, &Session::turnChanged, this, [this] { touch(kOrders | kPrevious | kCombat); });
-    connect(&session_, &Session::rosterReset, this, [this] { touch(kAll); });
+    connect(&session_, &Session::rosterReset, this, [this] {
+        runsAnew();
+        touch(kAll);
+    });
     connect(&session_, &Session::fileNameChanged, this, [this] { touch(0); });
     connect(&session_, &Session::savedChanged, this, [this] { touch(0); });
     connect(&session_, &Session::combatChanged, this, [this] { touch(kCombat); });
-    connect(&session_, &Session::linesInserted, this, [this] { touch(kLines | kOrders | kCombat); });
-    connect(&session_, &Session::linesRemoved, this, [this] { touch(kLines | kOrders | kCombat); });
-    connect(&session_, &Session::lineReplaced, this, [this] { touch(kLines); });
+    connect(&session_, &Session::linesInserted, this, [this](int first, int last) {
+        runsInserted(first, last);
+        touch(kLines | kOrders | kCombat);
+    });
+    connect(&session_, &Session::linesRemoved, this, [this](int first, int last) {
+        runsRemoved(first, last);
+        touch(kLines | kOrders | kCombat);
+    });
+    connect(&session_, &Session::lineReplaced, this, [this](int line) {
+        runChanged(line);
+        touch(kLines);
+    });
+    runsAnew();
+}
+
+namespace {
+
+// Lines a run holds when made; one grown to twice that is made anew.
+constexpr int kRunLines = 256;
+
+} // namespace
+
+void SessionJournal::runsAnew()
+{
+    runs_.clear();
+    for (int left = session_.tracker().LineCount(); left > 0; left -= kRunLines)
+        runs_.push_back({std::min(left, kRunLines), nullptr});
+}
+
+void SessionJournal::runsInserted(int first, int last)
+{
+    // Into the run that holds the line before them, or the first.
+    int start = 0;
+    for (Run& run : runs_) {
+        if (first <= start + run.count) {
+            run.count += last - first + 1;
+            run.bytes.reset();
+            return;
+        }
+        start += run.count;
+    }
+    runs_.push_back({last - first + 1, nullptr});
+}
+
+void SessionJournal::runsRemoved(int first, int last)
+{
+    // The indices are those before the removal, as the runs still count.
+    int start = 0;
+    for (Run& run : runs_) {
+        const int end = start + run.count;
+        const int from = std::max(first, start);
+        const int to = std::min(last + 1, end);
+        if (from < to) {
+            run.count -= to - from;
+            run.bytes.reset();
+        }
+        start = end;
+    }
+    std::erase_if(runs_, [](const Run& run) { return run.count == 0; });
+}
+
+void SessionJournal::runChanged(int line)
+{
+    int start = 0;
+    for (Run& run : runs_) {
+        if (line < start + run.count) {
+            run.bytes.reset();
+            return;
+        }
+        start += run.count;
+    }
 }
 
 SessionJournal::~SessionJournal()
@@ -768,8 +867,6 @@ void SessionJournal::record()
         parts_ = JournalSections(session_, now, false);
     } else {
         parts_[kHeadPart] = MakePart(EncodeHead(session_, now, false, true));
-        if ((changed_ & kLines) != 0)
-            parts_[kLinesPart] = MakePart(EncodeLines(tracker));
         if ((changed_ & kOrders) != 0)
             parts_[kOrderLines] = MakePart(EncodeOrderLines(tracker.PhaseOrderLines()));
         if ((changed_ & kCombat) != 0)
@@ -796,7 +893,36 @@ void SessionJournal::record()
             names_.resize(4);
     }
     changed_ = 0;
-    writer_->put(parts_);
+
+    // The lines, run by run; a run grown large is cut anew.
+    int counted = 0;
+    for (const Run& run : runs_)
+        counted += run.count;
+    if (counted != tracker.LineCount())
+        runsAnew();
+    for (std::size_t i = 0; i < runs_.size(); ++i)
+        if (runs_[i].count > 2 * kRunLines) {
+            const int rest = runs_[i].count - kRunLines;
+            runs_[i] = {kRunLines, nullptr};
+            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, Run{rest, nullptr});
+        }
+    JournalWriter::Parts parts
+        = {parts_[kHeadPart], MakePart(Counted("lines", static_cast<std::size_t>(tracker.LineCount())))};
+    int start = 0;
+    for (Run& run : runs_) {
+        if (!run.bytes) {
+            std::size_t size = 0;
+            tracker.Roster().ForEachIn(
+                start, run.count, [&](const std::string& line) { size += line.size() + Packer::kRoom; });
+            Packer out(size);
+            tracker.Roster().ForEachIn(start, run.count, [&](const std::string& line) { out.counted(line); });
+            run.bytes = MakePart(out.done());
+        }
+        parts.push_back(run.bytes);
+        start += run.count;
+    }
+    parts.insert(parts.end(), parts_.begin() + kOrderCount, parts_.end());
+    writer_->put(std::move(parts));
 }
 
 void SessionJournal::flush()

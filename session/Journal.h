@@ -165,6 +165,19 @@ private:
 
     // The parts last recorded, and which of them changed since.
     enum Part : unsigned { kLines = 1, kOrders = 2, kPrevious = 4, kCombat = 8, kAll = 15 };
+    // The roster's lines in runs of a few hundred, each put in bytes anew
+    // only when a line of it changed (bytes empty): an Add on a full roster
+    // re-records one run, not the roster.
+    struct Run {
+        int count = 0;
+        std::shared_ptr<const std::string> bytes;
+    };
+    void runsInserted(int first, int last);
+    void runsRemoved(int first, int last);
+    void runChanged(int line);
+    void runsAnew();
+    std::vector<Run> runs_;
+
     JournalWriter::Parts parts_;
     unsigned changed_ = kAll;
     // The names of the orders last recorded, by the order's id.

@@ -180,6 +180,49 @@ private slots:
         }
     }
 
+    // On a roster of many runs of lines: adds, deletes and edits anywhere,
+    // undone and redone, each recorded as the roster is.
+    void theJournalFollowsTheRosterRunByRun()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back(MakeRosterLine(1 + i % 12, 1 + i % 255, "K" + std::to_string(10000 + i)));
+        session.mutableTracker().AddLines(lines);
+        session.mutableTracker().Recompute();
+        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, JournalWriter::Threading::Inline);
+        std::mt19937 gen(11);
+        for (int step = 0; step < 300; ++step) {
+            const int count = session.tracker().LineCount();
+            const int line = static_cast<int>(gen() % static_cast<unsigned>(count));
+            switch (gen() % 6) {
+            case 0:
+            case 1:
+                // Names spread over the whole roster.
+                session.addCharacter("K" + std::to_string(gen() % 20000), 3, 9);
+                break;
+            case 2:
+                session.deleteCharacter(line);
+                break;
+            case 3:
+                session.editCharacter(line, "K" + std::to_string(gen() % 20000), 4, 8);
+                break;
+            case 4:
+                session.undo();
+                break;
+            default:
+                session.redo();
+            }
+            journal.flush();
+            auto record = DecodeJournal(Read(shelf.own()), nullptr);
+            QVERIFY(record);
+            QCOMPARE(record->lines, session.tracker().Roster().Lines());
+        }
+    }
+
     // Cut short at every byte or with any byte changed, a journal gives
     // nothing, and says why.
     void aDamagedJournalIsNeverLoadedHalf()
