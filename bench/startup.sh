@@ -13,7 +13,11 @@ build=$1
 runs=${2:-25}
 roster=$(mktemp --suffix=.orv)
 full=$(mktemp --suffix=.orv)
-trap 'rm -f "$roster" "$full"' EXIT
+# The runs are killed once timed: their journals go to a folder of their
+# own, and no start finds one to offer back.
+state=$(mktemp -d)
+export XDG_STATE_HOME="$state"
+trap 'rm -f "$roster" "$full"; rm -rf "$state"' EXIT
 lines() { awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "%d %d Character %d\r\n", i % 12 + 1, i % 200 + 1, i }'; }
 lines 100 > "$roster"
 # In roster order, as Save writes it.

@@ -14,9 +14,12 @@ if [ -z "${ORVANEL_INSIDE_SESSION:-}" ]; then
     ORVANEL_INSIDE_SESSION=1 exec xvfb-run -a -s "-screen 0 1024x768x24" \
         dbus-run-session -- sh "$0" "$@"
 fi
+# The program's session journal goes to a folder of the test's own.
+state=$(mktemp -d)
+export XDG_STATE_HOME="$state"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 launcher=$!
-trap 'kill $launcher 2>/dev/null || true' EXIT
+trap 'kill $launcher 2>/dev/null || true; rm -rf "$state"' EXIT
 # The bus is there once its service answers on the session bus.
 i=0
 until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; do
@@ -28,7 +31,7 @@ done
 # comes back to the window a dialog closes over.
 openbox >/dev/null 2>&1 &
 wm=$!
-trap 'kill $launcher $wm 2>/dev/null || true' EXIT
+trap 'kill $launcher $wm 2>/dev/null || true; rm -rf "$state"' EXIT
 sleep 0.5
 # Under AddressSanitizer: the X keyboard library hands strndup names without
 # a terminating NUL, which strict string checks take for an overflow of ours.
