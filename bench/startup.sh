@@ -42,7 +42,7 @@ awk -v a="$fullstart" -v b="$empty" 'BEGIN { printf "full roster vs empty start:
 # Whole process until the window has painted and first waits for the user,
 # an empty start and a full shuffled roster in turn.
 shuffled=$(mktemp --suffix=.orv)
-trap 'rm -f "$roster" "$full" "$shuffled"' EXIT
+trap 'rm -f "$roster" "$full" "$shuffled"; rm -rf "$state"' EXIT
 lines 32767 | awk 'BEGIN { srand(7) } { print rand() "\t" $0 }' | sort -k1,1 | cut -f2- > "$shuffled"
 set -- $("$build/bench/idle_probe" "$runs" "$build/ui/orvanel" --and "$build/ui/orvanel" "$shuffled")
 echo "until the first idle (painted, lists laid out): empty start $1 ms, full shuffled roster $3 ms"
