@@ -240,8 +240,13 @@ std::string EncodeCombat(const Tracker& tracker)
         for (const bool flag : {c.acted, c.holding, c.abortNext, c.aborted, c.stunNext, c.recovering, c.out, c.hidden})
             *at++ = flag ? '1' : '0';
         *at++ = ' ';
-        for (const Deed deed : c.past)
-            *at++ = static_cast<char>('0' + static_cast<int>(deed));
+        // The deeds as digits, twelve at once: this loop is most of a
+        // full roster's record.
+        static_assert(sizeof(Deed) == 1);
+        std::memcpy(at, c.past.data(), kPhases);
+        for (int i = 0; i < kPhases; ++i)
+            at[i] = static_cast<char>(at[i] + '0');
+        at += kPhases;
         *at++ = ' ';
         at = std::to_chars(at, at + 10, c.notes.size()).ptr;
         *at++ = '\n';
