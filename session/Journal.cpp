@@ -440,11 +440,6 @@ std::vector<std::shared_ptr<const std::string>> JournalSections(
     return Sections(session, written, clean, true);
 }
 
-std::string JoinedRecord(const std::vector<std::shared_ptr<const std::string>>& parts)
-{
-    return Joined(parts);
-}
-
 std::string EncodeSession(const Session& session, std::int64_t written, bool clean)
 {
     return Joined(Sections(session, written, clean, true));

@@ -38,11 +38,10 @@ struct JournalRecord {
 };
 
 // The record in its parts: the head (the file, the phase, the turn), the
-// lines, the order, the order before, the combat; the record is them joined
-// with a checksum after them.
+// lines, the order, the order before, the combat; the writer joins them
+// and puts the checksum after them.
 std::vector<std::shared_ptr<const std::string>> JournalSections(
     const Session& session, std::int64_t written, bool clean);
-std::string JoinedRecord(const std::vector<std::shared_ptr<const std::string>>& parts);
 // The record's bytes, in the journal's format (see the README): every field
 // length-counted, so any byte of a line or a name goes through, and a
 // checksum at the end.
