@@ -42,11 +42,9 @@ Deed Combat::Now(int line) const
     return ActsNow(line) ? Deed::Acts : Deed::None;
 }
 
-bool Combat::InProgress() const
+bool Combat::State::InProgress() const
 {
-    return state_.turn > 1 || std::any_of(state_.combatants.begin(), state_.combatants.end(), [](const Combatant& c) {
-        return c.Marked();
-    });
+    return turn > 1 || std::any_of(combatants.begin(), combatants.end(), [](const Combatant& c) { return c.Marked(); });
 }
 
 bool Combat::MarkActed(int line)

@@ -71,6 +71,8 @@ public:
         std::vector<Combatant> combatants;
         int turn = 1;
         bool operator==(const State&) const = default;
+        // Whether any character has any state, or the turn is past 1.
+        bool InProgress() const;
     };
 
     int Turn() const { return state_.turn; }
@@ -83,8 +85,7 @@ public:
     bool Due(int line) const;
     // What it does in the current phase.
     Deed Now(int line) const;
-    // Whether any character has any state, or the turn is past 1.
-    bool InProgress() const;
+    bool InProgress() const { return state_.InProgress(); }
 
     // The rules; each returns false, changing nothing, where it does not
     // apply. A due or holding character acts; a due one may hold.

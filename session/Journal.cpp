@@ -5,6 +5,7 @@
 #include "session/Journal.h"
 
 #include "core/RosterLine.h"
+#include "files/LineSplitter.h"
 #include "files/SmallFile.h"
 #include "files/SystemCalls.h"
 #include "session/Session.h"
@@ -54,56 +55,6 @@ std::uint32_t Crc32(std::string_view bytes, std::uint32_t before = 0)
     return crc ^ 0xFFFFFFFFu;
 }
 
-class Writer {
-public:
-    explicit Writer(std::size_t size) { out_.reserve(size); }
-
-    void number(std::string_view key, std::int64_t value)
-    {
-        if (!key.empty()) {
-            out_ += key;
-            out_ += ' ';
-        }
-        digits(value);
-        out_ += '\n';
-    }
-    // A count, then "<length> <bytes>" on a line of its own for each.
-    void counted(std::string_view bytes)
-    {
-        digits(static_cast<std::int64_t>(bytes.size()));
-        out_ += ' ';
-        out_ += bytes;
-        out_ += '\n';
-    }
-    void digits(std::int64_t value)
-    {
-        std::array<char, 24> buffer{};
-        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value).ptr;
-        out_.append(buffer.data(), end);
-    }
-    std::string& bytes() { return out_; }
-
-private:
-    std::string out_;
-};
-
-std::string EncodeHead(const Session& session, std::int64_t written, bool clean, bool withTime)
-{
-    const Tracker& tracker = session.tracker();
-    Writer out(256 + session.fileName().size());
-    out.bytes() += kHeader;
-    if (withTime)
-        out.number("written", written);
-    out.number("clean", clean ? 1 : 0);
-    out.number("saved", session.isSaved() ? 1 : 0);
-    out.bytes() += "file ";
-    out.counted(session.fileName());
-    out.number("phase", tracker.Phase());
-    out.number("turn", tracker.Combat().Turn());
-    out.number("showing-previous", tracker.ShowingPrevious() ? 1 : 0);
-    return std::move(out.bytes());
-}
-
 // Writes counted bytes and numbers straight into room made for them at
 // once: a full roster is a megabyte and more, and every change of it waits
 // for this on the window's thread.
@@ -139,6 +90,13 @@ public:
         digits(value);
         *at_++ = '\n';
     }
+    // "key value", a line of its own.
+    void field(std::string_view key, std::int64_t value)
+    {
+        raw(key);
+        raw(" ");
+        number(value);
+    }
     // Room for n bytes to be written at the pointer returned, then put()
     // with where they ended.
     char* take(std::size_t n)
@@ -173,22 +131,43 @@ private:
     char* at_;
 };
 
+std::string EncodeHead(const Session& session, std::int64_t written, bool clean, bool withTime)
+{
+    const Tracker& tracker = session.tracker();
+    Packer out(256 + session.fileName().size());
+    out.raw(kHeader);
+    if (withTime)
+        out.field("written", written);
+    out.field("clean", clean ? 1 : 0);
+    out.field("saved", session.isSaved() ? 1 : 0);
+    out.raw("file ");
+    out.counted(session.fileName());
+    out.field("phase", tracker.Phase());
+    out.field("turn", tracker.Combat().Turn());
+    out.field("showing-previous", tracker.ShowingPrevious() ? 1 : 0);
+    return out.done();
+}
+
 std::string Counted(std::string_view key, std::size_t count)
 {
-    Writer out(32);
-    out.number(key, static_cast<std::int64_t>(count));
-    return std::move(out.bytes());
+    Packer out(key.size() + Packer::kRoom + 1);
+    out.field(key, static_cast<std::int64_t>(count));
+    return out.done();
+}
+
+// Lines first to first + count - 1, each "<length> <bytes>".
+std::string EncodeRun(const Tracker& tracker, int first, int count)
+{
+    std::size_t size = 0;
+    tracker.Roster().ForEachIn(first, count, [&](const std::string& line) { size += line.size() + Packer::kRoom; });
+    Packer out(size);
+    tracker.Roster().ForEachIn(first, count, [&](const std::string& line) { out.counted(line); });
+    return out.done();
 }
 
 std::string EncodeLines(const Tracker& tracker)
 {
-    const std::string head = Counted("lines", static_cast<std::size_t>(tracker.LineCount()));
-    std::size_t size = head.size();
-    tracker.Roster().ForEach([&](const std::string& line) { size += line.size() + Packer::kRoom; });
-    Packer out(size);
-    out.raw(head);
-    tracker.Roster().ForEach([&](const std::string& line) { out.counted(line); });
-    return out.done();
+    return Counted("lines", static_cast<std::size_t>(tracker.LineCount())) + EncodeRun(tracker, 0, tracker.LineCount());
 }
 
 // An order's names, without its count.
@@ -508,6 +487,19 @@ std::optional<JournalRecord> DecodeJournal(std::string_view bytes, QString* why)
     if (!in.ok() || !in.atEnd())
         return fail("it is damaged");
     return record;
+}
+
+bool StillSaved(const JournalRecord& record)
+{
+    if (!record.saved || record.file.empty())
+        return false;
+    std::string bytes;
+    if (ReadSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
+        return false;
+    // What a Save of the recorded lines would write.
+    Roster lines;
+    lines.Assign(record.lines);
+    return bytes == JoinRosterLines(lines);
 }
 
 // --- The writer ---
@@ -910,14 +902,8 @@ void SessionJournal::record()
         = {parts_[kHeadPart], MakePart(Counted("lines", static_cast<std::size_t>(tracker.LineCount())))};
     int start = 0;
     for (Run& run : runs_) {
-        if (!run.bytes) {
-            std::size_t size = 0;
-            tracker.Roster().ForEachIn(
-                start, run.count, [&](const std::string& line) { size += line.size() + Packer::kRoom; });
-            Packer out(size);
-            tracker.Roster().ForEachIn(start, run.count, [&](const std::string& line) { out.counted(line); });
-            run.bytes = MakePart(out.done());
-        }
+        if (!run.bytes)
+            run.bytes = MakePart(EncodeRun(tracker, start, run.count));
         parts.push_back(run.bytes);
         start += run.count;
     }

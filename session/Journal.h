@@ -53,6 +53,11 @@ std::optional<JournalRecord> DecodeJournal(std::string_view bytes, QString* why)
 // equal sessions.
 std::string SessionDigest(const Session& session);
 
+// Whether the record's roster is still saved: recorded so, and its file
+// still holds what a Save of the recorded lines writes (another program may
+// have written it since).
+bool StillSaved(const JournalRecord& record);
+
 // The journal's largest size: a full roster with its orders and notes.
 inline constexpr std::size_t kMaxJournalBytes = std::size_t{64} * 1024 * 1024;
 

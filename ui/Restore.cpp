@@ -11,7 +11,6 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -19,30 +18,6 @@
 namespace orvanel {
 
 namespace {
-
-bool CombatUnderWay(const JournalRecord& record)
-{
-    if (record.turn.combat.turn > 1)
-        return true;
-    return std::any_of(record.turn.combat.combatants.begin(), record.turn.combat.combatants.end(),
-        [](const Combatant& c) { return !(c == Combatant{}); });
-}
-
-// Saved only while the file still holds the very lines recorded: another
-// program may have written it since.
-bool StillSaved(const JournalRecord& record)
-{
-    if (!record.saved || record.file.empty())
-        return false;
-    std::string bytes;
-    if (ReadSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
-        return false;
-    std::string expected;
-    expected.reserve(bytes.size());
-    for (const auto& line : record.lines)
-        expected.append(line).append("\r\n");
-    return bytes == expected;
-}
 
 QString ShortName(const FileName& file)
 {
@@ -68,7 +43,7 @@ QString JournalQuestion(const JournalRecord& record, const QDateTime& now)
     if (record.clean) {
         return QObject::tr("Resume the combat of %1 (%2)?").arg(ShortName(record.file), turn);
     }
-    if (record.saved && !CombatUnderWay(record))
+    if (record.saved && !record.turn.combat.InProgress())
         return {};
     const QDateTime written = QDateTime::fromSecsSinceEpoch(record.written);
     const QString when = written.date() == now.date() ? written.toString(QStringLiteral("HH:mm"))
