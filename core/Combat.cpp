@@ -11,9 +11,32 @@ namespace orvanel {
 bool Combatant::Marked() const
 {
     // Field by field: asked of every line of a full roster at once.
-    return acted || holding || abortNext || aborted || stunNext || recovering || out || hidden || !notes.empty()
+    return acted || holding || aborted || recovering || out || hidden || !notes.empty() || pending[0] != Deed::None
         || past != decltype(past){};
 }
+
+bool Combatant::Pending(Deed deed) const
+{
+    return std::find(pending.begin(), pending.end(), deed) != pending.end();
+}
+
+int Combatant::PendingCount() const
+{
+    return static_cast<int>(std::count_if(pending.begin(), pending.end(), [](Deed d) { return d != Deed::None; }));
+}
+
+namespace {
+
+// Queues a deed for the next free action; one of each kind at most.
+bool Queue(Combatant& c, Deed deed)
+{
+    if (c.Pending(deed))
+        return false;
+    *std::find(c.pending.begin(), c.pending.end(), Deed::None) = deed;
+    return true;
+}
+
+} // namespace
 
 bool Combat::ActsNow(int line) const
 {
@@ -75,25 +98,30 @@ bool Combat::Abort(int line, bool actsLater)
         c.aborted = true;
         return true;
     }
-    if (!actsLater || c.abortNext)
-        return false;
-    c.abortNext = true;
-    return true;
+    return actsLater && Queue(c, Deed::Aborted);
 }
 
 bool Combat::Stun(int line, bool actsLater)
 {
     Combatant& c = Mutable(line);
-    if (c.out || c.recovering || c.stunNext)
+    if (c.out || c.recovering || c.Pending(Deed::Recovers))
         return false;
     c.holding = false;
     if (Due(line)) {
         c.recovering = true;
         return true;
     }
-    if (!actsLater)
+    return actsLater && Queue(c, Deed::Recovers);
+}
+
+bool Combat::TakeBack(int line, Deed deed)
+{
+    Combatant& c = Mutable(line);
+    const auto found = std::find(c.pending.begin(), c.pending.end(), deed);
+    if (deed == Deed::None || found == c.pending.end())
         return false;
-    c.stunNext = true;
+    std::rotate(found, found + 1, c.pending.end());
+    c.pending.back() = Deed::None;
     return true;
 }
 
@@ -214,14 +242,11 @@ void Combat::EnterPhase(bool newTurn)
             continue;
         // The held action is lost where the next one comes.
         c.holding = false;
-        if (c.stunNext) {
-            c.stunNext = false;
-            c.abortNext = false;
-            c.recovering = true;
-        } else if (c.abortNext) {
-            c.abortNext = false;
-            c.aborted = true;
-        }
+        const Deed taken = c.pending[0];
+        std::rotate(c.pending.begin(), c.pending.begin() + 1, c.pending.end());
+        c.pending.back() = Deed::None;
+        c.aborted = taken == Deed::Aborted;
+        c.recovering = taken == Deed::Recovers;
     }
 }
 

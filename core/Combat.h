@@ -37,18 +37,22 @@ struct Note {
 struct Combatant {
     bool acted = false; // in the current phase
     bool holding = false;
-    bool abortNext = false; // gives up its next action
     bool aborted = false; // gave up the current phase's action
-    bool stunNext = false; // spends its next action recovering
     bool recovering = false; // in the current phase
     bool out = false;
     bool hidden = false; // from the players' view
+    // What its next actions are given to, in the order given: Aborted or
+    // Recovers, each taking one action; None past the last.
+    std::array<Deed, 2> pending{};
     std::array<Deed, kPhases> past{}; // the phases of this turn already left
     std::vector<Note> notes;
 
     bool operator==(const Combatant&) const = default;
     // Whether it has any state at all (a fresh character has none).
     bool Marked() const;
+    // Whether one of its next actions is given to this deed.
+    bool Pending(Deed deed) const;
+    int PendingCount() const;
 };
 
 } // namespace orvanel
@@ -97,6 +101,8 @@ public:
     // The next action is spent recovering: the current phase's when due,
     // else the next; stunned again before that is still one recovery.
     bool Stun(int line, bool actsLater);
+    // Takes back a pending abort or recovery (deed Aborted or Recovers).
+    bool TakeBack(int line, Deed deed);
     bool SetOut(int line, bool out);
     bool SetHidden(int line, bool hidden);
     void AddNote(int line, Note note);
@@ -118,8 +124,8 @@ public:
     // that ran out.
     std::vector<RanOut> LeavePhase(int phase);
     // Entering a phase whose order is built: a new turn forgets the one
-    // before; holds of those who act here are lost, and a pending abort or
-    // recovery takes this action.
+    // before; holds of those who act here are lost, and the first pending
+    // abort or recovery takes this action.
     void EnterPhase(bool newTurn);
     // Reset: turn 1, every mark and note cleared.
     void Restart();

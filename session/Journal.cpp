@@ -216,8 +216,11 @@ std::string EncodeCombat(const Tracker& tracker)
         char* at = out.take(Packer::kRoom + 8 + kPhases + 3 + Packer::kRoom);
         at = std::to_chars(at, at + 10, line).ptr;
         *at++ = ' ';
-        for (const bool flag : {c.acted, c.holding, c.abortNext, c.aborted, c.stunNext, c.recovering, c.out, c.hidden})
-            *at++ = flag ? '1' : '0';
+        // A pending deed's digit is its place in the queue (1 or 2).
+        const auto place = [&c](Deed deed) { return c.pending[0] == deed ? '1' : c.pending[1] == deed ? '2' : '0'; };
+        for (const char flag : {c.acted ? '1' : '0', c.holding ? '1' : '0', place(Deed::Aborted), c.aborted ? '1' : '0',
+                 place(Deed::Recovers), c.recovering ? '1' : '0', c.out ? '1' : '0', c.hidden ? '1' : '0'})
+            *at++ = flag;
         *at++ = ' ';
         // The deeds as digits, twelve at once: this loop is most of a
         // full roster's record.
@@ -373,12 +376,29 @@ private:
 bool DecodeCombatant(Reader& in, Combatant& c)
 {
     in.literal(" ");
-    for (bool* flag : {&c.acted, &c.holding, &c.abortNext, &c.aborted, &c.stunNext, &c.recovering, &c.out, &c.hidden}) {
+    bool aborts = false;
+    bool stunned = false;
+    char places[2] = {};
+    for (bool* flag : {&c.acted, &c.holding, &aborts, &c.aborted, &stunned, &c.recovering, &c.out, &c.hidden}) {
         const char digit = in.byte();
-        if (digit != '0' && digit != '1')
+        const bool queued = flag == &aborts || flag == &stunned;
+        if (digit != '0' && digit != '1' && !(queued && digit == '2'))
             return false;
-        *flag = digit == '1';
+        *flag = digit != '0';
+        if (queued)
+            places[flag == &aborts ? 0 : 1] = digit;
     }
+    // The queue of pending deeds: places 1 and 2, each taken once, no gap.
+    c.pending = {};
+    for (const int kind : {0, 1})
+        if (places[kind] != '0') {
+            Deed& at = c.pending[static_cast<std::size_t>(places[kind] - '1')];
+            if (at != Deed::None)
+                return false;
+            at = kind == 0 ? Deed::Aborted : Deed::Recovers;
+        }
+    if (c.pending[0] == Deed::None && c.pending[1] != Deed::None)
+        return false;
     in.literal(" ");
     for (Deed& deed : c.past) {
         const char digit = in.byte();

@@ -66,6 +66,10 @@ protected:
             return combat.Abort(line, tracker.ActsInTurn(line));
         if (rule == "stun")
             return combat.Stun(line, tracker.ActsInTurn(line));
+        if (rule == "unabort")
+            return combat.TakeBack(line, Deed::Aborted);
+        if (rule == "unstun")
+            return combat.TakeBack(line, Deed::Recovers);
         if (rule == "out")
             return combat.SetOut(line, true);
         if (rule == "in")
@@ -151,6 +155,27 @@ INSTANTIATE_TEST_SUITE_P(Rules, CombatSequences,
             {{"next", true, {"Bea"}, 2, 1}, {"stun Cy", true, {"Bea"}, 2, 1}, {"stun Cy", false, {"Bea"}, 2, 1},
                 {"next", true, {"Bea"}, 2, 2}, {"next", true, {"Bea", "Ash"}, 2, 3},
                 {"next", true, {"Bea", "Cy"}, 2, 4}}},
+        Sequence{"AnAbortAndAStunQueueEachTakingOneAction",
+            // Dov acts in 6 and 12: the abort takes 6, the recovery 12.
+            {{"next", true, {"Bea"}, 2, 1}, {"abort Dov", true, {"Bea"}, 2, 1}, {"stun Dov", true, {"Bea"}, 2, 1},
+                {"abort Dov", false, {"Bea"}, 2, 1}, {"next", true, {"Bea", "Cy"}, 2, 2},
+                {"next", true, {"Bea", "Ash"}, 2, 3}, {"next", true, {"Bea", "Cy"}, 2, 4},
+                {"next", true, {"Bea", "Ash"}, 2, 5}, {"next", true, {"Bea", "Cy"}, 2, 6},
+                {"next", true, {"Bea", "Cy"}, 2, 7}, {"next", true, {"Bea", "Ash"}, 2, 8},
+                {"next", true, {"Bea", "Cy"}, 2, 9}, {"next", true, {"Bea", "Ash"}, 2, 10},
+                {"next", true, {"Bea", "Cy"}, 2, 11}, {"next", true, {"Bea", "Ash", "Cy"}, 2, 12},
+                {"next", true, {"Bea"}, 3, 1}}},
+        Sequence{"AStunBeforeAnAbortRecoversFirst",
+            {{"next", true, {"Bea"}, 2, 1}, {"stun Ash", true, {"Bea"}, 2, 1}, {"abort Ash", true, {"Bea"}, 2, 1},
+                {"next", true, {"Bea", "Cy"}, 2, 2}, {"next", true, {"Bea"}, 2, 3}, {"next", true, {"Bea", "Cy"}, 2, 4},
+                {"next", true, {"Bea"}, 2, 5}, {"next", true, {"Dov", "Bea", "Cy"}, 2, 6},
+                {"next", true, {"Bea", "Cy"}, 2, 7}, {"next", true, {"Bea", "Ash"}, 2, 8}}},
+        Sequence{"APendingDeedTakenBackLeavesTheActionDue",
+            {{"next", true, {"Bea"}, 2, 1}, {"abort Ash", true, {"Bea"}, 2, 1}, {"stun Ash", true, {"Bea"}, 2, 1},
+                {"unabort Ash", true, {"Bea"}, 2, 1}, {"unabort Ash", false, {"Bea"}, 2, 1},
+                {"next", true, {"Bea", "Cy"}, 2, 2}, {"next", true, {"Bea"}, 2, 3},
+                {"unstun Ash", false, {"Bea"}, 2, 3}, {"next", true, {"Bea", "Cy"}, 2, 4},
+                {"next", true, {"Bea", "Ash"}, 2, 5}}},
         Sequence{"OutAcrossATurnUntilBackIn",
             {{"out Bea", true, {"Dov", "Ash", "Cy"}, 1, 12}, {"next", true, {}, 2, 1}, {"next", true, {"Cy"}, 2, 2},
                 {"in Bea", true, {"Bea", "Cy"}, 2, 2}, {"in Bea", false, {"Bea", "Cy"}, 2, 2}}},
