@@ -179,6 +179,8 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     if (role == Qt::BackgroundRole && column == phaseColumn())
         return PhaseHighlight();
+    if (role == kDueNextRole)
+        return row.line == session_.firstDue();
     if (role == Qt::TextAlignmentRole && column != kNameColumn && column != kNotesColumn)
         return Qt::AlignCenter;
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)

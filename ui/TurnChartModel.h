@@ -29,6 +29,8 @@ public:
     static constexpr int kDexterityColumn = 2;
     static constexpr int kFirstPhaseColumn = 3;
     static constexpr int kNotesColumn = kFirstPhaseColumn + 12;
+    // True on every cell of the row of the character due next.
+    static constexpr int kDueNextRole = Qt::UserRole + 1;
 
     // What a roster line reads as, kept line by line.
     struct Reading {
