@@ -22,6 +22,7 @@ enum class Deed : std::uint8_t {
     Aborted, // it gave this action up to defend
     Recovers, // it spends this action recovering from a stun
     Out, // it takes no actions
+    Aborts, // a pending abort will give this action up
 };
 
 // A short note on a character ("Entangled"), counting down the phases it

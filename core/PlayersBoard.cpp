@@ -4,6 +4,7 @@
 
 #include "core/PlayersBoard.h"
 
+#include "core/CombatAccount.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
@@ -17,18 +18,22 @@ namespace orvanel {
 
 PlayersBoard BoardForPlayers(const Tracker& tracker, std::size_t room)
 {
+    const CombatAccount account(tracker);
     const Combat& combat = tracker.Combat();
     const auto shown = [&](int line) { return line < combat.Count() && !combat.At(line).hidden; };
     PlayersBoard board;
     board.turn = combat.Turn();
     board.phase = tracker.Phase();
     // Lines first, names only of those shown: a full phase has thousands.
+    // The phase's actors are those who act or acted in it; who holds is told
+    // apart, and who gave the action up, recovers or is out acts not.
     std::vector<int> acting;
     std::size_t next = SIZE_MAX;
     for (const int line : tracker.PhaseOrderLines()) {
-        if (!shown(line))
+        const Deed deed = account.Now(line);
+        if (!shown(line) || (deed != Deed::Acts && deed != Deed::Acted))
             continue;
-        if (next == SIZE_MAX && combat.Due(line))
+        if (next == SIZE_MAX && deed == Deed::Acts)
             next = acting.size();
         acting.push_back(line);
     }
@@ -42,35 +47,21 @@ PlayersBoard BoardForPlayers(const Tracker& tracker, std::size_t room)
     board.after = acting.size() - last;
     for (std::size_t i = first; i < last; ++i) {
         const int line = acting[i];
-        board.actors.push_back({std::string(NameOf(tracker.LineAt(line))), !combat.Due(line), i == next});
+        board.actors.push_back(
+            {std::string(NameOf(tracker.LineAt(line))), account.Now(line) == Deed::Acted, i == next});
     }
-    for (int line = 0; line < combat.Count(); ++line)
-        if (shown(line) && combat.At(line).holding && !combat.At(line).out) {
-            if (board.holders.size() < room)
-                board.holders.emplace_back(NameOf(tracker.LineAt(line)));
-            else
-                ++board.moreHolders;
-        }
-    // The next phase in which anyone the players see acts, and who of them
-    // has the highest Dexterity there (ties as the roster lists them: the
-    // draw is made when the phase comes).
-    for (int step = 1; step <= kPhases && board.nextPhase == 0; ++step) {
-        const int phase = (board.phase + step - 1) % kPhases + 1;
-        std::int32_t best = INT32_MIN;
-        for (int line = 0; line < tracker.LineCount(); ++line) {
-            std::int32_t speed = 0;
-            std::int32_t dexterity = 0;
-            const std::string& text = tracker.LineAt(line);
-            if (!shown(line) || combat.At(line).out || !TryToInteger(DigitsOf(FirstField(text)), speed)
-                || !ActsInPhase(speed, phase) || !TryToInteger(FirstField(AfterFirstSpace(text)), dexterity))
-                continue;
-            if (board.nextPhase == 0 || dexterity > best) {
-                board.nextPhase = phase;
-                board.nextFirst = std::string(NameOf(text));
-                best = dexterity;
-            }
-        }
+    for (const int line : account.Holders()) {
+        if (!shown(line))
+            continue;
+        if (board.holders.size() < room)
+            board.holders.emplace_back(NameOf(tracker.LineAt(line)));
+        else
+            ++board.moreHolders;
     }
+    const auto [phase, firstActor] = account.NextActing(shown);
+    board.nextPhase = phase;
+    if (firstActor >= 0)
+        board.nextFirst = std::string(NameOf(tracker.LineAt(firstActor)));
     return board;
 }
 

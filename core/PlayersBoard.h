@@ -18,7 +18,7 @@ class Tracker;
 struct PlayersBoard {
     struct Actor {
         std::string name;
-        bool done = false; // acted, or otherwise not due any more
+        bool done = false; // acted
         bool next = false; // the first still due
     };
     int turn = 1;
@@ -26,7 +26,7 @@ struct PlayersBoard {
     // This phase's actors in the order shown: as many as there is room for
     // around the one due next, with those before and after them counted.
     std::vector<Actor> actors;
-    std::size_t before = 0; // all done
+    std::size_t before = 0; // all acted
     std::size_t after = 0;
     std::vector<std::string> holders; // as many as there is room for
     std::size_t moreHolders = 0;

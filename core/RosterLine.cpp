@@ -149,4 +149,18 @@ std::string_view NameOf(std::string_view line)
     return AfterFirstSpace(AfterFirstSpace(line));
 }
 
+LineReading ReadLine(std::string_view line)
+{
+    LineReading r;
+    const std::string_view field = FirstField(line);
+    std::array<char, kMaxTextLength + 1> digits{};
+    std::size_t n = 0;
+    for (const char c : field)
+        if (c >= '0' && c <= '9' && n < digits.size())
+            digits[n++] = c;
+    r.speedReads = TryToInteger(std::string_view(digits.data(), n), r.speed);
+    r.dexterityReads = TryToInteger(FirstField(AfterFirstSpace(line)), r.dexterity);
+    return r;
+}
+
 } // namespace orvanel

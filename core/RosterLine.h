@@ -49,4 +49,14 @@ std::int32_t SpeedOf(std::string_view line); // digit reading of the Speed field
 std::int32_t DexterityOf(std::string_view line); // plain reading of the Dexterity field, after the first space
 std::string_view NameOf(std::string_view line); // after the second space
 
+// The Speed and Dexterity of a line as the order builder reads them, without
+// the exceptions.
+struct LineReading {
+    std::int32_t speed = 0;
+    std::int32_t dexterity = 0;
+    bool speedReads = false;
+    bool dexterityReads = false;
+};
+LineReading ReadLine(std::string_view line);
+
 } // namespace orvanel

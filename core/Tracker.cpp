@@ -58,6 +58,7 @@ int Tracker::AddLine(std::string line)
     if (observer_)
         observer_->LinesAboutToBeInserted(index, index);
     roster_.Insert(index, std::move(line));
+    RosterChanged();
     combat_.Inserted(index);
     if (observer_)
         observer_->LinesInserted(index, index);
@@ -82,6 +83,7 @@ void Tracker::AddLines(std::vector<std::string> lines)
     if (observer_)
         observer_->RosterAboutToBeReset();
     roster_.Assign(std::move(lines));
+    RosterChanged();
     combat_.Begin(roster_.Count());
     if (observer_)
         observer_->RosterReset();
@@ -103,6 +105,7 @@ void Tracker::InsertLine(int index, std::string line, Combatant combatant)
     if (observer_)
         observer_->LinesAboutToBeInserted(index, index);
     roster_.Insert(index, Cut(std::move(line)));
+    RosterChanged();
     combat_.Inserted(index, std::move(combatant));
     if (observer_)
         observer_->LinesInserted(index, index);
@@ -123,6 +126,7 @@ std::vector<std::string> Tracker::SwapLines(std::vector<std::string> lines)
         observer_->RosterAboutToBeReset();
     std::vector<std::string> old = roster_.Take();
     roster_.Assign(std::move(lines));
+    RosterChanged();
     combat_.Begin(roster_.Count());
     if (observer_)
         observer_->RosterReset();
@@ -134,6 +138,7 @@ void Tracker::ReplaceLine(int index, std::string line)
     if (index < 0 || index >= roster_.Count())
         throw IndexError();
     roster_.Replace(index, Cut(std::move(line)));
+    RosterChanged();
     if (observer_)
         observer_->LineReplaced(index);
 }
@@ -145,6 +150,7 @@ Combatant Tracker::DeleteLine(int index)
         if (observer_)
             observer_->LinesAboutToBeRemoved(index, index);
         roster_.Erase(index);
+        RosterChanged();
         gone = combat_.Erased(index);
         if (observer_)
             observer_->LinesRemoved(index, index);
@@ -157,9 +163,44 @@ void Tracker::ClearLines()
     if (observer_)
         observer_->RosterAboutToBeReset();
     roster_.Clear();
+    RosterChanged();
     combat_.Begin(0);
     if (observer_)
         observer_->RosterReset();
+}
+
+const Tracker::RosterFacts& Tracker::Facts() const
+{
+    if (facts_)
+        return *facts_;
+    RosterFacts facts;
+    facts.unreadDexterity.fill(-1);
+    std::vector<int> later[3];
+    for (int line = 0; line < roster_.Count(); ++line) {
+        const LineReading r = ReadLine(roster_.At(line));
+        if (!r.speedReads && facts.unreadSpeed < 0)
+            facts.unreadSpeed = line;
+        const bool onChart = r.speedReads && r.speed >= 1 && r.speed <= kPhases;
+        if (onChart && !r.dexterityReads)
+            for (int phase = 1; phase <= kPhases; ++phase)
+                if (ActsInPhase(r.speed, phase) && facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] < 0)
+                    facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] = line;
+        if (onChart && r.dexterityReads)
+            facts.byDexterity.push_back(line);
+        else
+            later[onChart ? 0 : r.speedReads ? 1 : 2].push_back(line);
+    }
+    std::vector<std::int32_t> dexterity(static_cast<std::size_t>(roster_.Count()));
+    for (const int line : facts.byDexterity)
+        dexterity[static_cast<std::size_t>(line)] = ReadLine(roster_.At(line)).dexterity;
+    std::stable_sort(facts.byDexterity.begin(), facts.byDexterity.end(),
+        [&](int a, int b) { return dexterity[static_cast<std::size_t>(a)] > dexterity[static_cast<std::size_t>(b)]; });
+    facts.sorted = facts.byDexterity.size();
+    facts.onChart = later[0].size();
+    for (const auto& lines : later)
+        facts.byDexterity.insert(facts.byDexterity.end(), lines.begin(), lines.end());
+    facts_ = std::move(facts);
+    return *facts_;
 }
 
 const std::string& Tracker::LineAt(int index) const

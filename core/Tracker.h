@@ -7,11 +7,14 @@
 #include "core/Combat.h"
 #include "core/PhaseOrder.h"
 #include "core/Roster.h"
+#include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,27 @@ public:
     const std::string& LineAt(int index) const;
     // Qualified: inside the class, Roster names this accessor.
     const orvanel::Roster& Roster() const { return roster_; }
+    // What the line at index reads as.
+    LineReading ReadingAt(int index) const { return ReadLine(LineAt(index)); }
+
+    // What the roster alone says of the combat, worked out when first asked
+    // after a change of the roster and kept until the next.
+    struct RosterFacts {
+        // The first line whose Speed does not read: no phase's order can be
+        // built while there is one; -1: none.
+        int unreadSpeed = -1;
+        // For each phase, the first line acting there whose Dexterity does
+        // not read; -1: none.
+        std::array<int, kPhases> unreadDexterity{};
+        // Every line: those on the chart whose Dexterity reads by Dexterity,
+        // highest first, ties in roster order; then those on the chart that
+        // do not read, those off the chart and those whose Speed does not
+        // read, each in roster order.
+        std::vector<int> byDexterity;
+        std::size_t sorted = 0; // how many of byDexterity are sorted
+        std::size_t onChart = 0; // and how many after them are on the chart
+    };
+    const RosterFacts& Facts() const;
 
     // Turn operations.
     void StartTracker();
@@ -137,6 +161,7 @@ public:
 
 private:
     void Changed() const;
+    void RosterChanged() { facts_.reset(); }
     void BuildOrder(Order* dropped = nullptr);
 
     std::unique_ptr<RandomSource> random_;
@@ -152,6 +177,7 @@ private:
     std::function<void()> listener_;
     RosterObserver* observer_ = nullptr;
     orvanel::Combat combat_;
+    mutable std::optional<RosterFacts> facts_;
 };
 
 } // namespace orvanel

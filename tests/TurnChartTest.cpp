@@ -105,7 +105,8 @@ private slots:
             for (int phase = 1; phase <= 12; ++phase) {
                 const bool acts = ActsInPhase(speed, phase);
                 QCOMPARE(!Cell(chart, row, 2 + phase).isEmpty(), acts);
-                QCOMPARE(Cell(chart, row, 2 + phase, Qt::AccessibleTextRole), acts ? QString("acts") : QString());
+                QCOMPARE(Cell(chart, row, 2 + phase, Qt::AccessibleTextRole),
+                    QString("S%1, phase %2: %3").arg(speed).arg(phase).arg(acts ? "acts" : "no action"));
             }
         }
     }
@@ -120,8 +121,9 @@ private slots:
         QTest::addColumn<QString>("dexterity");
         QTest::addColumn<QList<int>>("marked");
         const QList<int> speed2{6, 12};
+        // Its phases have no order: no one acts there.
         QTest::newRow("Dexterity unreadable") << "2 1O Odd" << 1 << "2"
-                                              << "unreadable" << speed2;
+                                              << "unreadable" << QList<int>{};
         QTest::newRow("Speed unreadable") << "x 30 Odd" << 1 << "unreadable"
                                           << "30" << QList<int>{};
         QTest::newRow("Speed 0") << "0 30 Odd" << 1 << "0"
@@ -153,6 +155,10 @@ private slots:
             if (!Cell(chart, row, 2 + phase).isEmpty())
                 phases << phase;
         QCOMPARE(phases, marked);
+        // Bea acts every phase whose order can be built.
+        const bool blocks = dexterity == "unreadable" || speed == "unreadable";
+        for (int phase = 1; phase <= 12; ++phase)
+            QCOMPARE(Cell(chart, 1 - row, 2 + phase).isEmpty(), blocks && (speed == "unreadable" || phase % 6 == 0));
     }
 
     void tiesGoAsTheOrderListDrewThem()
@@ -380,14 +386,14 @@ private slots:
         // current row goes with the character.
         QCOMPARE(Cell(chart, 0, 0), QString("Dov"));
         QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Dov"));
-        QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("holds"));
+        QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: holds"));
         QCOMPARE(Find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Hold Dov"));
         table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
         key(Qt::Key_Space);
-        QCOMPARE(Cell(chart, rowOf("Bea"), 2 + 12, Qt::AccessibleTextRole), QString("acted"));
+        QCOMPARE(Cell(chart, rowOf("Bea"), 2 + 12, Qt::AccessibleTextRole), QString("Bea, phase 12: acted"));
         table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
         key(Qt::Key_O);
-        QCOMPARE(Cell(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("out"));
+        QCOMPARE(Cell(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("Cy, phase 12: out"));
         QCOMPARE(Cell(chart, chart->rowCount() - 1, 0), QString("Cy")); // out: after the others
         QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Cy"));
         // On the row of one that is out, the entry brings it back in.
@@ -615,13 +621,14 @@ private slots:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(view.size(), QSize(1920, 1080));
-        QCOMPARE(Find<QLabel>(view, "playersName10")->text(), QString("and 20 more"));
+        // The holder is no actor of the phase: 29 act.
+        QCOMPARE(Find<QLabel>(view, "playersName10")->text(), QString("and 19 more"));
         // Twelve done: the one due next is still in sight, after the last
-        // one done; those done before are counted.
+        // one done; those done before are counted, the holder not.
         for (int i = 0; i < 12; ++i)
             QVERIFY(p->session.markActed(p->session.firstDue()));
         QCoreApplication::processEvents();
-        QCOMPARE(Find<QLabel>(view, "playersName0")->text(), QString("\u2713 12 done"));
+        QCOMPARE(Find<QLabel>(view, "playersName0")->text(), QString("\u2713 11 done"));
         QCOMPARE(Find<QLabel>(view, "playersName1")->text(), QString("\u2713 Knight 17"));
         QCOMPARE(Find<QLabel>(view, "playersName2")->text(), QString("\u25B6 Knight 16"));
         for (QLabel* label : view.findChildren<QLabel*>())

@@ -29,6 +29,8 @@ QString DeedWord(Deed deed)
         return QObject::tr("recovers");
     case Deed::Out:
         return QObject::tr("out");
+    case Deed::Aborts:
+        return QObject::tr("aborts");
     case Deed::None:
         break;
     }
@@ -50,10 +52,31 @@ QString DeedGlyph(Deed deed)
         return QStringLiteral("\u21BA"); // a turning arrow
     case Deed::Out:
         return QStringLiteral("\u2013"); // a dash
+    case Deed::Aborts:
+        return QStringLiteral("\u2298"); // a circled slash: given up to come
     case Deed::None:
         break;
     }
     return {};
+}
+
+QString PendingText(const CombatAccount::Upcoming& upcoming)
+{
+    const QString word = DeedWord(upcoming.deed);
+    return upcoming.nextTurn ? QObject::tr("%1 in phase %2 of the next turn").arg(word).arg(upcoming.phase)
+                             : QObject::tr("%1 in phase %2").arg(word).arg(upcoming.phase);
+}
+
+QString NoteSpoken(const Note& note)
+{
+    const QString text = ToQString(note.text);
+    if (note.ended)
+        return QObject::tr("%1, ended").arg(text);
+    if (note.phasesLeft == 1)
+        return QObject::tr("%1, 1 phase left").arg(text);
+    if (note.phasesLeft > 1)
+        return QObject::tr("%1, %2 phases left").arg(text).arg(note.phasesLeft);
+    return QObject::tr("%1, until taken off").arg(text);
 }
 
 QString NotesText(const Combatant& combatant)

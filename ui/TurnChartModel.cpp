@@ -5,8 +5,8 @@
 #include "ui/TurnChartModel.h"
 
 #include "core/Combat.h"
+#include "core/CombatAccount.h"
 #include "core/RosterLine.h"
-#include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
@@ -21,98 +21,86 @@
 
 namespace orvanel {
 
-namespace {
-const QString kMark = QStringLiteral("\u25CF"); // a filled circle
-} // namespace
-
-namespace {
-
-TurnChartModel::Reading Read(int line, std::string_view text)
-{
-    TurnChartModel::Reading r{line, 0, 0, false, false};
-    // The readings the order is built with.
-    std::int32_t speed = 0;
-    r.speedReads = TryToInteger(DigitsOf(FirstField(text)), speed);
-    r.speed = speed;
-    r.dexterityReads = TryToInteger(FirstField(AfterFirstSpace(text)), r.dexterity);
-    return r;
-}
-
-} // namespace
-
 TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     : QAbstractTableModel(parent)
     , session_(session)
 {
-    // Each line's readings follow the roster line by line; a change of the
-    // roster opens a reset that the order built after it closes. A phase
-    // step only moves those of a tie, which needs no reset.
-    const auto begin = [this] {
-        if (following_ && !std::exchange(resetting_, true))
-            beginResetModel();
-    };
-    connect(&session, &Session::linesAboutToBeInserted, this, begin);
-    connect(&session, &Session::linesAboutToBeRemoved, this, begin);
-    connect(&session, &Session::rosterAboutToBeReset, this, begin);
+    // Lines come and go as rows; the order built after a change then moves
+    // them into place. A new roster starts the model anew.
     connect(&session, &Session::linesInserted, this, [this](int first, int last) {
-        if (!following_)
+        if (!following_ || resetting_)
             return;
-        std::vector<Reading> added;
+        const int added = last - first + 1;
+        for (int& line : rows_)
+            if (line >= first)
+                line += added;
+        const int end = static_cast<int>(rows_.size());
+        beginInsertRows({}, end, end + added - 1);
         for (int line = first; line <= last; ++line)
-            added.push_back(Read(line, session_.tracker().LineAt(line)));
-        readings_.insert(readings_.begin() + first, added.begin(), added.end());
-        renumber(first);
+            rows_.push_back(line);
+        reindex();
+        endInsertRows();
+    });
+    connect(&session, &Session::linesAboutToBeRemoved, this, [this](int first, int last) {
+        if (!following_ || resetting_)
+            return;
+        for (int line = first; line <= last; ++line) {
+            const int row = rowOf(line);
+            if (row < 0)
+                continue;
+            beginRemoveRows({}, row, row);
+            rows_.erase(rows_.begin() + row);
+            reindex();
+            endRemoveRows();
+        }
     });
     connect(&session, &Session::linesRemoved, this, [this](int first, int last) {
-        if (!following_)
+        if (!following_ || resetting_)
             return;
-        readings_.erase(readings_.begin() + first, readings_.begin() + last + 1);
-        renumber(first);
+        for (int& line : rows_)
+            if (line > last)
+                line -= last - first + 1;
+        reindex();
+    });
+    connect(&session, &Session::rosterAboutToBeReset, this, [this] {
+        if (following_ && !std::exchange(resetting_, true))
+            beginResetModel();
     });
     connect(&session, &Session::rosterReset, this, [this] {
-        if (following_)
-            readAll();
+        if (!following_)
+            return;
+        rows_ = CombatAccount(session_.tracker()).BoardOrder();
+        reindex();
+        phase_ = session_.tracker().Phase();
+        next_ = -1;
+        if (std::exchange(resetting_, false))
+            endResetModel();
     });
-    connect(&session, &Session::lineReplaced, this, [this, begin](int line) {
-        begin();
-        if (following_)
-            readings_[static_cast<std::size_t>(line)] = Read(line, session_.tracker().LineAt(line));
-        sorted_.clear();
-    });
-    connect(&session, &Session::turnChanged, this, [this] {
-        if (following_)
-            refresh();
-    });
-    connect(&session, &Session::combatChanged, this, [this] {
-        if (following_ && !resetting_)
-            refresh();
-    });
+    connect(&session, &Session::turnChanged, this, [this] { refresh(-1); });
+    connect(&session, &Session::combatChanged, this, [this](int line) { refresh(line); });
 }
 
 void TurnChartModel::setFollowing(bool following)
 {
     following_ = following;
-    if (following) {
-        if (!std::exchange(resetting_, true))
-            beginResetModel();
-        readAll();
-        refresh();
-    }
+    if (!following)
+        return;
+    if (!std::exchange(resetting_, true))
+        beginResetModel();
+    rows_ = CombatAccount(session_.tracker()).BoardOrder();
+    reindex();
+    phase_ = session_.tracker().Phase();
+    next_ = CombatAccount(session_.tracker()).Next();
+    resetting_ = false;
+    endResetModel();
 }
 
-void TurnChartModel::readAll()
+void TurnChartModel::reindex()
 {
-    readings_.clear();
-    int line = 0;
-    session_.tracker().Roster().ForEach([&](const std::string& text) { readings_.push_back(Read(line++, text)); });
-    sorted_.clear();
-}
-
-void TurnChartModel::renumber(int from)
-{
-    for (std::size_t i = static_cast<std::size_t>(from); i < readings_.size(); ++i)
-        readings_[i].line = static_cast<int>(i);
-    sorted_.clear();
+    rowOfLine_.assign(static_cast<std::size_t>(session_.tracker().LineCount()), -1);
+    for (std::size_t row = 0; row < rows_.size(); ++row)
+        if (rows_[row] >= 0 && static_cast<std::size_t>(rows_[row]) < rowOfLine_.size())
+            rowOfLine_[static_cast<std::size_t>(rows_[row])] = static_cast<int>(row);
 }
 
 QColor TurnChartModel::PhaseHighlight()
@@ -125,14 +113,14 @@ QColor TurnChartModel::PhaseHighlight()
 
 int TurnChartModel::lineAt(int row) const
 {
-    return row >= 0 && row < static_cast<int>(rows_.size()) && !resetting_ ? rows_[static_cast<std::size_t>(row)].line
-                                                                           : -1;
+    return row >= 0 && row < static_cast<int>(rows_.size()) && !resetting_ ? rows_[static_cast<std::size_t>(row)] : -1;
 }
 
 int TurnChartModel::rowOf(int line) const
 {
-    const auto found = std::find_if(rows_.begin(), rows_.end(), [line](const Reading& r) { return r.line == line; });
-    return found == rows_.end() || resetting_ ? -1 : static_cast<int>(found - rows_.begin());
+    return line >= 0 && static_cast<std::size_t>(line) < rowOfLine_.size() && !resetting_
+        ? rowOfLine_[static_cast<std::size_t>(line)]
+        : -1;
 }
 
 int TurnChartModel::rowCount(const QModelIndex& parent) const
@@ -150,70 +138,96 @@ int TurnChartModel::phaseColumn() const
     return kFirstPhaseColumn + phase_ - 1;
 }
 
-Deed TurnChartModel::deedIn(const Reading& row, int phase) const
+QString TurnChartModel::cellText(int line, int column, int role) const
 {
-    const Combat& combat = session_.tracker().Combat();
-    if (row.line >= combat.Count())
-        return Deed::None;
-    const Deed chart = row.speedReads && ActsInPhase(row.speed, phase) ? Deed::Acts : Deed::None;
-    // What happened in the phases played, what is happening in this one; a
-    // phase not played (before a combat's first, or whose order failed)
-    // and those to come show what the speed chart says.
-    Deed deed = Deed::None;
-    if (phase == phase_)
-        deed = combat.Now(row.line);
-    else if (phase < phase_)
-        deed = combat.At(row.line).past[static_cast<std::size_t>(phase - 1)];
-    else if (combat.At(row.line).out)
-        deed = Deed::Out;
-    return deed == Deed::None ? chart : deed;
-}
-
-QVariant TurnChartModel::data(const QModelIndex& index, int role) const
-{
-    const Tracker& tracker_ = session_.tracker();
-    if (!index.isValid() || resetting_ || index.row() >= static_cast<int>(rows_.size())
-        || rows_[static_cast<std::size_t>(index.row())].line >= tracker_.LineCount())
-        return {};
-    const Reading& row = rows_[static_cast<std::size_t>(index.row())];
-    const int column = index.column();
-    if (role == Qt::BackgroundRole && column == phaseColumn())
-        return PhaseHighlight();
-    if (role == kDueNextRole)
-        return row.line == session_.firstDue();
-    if (role == Qt::TextAlignmentRole && column != kNameColumn && column != kNotesColumn)
-        return Qt::AlignCenter;
-    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && role != Qt::ToolTipRole)
-        return {};
+    const Tracker& tracker = session_.tracker();
+    const CombatAccount account(tracker);
+    const QString name = ToQString(NameOf(tracker.LineAt(line)));
+    const bool display = role == Qt::DisplayRole;
     const auto unreadable = [] { return tr("unreadable"); };
     switch (column) {
     case kNameColumn: {
         // A secret character shows as usual here, marked.
-        const QString name = ToQString(NameOf(tracker_.Roster().At(row.line)));
-        const bool hidden = row.line < tracker_.Combat().Count() && tracker_.Combat().At(row.line).hidden;
-        return hidden && role != Qt::DisplayRole ? tr("%1, hidden from the players").arg(name)
-            : hidden                             ? name + tr(" (hidden)")
-                                                 : name;
+        const bool hidden = line < tracker.Combat().Count() && tracker.Combat().At(line).hidden;
+        return hidden && !display ? tr("%1, hidden from the players").arg(name)
+            : hidden              ? name + tr(" (hidden)")
+                                  : name;
     }
     case kSpeedColumn:
-        return row.speedReads ? QString::number(row.speed) : unreadable();
-    case kDexterityColumn:
-        return row.dexterityReads ? QString::number(row.dexterity) : unreadable();
-    case kNotesColumn:
-        return row.line < tracker_.Combat().Count() ? NotesText(tracker_.Combat().At(row.line)) : QString();
-    default: {
-        const Deed deed = deedIn(row, column - kFirstPhaseColumn + 1);
-        if (role == Qt::DisplayRole)
-            return deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
-        return DeedWord(deed);
+    case kDexterityColumn: {
+        const LineReading r = tracker.ReadingAt(line);
+        const bool speed = column == kSpeedColumn;
+        const QString value
+            = (speed ? r.speedReads : r.dexterityReads) ? QString::number(speed ? r.speed : r.dexterity) : unreadable();
+        if (display)
+            return value;
+        return speed ? tr("%1, Speed %2").arg(name, value) : tr("%1, Dexterity %2").arg(name, value);
     }
+    case kNotesColumn: {
+        if (line >= tracker.Combat().Count())
+            return {};
+        const Combatant& c = tracker.Combat().At(line);
+        const auto pending = account.NextPending(line);
+        if (display) {
+            QString text = NotesText(c);
+            if (pending)
+                text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + PendingText(*pending);
+            return text;
+        }
+        QStringList parts;
+        for (const Note& note : c.notes)
+            parts << NoteSpoken(note);
+        if (pending)
+            parts << PendingText(*pending);
+        if (parts.isEmpty())
+            return role == Qt::ToolTipRole ? QString() : tr("%1, no notes").arg(name);
+        return role == Qt::ToolTipRole ? parts.join(QStringLiteral("; "))
+                                       : tr("%1, notes: %2").arg(name, parts.join(QStringLiteral("; ")));
+    }
+    default: {
+        const int phase = column - kFirstPhaseColumn + 1;
+        const Deed deed = account.In(line, phase);
+        if (display)
+            return deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
+        const QString word = deed == Deed::None ? tr("no action") : DeedWord(deed);
+        return tr("%1, phase %2: %3").arg(name).arg(phase).arg(word);
+    }
+    }
+}
+
+QVariant TurnChartModel::data(const QModelIndex& index, int role) const
+{
+    const int line = index.isValid() ? lineAt(index.row()) : -1;
+    if (line < 0 || line >= session_.tracker().LineCount() || index.column() < 0 || index.column() > kNotesColumn)
+        return {};
+    const int column = index.column();
+    switch (role) {
+    case kDueNextRole:
+        return line == next_;
+    case Qt::BackgroundRole:
+        return column == phaseColumn() ? QVariant(PhaseHighlight()) : QVariant();
+    case Qt::TextAlignmentRole:
+        return column != kNameColumn && column != kNotesColumn ? QVariant(Qt::AlignCenter) : QVariant();
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return cellText(line, column, role);
+    case Qt::ToolTipRole:
+        return cellText(line, column, column == kNotesColumn ? Qt::ToolTipRole : Qt::AccessibleTextRole);
+    default:
+        return {};
     }
 }
 
 QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal)
+    if (orientation == Qt::Vertical) {
+        // The row's character, for a view that heads each row with it.
+        const int line = lineAt(section);
+        if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && line >= 0
+            && line < session_.tracker().LineCount())
+            return cellText(line, kNameColumn, role);
         return QAbstractTableModel::headerData(section, orientation, role);
+    }
     if (role == Qt::FontRole && section == phaseColumn()) {
         QFont bold;
         bold.setBold(true);
@@ -233,101 +247,68 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
     case kNotesColumn:
         return tr("Notes");
     default:
-        return QString::number(section - kFirstPhaseColumn + 1);
+        return role == Qt::AccessibleTextRole ? tr("Phase %1").arg(section - kFirstPhaseColumn + 1)
+                                              : QString::number(section - kFirstPhaseColumn + 1);
     }
 }
 
-void TurnChartModel::sortByDexterity()
+void TurnChartModel::relayout()
 {
-    // Those that act and whose Dexterity reads, highest first; then those
-    // that act with an unreadable Dexterity, those whose Speed is outside the
-    // chart, and those whose Speed does not read, each in roster order.
-    std::vector<Reading> ordered;
-    std::vector<Reading> later[3];
-    ordered.reserve(readings_.size());
-    for (const Reading& r : readings_) {
-        const bool onChart = r.speedReads && r.speed >= 1 && r.speed <= kPhases;
-        if (onChart && r.dexterityReads)
-            ordered.push_back(r);
-        else
-            later[onChart ? 0 : r.speedReads ? 1 : 2].push_back(r);
-    }
-    std::stable_sort(
-        ordered.begin(), ordered.end(), [](const Reading& a, const Reading& b) { return a.dexterity > b.dexterity; });
-    sortedActing_ = ordered.size();
-    laterActing_ = later[0].size();
-    for (const auto& rows : later)
-        ordered.insert(ordered.end(), rows.begin(), rows.end());
-    sorted_ = std::move(ordered);
-}
-
-void TurnChartModel::rebuild()
-{
-    if (sorted_.size() != readings_.size())
-        sortByDexterity();
-    rows_ = sorted_;
-    // Within a tie, those of the current phase go as its order was drawn, so
-    // that the chart and the order list never disagree.
-    const Tracker& tracker = session_.tracker();
-    const std::vector<int>& drawn = tracker.PhaseOrderLines();
-    std::vector<int> rank(readings_.size(), -1);
-    for (std::size_t k = 0; k < drawn.size(); ++k)
-        if (drawn[k] >= 0 && static_cast<std::size_t>(drawn[k]) < rank.size())
-            rank[static_cast<std::size_t>(drawn[k])] = static_cast<int>(k);
-    const auto rankOf = [&](const Reading& r) { return rank[static_cast<std::size_t>(r.line)]; };
-    std::vector<std::size_t> places;
-    std::vector<Reading> actors;
-    for (std::size_t start = 0; start < sortedActing_;) {
-        std::size_t end = start + 1;
-        while (end < sortedActing_ && rows_[end].dexterity == rows_[start].dexterity)
-            ++end;
-        if (end - start > 1) {
-            places.clear();
-            actors.clear();
-            for (std::size_t i = start; i < end; ++i) {
-                if (rankOf(rows_[i]) >= 0) {
-                    places.push_back(i);
-                    actors.push_back(rows_[i]);
-                }
-            }
-            std::sort(actors.begin(), actors.end(),
-                [&](const Reading& a, const Reading& b) { return rankOf(a) < rankOf(b); });
-            for (std::size_t k = 0; k < places.size(); ++k)
-                rows_[places[k]] = actors[k];
-        }
-        start = end;
-    }
-    // Holders at the top while they hold; those out after all that act.
-    const Combat& combat = tracker.Combat();
-    const auto acting = rows_.begin() + static_cast<std::ptrdiff_t>(sortedActing_);
-    const auto state
-        = [&](const Reading& r) -> const Combatant* { return r.line < combat.Count() ? &combat.At(r.line) : nullptr; };
-    const auto in = std::stable_partition(rows_.begin(), acting, [&](const Reading& r) {
-        const Combatant* c = state(r);
-        return !c || !c->out;
-    });
-    std::rotate(in, acting, rows_.begin() + static_cast<std::ptrdiff_t>(sortedActing_ + laterActing_));
-    std::stable_partition(rows_.begin(), in, [&](const Reading& r) {
-        const Combatant* c = state(r);
-        return c && c->holding;
-    });
-}
-
-void TurnChartModel::refresh()
-{
-    const int before = phaseColumn();
-    rebuild();
-    phase_ = session_.tracker().Phase();
-    if (std::exchange(resetting_, false)) {
+    std::vector<int> rows = CombatAccount(session_.tracker()).BoardOrder();
+    if (rows == rows_)
+        return;
+    if (rows.size() != rows_.size()) {
+        // Out of step with the roster (never after a change told line by
+        // line): start anew.
+        beginResetModel();
+        rows_ = std::move(rows);
+        reindex();
         endResetModel();
         return;
     }
-    // A phase step: the same rows, ties perhaps in another order, and the
-    // highlight on another column.
-    if (!rows_.empty())
-        emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, columnCount() - 1));
+    // The same characters in another order: every index kept follows its
+    // character.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const std::vector<int> old = std::move(rows_);
+    rows_ = std::move(rows);
+    reindex();
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& kept : before) {
+        const int row = kept.row() >= 0 && kept.row() < static_cast<int>(old.size())
+            ? rowOf(old[static_cast<std::size_t>(kept.row())])
+            : -1;
+        after << (row < 0 ? QModelIndex() : index(row, kept.column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TurnChartModel::refresh(int line)
+{
+    if (!following_ || resetting_)
+        return;
+    relayout();
+    const int before = phaseColumn();
+    const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).Next());
+    phase_ = session_.tracker().Phase();
+    if (rows_.empty())
+        return;
+    const int last = columnCount() - 1;
+    if (line >= 0 && before == phaseColumn()) {
+        // One character's mark: its row, and those of who was and is next.
+        for (const int changed : {line, lastNext, next_}) {
+            const int row = rowOf(changed);
+            if (row >= 0)
+                emit dataChanged(index(row, 0), index(row, last));
+        }
+        return;
+    }
+    emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, last));
     for (const int column : {before, phaseColumn()})
-        emit headerDataChanged(Qt::Horizontal, column, column);
+        if (column >= kFirstPhaseColumn && column < kNotesColumn)
+            emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
 } // namespace orvanel

@@ -6,20 +6,18 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
-#include <cstdint>
 #include <vector>
 
 namespace orvanel {
 
 class Session;
-enum class Deed : std::uint8_t;
 
-// The whole turn at a glance: one row for each roster line, those that act
-// as they act (highest Dexterity first, ties as the current phase drew them,
-// else in roster order), then those that never act or do not read; columns
-// Name, Speed, Dexterity and the phases 1 to 12, each marked where the
-// character acts. The current phase's column is highlighted. Read from the
-// tracker.
+// The whole turn at a glance, as the combat's account tells it: one row for
+// each roster line in the account's board order; columns Name, Speed,
+// Dexterity, the phases 1 to 12, each saying what the character does or did
+// there, and Notes. The current phase's column is highlighted. When the
+// account moves a character, its row moves with it (a layout change), so
+// that views keep their current row on the same character.
 class TurnChartModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -31,15 +29,6 @@ public:
     static constexpr int kNotesColumn = kFirstPhaseColumn + 12;
     // True on every cell of the row of the character due next.
     static constexpr int kDueNextRole = Qt::UserRole + 1;
-
-    // What a roster line reads as, kept line by line.
-    struct Reading {
-        int line; // index in the roster
-        std::int32_t speed;
-        std::int32_t dexterity;
-        bool speedReads;
-        bool dexterityReads;
-    };
 
     explicit TurnChartModel(const Session& session, QObject* parent = nullptr);
 
@@ -59,21 +48,17 @@ public:
     int rowOf(int line) const;
 
 private:
-    void refresh();
-    void readAll();
-    void renumber(int from);
-    void sortByDexterity();
-    void rebuild();
+    void refresh(int line);
+    void relayout();
+    void reindex();
     int phaseColumn() const;
-    Deed deedIn(const Reading& row, int phase) const;
+    QString cellText(int line, int column, int role) const;
 
     const Session& session_;
-    std::vector<Reading> readings_; // one a roster line, in roster order
-    std::vector<Reading> sorted_; // by Dexterity, ties in roster order; empty when stale
-    std::size_t sortedActing_ = 0; // how many of sorted_ act and read
-    std::size_t laterActing_ = 0; // and how many after them act unread
-    std::vector<Reading> rows_; // as shown
+    std::vector<int> rows_; // the roster line of each row, as shown
+    std::vector<int> rowOfLine_; // and the row of each line; -1 while unplaced
     int phase_ = 0;
+    int next_ = -1; // the line due next, as last shown
     bool following_ = false;
     bool resetting_ = false;
 };

@@ -1,0 +1,224 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "core/CombatAccount.h"
+
+#include "core/Failure.h"
+#include "core/RosterLine.h"
+#include "core/SpeedChart.h"
+#include "core/Tracker.h"
+
+#include <algorithm>
+
+namespace orvanel {
+
+CombatAccount::CombatAccount(const Tracker& tracker)
+    : tracker_(tracker)
+    , combat_(tracker.Combat())
+{ }
+
+int CombatAccount::PhaseAhead(int steps) const
+{
+    return (tracker_.Phase() + steps - 1) % kPhases + 1;
+}
+
+bool CombatAccount::Buildable(int phase) const
+{
+    return BlockingLine(phase) < 0;
+}
+
+int CombatAccount::BlockingLine(int phase) const
+{
+    const Tracker::RosterFacts& facts = tracker_.Facts();
+    if (facts.unreadSpeed >= 0)
+        return facts.unreadSpeed;
+    return phase >= 1 && phase <= kPhases ? facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] : -1;
+}
+
+std::string CombatAccount::WhyUnread(int line) const
+{
+    // The order builder reads the Speed first, then the Dexterity.
+    try {
+        const std::string& text = tracker_.LineAt(line);
+        (void)SpeedOf(text);
+        (void)DexterityOf(text);
+    } catch (const Failure& failure) {
+        return failure.Message();
+    }
+    return {};
+}
+
+Deed CombatAccount::Now(int line) const
+{
+    return line >= 0 && line < combat_.Count() ? combat_.Now(line) : Deed::None;
+}
+
+bool CombatAccount::Due(int line) const
+{
+    return line >= 0 && line < combat_.Count() && combat_.Due(line);
+}
+
+Deed CombatAccount::Ahead(int line, int steps) const
+{
+    if (line < 0 || line >= combat_.Count() || steps < 1 || steps > kPhases)
+        return Deed::None;
+    const Combatant& c = combat_.At(line);
+    if (c.out)
+        return Deed::Out;
+    const LineReading r = tracker_.ReadingAt(line);
+    const int phase = PhaseAhead(steps);
+    if (!r.speedReads || !ActsInPhase(r.speed, phase) || !Buildable(phase))
+        return Deed::None;
+    // Each phase of action before it takes one pending deed; a phase whose
+    // order cannot be built takes none, as no one acts there.
+    std::size_t taken = 0;
+    for (int before = 1; before < steps; ++before) {
+        const int p = PhaseAhead(before);
+        if (ActsInPhase(r.speed, p) && Buildable(p))
+            ++taken;
+    }
+    if (taken < c.pending.size() && c.pending[taken] != Deed::None)
+        return c.pending[taken] == Deed::Aborted ? Deed::Aborts : Deed::Recovers;
+    return Deed::Acts;
+}
+
+Deed CombatAccount::In(int line, int phase) const
+{
+    const int current = tracker_.Phase();
+    if (phase == current)
+        return Now(line);
+    if (phase > current)
+        return Ahead(line, phase - current);
+    // A phase left: what the character did there. The phases before a
+    // combat's first were never played: they show the speed chart.
+    if (line < 0 || line >= combat_.Count() || phase < 1)
+        return Deed::None;
+    if (combat_.Turn() > 1)
+        return combat_.At(line).past[static_cast<std::size_t>(phase - 1)];
+    if (combat_.At(line).out)
+        return Deed::Out;
+    const LineReading r = tracker_.ReadingAt(line);
+    return r.speedReads && ActsInPhase(r.speed, phase) && Buildable(phase) ? Deed::Acts : Deed::None;
+}
+
+std::vector<int> CombatAccount::DueLines(std::size_t most) const
+{
+    std::vector<int> due;
+    for (const int line : tracker_.PhaseOrderLines()) {
+        if (due.size() >= most)
+            break;
+        if (Due(line))
+            due.push_back(line);
+    }
+    return due;
+}
+
+int CombatAccount::Next() const
+{
+    const std::vector<int> first = DueLines(1);
+    return first.empty() ? -1 : first.front();
+}
+
+std::vector<int> CombatAccount::Holders(std::size_t most) const
+{
+    std::vector<int> holders;
+    for (int line = 0; line < combat_.Count() && holders.size() < most; ++line)
+        if (combat_.At(line).holding && !combat_.At(line).out)
+            holders.push_back(line);
+    return holders;
+}
+
+bool CombatAccount::TakesPart(int line) const
+{
+    if (line < 0 || line >= tracker_.LineCount())
+        return false;
+    const LineReading r = tracker_.ReadingAt(line);
+    return r.speedReads && r.dexterityReads;
+}
+
+std::optional<CombatAccount::Upcoming> CombatAccount::NextPending(int line) const
+{
+    if (line < 0 || line >= combat_.Count() || combat_.At(line).pending[0] == Deed::None)
+        return std::nullopt;
+    for (int steps = 1; steps <= kPhases; ++steps) {
+        const Deed deed = Ahead(line, steps);
+        if (deed == Deed::Aborts || deed == Deed::Recovers)
+            return Upcoming{deed, PhaseAhead(steps), tracker_.Phase() + steps > kPhases};
+        if (deed == Deed::Out)
+            break;
+    }
+    return std::nullopt;
+}
+
+std::vector<int> CombatAccount::BoardOrder() const
+{
+    const Tracker::RosterFacts& facts = tracker_.Facts();
+    std::vector<int> rows = facts.byDexterity;
+    // Within a tie, those of the current phase go as its order was drawn, so
+    // that the board and the order list never disagree.
+    const std::vector<int>& drawn = tracker_.PhaseOrderLines();
+    std::vector<int> rank(rows.size(), -1);
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+        if (drawn[k] >= 0 && static_cast<std::size_t>(drawn[k]) < rank.size())
+            rank[static_cast<std::size_t>(drawn[k])] = static_cast<int>(k);
+    const auto rankOf = [&](int line) { return rank[static_cast<std::size_t>(line)]; };
+    const auto dexterity = [&](int line) { return tracker_.ReadingAt(line).dexterity; };
+    std::vector<std::size_t> places;
+    std::vector<int> actors;
+    for (std::size_t start = 0; start < facts.sorted;) {
+        const std::int32_t tie = dexterity(rows[start]);
+        std::size_t end = start + 1;
+        while (end < facts.sorted && dexterity(rows[end]) == tie)
+            ++end;
+        if (end - start > 1) {
+            places.clear();
+            actors.clear();
+            for (std::size_t i = start; i < end; ++i)
+                if (rankOf(rows[i]) >= 0) {
+                    places.push_back(i);
+                    actors.push_back(rows[i]);
+                }
+            std::sort(actors.begin(), actors.end(), [&](int a, int b) { return rankOf(a) < rankOf(b); });
+            for (std::size_t k = 0; k < places.size(); ++k)
+                rows[places[k]] = actors[k];
+        }
+        start = end;
+    }
+    // Holders at the top while they hold; those out after all on the chart.
+    const auto state
+        = [&](int line) -> const Combatant* { return line < combat_.Count() ? &combat_.At(line) : nullptr; };
+    const auto acting = rows.begin() + static_cast<std::ptrdiff_t>(facts.sorted);
+    const auto in = std::stable_partition(rows.begin(), acting, [&](int line) {
+        const Combatant* c = state(line);
+        return !c || !c->out;
+    });
+    std::rotate(in, acting, rows.begin() + static_cast<std::ptrdiff_t>(facts.sorted + facts.onChart));
+    std::stable_partition(rows.begin(), in, [&](int line) {
+        const Combatant* c = state(line);
+        return c && c->holding;
+    });
+    return rows;
+}
+
+std::pair<int, int> CombatAccount::NextActing(const std::function<bool(int)>& shown) const
+{
+    for (int steps = 1; steps <= kPhases; ++steps) {
+        int best = -1;
+        std::int32_t bestDexterity = 0;
+        for (int line = 0; line < tracker_.LineCount(); ++line) {
+            if (Ahead(line, steps) != Deed::Acts || !shown(line))
+                continue;
+            const std::int32_t dexterity = tracker_.ReadingAt(line).dexterity;
+            if (best < 0 || dexterity > bestDexterity) {
+                best = line;
+                bestDexterity = dexterity;
+            }
+        }
+        if (best >= 0)
+            return {PhaseAhead(steps), best};
+    }
+    return {0, -1};
+}
+
+} // namespace orvanel

@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/Combat.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvanel {
+
+class Tracker;
+
+// The one account of the combat: what each character does or will do in
+// each phase, who is due now and in what order, who is next, who holds, and
+// whether a phase's order can be built. The board, the order list, the
+// sentences, the players' view and the journal read it; none of them works
+// out a rule of its own. A view over the tracker: cheap to make, asked
+// anew after every change.
+class CombatAccount {
+public:
+    explicit CombatAccount(const Tracker& tracker);
+
+    // What the character of a line does or did in a phase of this turn
+    // (1 to 12): the phases left as they went, the current one as it is,
+    // those to come as they will be, pending deeds in the phases they take.
+    Deed In(int line, int phase) const;
+    // The same for the phase `steps` ahead of the current one (1 to 12),
+    // into the next turn where it goes past phase 12.
+    Deed Ahead(int line, int steps) const;
+    // What it does in the current phase.
+    Deed Now(int line) const;
+    // Whether it still has to act in the current phase.
+    bool Due(int line) const;
+    // Those due in the current phase, in the order shown.
+    std::vector<int> DueLines(std::size_t most = SIZE_MAX) const;
+    // The first of them, or -1.
+    int Next() const;
+    // Those holding an action, in roster order.
+    std::vector<int> Holders(std::size_t most = SIZE_MAX) const;
+    // Whether the line takes any part in the combat: its Speed and its
+    // Dexterity read.
+    bool TakesPart(int line) const;
+
+    // The line whose reading stops the order of a phase from being built,
+    // or -1 when it can be; and why that line does not read.
+    int BlockingLine(int phase) const;
+    std::string WhyUnread(int line) const;
+
+    // The phase in which the line's first pending deed falls.
+    struct Upcoming {
+        Deed deed = Deed::None;
+        int phase = 0;
+        bool nextTurn = false;
+    };
+    std::optional<Upcoming> NextPending(int line) const;
+
+    // The board's rows: holders at the top while they hold, then those
+    // that act by Dexterity (ties as the current phase drew them, else in
+    // roster order), then those out, then those that never act or do not
+    // read.
+    std::vector<int> BoardOrder() const;
+
+    // The next phase ahead in which anyone passing `shown` acts, and the one
+    // of them with the highest Dexterity there (ties in roster order: the
+    // draw is made when the phase comes); {0, -1} when none does.
+    std::pair<int, int> NextActing(const std::function<bool(int)>& shown) const;
+
+private:
+    int PhaseAhead(int steps) const;
+    bool Buildable(int phase) const;
+
+    const Tracker& tracker_;
+    const Combat& combat_;
+};
+
+} // namespace orvanel
