@@ -32,6 +32,11 @@ void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed,
         tracker.AssignLines(added);
         return;
     }
+    // A Make Edit: the character keeps its place and its combat state.
+    if (removed.size() == 1 && added.size() == 1 && index < tracker.LineCount()) {
+        tracker.ReplaceLine(index, added.front());
+        return;
+    }
     for (std::size_t i = 0; i < removed.size(); ++i)
         tracker.DeleteLine(index);
     for (std::size_t i = 0; i < added.size(); ++i)

@@ -4,6 +4,7 @@
 
 #include "session/Session.h"
 
+#include "core/CombatAccount.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "files/Text.h"
@@ -564,7 +565,8 @@ void Session::tellCombat(int line)
 
 bool Session::applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule)
 {
-    if (line < 0 || line >= tracker_->LineCount())
+    // A line that does not read has no part in the combat.
+    if (!CombatAccount(*tracker_).TakesPart(line))
         return false;
     const int before = history_->count();
     const int index = history_->index();
@@ -584,14 +586,29 @@ bool Session::hold(int line)
 
 bool Session::abortAction(int line)
 {
+    // Given again while one is pending, it takes that one back.
+    if (isPending(line, Deed::Aborted))
+        return applyRule(line, tr("Abort %1"), [line](Combat& c) { return c.TakeBack(line, Deed::Aborted); });
     const bool later = line >= 0 && line < tracker_->LineCount() && tracker_->ActsInTurn(line);
     return applyRule(line, tr("Abort %1"), [line, later](Combat& c) { return c.Abort(line, later); });
 }
 
 bool Session::stun(int line)
 {
+    if (isPending(line, Deed::Recovers))
+        return applyRule(line, tr("Stunned %1"), [line](Combat& c) { return c.TakeBack(line, Deed::Recovers); });
     const bool later = line >= 0 && line < tracker_->LineCount() && tracker_->ActsInTurn(line);
     return applyRule(line, tr("Stunned %1"), [line, later](Combat& c) { return c.Stun(line, later); });
+}
+
+bool Session::isPending(int line, Deed deed) const
+{
+    return line >= 0 && line < tracker_->Combat().Count() && tracker_->Combat().At(line).Pending(deed);
+}
+
+bool Session::removeNote(int line, int index)
+{
+    return applyRule(line, tr("Remove Note %1"), [line, index](Combat& c) { return c.RemoveNote(line, index); });
 }
 
 bool Session::setHidden(int line, bool hidden)
@@ -649,10 +666,7 @@ int Session::addCopies(int line, int copies)
 
 int Session::firstDue() const
 {
-    for (const int line : tracker_->PhaseOrderLines())
-        if (tracker_->Combat().Due(line))
-            return line;
-    return -1;
+    return CombatAccount(*tracker_).Next();
 }
 
 bool Session::togglePrevious()

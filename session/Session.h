@@ -81,8 +81,13 @@ public:
     // does not apply.
     bool markActed(int line);
     bool hold(int line);
+    // Abort and Stunned given again while one is pending take it back.
     bool abortAction(int line);
     bool stun(int line);
+    // Whether one of the character's next actions is given to this deed
+    // (Aborted or Recovers).
+    bool isPending(int line, Deed deed) const;
+    bool removeNote(int line, int index);
     bool setOut(int line, bool out);
     // A secret character: never in the players' view.
     bool setHidden(int line, bool hidden);

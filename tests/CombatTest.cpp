@@ -5,6 +5,7 @@
 // The combat's rules in the core, without a window: sequences of marks,
 // holds, aborts, stuns, outs, notes and phase steps against who is due.
 #include "core/Combat.h"
+#include "core/CombatAccount.h"
 #include "core/PlayersBoard.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
@@ -304,6 +305,158 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlayersBoardWindow,
         BoardWindowCase{1, 0, {"K0+", "K1*", "K2", "K3"}, 7}, BoardWindowCase{4, 3, {"K3+", "K4*", "K6", "K7"}, 4},
         BoardWindowCase{10, 7, {"K8+", "K9+", "K10*", "K11"}, 0},
         BoardWindowCase{12, 7, {"K8+", "K9+", "K10+", "K11+"}, 0}));
+
+} // namespace
+} // namespace orvanel
+
+namespace orvanel {
+namespace {
+
+// The account of the combat after every step of a sequence: who is due,
+// every cell of each character's row (one letter a phase: . none, a acts,
+// d acted, h holds, x aborted, X aborts to come, r recovers, o out), and
+// what the players see.
+struct AccountCase {
+    const char* name;
+    struct Step {
+        std::string step;
+        Names due;
+        std::vector<std::string> cells; // Bea, Dov, Ash, Cy
+        std::string players;
+    };
+    std::vector<Step> steps;
+};
+
+class AccountSequences : public CombatRules, public ::testing::WithParamInterface<AccountCase> {
+protected:
+    std::string Cells(const std::string& name) const
+    {
+        const CombatAccount account(tracker);
+        std::string cells;
+        for (int phase = 1; phase <= kPhases; ++phase) {
+            switch (account.In(Line(name), phase)) {
+            case Deed::None:
+                cells += '.';
+                break;
+            case Deed::Acts:
+                cells += 'a';
+                break;
+            case Deed::Acted:
+                cells += 'd';
+                break;
+            case Deed::Holds:
+                cells += 'h';
+                break;
+            case Deed::Aborted:
+                cells += 'x';
+                break;
+            case Deed::Aborts:
+                cells += 'X';
+                break;
+            case Deed::Recovers:
+                cells += 'r';
+                break;
+            case Deed::Out:
+                cells += 'o';
+                break;
+            }
+        }
+        return cells;
+    }
+
+    // "+Dov >Bea Cy | Ash | 6 Dov": the actors (+ acted, > due next), the
+    // holders, the next phase with its first actor.
+    std::string Players() const
+    {
+        const PlayersBoard board = BoardForPlayers(tracker);
+        std::string text;
+        for (const auto& actor : board.actors)
+            text += (actor.done ? "+" : actor.next ? ">" : "") + actor.name + ' ';
+        text += '|';
+        for (const auto& holder : board.holders)
+            text += ' ' + holder;
+        return text + " | " + std::to_string(board.nextPhase) + ' ' + board.nextFirst;
+    }
+};
+
+TEST_P(AccountSequences, EveryWindowReadsTheSameAccount)
+{
+    for (const auto& s : GetParam().steps) {
+        if (!s.step.empty())
+            Do(s.step);
+        const CombatAccount account(tracker);
+        Names due;
+        for (const int line : account.DueLines())
+            due.emplace_back(NameOf(tracker.LineAt(line)));
+        EXPECT_EQ(due, s.due) << "after " << s.step;
+        const Names names{"Bea", "Dov", "Ash", "Cy"};
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(Cells(names[i]), s.cells[i]) << names[i] << " after " << s.step;
+        EXPECT_EQ(Players(), s.players) << "after " << s.step;
+        EXPECT_EQ(account.Next(), due.empty() ? -1 : Line(due.front())) << "after " << s.step;
+    }
+}
+
+// Bea acts every phase, Dov in 6 and 12, Ash in 3, 5, 8, 10 and 12, Cy in
+// 2, 4, 6, 7, 9, 11 and 12.
+const std::vector<std::string> kChart{"aaaaaaaaaaaa", ".....a.....a", "..a.a..a.a.a", ".a.a.aa.a.aa"};
+
+INSTANTIATE_TEST_SUITE_P(Account, AccountSequences,
+    ::testing::Values(
+        AccountCase{"PendingDeedsShowInThePhasesTheyTake",
+            {{"next", {"Bea"}, kChart, ">Bea | | 2 Bea"},
+                {"abort Dov", {"Bea"}, {kChart[0], ".....X.....a", kChart[2], kChart[3]}, ">Bea | | 2 Bea"},
+                {"stun Dov", {"Bea"}, {kChart[0], ".....X.....r", kChart[2], kChart[3]}, ">Bea | | 2 Bea"},
+                {"unabort Dov", {"Bea"}, {kChart[0], ".....r.....a", kChart[2], kChart[3]}, ">Bea | | 2 Bea"},
+                {"acted Bea", {}, {"daaaaaaaaaaa", ".....r.....a", kChart[2], kChart[3]}, "+Bea | | 2 Bea"},
+                {"next", {"Bea", "Cy"}, {"daaaaaaaaaaa", ".....r.....a", kChart[2], kChart[3]}, ">Bea Cy | | 3 Bea"}}},
+        AccountCase{"HoldersOutAndAbortedAreNoActors",
+            {{"hold Dov", {"Bea", "Ash", "Cy"}, {kChart[0], ".....a.....h", kChart[2], kChart[3]},
+                 ">Bea Ash Cy | Dov | 1 Bea"},
+                {"abort Ash", {"Bea", "Cy"}, {kChart[0], ".....a.....h", "..a.a..a.a.x", kChart[3]},
+                    ">Bea Cy | Dov | 1 Bea"},
+                {"out Cy", {"Bea"}, {kChart[0], ".....a.....h", "..a.a..a.a.x", "oooooooooooo"}, ">Bea | Dov | 1 Bea"},
+                {"acted Bea", {}, {"aaaaaaaaaaad", ".....a.....h", "..a.a..a.a.x", "oooooooooooo"},
+                    "+Bea | Dov | 1 Bea"},
+                // Turn 2: Dov still holds until phase 6; Cy out all turn.
+                {"next", {"Bea"}, {kChart[0], "h....a.....a", kChart[2], "oooooooooooo"}, ">Bea | Dov | 2 Bea"},
+                {"acted Dov", {"Bea"}, {kChart[0], "d....a.....a", kChart[2], "oooooooooooo"}, ">Bea | | 2 Bea"},
+                {"in Cy", {"Bea"}, {kChart[0], "d....a.....a", kChart[2], kChart[3]}, ">Bea | | 2 Bea"},
+                {"reset", {"Dov", "Bea", "Ash", "Cy"}, kChart, ">Dov Bea Ash Cy | | 1 Bea"}}},
+        AccountCase{"ARecoveryTakesTheActionAndTheBoardSaysIt",
+            {{"next", {"Bea"}, kChart, ">Bea | | 2 Bea"}, {"next", {"Bea", "Cy"}, kChart, ">Bea Cy | | 3 Bea"},
+                {"stun Cy", {"Bea"}, {kChart[0], kChart[1], kChart[2], ".r.a.aa.a.aa"}, ">Bea | | 3 Bea"},
+                {"stun Ash", {"Bea"}, {kChart[0], kChart[1], "..r.a..a.a.a", ".r.a.aa.a.aa"}, ">Bea | | 3 Bea"},
+                // Bea was never marked in the phases left: she had her
+                // action there.
+                {"next", {"Bea"}, {kChart[0], kChart[1], "..r.a..a.a.a", ".r.a.aa.a.aa"}, ">Bea | | 4 Bea"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(AccountOfAnUnreadableLine, ItsPhasesHaveNoOrderAndTheLineIsNamed)
+{
+    // Lost Scroll acts in 3, 5, 8, 10 and 12 and its Dexterity does not read.
+    Tracker tracker(std::make_unique<testing::ScriptedRandom>());
+    for (const char* line : {"12 14 Bea", "2 20 Dov", "5 1x Lost Scroll"})
+        tracker.AddLine(line);
+    EXPECT_ANY_THROW(tracker.Recompute());
+    const CombatAccount account(tracker);
+    const int lost = 2;
+    EXPECT_EQ(account.BlockingLine(12), lost);
+    EXPECT_EQ(account.BlockingLine(6), -1);
+    EXPECT_EQ(account.WhyUnread(lost), "'1x' is not a valid integer value");
+    EXPECT_FALSE(account.TakesPart(lost));
+    EXPECT_TRUE(account.TakesPart(0));
+    EXPECT_TRUE(account.DueLines().empty());
+    for (int phase = 1; phase <= kPhases; ++phase) {
+        const bool blocked = phase == 3 || phase == 5 || phase == 8 || phase == 10 || phase == 12;
+        EXPECT_EQ(account.In(0, phase), blocked ? Deed::None : Deed::Acts) << phase;
+        EXPECT_EQ(account.In(lost, phase), Deed::None) << phase;
+    }
+    // A Speed that does not read stops every phase.
+    tracker.ReplaceLine(lost, "y 5 Spd");
+    EXPECT_EQ(CombatAccount(tracker).BlockingLine(6), lost);
+    EXPECT_EQ(CombatAccount(tracker).In(0, 6), Deed::None);
+}
 
 } // namespace
 } // namespace orvanel

@@ -370,7 +370,7 @@ private slots:
                 entries << a->text();
         QCOMPARE(entries,
             QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Note\u2026",
-                "Add Copies\u2026", "Next Phase", "Reset", "Undo", "Redo"}));
+                "Remove Note\u2026", "Add Copies\u2026", "Next Phase", "Reset", "Undo", "Redo"}));
         QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
         const auto rowOf = [&](const QString& name) {
             for (int row = 0; row < chart->rowCount(); ++row)

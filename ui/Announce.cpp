@@ -4,6 +4,7 @@
 
 #include "ui/Announce.h"
 
+#include "core/CombatAccount.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
@@ -42,35 +43,60 @@ QString SpokenList(const QStringList& names, const QString& last)
 
 QString TurnStatus(const Tracker& tracker)
 {
-    const Order& order = tracker.ShownOrder();
-    const QString phase = tracker.ShowingPrevious()
-        ? QObject::tr("Previous phase order, phase %1").arg(ShownPhase(tracker))
-        : QObject::tr("Turn %1, phase %2").arg(tracker.Combat().Turn()).arg(ShownPhase(tracker));
-    // The whole order when it is short, so that it can be heard through
+    // The whole list when it is short, so that it can be heard through
     // without walking the list; past eight, the first eight and how many more.
     constexpr std::size_t kSpoken = 8;
-    QString acting;
-    if (order.empty()) {
-        acting = QObject::tr("nobody acts");
-    } else {
+    const auto spoken = [&](const QStringList& names, std::size_t all) {
+        return all > kSpoken ? names.join(QStringLiteral(", ")) + QObject::tr(" and %1 more").arg(all - kSpoken)
+                             : SpokenList(names, QObject::tr(", then "));
+    };
+    if (tracker.ShowingPrevious()) {
+        // The order before, as the list shows it.
+        const Order& order = tracker.ShownOrder();
         QStringList names;
         for (std::size_t i = 0; i < std::min(order.size(), kSpoken); ++i)
             names << ToQString(order[i]);
-        acting = order.size() > kSpoken
-            ? names.join(QStringLiteral(", ")) + QObject::tr(" and %1 more").arg(order.size() - kSpoken)
-            : SpokenList(names, QObject::tr(", then "));
+        const QString acting = order.empty() ? QObject::tr("nobody acts") : spoken(names, order.size());
+        return QObject::tr("Previous phase order, phase %1: %2.").arg(ShownPhase(tracker)).arg(acting);
+    }
+    // Those still due, in the order shown, then who holds: never one who is
+    // out, recovering, gave the action up or is done.
+    const CombatAccount account(tracker);
+    const QString phase = QObject::tr("Turn %1, phase %2").arg(tracker.Combat().Turn()).arg(tracker.Phase());
+    const int blocking = account.BlockingLine(tracker.Phase());
+    QString acting;
+    if (blocking >= 0) {
+        acting = QObject::tr("nobody acts");
+    } else {
+        std::size_t due = 0;
+        QStringList names;
+        for (const int line : tracker.PhaseOrderLines())
+            if (account.Due(line) && due++ < kSpoken)
+                names << ToQString(NameOf(tracker.LineAt(line)));
+        acting = due > 0                        ? spoken(names, due)
+            : tracker.PhaseOrderLines().empty() ? QObject::tr("nobody acts")
+                                                : QObject::tr("all have acted");
     }
     QStringList holders;
-    if (!tracker.ShowingPrevious()) {
-        const Combat& combat = tracker.Combat();
-        for (int line = 0; line < combat.Count() && holders.size() <= static_cast<qsizetype>(kSpoken); ++line)
-            if (combat.At(line).holding && !combat.At(line).out)
-                holders << ToQString(NameOf(tracker.LineAt(line)));
-    }
+    for (const int line : account.Holders(kSpoken + 1))
+        holders << ToQString(NameOf(tracker.LineAt(line)));
+    // A phase without an order says which line to mend.
+    const QString blocked = blocking >= 0 ? u' ' + BlockedOrderText(tracker) : QString();
     if (holders.isEmpty())
-        return QObject::tr("%1: %2.").arg(phase, acting);
+        return QObject::tr("%1: %2.").arg(phase, acting) + blocked;
     const QString hold = holders.size() == 1 ? QObject::tr("holds") : QObject::tr("hold");
-    return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, SpokenList(holders, QObject::tr(" and ")), hold);
+    return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, SpokenList(holders, QObject::tr(" and ")), hold) + blocked;
+}
+
+QString BlockedOrderText(const Tracker& tracker)
+{
+    const CombatAccount account(tracker);
+    const int line = account.BlockingLine(tracker.Phase());
+    if (line < 0)
+        return {};
+    return QObject::tr("Line %1, \"%2\", does not read: %3.")
+        .arg(line + 1)
+        .arg(ToQString(tracker.LineAt(line)), ToQString(account.WhyUnread(line)));
 }
 
 QString PhaseCaptionName(const Tracker& tracker)

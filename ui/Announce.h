@@ -16,6 +16,11 @@ class Tracker;
 // act, Quick first." or "Previous phase order, phase 12: nobody acts."
 QString TurnStatus(const Tracker& tracker);
 
+// Why the current phase has no order, naming the line that stops it:
+// "Line 5, "5 1x Lost Scroll", does not read: '1x' is not a valid integer
+// value."; empty when it has one.
+QString BlockedOrderText(const Tracker& tracker);
+
 // The accessible name of the phase caption: what it shows, with its meaning.
 QString PhaseCaptionName(const Tracker& tracker);
 

@@ -183,7 +183,10 @@ void MainWindow::markFirstDueActed()
     const int line = session_.firstDue();
     if (line < 0 || !session_.markActed(line)) {
         QApplication::beep();
-        announcer_->say(tr("All have acted in phase %1.").arg(session_.tracker().Phase()));
+        const QString blocked = BlockedOrderText(session_.tracker());
+        announcer_->say(blocked.isEmpty()
+                ? tr("All have acted in phase %1.").arg(session_.tracker().Phase())
+                : tr("No one acts in phase %1. %2").arg(session_.tracker().Phase()).arg(blocked));
         return;
     }
     announcer_->say(NextDueSentence(session_, tr("%1 acted").arg(ToQString(NameOf(session_.tracker().LineAt(line))))));

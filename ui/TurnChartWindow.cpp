@@ -4,12 +4,14 @@
 
 #include "ui/TurnChartWindow.h"
 
+#include "core/CombatAccount.h"
 #include "core/Failure.h"
 #include "core/RosterLine.h"
 #include "files/Settings.h"
 #include "files/Text.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
+#include "ui/Deeds.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
 #include "ui/PlainTextDelegate.h"
@@ -73,6 +75,13 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     turnLabel_->setFont(HeadingFont(16));
     layout->addWidget(turnLabel_);
     layout->addWidget(table_);
+    // Why the phase has no order, naming the line to mend.
+    statusLine_ = new QLabel(central);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setWordWrap(true);
+    statusLine_->hide();
+    layout->addWidget(statusLine_);
     setCentralWidget(central);
     resize(160 + 56 + 72 + 12 * 76 + 200 + 30, 460);
     // The board's text grows and shrinks, its rows with it.
@@ -96,16 +105,22 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         });
     connect(addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H)), &QAction::triggered, this,
         [this] { onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due")); });
-    connect(addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A)), &QAction::triggered,
-        this, [this] {
-            onRow([this](int line) { return session_.abortAction(line); }, tr("%1 aborts"),
-                tr("%1 has no action to give up"));
-        });
-    connect(addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S)), &QAction::triggered,
-        this, [this] {
-            onRow(
-                [this](int line) { return session_.stun(line); }, tr("%1 is stunned"), tr("%1 cannot be stunned now"));
-        });
+    // Checked while one is pending for the row: choosing it again takes
+    // that one back.
+    abortAction_ = addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A));
+    abortAction_->setCheckable(true);
+    connect(abortAction_, &QAction::triggered, this, [this] {
+        const bool pending = session_.isPending(currentLine(), Deed::Aborted);
+        onRow([this](int line) { return session_.abortAction(line); },
+            pending ? tr("%1 no longer aborts") : tr("%1 aborts"), tr("%1 has no action to give up"));
+    });
+    stunAction_ = addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S));
+    stunAction_->setCheckable(true);
+    connect(stunAction_, &QAction::triggered, this, [this] {
+        const bool pending = session_.isPending(currentLine(), Deed::Recovers);
+        onRow([this](int line) { return session_.stun(line); },
+            pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"));
+    });
     outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
     connect(outAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleOut(); }); });
     hideAction_ = addRowCommand(tr("Hide from Players"), QStringLiteral("hideAction"), QKeySequence(Qt::Key_V));
@@ -115,7 +130,11 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
             if (line < 0)
                 return;
             const bool hidden = !session_.tracker().Combat().At(line).hidden;
-            session_.setHidden(line, hidden);
+            if (!session_.setHidden(line, hidden)) {
+                QApplication::beep();
+                announcer_->say(refusal(line));
+                return;
+            }
             const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
             announcer_->say(
                 hidden ? tr("%1 is hidden from the players.").arg(name) : tr("%1 is shown to the players.").arg(name));
@@ -123,6 +142,8 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     });
     connect(addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N)), &QAction::triggered,
         this, [this] { Guard(this, [this] { addNote(); }); });
+    connect(addRowCommand(tr("Remove Note\u2026"), QStringLiteral("removeNoteAction"), QKeySequence(Qt::Key_Delete)),
+        &QAction::triggered, this, [this] { Guard(this, [this] { removeNote(); }); });
     connect(addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C)),
         &QAction::triggered, this, [this] { Guard(this, [this] { addCopies(); }); });
     combatMenu_->addSeparator();
@@ -143,6 +164,8 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         outAction_->setText(out ? tr("Back In") : tr("Out"));
         const bool hidden = line >= 0 && session_.tracker().Combat().At(line).hidden;
         hideAction_->setText(hidden ? tr("Show to Players") : tr("Hide from Players"));
+        abortAction_->setChecked(session_.isPending(line, Deed::Aborted));
+        stunAction_->setChecked(session_.isPending(line, Deed::Recovers));
     };
     connect(combatMenu_, &QMenu::aboutToShow, this, outOrIn);
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, outOrIn);
@@ -190,11 +213,14 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
         if (line < 0)
             return;
         const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+        const QString why = refusal(line);
         const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
         follow(line);
-        announcer_->say(applied ? NextDueSentence(session_, done.arg(name)) : refused.arg(name) + u'.');
+        announcer_->say(applied ? NextDueSentence(session_, done.arg(name))
+                : why.isEmpty() ? refused.arg(name) + u'.'
+                                : why);
     });
 }
 
@@ -207,13 +233,30 @@ void TurnChartWindow::follow(int line)
         table_->setCurrentIndex(model_->index(row, std::max(0, table_->currentIndex().column())));
 }
 
+QString TurnChartWindow::refusal(int line) const
+{
+    const Tracker& tracker = session_.tracker();
+    const CombatAccount account(tracker);
+    if (!account.TakesPart(line))
+        return tr("%1 takes no part in the combat: line %2 does not read.")
+            .arg(ToQString(NameOf(tracker.LineAt(line))))
+            .arg(line + 1);
+    if (account.BlockingLine(tracker.Phase()) >= 0)
+        return tr("No one acts in phase %1. %2").arg(tracker.Phase()).arg(BlockedOrderText(tracker));
+    return {};
+}
+
 void TurnChartWindow::toggleOut()
 {
     const int line = currentLine();
     if (line < 0)
         return;
     const bool out = !session_.tracker().Combat().At(line).out;
-    session_.setOut(line, out);
+    if (!session_.setOut(line, out)) {
+        QApplication::beep();
+        announcer_->say(refusal(line));
+        return;
+    }
     follow(line);
     const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
     announcer_->say(out ? tr("%1 is out.").arg(name) : tr("%1 is back in.").arg(name));
@@ -246,6 +289,36 @@ void TurnChartWindow::addNote()
     announcer_->say(tr("%1 on %2.").arg(text.textValue().trimmed(), name));
 }
 
+void TurnChartWindow::removeNote()
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    const std::vector<Note>& notes = session_.tracker().Combat().At(line).notes;
+    if (notes.empty()) {
+        QApplication::beep();
+        announcer_->say(tr("%1 has no notes.").arg(name));
+        return;
+    }
+    QStringList items;
+    for (const Note& note : notes)
+        items << NoteSpoken(note);
+    QInputDialog choice(this);
+    choice.setObjectName(QStringLiteral("removeNoteChoice"));
+    choice.setWindowTitle(tr("Remove Note"));
+    choice.setLabelText(tr("Note to take off %1:").arg(name));
+    choice.setComboBoxItems(items);
+    choice.setComboBoxEditable(false);
+    if (RunModal(choice) != QDialog::Accepted)
+        return;
+    const int index = static_cast<int>(items.indexOf(choice.textValue()));
+    const QString text = ToQString(notes[static_cast<std::size_t>(std::max(0, index))].text);
+    if (index < 0 || !session_.removeNote(line, index))
+        return;
+    announcer_->say(tr("%1 taken off %2.").arg(text, name));
+}
+
 void TurnChartWindow::addCopies()
 {
     const int line = currentLine();
@@ -268,6 +341,12 @@ void TurnChartWindow::addCopies()
 void TurnChartWindow::showTurn()
 {
     turnLabel_->setText(tr("Turn %1").arg(session_.tracker().Combat().Turn()));
+    const QString blocked = BlockedOrderText(session_.tracker());
+    if (statusLine_->text() != blocked) {
+        statusLine_->setText(blocked);
+        statusLine_->setAccessibleName(blocked);
+    }
+    statusLine_->setVisible(!blocked.isEmpty());
 }
 
 void TurnChartWindow::open()

@@ -48,6 +48,10 @@ private:
     void follow(int line);
     void toggleOut();
     void addNote();
+    void removeNote();
+    // Why a mark on the line was refused, when it is not the rule's own
+    // word: the line does not read, or the phase has no order.
+    QString refusal(int line) const;
     void addCopies();
     void showTurn();
     void place();
@@ -56,6 +60,9 @@ private:
     TurnChartModel* model_;
     QTableView* table_;
     QLabel* turnLabel_;
+    QLabel* statusLine_;
+    QAction* abortAction_;
+    QAction* stunAction_;
     QMenu* combatMenu_;
     QAction* outAction_;
     QAction* hideAction_;
