@@ -5,6 +5,7 @@
 // The session without a window: its history, its saved state and what a
 // failing command leaves.
 #include "session/Session.h"
+#include "core/Combat.h"
 #include "core/Failure.h"
 #include "core/Random.h"
 #include "core/Roster.h"
@@ -116,6 +117,31 @@ private slots:
         QCOMPARE(session.tracker().Roster().Lines(), (Lines{"1 1 Zed", "5 10 Ash"}));
         // Speed 5 acts in phase 12, Speed 1 does not.
         QCOMPARE(session.tracker().ShownOrder(), Order{"Ash"});
+    }
+
+    void aMakeEditKeepsTheCombatStateThroughUndoAndRedo()
+    {
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        session.addCharacter("Dov", 2, 20);
+        const auto dov = [&] {
+            for (int i = 0; i < session.tracker().LineCount(); ++i)
+                if (NameOf(session.tracker().LineAt(i)) == "Dov")
+                    return i;
+            return -1;
+        };
+        QVERIFY(session.hold(dov()));
+        QVERIFY(session.addNote(dov(), "Prone", 0));
+        const Combatant held = session.tracker().Combat().At(dov());
+        session.editCharacter(dov(), "Dov", 3, 20);
+        QCOMPARE(session.tracker().Combat().At(dov()), held);
+        session.undo();
+        QCOMPARE(session.tracker().LineAt(dov()), std::string("2 20 Dov"));
+        QCOMPARE(session.tracker().Combat().At(dov()), held);
+        session.redo();
+        QCOMPARE(session.tracker().LineAt(dov()), std::string("3 20 Dov"));
+        QCOMPARE(session.tracker().Combat().At(dov()), held);
     }
 
     void aCommandThatChangesNothingLeavesNoEntry()

@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QtTest>
 #include <climits>
 #include <cmath>
@@ -667,6 +668,130 @@ private slots:
         Find<QAction>(next->turnChart(), "zoomResetAction")->trigger();
         QCOMPARE(table->font().pixelSize(), 13);
         Settings::User().setValue("playersViewZoom", QString());
+    }
+
+    void pendingDeedsAndNotesAreShownAndTakenBack()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        p->session.nextPhase(); // turn 2, phase 1: Dov acts next in phase 6
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        const auto row = [&] { return table->currentIndex().row(); };
+        const auto phase = [&](int n) { return Cell(chart, row(), 2 + n, Qt::AccessibleTextRole); };
+        const auto said = [&] {
+            QCoreApplication::processEvents();
+            return Find<QWidget>(board, "announcer")->accessibleName();
+        };
+        const auto undoText = [&] { return Find<QAction>(p->mainWindow, "undoAction")->text(); };
+        auto* abort = Find<QAction>(board, "abortAction");
+        auto* stun = Find<QAction>(board, "stunAction");
+        table->setFocus();
+        for (int r = 0; r < chart->rowCount(); ++r)
+            if (Cell(chart, r, 0) == "Dov")
+                table->setCurrentIndex(chart->index(r, 0));
+        QTest::keyClick(table, Qt::Key_A);
+        QCOMPARE(phase(6), QString("Dov, phase 6: aborts"));
+        QCOMPARE(Cell(chart, row(), 2 + 6), QString("\u2298 aborts"));
+        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));
+        QVERIFY(abort->isChecked());
+        QVERIFY(!stun->isChecked());
+        // A stun queues behind the abort: nothing is dropped.
+        QTest::keyClick(table, Qt::Key_S);
+        QCOMPARE(phase(6), QString("Dov, phase 6: aborts"));
+        QCOMPARE(phase(12), QString("Dov, phase 12: recovers"));
+        QVERIFY(stun->isChecked());
+        // Abort again takes the pending one back; the recovery moves up.
+        QTest::keyClick(table, Qt::Key_A);
+        QCOMPARE(said(), QString("Dov no longer aborts; Bea is next."));
+        QCOMPARE(phase(6), QString("Dov, phase 6: recovers"));
+        QCOMPARE(phase(12), QString("Dov, phase 12: acts"));
+        QVERIFY(!abort->isChecked());
+        QCOMPARE(undoText(), QString("Undo Abort Dov"));
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(phase(6), QString("Dov, phase 6: aborts"));
+        QVERIFY(abort->isChecked());
+        // A note until taken off, taken off by Delete.
+        modals.On<QInputDialog>([](QInputDialog& d) {
+            if (d.objectName() == "noteText")
+                d.setTextValue("Prone");
+            else if (d.objectName() == "notePhases")
+                d.setIntValue(0);
+            else
+                d.setTextValue(d.comboBoxItems().front());
+            d.accept();
+        });
+        QTest::keyClick(table, Qt::Key_N);
+        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn, Qt::AccessibleTextRole),
+            QString("Dov, notes: Prone, until taken off; aborts in phase 6"));
+        // A dialog came and went: the board is the active window again.
+        const auto back = [&] {
+            QCoreApplication::processEvents();
+            QApplication::setActiveWindow(&board);
+        };
+        back();
+        QTest::keyClick(table, Qt::Key_Delete);
+        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));
+        QCOMPARE(said(), QString("Prone taken off Dov."));
+        QCOMPARE(undoText(), QString("Undo Remove Note Dov"));
+        back();
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QVERIFY(modals.errors.empty());
+    }
+
+    void aLineThatDoesNotReadIsNamedAndTakesNoMark()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 1x Lost Scroll"});
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        int lostLine = -1;
+        for (int i = 0; i < p->session.tracker().LineCount(); ++i)
+            if (NameOf(p->session.tracker().LineAt(i)) == "Lost Scroll")
+                lostLine = i;
+        const QString named = QString("Line %1, \"5 1x Lost Scroll\", does not read: "
+                                      "'1x' is not a valid integer value.")
+                                  .arg(lostLine + 1);
+        // Phase 12 has no order: the board says so and names the line.
+        QCOMPARE(Find<QLabel>(board, "statusLine")->text(), named);
+        QVERIFY(Find<QLabel>(board, "statusLine")->isVisible());
+        QCOMPARE(TurnStatus(p->session.tracker()), "Turn 1, phase 12: nobody acts. " + named);
+        const auto said = [&] {
+            QCoreApplication::processEvents();
+            return Find<QWidget>(board, "announcer")->accessibleName();
+        };
+        table->setFocus();
+        for (int r = 0; r < chart->rowCount(); ++r) {
+            QCOMPARE(Cell(chart, r, 2 + 12), QString()); // no one acts there
+            if (Cell(chart, r, 0) == "Bea")
+                table->setCurrentIndex(chart->index(r, 0));
+        }
+        QTest::keyClick(table, Qt::Key_Space);
+        QCOMPARE(said(), "No one acts in phase 12. " + named);
+        // The line itself takes no mark of any kind.
+        for (int r = 0; r < chart->rowCount(); ++r)
+            if (Cell(chart, r, 0) == "Lost Scroll")
+                table->setCurrentIndex(chart->index(r, 0));
+        for (const Qt::Key k : {Qt::Key_O, Qt::Key_V, Qt::Key_A, Qt::Key_S}) {
+            QTest::keyClick(table, k);
+            QCOMPARE(
+                said(), QString("Lost Scroll takes no part in the combat: line %1 does not read.").arg(lostLine + 1));
+        }
+        QVERIFY(!p->session.tracker().Combat().At(lostLine).Marked());
+        QVERIFY(!p->session.addNote(lostLine, "Torn", 0));
+        QCOMPARE(p->session.history()->count(), 0);
+        // Mended with Edit, the phase has its order again.
+        p->session.editCharacter(lostLine, "Lost Scroll", 5, 1);
+        QVERIFY(!Find<QLabel>(board, "statusLine")->isVisible());
+        QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: acts"));
     }
 
     void aFullRosterOpensAtOnce()
