@@ -4,15 +4,37 @@
 
 #include "core/Combat.h"
 
+#include "core/Failure.h"
+
 #include <algorithm>
+#include <utility>
 
 namespace orvanel {
 
 bool Combatant::Marked() const
 {
     // Field by field: asked of every line of a full roster at once.
-    return acted || holding || aborted || recovering || out || hidden || !notes.empty() || pending[0] != Deed::None
-        || past != decltype(past){};
+    return acted || holding || aborted || recovering || out || hidden || !notes.empty() || !counters.empty()
+        || pending[0] != Deed::None || past != decltype(past){};
+}
+
+const Counter* Combatant::CounterNamed(std::string_view name) const
+{
+    const auto found = std::find_if(counters.begin(), counters.end(), [&](const Counter& c) { return c.name == name; });
+    return found == counters.end() ? nullptr : &*found;
+}
+
+bool CounterNameReads(std::string_view name)
+{
+    if (name.empty() || name.size() > kMaxCounterName)
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const auto byte = static_cast<unsigned char>(ch);
+        // The C0 and C1 controls, and the five bytes Windows-1252 leaves
+        // without a character.
+        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90
+            || byte == 0x9D;
+    });
 }
 
 bool Combatant::Pending(Deed deed) const
@@ -26,6 +48,11 @@ int Combatant::PendingCount() const
 }
 
 namespace {
+
+int WithinLimit(long long value)
+{
+    return static_cast<int>(std::clamp<long long>(value, -kCounterLimit, kCounterLimit));
+}
 
 // Queues a deed for the next free action; one of each kind at most.
 bool Queue(Combatant& c, Deed deed)
@@ -160,6 +187,86 @@ bool Combat::RemoveNote(int line, int index)
     return true;
 }
 
+void CheckCounters(const std::vector<Counter>& counters)
+{
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        if (!CounterNameReads(counters[i].name))
+            throw Failure("A counter's name is 1 to 12 characters, none of them a control character");
+        for (std::size_t j = 0; j < i; ++j)
+            if (counters[j].name == counters[i].name)
+                throw Failure("Two counters are named " + counters[i].name);
+    }
+}
+
+bool Combat::SetCounters(int line, std::vector<Counter> counters)
+{
+    CheckCounters(counters);
+    for (Counter& c : counters) {
+        c.maximum = WithinLimit(c.maximum);
+        c.value = WithinLimit(c.value);
+        c.recovery = WithinLimit(c.recovery);
+    }
+    Combatant& target = Mutable(line);
+    if (target.counters == counters)
+        return false;
+    std::vector<Counter> before = std::exchange(target.counters, std::move(counters));
+    CounterChange change;
+    FollowOutAtZero(line, before, change);
+    return true;
+}
+
+CounterChange Combat::Damage(int line, const std::vector<CounterAmount>& amounts)
+{
+    Combatant& target = Mutable(line);
+    const std::vector<Counter> before = target.counters;
+    CounterChange change;
+    for (const CounterAmount& amount : amounts) {
+        for (Counter& c : target.counters) {
+            if (c.name != amount.name || amount.amount == 0)
+                continue;
+            long long value = static_cast<long long>(c.value) - amount.amount;
+            // Healing fills a counter up to its maximum, and takes nothing
+            // off one already above it.
+            if (amount.amount < 0)
+                value = std::min<long long>(value, std::max(c.value, c.maximum));
+            if (WithinLimit(value) != c.value) {
+                c.value = WithinLimit(value);
+                if (std::find(change.changed.begin(), change.changed.end(), c.name) == change.changed.end())
+                    change.changed.push_back(c.name);
+            }
+        }
+    }
+    if (change.changed.empty())
+        return {};
+    change.line = line;
+    FollowOutAtZero(line, before, change);
+    return change;
+}
+
+void Combat::FollowOutAtZero(int line, const std::vector<Counter>& before, CounterChange& change)
+{
+    const Combatant& c = At(line);
+    bool fell = false;
+    bool downBefore = false;
+    bool downNow = false;
+    for (const Counter& counter : c.counters) {
+        if (!counter.outAtZero)
+            continue;
+        const auto old = std::find_if(
+            before.begin(), before.end(), [&](const Counter& b) { return b.name == counter.name && b.outAtZero; });
+        const bool wasDown = old != before.end() && old->Down();
+        fell = fell || (counter.Down() && !wasDown);
+        downBefore = downBefore || wasDown;
+        downNow = downNow || counter.Down();
+    }
+    // Only a counter's own move takes a character out or back in: one put
+    // out by hand stays out while its counters are up.
+    if (fell && !c.out)
+        change.wentOut = SetOut(line, true);
+    else if (downBefore && !downNow && c.out)
+        change.cameBack = SetOut(line, false);
+}
+
 void Combat::Put(int line, Combatant combatant)
 {
     Mutable(line) = std::move(combatant);
@@ -227,12 +334,36 @@ std::vector<RanOut> Combat::LeavePhase(int phase)
     return ranOut;
 }
 
-void Combat::EnterPhase(bool newTurn)
+std::vector<CounterChange> Combat::EnterPhase(bool newTurn)
 {
+    std::vector<CounterChange> recovered;
     if (newTurn) {
         ++state_.turn;
-        for (Combatant& c : state_.combatants)
+        for (int line = 0; line < Count(); ++line) {
+            Combatant& c = Mutable(line);
             c.past = {};
+            if (c.counters.empty())
+                continue;
+            bool down = false;
+            CounterChange change;
+            for (Counter& counter : c.counters) {
+                down = down || (counter.outAtZero && counter.Down());
+                if (counter.recovery <= 0 || counter.value >= counter.maximum)
+                    continue;
+                counter.value = WithinLimit(
+                    std::min<long long>(static_cast<long long>(counter.value) + counter.recovery, counter.maximum));
+                change.changed.push_back(counter.name);
+            }
+            if (change.changed.empty())
+                continue;
+            change.line = line;
+            // Down before, up again on every out-at-zero counter: back in.
+            const bool up = std::none_of(
+                c.counters.begin(), c.counters.end(), [](const Counter& k) { return k.outAtZero && k.Down(); });
+            if (down && up && c.out)
+                change.cameBack = SetOut(line, false);
+            recovered.push_back(std::move(change));
+        }
     }
     for (int line = 0; line < Count(); ++line) {
         if (!ActsNow(line))
@@ -248,17 +379,22 @@ void Combat::EnterPhase(bool newTurn)
         c.aborted = taken == Deed::Aborted;
         c.recovering = taken == Deed::Recovers;
     }
+    return recovered;
 }
 
 void Combat::Restart()
 {
-    // A new combat; who is hidden from the players stays hidden.
-    std::vector<bool> hidden;
-    for (const Combatant& c : state_.combatants)
-        hidden.push_back(c.hidden);
+    // A new combat; who is hidden from the players stays hidden, and each
+    // keeps its counters, full.
+    std::vector<Combatant> kept(state_.combatants.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        kept[i].hidden = state_.combatants[i].hidden;
+        kept[i].counters = std::move(state_.combatants[i].counters);
+        for (Counter& counter : kept[i].counters)
+            counter.value = counter.maximum;
+    }
     Begin(Count());
-    for (std::size_t i = 0; i < hidden.size(); ++i)
-        state_.combatants[i].hidden = hidden[i];
+    state_.combatants = std::move(kept);
 }
 
 } // namespace orvanel

@@ -7,8 +7,10 @@
 #include "core/SpeedChart.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvanel {
@@ -34,6 +36,48 @@ struct Note {
     bool operator==(const Note&) const = default;
 };
 
+// A number the game master keeps on a character ("STUN", "BODY", "END"):
+// its value now, its maximum, and what it gains back after phase 12. One
+// out at zero takes the character out when it falls to zero or below, and
+// brings it back in when it climbs above zero again.
+struct Counter {
+    std::string name; // Windows-1252, 1 to kMaxCounterName characters
+    int value = 0;
+    int maximum = 0;
+    int recovery = 0; // 0: none
+    bool outAtZero = false;
+    bool operator==(const Counter&) const = default;
+    // At or below zero.
+    bool Down() const { return value <= 0; }
+};
+
+constexpr std::size_t kMaxCounterName = 12;
+// Values, maxima and amounts stay within this, either side of zero.
+constexpr int kCounterLimit = 99999;
+
+// Whether a counter may bear this name: 1 to 12 Windows-1252 characters,
+// none of them a control character.
+bool CounterNameReads(std::string_view name);
+
+// Throws Failure for a set of counters a character cannot carry: a name that
+// does not read, or one given twice.
+void CheckCounters(const std::vector<Counter>& counters);
+
+// What an amount is taken off (a negative one heals), by counter name.
+struct CounterAmount {
+    std::string name;
+    int amount = 0;
+    bool operator==(const CounterAmount&) const = default;
+};
+
+// What a damage or a recovery did to one character, to be told.
+struct CounterChange {
+    int line = -1;
+    std::vector<std::string> changed; // the counters whose value moved
+    bool wentOut = false; // an out-at-zero counter fell to zero or below
+    bool cameBack = false; // and climbed above it again
+};
+
 // One character's part in the combat, beside its roster line.
 struct Combatant {
     bool acted = false; // in the current phase
@@ -47,6 +91,7 @@ struct Combatant {
     std::array<Deed, 2> pending{};
     std::array<Deed, kPhases> past{}; // the phases of this turn already left
     std::vector<Note> notes;
+    std::vector<Counter> counters;
 
     bool operator==(const Combatant&) const = default;
     // Whether it has any state at all (a fresh character has none).
@@ -54,6 +99,8 @@ struct Combatant {
     // Whether one of its next actions is given to this deed.
     bool Pending(Deed deed) const;
     int PendingCount() const;
+    // Its counter of this name, or nullptr.
+    const Counter* CounterNamed(std::string_view name) const;
 };
 
 } // namespace orvanel
@@ -64,6 +111,13 @@ namespace orvanel {
 struct RanOut {
     int line;
     std::string note;
+};
+
+// What a Next Phase did that is to be told: the notes that ran out, and,
+// after phase 12, each character whose counters recovered.
+struct PhaseStep {
+    std::vector<RanOut> ranOut;
+    std::vector<CounterChange> recovered;
 };
 
 // The combat beside the roster: the turn, and each line's combatant, kept
@@ -108,6 +162,16 @@ public:
     bool SetHidden(int line, bool hidden);
     void AddNote(int line, Note note);
     bool RemoveNote(int line, int index);
+    // Gives the character these counters, in this order, values and maxima
+    // brought within kCounterLimit. Throws Failure, changing nothing, for a
+    // name that does not read or is given twice. Returns whether anything
+    // changed; out at zero takes the character out or brings it in, as
+    // damage does.
+    bool SetCounters(int line, std::vector<Counter> counters);
+    // Takes each amount off the counter of its name (negative: heals, never
+    // past the maximum); names the character has no counter of are passed
+    // by. Returns what changed (no line: nothing did).
+    CounterChange Damage(int line, const std::vector<CounterAmount>& amounts);
     // Puts one combatant's state in place, for undo and redo.
     void Put(int line, Combatant combatant);
 
@@ -125,13 +189,17 @@ public:
     // that ran out.
     std::vector<RanOut> LeavePhase(int phase);
     // Entering a phase whose order is built: a new turn forgets the one
-    // before; holds of those who act here are lost, and the first pending
-    // abort or recovery takes this action.
-    void EnterPhase(bool newTurn);
+    // before and each counter gains its recovery, none past its maximum
+    // (those out at zero above zero again come back in); holds of those who
+    // act here are lost, and the first pending abort or recovery takes this
+    // action. Returns who recovered.
+    std::vector<CounterChange> EnterPhase(bool newTurn);
     // Reset: turn 1, every mark and note cleared.
     void Restart();
 
 private:
+    // Out at zero, after the counters moved from these values.
+    void FollowOutAtZero(int line, const std::vector<Counter>& before, CounterChange& change);
     Combatant& Mutable(int line) { return state_.combatants.at(static_cast<std::size_t>(line)); }
 
     State state_;

@@ -239,9 +239,9 @@ void Tracker::BuildOrder(Order* dropped)
     combat_.SetActing(phaseLines_);
 }
 
-std::vector<RanOut> Tracker::NextPhase(Order* dropped)
+PhaseStep Tracker::NextPhase(Order* dropped)
 {
-    std::vector<RanOut> ranOut = combat_.LeavePhase(phase_);
+    PhaseStep step{combat_.LeavePhase(phase_), {}};
     const bool newTurn = phase_ == kPhases;
     phase_ = newTurn ? 1 : phase_ + 1;
     // The phase entered follows the rules also when its order fails (no one
@@ -253,8 +253,8 @@ std::vector<RanOut> Tracker::NextPhase(Order* dropped)
         combat_.EnterPhase(newTurn);
         throw;
     }
-    combat_.EnterPhase(newTurn);
-    return ranOut;
+    step.recovered = combat_.EnterPhase(newTurn);
+    return step;
 }
 
 void Tracker::ResetPhase(Order* dropped)

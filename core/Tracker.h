@@ -103,10 +103,11 @@ public:
     // the previous one, and the list shows the new order.
     void Recompute();
     // Leaves the phase as the combat's rules say (marks cleared, notes
-    // counted down), steps on (from 12 to the next turn's 1) and builds its
-    // order; returns the notes that ran out.
+    // counted down), steps on (from 12 to the next turn's 1, where counters
+    // recover) and builds its order; returns the notes that ran out and who
+    // recovered.
     // dropped, when given, gets the previous order the step replaces, moved.
-    std::vector<RanOut> NextPhase(Order* dropped = nullptr);
+    PhaseStep NextPhase(Order* dropped = nullptr);
     // A new combat: turn 1, phase 12, every mark and note cleared.
     void ResetPhase(Order* dropped = nullptr);
 

@@ -54,23 +54,25 @@ void UndoChange(Tracker& tracker, const RosterChange& change)
 
 void RedoChange(Tracker& tracker, const RosterChange& change)
 {
-    Apply(tracker, change.index, change.removed, change.added);
+    Apply(tracker, change.index, change.removed, change.added, change.addedStates);
     tracker.Recompute();
 }
 
-void AddCharacter(
-    Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity, RosterChange* change)
+void AddCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity,
+    RosterChange* change, const Combatant& combatant)
 {
     const int index = tracker.AddLine(CharacterLine(speed, dexterity, name));
+    if (combatant != Combatant{})
+        tracker.MutableCombat().Put(index, combatant);
     if (change)
-        *change = {index, {}, {tracker.LineAt(index)}, {}};
+        *change = {index, {}, {tracker.LineAt(index)}, {}, {tracker.Combat().At(index)}};
     tracker.Recompute();
 }
 
 void DeleteCharacter(Tracker& tracker, int index, RosterChange* change)
 {
     if (change && index >= 0 && index < tracker.LineCount())
-        *change = {index, {tracker.LineAt(index)}, {}, {tracker.Combat().At(index)}};
+        *change = {index, {tracker.LineAt(index)}, {}, {tracker.Combat().At(index)}, {}};
     tracker.DeleteLine(index);
     tracker.Recompute();
 }
@@ -81,7 +83,7 @@ void ReplaceCharacter(Tracker& tracker, int index, std::string_view name, std::i
     const std::string old = index >= 0 && index < tracker.LineCount() ? tracker.LineAt(index) : std::string();
     tracker.ReplaceLine(index, CharacterLine(speed, dexterity, name));
     if (change)
-        *change = {index, {old}, {tracker.LineAt(index)}, {}};
+        *change = {index, {old}, {tracker.LineAt(index)}, {}, {}};
     tracker.Recompute();
 }
 

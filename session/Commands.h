@@ -30,8 +30,10 @@ struct RosterChange {
     int index = 0;
     std::vector<std::string> removed;
     std::vector<std::string> added;
-    // The combat state of the lines removed, which their return brings back.
+    // The combat state of the lines removed, which their return brings back,
+    // and of those added, which they come with (a copy's counters).
     std::vector<Combatant> removedStates;
+    std::vector<Combatant> addedStates = {};
 };
 
 // Takes a change back, then recomputes; the roster is then line for line as
@@ -46,8 +48,9 @@ void RedoChange(Tracker& tracker, const RosterChange& change);
 // Adds the character at its sorted place. A typed Dexterity may still be out
 // of its limits; it is brought into them. Throws InsertError on a full
 // roster, which then stays as it was and is not recomputed.
+// It comes into the combat with this combat state (a copy's counters).
 void AddCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity,
-    RosterChange* change = nullptr);
+    RosterChange* change = nullptr, const Combatant& combatant = {});
 
 // Deletes the line at index, if there is one (-1: nothing selected), and
 // recomputes either way.

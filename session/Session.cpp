@@ -15,6 +15,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <functional>
+#include <numeric>
 
 namespace orvanel {
 
@@ -222,7 +223,7 @@ private:
 // before is the previous order after, so it is kept once.
 class TurnStep : public HistoryEntry {
 public:
-    using Step = std::function<std::vector<RanOut>(Order* dropped)>;
+    using Step = std::function<PhaseStep(Order* dropped)>;
 
     TurnStep(Session& session, const QString& text, Step step)
         : HistoryEntry(session, text)
@@ -240,12 +241,13 @@ public:
             other_.showingPrevious = tracker.ShowingPrevious();
             other_.phaseLines = tracker.PhaseOrderLines();
             const Step step = std::exchange(step_, nullptr);
-            std::vector<RanOut> ranOut;
-            HistoryEntry::Step([&] { ranOut = step(&other_.previousOrder); });
+            PhaseStep told;
+            HistoryEntry::Step([&] { told = step(&other_.previousOrder); });
             done_ = true;
             session_.tellCombat(-1);
-            for (const RanOut& note : ranOut)
+            for (const RanOut& note : told.ranOut)
                 emit session_.noteRanOut(note.line, ToQString(note.note));
+            session_.tellRecovered(told.recovered);
             return;
         }
         swap();
@@ -331,6 +333,73 @@ private:
     std::function<bool(Combat&)> rule_;
     Combatant before_;
     Combatant after_;
+};
+
+// A rule applied to many characters at once ("Damage Cy, Dov"): one entry,
+// whose undo and redo put back the state before and after of each line it
+// changed.
+class ManyCombatCommand : public HistoryEntry {
+public:
+    using Rule = std::function<bool(Combat&, int line)>;
+
+    ManyCombatCommand(Session& session, const QString& text, std::vector<int> lines, Rule rule)
+        : HistoryEntry(session, text)
+        , lines_(std::move(lines))
+        , rule_(std::move(rule))
+    { }
+
+    void redo() override
+    {
+        Combat& combat = session_.mutableTracker().MutableCombat();
+        if (rule_) {
+            const Rule rule = std::exchange(rule_, nullptr);
+            std::vector<int> changed;
+            for (const int line : lines_) {
+                Combatant before = combat.At(line);
+                if (!rule(combat, line))
+                    continue;
+                changed.push_back(line);
+                before_.push_back(std::move(before));
+                after_.push_back(combat.At(line));
+            }
+            lines_ = std::move(changed);
+            setObsolete(lines_.empty());
+        } else {
+            for (std::size_t i = 0; i < lines_.size(); ++i)
+                combat.Put(lines_[i], after_[i]);
+        }
+        tell();
+    }
+
+    void undo() override
+    {
+        Combat& combat = session_.mutableTracker().MutableCombat();
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            combat.Put(lines_[i], before_[i]);
+        tell();
+    }
+
+    std::size_t Weight() const override { return lines_.size(); }
+
+    HistoryEntry* Renewed() override
+    {
+        auto* entry = new ManyCombatCommand(session_, text(), std::move(lines_), nullptr);
+        entry->before_ = std::move(before_);
+        entry->after_ = std::move(after_);
+        return entry;
+    }
+
+private:
+    void tell()
+    {
+        if (!lines_.empty())
+            session_.tellCombat(lines_.size() == 1 ? lines_.front() : -1);
+    }
+
+    std::vector<int> lines_;
+    Rule rule_;
+    std::vector<Combatant> before_;
+    std::vector<Combatant> after_;
 };
 
 } // namespace
@@ -489,10 +558,16 @@ void Session::followLoad(const FileName& name, bool whole)
 
 void Session::addCharacter(std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
+    addCharacterAs(name, speed, dexterity, {});
+}
+
+void Session::addCharacterAs(
+    std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant)
+{
     const std::string kept(name);
     run(new RosterCommand(
-        *this, tr("Add %1").arg(NameText(name)), [this, kept, speed, dexterity](RosterChange* change) {
-            AddCharacter(*tracker_, kept, speed, dexterity, change);
+        *this, tr("Add %1").arg(NameText(name)), [this, kept, speed, dexterity, combatant](RosterChange* change) {
+            AddCharacter(*tracker_, kept, speed, dexterity, change, combatant);
         }));
 }
 
@@ -554,13 +629,88 @@ void Session::resetPhase()
 {
     run(new TurnStep(*this, tr("Reset"), [this](Order* dropped) {
         tracker_->ResetPhase(dropped);
-        return std::vector<RanOut>();
+        return PhaseStep();
     }));
 }
 
 void Session::tellCombat(int line)
 {
     emit combatChanged(line);
+}
+
+void Session::tellRecovered(const std::vector<CounterChange>& recovered)
+{
+    if (recovered.empty())
+        return;
+    QStringList counters;
+    QList<int> backIn;
+    for (const CounterChange& change : recovered) {
+        for (const std::string& name : change.changed)
+            if (!counters.contains(ToQString(name)))
+                counters << ToQString(name);
+        if (change.cameBack)
+            backIn << change.line;
+    }
+    emit countersRecovered(counters, static_cast<int>(recovered.size()), backIn);
+}
+
+bool Session::applyToLines(const QString& text, std::vector<int> lines, std::function<bool(Combat&, int)> rule)
+{
+    const int before = history_->count();
+    const int index = history_->index();
+    run(new ManyCombatCommand(*this, text, std::move(lines), std::move(rule)));
+    return history_->index() != index || history_->count() != before;
+}
+
+bool Session::setCounters(int line, std::vector<Counter> counters)
+{
+    CheckCounters(counters);
+    if (line < 0 || line >= tracker_->LineCount())
+        return false;
+    lastCounters_ = counters;
+    return applyToLines(tr("Counters %1").arg(NameText(NameOf(tracker_->LineAt(line)))), {line},
+        [counters = std::move(counters)](Combat& c, int at) { return c.SetCounters(at, counters); });
+}
+
+bool Session::setCountersForAll(const std::vector<Counter>& counters)
+{
+    CheckCounters(counters);
+    lastCounters_ = counters;
+    std::vector<int> lines(static_cast<std::size_t>(tracker_->LineCount()));
+    std::iota(lines.begin(), lines.end(), 0);
+    return applyToLines(tr("Set Counters for All"), std::move(lines), [&counters](Combat& c, int line) {
+        std::vector<Counter> set = counters;
+        for (Counter& counter : set)
+            if (const Counter* had = c.At(line).CounterNamed(counter.name))
+                counter.value = had->value;
+        return c.SetCounters(line, std::move(set));
+    });
+}
+
+std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts)
+{
+    std::vector<int> kept;
+    for (const int line : lines)
+        if (line >= 0 && line < tracker_->LineCount() && !tracker_->Combat().At(line).counters.empty())
+            kept.push_back(line);
+    if (kept.empty())
+        return {};
+    // "Damage Cy, Dov", and past three names how many more.
+    QStringList names;
+    for (std::size_t i = 0; i < kept.size() && i < 3; ++i)
+        names << NameText(NameOf(tracker_->LineAt(kept[i])));
+    QString who = names.join(QStringLiteral(", "));
+    if (kept.size() > 3)
+        who = tr("%1 and %2 more").arg(who).arg(kept.size() - 3);
+    std::vector<CounterChange> changes;
+    applyToLines(tr("Damage %1").arg(who), std::move(kept), [&](Combat& c, int line) {
+        CounterChange change = c.Damage(line, amounts);
+        if (change.line < 0)
+            return false;
+        changes.push_back(std::move(change));
+        return true;
+    });
+    return changes;
 }
 
 bool Session::applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule)
@@ -654,11 +804,16 @@ int Session::addCopies(int line, int copies)
     tracker_->Roster().ForEach([&](const std::string& text) { names.emplace_back(NameOf(text)); });
     // Each copy an Add of its own, so that Undo takes back one at a time.
     int added = 0;
+    // Each copy carries the original's counters as they stand.
+    Combatant copy;
+    copy.counters = tracker_->Combat().At(line).counters;
+    copy.out = std::any_of(
+        copy.counters.begin(), copy.counters.end(), [](const Counter& c) { return c.outAtZero && c.Down(); });
     for (; added < copies; ++number) {
         const std::string name = base + ' ' + std::to_string(number);
         if (std::find(names.begin(), names.end(), name) != names.end())
             continue;
-        addCharacter(name, speed, dexterity);
+        addCharacterAs(name, speed, dexterity, copy);
         ++added;
     }
     return added;

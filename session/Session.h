@@ -9,13 +9,16 @@
 #include "files/RosterFile.h"
 #include "session/Commands.h"
 
+#include <QList>
 #include <QObject>
+#include <QStringList>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class QUndoStack;
 
@@ -92,8 +95,20 @@ public:
     // A secret character: never in the players' view.
     bool setHidden(int line, bool hidden);
     bool addNote(int line, const std::string& text, int phases);
+    // Counters, each change a command on the history. The character's
+    // counters, in this order ("Counters Cy"); throws Failure, leaving no
+    // entry, for a name that does not read or is given twice.
+    bool setCounters(int line, std::vector<Counter> counters);
+    // Every character gets this set, each keeping the value it has of a
+    // counter it already carries ("Set Counters for All").
+    bool setCountersForAll(const std::vector<Counter>& counters);
+    // The amounts taken off each line's counters at once, one entry for
+    // all ("Damage Cy, Dov"); returns what changed, line by line.
+    std::vector<CounterChange> damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts);
+    // The set last given, to offer for the next character.
+    const std::vector<Counter>& lastCounters() const { return lastCounters_; }
     // Adds copies of the line's character, numbered on from its name
-    // ("Goblin 2", "Goblin 3"...); returns how
+    // ("Goblin 2", "Goblin 3"...), each with its counters; returns how
     // many it added. Each is an Add of its own on the history.
     int addCopies(int line, int copies);
     // The first of the order still due in this phase, or -1.
@@ -110,6 +125,7 @@ public:
     Tracker& mutableTracker() { return *tracker_; }
     void setFileName(const FileName& name);
     void tellCombat(int line);
+    void tellRecovered(const std::vector<CounterChange>& recovered);
 
 signals:
     void linesAboutToBeInserted(int first, int last);
@@ -126,6 +142,9 @@ signals:
     void combatChanged(int line);
     // A note ran out at a Next Phase.
     void noteRanOut(int line, const QString& note);
+    // After phase 12 these counters recovered on so many characters, and
+    // these lines came back in.
+    void countersRecovered(const QStringList& counters, int characters, const QList<int>& backIn);
     void fileNameChanged();
     // An undo or redo through the history's own actions failed so.
     void failed(const QString& message);
@@ -147,6 +166,9 @@ private:
     void raiseFailure();
     bool applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule);
     void followLoad(const FileName& name, bool whole);
+    void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant);
+    // One entry for a rule on many lines; returns whether it changed any.
+    bool applyToLines(const QString& text, std::vector<int> lines, std::function<bool(Combat&, int)> rule);
 
     std::unique_ptr<Tracker> tracker_;
     QUndoStack* history_;
@@ -154,6 +176,7 @@ private:
     std::exception_ptr failure_;
     bool running_ = false;
     bool saved_ = true;
+    std::vector<Counter> lastCounters_;
 };
 
 // What the user is told of a failure, from the failure being handled.

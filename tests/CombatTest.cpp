@@ -6,6 +6,7 @@
 // holds, aborts, stuns, outs, notes and phase steps against who is due.
 #include "core/Combat.h"
 #include "core/CombatAccount.h"
+#include "core/Failure.h"
 #include "core/PlayersBoard.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
@@ -51,7 +52,7 @@ protected:
         words >> rule >> name;
         Combat& combat = tracker.MutableCombat();
         if (rule == "next") {
-            ranOut = tracker.NextPhase();
+            ranOut = tracker.NextPhase().ranOut;
             return true;
         }
         if (rule == "reset") {
@@ -456,6 +457,188 @@ TEST(AccountOfAnUnreadableLine, ItsPhasesHaveNoOrderAndTheLineIsNamed)
     tracker.ReplaceLine(lost, "y 5 Spd");
     EXPECT_EQ(CombatAccount(tracker).BlockingLine(6), lost);
     EXPECT_EQ(CombatAccount(tracker).In(0, 6), Deed::None);
+}
+
+} // namespace
+} // namespace orvanel
+
+namespace orvanel {
+namespace {
+
+// Counters through damage, healing, out at zero, recovery after phase 12
+// and the roster's changes. Each step, whether it changed anything, then a
+// character's counters as "STUN 24/30 BODY 10/10", with " out" while out.
+struct CounterCase {
+    const char* name;
+    struct Step {
+        std::string step;
+        bool changes;
+        std::string who;
+        std::string counters;
+    };
+    std::vector<Step> steps;
+};
+
+class CounterSequences : public CombatRules, public ::testing::WithParamInterface<CounterCase> {
+protected:
+    // "set Cy STUN 24 30 5 o BODY 10 10 1 -": name, value, maximum,
+    // recovery, o for out at zero. "damage Cy STUN 30 BODY -2", "edit Cy",
+    // "delete Cy" and "undelete" (its combat state put back), "load".
+    bool Step(const std::string& step)
+    {
+        std::istringstream words(step);
+        std::string rule;
+        std::string name;
+        words >> rule >> name;
+        Combat& combat = tracker.MutableCombat();
+        if (rule == "set") {
+            std::vector<Counter> counters;
+            Counter c;
+            std::string out;
+            while (words >> c.name >> c.value >> c.maximum >> c.recovery >> out) {
+                c.outAtZero = out == "o";
+                counters.push_back(c);
+            }
+            return combat.SetCounters(Line(name), counters);
+        }
+        if (rule == "damage") {
+            std::vector<CounterAmount> amounts;
+            CounterAmount a;
+            while (words >> a.name >> a.amount)
+                amounts.push_back(a);
+            const CounterChange change = combat.Damage(Line(name), amounts);
+            lastChange = change;
+            return change.line >= 0;
+        }
+        if (rule == "edit") {
+            tracker.ReplaceLine(Line(name), "3 11 " + name);
+            return true;
+        }
+        if (rule == "delete") {
+            deletedLine = Line(name);
+            deletedText = tracker.LineAt(deletedLine);
+            deleted = tracker.DeleteLine(deletedLine);
+            return true;
+        }
+        if (rule == "undelete") {
+            tracker.InsertLine(deletedLine, deletedText, deleted);
+            return true;
+        }
+        if (rule == "load") {
+            tracker.AssignLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+            return true;
+        }
+        if (rule == "turn") {
+            // On to phase 12 and past it, keeping what the step after 12 told.
+            while (tracker.Phase() != kPhases)
+                tracker.NextPhase();
+            recovered = tracker.NextPhase().recovered;
+            return !recovered.empty();
+        }
+        return Do(step);
+    }
+
+    std::string Counters(const std::string& name) const
+    {
+        const Combatant& c = tracker.Combat().At(Line(name));
+        std::string text;
+        for (const Counter& counter : c.counters)
+            text += (text.empty() ? "" : " ") + counter.name + ' ' + std::to_string(counter.value) + '/'
+                + std::to_string(counter.maximum);
+        return text + (c.out ? " out" : "");
+    }
+
+    CounterChange lastChange;
+    std::vector<CounterChange> recovered;
+    int deletedLine = -1;
+    std::string deletedText;
+    Combatant deleted;
+};
+
+TEST_P(CounterSequences, CountersAfterEveryStep)
+{
+    for (const auto& s : GetParam().steps) {
+        EXPECT_EQ(Step(s.step), s.changes) << s.step;
+        EXPECT_EQ(Counters(s.who), s.counters) << "after " << s.step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, CounterSequences,
+    ::testing::Values(
+        CounterCase{"DamageHealsAndGoesBelowZero",
+            {{"set Cy STUN 24 30 5 - BODY 10 10 1 -", true, "Cy", "STUN 24/30 BODY 10/10"},
+                {"set Cy STUN 24 30 5 - BODY 10 10 1 -", false, "Cy", "STUN 24/30 BODY 10/10"},
+                {"damage Cy STUN 20 BODY 3", true, "Cy", "STUN 4/30 BODY 7/10"},
+                {"damage Cy STUN 7", true, "Cy", "STUN -3/30 BODY 7/10"},
+                // Healing fills up to the maximum and no further.
+                {"damage Cy STUN -40 BODY -1", true, "Cy", "STUN 30/30 BODY 8/10"},
+                {"damage Cy STUN -5 END 4", false, "Cy", "STUN 30/30 BODY 8/10"},
+                {"damage Cy STUN 0", false, "Cy", "STUN 30/30 BODY 8/10"}, {"damage Bea STUN 4", false, "Bea", ""}}},
+        CounterCase{"OutAtZeroAndBackIn",
+            {{"set Dov STUN 5 30 0 o END 20 20 0 -", true, "Dov", "STUN 5/30 END 20/20"},
+                {"damage Dov STUN 5", true, "Dov", "STUN 0/30 END 20/20 out"},
+                {"damage Dov STUN 2", true, "Dov", "STUN -2/30 END 20/20 out"},
+                {"damage Dov STUN -2", true, "Dov", "STUN 0/30 END 20/20 out"},
+                {"damage Dov STUN -1", true, "Dov", "STUN 1/30 END 20/20"},
+                // A counter not out at zero takes no one out.
+                {"damage Dov END 25", true, "Dov", "STUN 1/30 END -5/20"},
+                // One put out by hand stays out while its counters move up.
+                {"out Dov", true, "Dov", "STUN 1/30 END -5/20 out"},
+                {"damage Dov STUN -3", true, "Dov", "STUN 4/30 END -5/20 out"}}},
+        CounterCase{"RecoveryAfterPhaseTwelveUpToTheMaximum",
+            {{"set Ash STUN -6 30 5 o BODY 8 10 4 - END 3 20 0 -", true, "Ash", "STUN -6/30 BODY 8/10 END 3/20 out"},
+                {"turn", true, "Ash", "STUN -1/30 BODY 10/10 END 3/20 out"},
+                {"turn", true, "Ash", "STUN 4/30 BODY 10/10 END 3/20"},
+                {"damage Ash STUN -30", true, "Ash", "STUN 30/30 BODY 10/10 END 3/20"},
+                // Nothing to recover: the step tells no one.
+                {"turn", false, "Ash", "STUN 30/30 BODY 10/10 END 3/20"}}},
+        CounterCase{"KeptThroughEditAndDeleteGoneWithALoad",
+            {{"set Cy STUN 24 30 5 -", true, "Cy", "STUN 24/30"}, {"edit Cy", true, "Cy", "STUN 24/30"},
+                {"damage Cy STUN 4", true, "Cy", "STUN 20/30"}, {"delete Cy", true, "Bea", ""},
+                {"undelete", true, "Cy", "STUN 20/30"}, {"load", true, "Cy", ""}}},
+        CounterCase{"AResetFillsThemUp",
+            {{"set Bea STUN 2 30 5 o", true, "Bea", "STUN 2/30"}, {"damage Bea STUN 9", true, "Bea", "STUN -7/30 out"},
+                {"reset", true, "Bea", "STUN 30/30"}}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(CounterRules, WhatADamageAndARecoveryTell)
+{
+    Tracker tracker(std::make_unique<testing::ScriptedRandom>());
+    for (const char* line : {"12 14 Bea", "2 20 Dov"})
+        tracker.AddLine(line);
+    tracker.Recompute();
+    Combat& combat = tracker.MutableCombat();
+    combat.SetCounters(0, {{"STUN", 3, 30, 5, true}, {"END", 10, 20, 2, false}});
+    combat.SetCounters(1, {{"STUN", 30, 30, 5, true}});
+    const CounterChange hit = combat.Damage(0, {{"STUN", 4}, {"END", 1}, {"BODY", 2}});
+    EXPECT_EQ(hit.line, 0);
+    EXPECT_EQ(hit.changed, (std::vector<std::string>{"STUN", "END"}));
+    EXPECT_TRUE(hit.wentOut);
+    EXPECT_FALSE(hit.cameBack);
+    // Dov is full: only Bea recovers, and comes back in.
+    const std::vector<CounterChange> recovered = tracker.NextPhase().recovered;
+    ASSERT_EQ(recovered.size(), 1U);
+    EXPECT_EQ(recovered[0].line, 0);
+    EXPECT_EQ(recovered[0].changed, (std::vector<std::string>{"STUN", "END"}));
+    EXPECT_TRUE(recovered[0].cameBack);
+    EXPECT_FALSE(tracker.Combat().At(0).out);
+    // Not after another phase than 12.
+    EXPECT_TRUE(tracker.NextPhase().recovered.empty());
+}
+
+TEST(CounterRules, NamesThatDoNotReadChangeNothing)
+{
+    Combat combat;
+    combat.Begin(1);
+    for (const std::string& name : {std::string(), std::string("THIRTEEN CHRS"), std::string("ST\tUN"),
+             std::string("A\x81"), std::string("\x7F")}) {
+        EXPECT_THROW(combat.SetCounters(0, {{name, 1, 1, 0, false}}), Failure) << name;
+        EXPECT_TRUE(combat.At(0).counters.empty()) << name;
+    }
+    EXPECT_THROW(combat.SetCounters(0, {{"STUN", 1, 1, 0, false}, {"STUN", 2, 2, 0, false}}), Failure);
+    EXPECT_TRUE(combat.SetCounters(0, {{"K\xF6rper 12345", 1, 1, 0, false}}));
+    EXPECT_TRUE(combat.SetCounters(0, {{"STUN", 2'000'000, 2'000'000, 0, false}}));
+    EXPECT_EQ(combat.At(0).counters[0].value, kCounterLimit);
 }
 
 } // namespace
