@@ -245,6 +245,96 @@ private slots:
         QVERIFY(!t.Combat().InProgress());
     }
 
+    void countersAreStepsOfTheCombatOnTheHistory()
+    {
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        for (const char* name : {"Bea", "Cy", "Dov"})
+            session.addCharacter(name, 12, 10);
+        const Tracker& t = session.tracker();
+        const auto counters = [&t](int line) {
+            QStringList text;
+            for (const Counter& c : t.Combat().At(line).counters)
+                text << QString("%1 %2/%3").arg(QString::fromStdString(c.name)).arg(c.value).arg(c.maximum);
+            return text.join(' ') + (t.Combat().At(line).out ? " out" : "");
+        };
+        const int bea = 0;
+        const int cy = 1;
+        const int dov = 2;
+        const std::vector<Counter> set{{"STUN", 24, 30, 5, true}, {"END", 20, 20, 2, false}};
+        QVERIFY(session.setCounters(cy, set));
+        QCOMPARE(session.history()->undoText(), QString("Counters Cy"));
+        QVERIFY(!session.setCounters(cy, set)); // the same: no entry
+        QCOMPARE(session.lastCounters(), set);
+        QVERIFY_THROWS_EXCEPTION(Failure, session.setCounters(bea, {{"", 1, 1, 0, false}}));
+        QCOMPARE(session.history()->undoText(), QString("Counters Cy"));
+        // For all: Cy keeps her 24 of STUN, BODY is new to everyone.
+        session.damage({cy}, {{"STUN", 4}});
+        QVERIFY(session.setCountersForAll({{"STUN", 30, 30, 5, true}, {"BODY", 10, 10, 1, false}}));
+        QCOMPARE(session.history()->undoText(), QString("Set Counters for All"));
+        QCOMPARE(counters(bea), QString("STUN 30/30 BODY 10/10"));
+        QCOMPARE(counters(cy), QString("STUN 20/30 BODY 10/10"));
+        // An area attack: one entry for every row hit, undone at once.
+        const std::vector<CounterChange> hit = session.damage({bea, cy, dov}, {{"STUN", 22}, {"BODY", 3}});
+        QCOMPARE(session.history()->undoText(), QString("Damage Bea, Cy, Dov"));
+        QCOMPARE(hit.size(), std::size_t{3});
+        QVERIFY(hit[1].wentOut);
+        QCOMPARE(counters(cy), QString("STUN -2/30 BODY 7/10 out"));
+        QCOMPARE(counters(dov), QString("STUN 8/30 BODY 7/10"));
+        session.undo();
+        QCOMPARE(counters(bea), QString("STUN 30/30 BODY 10/10"));
+        QCOMPARE(counters(cy), QString("STUN 20/30 BODY 10/10"));
+        session.redo();
+        QCOMPARE(counters(cy), QString("STUN -2/30 BODY 7/10 out"));
+        QVERIFY(session.damage({bea}, {{"END", 5}}).empty()); // Bea has no END
+        QCOMPARE(session.history()->undoText(), QString("Damage Bea, Cy, Dov"));
+        // Copies carry the counters as they stand, through undo and redo.
+        QCOMPARE(session.addCopies(cy, 1), 1);
+        const int copy = 2; // "Cy 2" sorts between Cy and Dov
+        QCOMPARE(NameOf(t.LineAt(copy)), std::string("Cy 2"));
+        QCOMPARE(counters(copy), QString("STUN -2/30 BODY 7/10 out"));
+        session.undo();
+        session.redo();
+        QCOMPARE(counters(copy), QString("STUN -2/30 BODY 7/10 out"));
+        // A Delete takes them with it; its undo brings them back.
+        session.deleteCharacter(copy);
+        session.undo();
+        QCOMPARE(counters(copy), QString("STUN -2/30 BODY 7/10 out"));
+    }
+
+    void recoveryIsPartOfTheNextPhaseAndItsUndo()
+    {
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        for (const char* name : {"Bea", "Cy", "Dov"})
+            session.addCharacter(name, 12, 10);
+        const Tracker& t = session.tracker();
+        session.setCounters(0, {{"STUN", -3, 30, 5, true}, {"END", 18, 20, 4, false}});
+        session.setCounters(1, {{"STUN", 28, 30, 5, true}});
+        session.setCounters(2, {{"STUN", 30, 30, 5, true}});
+        QVERIFY(t.Combat().At(0).out);
+        QSignalSpy told(&session, &Session::countersRecovered);
+        session.nextPhase(); // from 12 to turn 2's phase 1
+        QCOMPARE(told.count(), 1);
+        QCOMPARE(told[0][0].toStringList(), QStringList({"STUN", "END"}));
+        QCOMPARE(told[0][1].toInt(), 2); // Dov was full
+        QCOMPARE(told[0][2].value<QList<int>>(), QList<int>({0}));
+        const auto values = [&t] {
+            return QList<int>({t.Combat().At(0).counters[0].value, t.Combat().At(0).counters[1].value,
+                t.Combat().At(1).counters[0].value, t.Combat().At(0).out ? 1 : 0});
+        };
+        QCOMPARE(values(), QList<int>({2, 20, 30, 0}));
+        session.undo();
+        QCOMPARE(values(), QList<int>({-3, 18, 28, 1}));
+        QCOMPARE(t.Combat().Turn(), 1);
+        session.redo();
+        QCOMPARE(values(), QList<int>({2, 20, 30, 0}));
+        // Said once: a redo puts the state back without telling it again,
+        // and no step but the one after 12 recovers.
+        session.nextPhase();
+        QCOMPARE(told.count(), 1);
+    }
+
     void phaseStepsOnAFullRosterKeepWithinTheBudgetAndStillStepBack()
     {
         Session session(std::make_unique<SeededRandom>(3));
