@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "core/CombatAccount.h"
 #include "core/Failure.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
@@ -16,6 +17,7 @@
 #include "tests/ScriptedRandom.h"
 #include "tests/TestFiles.h"
 #include "ui/Announce.h"
+#include "ui/Deeds.h"
 #include "ui/PlayersView.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
@@ -792,6 +794,170 @@ private slots:
         p->session.editCharacter(lostLine, "Lost Scroll", 5, 1);
         QVERIFY(!Find<QLabel>(board, "statusLine")->isVisible());
         QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: acts"));
+    }
+
+    void aRandomWalkKeepsEveryWindowWithTheAccount()
+    {
+        // Thousands of commands, each followed by every window: the board's
+        // cells, the order list's marks, the phase sentence and the
+        // Players' View must each say what the account says.
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QByteArray plain = QFile::encodeName(
+            WriteFile(dir, "plain.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n3 10 Eve\r\n"));
+        const QByteArray odd
+            = QFile::encodeName(WriteFile(dir, "odd.orv", "12 14 Bea\r\n5 1x Lost Scroll\r\n4 9 Fay\r\n"));
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "3 10 Eve", "9 10 Gil"});
+        p->turnChart().open();
+        PlayersView& view = p->playersView();
+        view.open();
+        Session& s = p->session;
+        const Tracker& tracker = s.tracker();
+        const QAbstractItemModel* chart = Chart(*p);
+        const QAbstractItemModel* order = Find<QAbstractItemView>(p->mainWindow, "orderList")->model();
+        QWidget* said = Find<QWidget>(p->mainWindow, "announcer");
+        std::mt19937 random(20261225);
+        const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        const auto nameOf = [&](int line) { return ToName(tracker.LineAt(line)); };
+        for (int step = 0; step < 2500; ++step) {
+            const int lines = tracker.LineCount();
+            const int line = lines > 0 ? pick(lines) : -1;
+            const int command = pick(19);
+            try {
+                switch (command) {
+                case 0:
+                case 1:
+                    s.markActed(line);
+                    break;
+                case 2:
+                    s.hold(line);
+                    break;
+                case 3:
+                    s.abortAction(line);
+                    break;
+                case 4:
+                    s.stun(line);
+                    break;
+                case 5:
+                    if (line >= 0)
+                        s.setOut(line, !tracker.Combat().At(line).out);
+                    break;
+                case 6:
+                    if (line >= 0)
+                        s.setHidden(line, !tracker.Combat().At(line).hidden);
+                    break;
+                case 7:
+                    s.addNote(line, "Prone", pick(3));
+                    break;
+                case 8:
+                    s.removeNote(line, 0);
+                    break;
+                case 9:
+                    if (lines < 10) // all in the view's room
+                        s.addCopies(line, 1);
+                    break;
+                case 10:
+                    if (line >= 0)
+                        s.editCharacter(line, std::string(NameOf(tracker.LineAt(line))), 1 + pick(12), 9 + pick(3));
+                    break;
+                case 11:
+                    if (lines > 2)
+                        s.deleteCharacter(line);
+                    break;
+                case 12:
+                    if (pick(8) == 0)
+                        (void)s.load((pick(2) ? plain : odd).toStdString());
+                    break;
+                case 13:
+                case 14:
+                case 15:
+                    s.nextPhase();
+                    break;
+                case 16:
+                    if (pick(6) == 0)
+                        s.resetPhase();
+                    break;
+                case 17:
+                    s.undo();
+                    break;
+                default:
+                    s.redo();
+                    break;
+                }
+            } catch (const std::exception&) {
+                // A line that does not read stops the order: told, not lost.
+            }
+            QCoreApplication::processEvents();
+            const CombatAccount account(tracker);
+            const QString where = QString("step %1, command %2").arg(step).arg(command);
+            // The board: rows in the account's order, each cell its deed.
+            const std::vector<int> rows = account.BoardOrder();
+            QCOMPARE(chart->rowCount(), static_cast<int>(rows.size()));
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const int at = static_cast<int>(r);
+                QVERIFY2(Cell(chart, at, 0).startsWith(nameOf(rows[r])), qPrintable(where));
+                for (int phase = 1; phase <= 12; ++phase) {
+                    const Deed deed = account.In(rows[r], phase);
+                    const QString shown = deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
+                    QVERIFY2(Cell(chart, at, 2 + phase) == shown,
+                        qPrintable(QString("%1: %2, phase %3").arg(where, nameOf(rows[r])).arg(phase)));
+                }
+            }
+            // The order list: each name with its deed when it is not due.
+            if (!tracker.ShowingPrevious()) {
+                for (int r = 0; r < order->rowCount(); ++r) {
+                    const int at = tracker.PhaseOrderLines()[static_cast<std::size_t>(r)];
+                    const Deed now = account.Now(at);
+                    QString expected = nameOf(at);
+                    if (now != Deed::Acts)
+                        expected += ", " + DeedWord(now);
+                    if (tracker.Combat().At(at).hidden)
+                        expected += ", hidden from the players";
+                    QVERIFY2(order->index(r, 0).data(Qt::AccessibleTextRole).toString() == expected, qPrintable(where));
+                }
+            }
+            // The sentence of a phase step: those due, in order, then who holds.
+            if (command >= 13 && command <= 15 && account.BlockingLine(tracker.Phase()) < 0) {
+                QStringList due;
+                for (const int at : account.DueLines())
+                    due << nameOf(at);
+                QString expected = QString("Turn %1, phase %2: ").arg(tracker.Combat().Turn()).arg(tracker.Phase());
+                if (due.size() > 8)
+                    expected += QStringList(due.mid(0, 8)).join(", ") + QString(" and %1 more").arg(due.size() - 8);
+                else if (due.size() > 1)
+                    expected += QStringList(due.mid(0, due.size() - 1)).join(", ") + ", then " + due.back();
+                else if (due.size() == 1)
+                    expected += due.front();
+                else
+                    expected += tracker.PhaseOrderLines().empty() ? "nobody acts" : "all have acted";
+                QVERIFY2(said->accessibleName().startsWith(expected),
+                    qPrintable(where + ": " + said->accessibleName() + " / " + expected));
+            }
+            // The Players' View: who acts or acted, the one due next first
+            // marked; never one hidden, holding, aborted, recovering or out.
+            QStringList actors;
+            bool nextSeen = false;
+            for (const int at : tracker.PhaseOrderLines()) {
+                const Deed now = account.Now(at);
+                if (tracker.Combat().At(at).hidden || (now != Deed::Acts && now != Deed::Acted))
+                    continue;
+                const bool next = now == Deed::Acts && !nextSeen;
+                nextSeen = nextSeen || next;
+                actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOf(at);
+            }
+            if (actors.isEmpty())
+                actors << "Nobody acts in this phase";
+            QStringList shown;
+            for (int i = 0; i < actors.size(); ++i)
+                shown << Find<QLabel>(view, QString("playersName%1").arg(i).toUtf8().constData())->text().trimmed();
+            QVERIFY2(shown == actors, qPrintable(where + ": " + shown.join("|") + " / " + actors.join("|")));
+            QStringList holders;
+            for (const int at : account.Holders())
+                if (!tracker.Combat().At(at).hidden)
+                    holders << nameOf(at);
+            QCOMPARE(Find<QLabel>(view, "playersHolders")->text(),
+                holders.isEmpty() ? QString() : "Holding: " + holders.join(", "));
+        }
     }
 
     void aFullRosterOpensAtOnce()
