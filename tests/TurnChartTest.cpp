@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -640,35 +641,70 @@ private slots:
         QVERIFY(Find<QLabel>(view, "playersNext")->isVisible());
     }
 
-    void theBoardAndTheViewZoomAndRememberIt()
+    void theBoardAndTheViewZoomByKeysAndRememberIt_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("board") << "board";
+        QTest::newRow("players' view") << "view";
+    }
+
+    void theBoardAndTheViewZoomByKeysAndRememberIt()
+    {
+        // Pressed as the user presses them, on the window itself: a key
+        // bound twice reaches no action at all.
+        QFETCH(QString, window);
         ModalScript modals;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
         Settings::User().setValue("boardZoom", QString());
         Settings::User().setValue("playersViewZoom", QString());
+        const auto open = [&window](Program& p) -> QWidget* {
+            if (window == "board") {
+                p.turnChart().open();
+                return &p.turnChart();
+            }
+            p.playersView().open();
+            p.playersView().resize(800, 600);
+            return &p.playersView();
+        };
+        // The size of the window's type, as laid out.
+        const auto size = [&window](QWidget* shown) {
+            QCoreApplication::processEvents();
+            return window == "board" ? Find<QAbstractItemView>(*shown, "chart")->font().pixelSize()
+                                     : Find<QLabel>(*shown, "playersName0")->font().pixelSize();
+        };
+        const auto press = [](QWidget* shown, Qt::Key key) {
+            QApplication::setActiveWindow(shown);
+            QTest::keyClick(shown, key, Qt::ControlModifier);
+        };
+        int usual = 0;
         {
             auto p = Start({"12 14 Bea"});
-            TurnChartWindow& board = p->turnChart();
-            board.open();
-            auto* table = Find<QAbstractItemView>(board, "chart");
-            const int usual = table->font().pixelSize();
-            Find<QAction>(board, "zoomInAction")->trigger();
-            Find<QAction>(board, "zoomInAction")->trigger();
-            QVERIFY(table->font().pixelSize() > usual);
-            PlayersView& view = p->playersView();
-            view.open();
-            view.resize(640, 360);
-            QCoreApplication::processEvents();
-            const int names = Find<QLabel>(view, "playersName0")->font().pixelSize();
-            Find<QAction>(view, "zoomInAction")->trigger();
-            QVERIFY(Find<QLabel>(view, "playersName0")->font().pixelSize() > names);
+            QWidget* shown = open(*p);
+            usual = size(shown);
+            press(shown, Qt::Key_Plus);
+            const int once = size(shown);
+            QVERIFY2(once > usual, qPrintable(QStringLiteral("%1 after Ctrl++, %2 before").arg(once).arg(usual)));
+            press(shown, Qt::Key_Equal); // Ctrl+= is Ctrl++ without Shift
+            const int twice = size(shown);
+            QVERIFY(twice > once);
+            press(shown, Qt::Key_Minus);
+            QCOMPARE(size(shown), once);
+            press(shown, Qt::Key_Minus);
+            QCOMPARE(size(shown), usual);
+            press(shown, Qt::Key_Minus);
+            QVERIFY(size(shown) < usual);
+            press(shown, Qt::Key_0);
+            QCOMPARE(size(shown), usual);
+            press(shown, Qt::Key_Plus);
+            QCOMPARE(size(shown), once);
         }
         // Remembered: the next run starts zoomed; Ctrl+0 goes back.
         auto next = Start({"12 14 Bea"});
-        next->turnChart().open();
-        auto* table = Find<QAbstractItemView>(next->turnChart(), "chart");
-        QVERIFY(table->font().pixelSize() > 13);
-        Find<QAction>(next->turnChart(), "zoomResetAction")->trigger();
-        QCOMPARE(table->font().pixelSize(), 13);
+        QWidget* shown = open(*next);
+        QVERIFY(size(shown) > usual);
+        press(shown, Qt::Key_0);
+        QCOMPARE(size(shown), usual);
+        Settings::User().setValue("boardZoom", QString());
         Settings::User().setValue("playersViewZoom", QString());
     }
 
