@@ -45,6 +45,9 @@ public:
     // Whether it changes the roster's lines; steps of the combat do not,
     // and leave the roster as saved.
     virtual bool ChangesRoster() const { return false; }
+    // Whether it moves the turn or brings another roster, so that a step
+    // on it is told with the phase it leaves.
+    virtual bool StepsTurn() const { return false; }
     // The same entry for a history begun anew without the oldest ones,
     // taking this one's record; its change is already made, so the first
     // redo, which the push runs, has nothing to do.
@@ -179,6 +182,7 @@ public:
 
     std::size_t Weight() const override { return other_.size(); }
     bool ChangesRoster() const override { return true; }
+    bool StepsTurn() const override { return true; }
 
     HistoryEntry* Renewed() override
     {
@@ -240,25 +244,28 @@ public:
             other_.showingPrevious = tracker.ShowingPrevious();
             other_.phaseLines = tracker.PhaseOrderLines();
             const Step step = std::exchange(step_, nullptr);
-            std::vector<RanOut> ranOut;
-            HistoryEntry::Step([&] { ranOut = step(&other_.previousOrder); });
+            HistoryEntry::Step([&] { ranOut_ = step(&other_.previousOrder); });
             done_ = true;
             session_.tellCombat(-1);
-            for (const RanOut& note : ranOut)
-                emit session_.noteRanOut(note.line, ToQString(note.note));
+            tellRanOut();
             return;
         }
         swap();
+        // Done again, the step says again what ran out at it.
+        if (done_)
+            tellRanOut();
     }
 
     void undo() override { swap(); }
 
     std::size_t Weight() const override { return other_.combat.combatants.size(); }
+    bool StepsTurn() const override { return true; }
 
     HistoryEntry* Renewed() override
     {
         auto* entry = new TurnStep(session_, text(), nullptr);
         entry->other_ = std::move(other_);
+        entry->ranOut_ = std::move(ranOut_);
         entry->done_ = done_;
         entry->renewed_ = true;
         return entry;
@@ -278,8 +285,15 @@ private:
         session_.tellCombat(-1);
     }
 
+    void tellRanOut()
+    {
+        for (const RanOut& note : ranOut_)
+            emit session_.noteRanOut(note.line, ToQString(note.note));
+    }
+
     Step step_;
     Tracker::TurnState other_;
+    std::vector<RanOut> ranOut_;
     bool done_ = false; // whether the tracker holds the state after the step
     bool renewed_ = false;
 };
@@ -357,6 +371,17 @@ Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
         if (!running_ && failure_)
             emit failed(FailureMessage(std::exchange(failure_, nullptr)));
     });
+    // A step back or forth on the history says what it took back or made
+    // again; a push or the history begun anew says nothing.
+    connect(history_, &QUndoStack::indexChanged, this, [this](int index) {
+        const int last = std::exchange(stepIndex_, index);
+        if (pushing_ || (index != last - 1 && index != last + 1))
+            return;
+        const bool undone = index == last - 1;
+        const auto* entry = static_cast<const HistoryEntry*>(history_->command(undone ? index : last));
+        if (entry)
+            emit historyStepped(undone, entry->text(), entry->StepsTurn());
+    });
 }
 
 Session::~Session()
@@ -403,8 +428,11 @@ void Session::setFileName(const FileName& name)
 void Session::run(HistoryEntry* command)
 {
     running_ = true;
+    pushing_ = true;
     history_->push(command);
     keepWithinBudget();
+    pushing_ = false;
+    stepIndex_ = history_->index();
     running_ = false;
     tellSaved();
     raiseFailure();
@@ -462,7 +490,10 @@ LoadOutcome Session::start(const std::optional<FileName>& roster)
 
 void Session::restore(JournalRecord&& record, bool saved)
 {
+    pushing_ = true;
     history_->clear();
+    pushing_ = false;
+    stepIndex_ = history_->index();
     tracker_->AssignLines(std::move(record.lines));
     tracker_->PutTurn(std::move(record.turn));
     setFileName(record.file);
@@ -524,8 +555,11 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
     }
     LoadOutcome told;
     running_ = true;
+    pushing_ = true;
     history_->push(new LoadRosterCommand(*this, *chosen, told));
     keepWithinBudget();
+    pushing_ = false;
+    stepIndex_ = history_->index();
     running_ = false;
     tellSaved();
     // The roster's name and saved state follow the file; a file that could

@@ -782,6 +782,56 @@ private slots:
         QVERIFY(modals.errors.empty());
     }
 
+    void undoAndRedoSayWhatTheyDid()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        Session& s = p->session;
+        const auto line = [&](const char* name) {
+            for (int i = 0; i < s.tracker().LineCount(); ++i)
+                if (NameOf(s.tracker().LineAt(i)) == name)
+                    return i;
+            return -1;
+        };
+        QVERIFY(s.addNote(line("Ash"), "Entangled", 1));
+        QVERIFY(s.hold(line("Dov")));
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        const auto said = [&](QWidget& window) {
+            QCoreApplication::processEvents();
+            return Find<QWidget>(window, "announcer")->accessibleName();
+        };
+        table->setFocus();
+        for (int r = 0; r < chart->rowCount(); ++r)
+            if (Cell(chart, r, 0) == "Bea")
+                table->setCurrentIndex(chart->index(r, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(board), QString("Undid Acted Bea."));
+        QTest::keyClick(table, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(said(board), QString("Redid Acted Bea."));
+        // A phase step, its undo and its redo, each with the phase it
+        // brings and what ran out there.
+        const QString second = "Turn 2, phase 1: Bea; Dov holds. Entangled on Ash has run out.";
+        QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(said(board), second);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(board), QString("Undid Next Phase. Turn 1, phase 12: Ash, then Cy; Dov holds."));
+        QTest::keyClick(table, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(said(board), "Redid Next Phase. " + second);
+        // From the main window alike; the board, not having the user, is
+        // silent.
+        QApplication::setActiveWindow(&p->mainWindow);
+        Find<QWidget>(board, "announcer")->setAccessibleName(QString());
+        QTest::keyClick(&p->mainWindow, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(p->mainWindow), QString("Undid Next Phase. Turn 1, phase 12: Ash, then Cy; Dov holds."));
+        QCOMPARE(said(board), QString());
+        QVERIFY(modals.errors.empty());
+    }
+
     void aLineThatDoesNotReadIsNamedAndTakesNoMark()
     {
         ModalScript modals;
@@ -847,11 +897,13 @@ private slots:
         p->turnChart().open();
         PlayersView& view = p->playersView();
         view.open();
+        QApplication::setActiveWindow(&p->turnChart());
         Session& s = p->session;
         const Tracker& tracker = s.tracker();
         const QAbstractItemModel* chart = Chart(*p);
         const QAbstractItemModel* order = Find<QAbstractItemView>(p->mainWindow, "orderList")->model();
-        QWidget* said = Find<QWidget>(p->mainWindow, "announcer");
+        // The board has the user, and says each phase.
+        QWidget* said = Find<QWidget>(p->turnChart(), "announcer");
         std::mt19937 random(20261225);
         const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         const auto nameOf = [&](int line) { return ToName(tracker.LineAt(line)); };
