@@ -9,7 +9,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DORVANEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run check test test-sanitize lint package bench bench-startup fuzz clean
+.PHONY: all deps configure build run check test test-sanitize lint package bench bench-startup fuzz fuzz-build fuzz-smoke clean
 
 all: build
 
@@ -30,8 +30,9 @@ check: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$$(nproc)
 
 # Everything CI asks: the suite, the suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the static checks.
-test: check test-sanitize lint
+# UndefinedBehaviorSanitizer, the static checks, and a short run of the
+# roster reader's fuzz target, so that it keeps building.
+test: check test-sanitize lint fuzz-smoke
 
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
@@ -67,9 +68,11 @@ bench-startup: build
 # 32,767 lines, seeded with a file of nothing but line ends.
 FUZZ_RUNS ?= 200000
 FUZZ_LONG_RUNS ?= 2000
-fuzz: deps
-	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_FUZZ=ON
+fuzz-build: deps
+	CXX=clang++ cmake -S . -B $(BUILD)-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANEL_FUZZ=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-fuzz --target roster_fuzz
+
+fuzz: fuzz-build
 	mkdir -p $(BUILD)-fuzz/corpus
 	$(BUILD)-fuzz/tests/fuzz/roster_fuzz -runs=$(FUZZ_RUNS) -max_len=4096 $(BUILD)-fuzz/corpus tests/fuzz/corpus
 	mkdir -p $(BUILD)-fuzz/corpus-long
@@ -77,6 +80,21 @@ fuzz: deps
 	$(BUILD)-fuzz/tests/fuzz/roster_fuzz -runs=$(FUZZ_LONG_RUNS) -max_len=200000 -print_coverage=1 \
 		$(BUILD)-fuzz/corpus-long > $(BUILD)-fuzz/coverage.log 2>&1 || { tail -40 $(BUILD)-fuzz/coverage.log; exit 1; }
 	grep -E 'COVERED_FUNC|UNCOVERED_FUNC' $(BUILD)-fuzz/coverage.log | grep -E 'LineSplitter|LoadRosterFrom|AddLines' || true
+
+# A few seconds of the same, from the checked-in seeds, the same inputs each
+# time (what it finds goes to a folder of its own, never into the seeds),
+# and the file of line ends once, past the roster's last line.
+FUZZ_SMOKE_RUNS ?= 10000
+fuzz-smoke: fuzz-build
+	rm -rf $(BUILD)-fuzz/corpus-smoke
+	mkdir -p $(BUILD)-fuzz/corpus-smoke
+	$(BUILD)-fuzz/tests/fuzz/roster_fuzz -runs=$(FUZZ_SMOKE_RUNS) -seed=1 -max_len=4096 \
+		-artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/corpus-smoke tests/fuzz/corpus > $(BUILD)-fuzz/smoke.log 2>&1 \
+		|| { tail -40 $(BUILD)-fuzz/smoke.log; exit 1; }
+	head -c 40000 /dev/zero | tr '\0' '\r' > $(BUILD)-fuzz/many-line-ends.orv
+	$(BUILD)-fuzz/tests/fuzz/roster_fuzz -artifact_prefix=$(BUILD)-fuzz/ $(BUILD)-fuzz/many-line-ends.orv \
+		>> $(BUILD)-fuzz/smoke.log 2>&1 || { tail -40 $(BUILD)-fuzz/smoke.log; exit 1; }
+	grep -E '^Done [0-9]+ runs' $(BUILD)-fuzz/smoke.log
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -43,6 +43,10 @@ private:
 
 } // namespace
 
+Tracker::Tracker()
+    : Tracker(nullptr)
+{ }
+
 Tracker::Tracker(std::unique_ptr<RandomSource> random)
     : random_(random ? std::move(random) : std::make_unique<ClockRandom>())
 { }

@@ -43,8 +43,11 @@ class Tracker {
 public:
     static constexpr int kMaxLines = 32767;
 
-    // Without a source the tracker draws from a clock-seeded generator.
-    explicit Tracker(std::unique_ptr<RandomSource> random = nullptr);
+    // Without a source the tracker draws from a clock-seeded generator. No
+    // default argument: its temporary would need the whole RandomSource in
+    // every file that makes a tracker.
+    Tracker();
+    explicit Tracker(std::unique_ptr<RandomSource> random);
     ~Tracker();
     Tracker(const Tracker&) = delete;
     Tracker& operator=(const Tracker&) = delete;

@@ -46,6 +46,9 @@ public:
     // Whether it changes the roster's lines; steps of the combat do not,
     // and leave the roster as saved.
     virtual bool ChangesRoster() const { return false; }
+    // Whether it moves the turn or brings another roster, so that a step
+    // on it is told with the phase it leaves.
+    virtual bool StepsTurn() const { return false; }
     // The same entry for a history begun anew without the oldest ones,
     // taking this one's record; its change is already made, so the first
     // redo, which the push runs, has nothing to do.
@@ -180,6 +183,7 @@ public:
 
     std::size_t Weight() const override { return other_.size(); }
     bool ChangesRoster() const override { return true; }
+    bool StepsTurn() const override { return true; }
 
     HistoryEntry* Renewed() override
     {
@@ -241,26 +245,28 @@ public:
             other_.showingPrevious = tracker.ShowingPrevious();
             other_.phaseLines = tracker.PhaseOrderLines();
             const Step step = std::exchange(step_, nullptr);
-            PhaseStep told;
-            HistoryEntry::Step([&] { told = step(&other_.previousOrder); });
+            HistoryEntry::Step([&] { told_ = step(&other_.previousOrder); });
             done_ = true;
             session_.tellCombat(-1);
-            for (const RanOut& note : told.ranOut)
-                emit session_.noteRanOut(note.line, ToQString(note.note));
-            session_.tellRecovered(told.recovered);
+            tellRanOut();
             return;
         }
         swap();
+        // Done again, the step says again what ran out and recovered at it.
+        if (done_)
+            tellRanOut();
     }
 
     void undo() override { swap(); }
 
     std::size_t Weight() const override { return other_.combat.combatants.size(); }
+    bool StepsTurn() const override { return true; }
 
     HistoryEntry* Renewed() override
     {
         auto* entry = new TurnStep(session_, text(), nullptr);
         entry->other_ = std::move(other_);
+        entry->told_ = std::move(told_);
         entry->done_ = done_;
         entry->renewed_ = true;
         return entry;
@@ -280,8 +286,16 @@ private:
         session_.tellCombat(-1);
     }
 
+    void tellRanOut()
+    {
+        for (const RanOut& note : told_.ranOut)
+            emit session_.noteRanOut(note.line, ToQString(note.note));
+        session_.tellRecovered(told_.recovered);
+    }
+
     Step step_;
     Tracker::TurnState other_;
+    PhaseStep told_;
     bool done_ = false; // whether the tracker holds the state after the step
     bool renewed_ = false;
 };
@@ -426,6 +440,17 @@ Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
         if (!running_ && failure_)
             emit failed(FailureMessage(std::exchange(failure_, nullptr)));
     });
+    // A step back or forth on the history says what it took back or made
+    // again; a push or the history begun anew says nothing.
+    connect(history_, &QUndoStack::indexChanged, this, [this](int index) {
+        const int last = std::exchange(stepIndex_, index);
+        if (pushing_ || (index != last - 1 && index != last + 1))
+            return;
+        const bool undone = index == last - 1;
+        const auto* entry = static_cast<const HistoryEntry*>(history_->command(undone ? index : last));
+        if (entry)
+            emit historyStepped(undone, entry->text(), entry->StepsTurn());
+    });
 }
 
 Session::~Session()
@@ -472,8 +497,11 @@ void Session::setFileName(const FileName& name)
 void Session::run(HistoryEntry* command)
 {
     running_ = true;
+    pushing_ = true;
     history_->push(command);
     keepWithinBudget();
+    pushing_ = false;
+    stepIndex_ = history_->index();
     running_ = false;
     tellSaved();
     raiseFailure();
@@ -531,7 +559,10 @@ LoadOutcome Session::start(const std::optional<FileName>& roster)
 
 void Session::restore(JournalRecord&& record, bool saved)
 {
+    pushing_ = true;
     history_->clear();
+    pushing_ = false;
+    stepIndex_ = history_->index();
     tracker_->AssignLines(std::move(record.lines));
     tracker_->PutTurn(std::move(record.turn));
     setFileName(record.file);
@@ -599,8 +630,11 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
     }
     LoadOutcome told;
     running_ = true;
+    pushing_ = true;
     history_->push(new LoadRosterCommand(*this, *chosen, told));
     keepWithinBudget();
+    pushing_ = false;
+    stepIndex_ = history_->index();
     running_ = false;
     tellSaved();
     // The roster's name and saved state follow the file; a file that could

@@ -148,6 +148,9 @@ signals:
     void fileNameChanged();
     // An undo or redo through the history's own actions failed so.
     void failed(const QString& message);
+    // An undo (undone) or a redo took back or made again the entry of this
+    // text ("Acted Bea"); turn: the entry moved the turn or the roster.
+    void historyStepped(bool undone, const QString& text, bool turn);
 
 private:
     void LinesAboutToBeInserted(int first, int last) override { emit linesAboutToBeInserted(first, last); }
@@ -175,6 +178,8 @@ private:
     FileName fileName_;
     std::exception_ptr failure_;
     bool running_ = false;
+    bool pushing_ = false; // a push, or the history begun anew
+    int stepIndex_ = 0; // the history's index, as last told
     bool saved_ = true;
     std::vector<Counter> lastCounters_;
 };

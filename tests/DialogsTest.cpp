@@ -21,6 +21,7 @@
 #include <QAbstractSpinBox>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QIcon>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -346,6 +347,65 @@ private slots:
             QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+    }
+
+    void editCharactersMarksWhoIsHiddenFromThePlayers()
+    {
+        // As the order list and the board do: a mark beside the name, read
+        // with it; the entry itself stays the name.
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        QVERIFY(p->session.setHidden(2, true));
+        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            auto* list = Find<QAbstractItemView>(d, "nameList");
+            const QAbstractItemModel* names = list->model();
+            const auto marked = [&](int row) {
+                const QVariant mark = names->index(row, 0).data(Qt::DecorationRole);
+                if (!mark.isValid())
+                    return false;
+                // Shown whole, not shrunk to the view's icon size.
+                const QList<QSize> sizes = mark.value<QIcon>().availableSizes();
+                return !sizes.isEmpty() && sizes.first().width() <= list->iconSize().width()
+                    && sizes.first().height() <= list->iconSize().height();
+            };
+            const auto read = [&](int row) { return names->index(row, 0).data(Qt::AccessibleTextRole).toString(); };
+            QCOMPARE(Names(list), QStringList({"Bea", "Dov", "Ash"}));
+            QVERIFY(marked(2));
+            QCOMPARE(read(2), QString("Ash, hidden from the players"));
+            QVERIFY(!marked(0) && !marked(1));
+            QCOMPARE(read(0), QString("Bea"));
+
+            // Hide and Show while the dialog is open: the list is told.
+            QSignalSpy told(names, &QAbstractItemModel::dataChanged);
+            const auto toldOf = [&](int row) {
+                for (const QList<QVariant>& change : told) {
+                    const auto roles = change.at(2).value<QList<int>>();
+                    if (change.at(0).toModelIndex().row() <= row && row <= change.at(1).toModelIndex().row()
+                        && (roles.isEmpty() || roles.contains(Qt::DecorationRole)))
+                        return true;
+                }
+                return false;
+            };
+            QVERIFY(p->session.setHidden(0, true));
+            QVERIFY(toldOf(0));
+            QVERIFY(marked(0));
+            QCOMPARE(read(0), QString("Bea, hidden from the players"));
+            told.clear();
+            QVERIFY(p->session.setHidden(2, false));
+            QVERIFY(toldOf(2));
+            QVERIFY(!marked(2));
+            QCOMPARE(read(2), QString("Ash"));
+
+            // The marks go with their characters when one before them goes.
+            Select(list, 0);
+            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(Names(list), QStringList({"Dov", "Ash"}));
+            QVERIFY(!marked(0) && !marked(1));
+            QVERIFY(p->session.setHidden(1, true));
+            QCOMPARE(read(1), QString("Ash, hidden from the players"));
+        });
+        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QVERIFY(modals.errors.empty());
     }
 
     void showReadsTheDigitsOfOddLines_data()

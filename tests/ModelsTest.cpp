@@ -57,6 +57,14 @@ private slots:
         s.deleteCharacter(0); // the first
         s.deleteCharacter(s.tracker().LineCount() - 1); // the last
         s.editCharacter(0, "Zed", 7, 30);
+        // Rows that move: a holder to the top, one out after the others,
+        // copies coming in.
+        QVERIFY(s.hold(s.firstDue()));
+        QVERIFY(s.setOut(0, true));
+        QVERIFY(s.setOut(0, false));
+        QCOMPARE(s.addCopies(0, 2), 2);
+        s.undo();
+        s.undo();
         s.nextPhase();
         s.togglePrevious();
         s.togglePrevious();

@@ -327,12 +327,14 @@ private slots:
         session.undo();
         QCOMPARE(values(), QList<int>({-3, 18, 28, 1}));
         QCOMPARE(t.Combat().Turn(), 1);
+        QCOMPARE(told.count(), 1); // an undo says nothing of it
         session.redo();
         QCOMPARE(values(), QList<int>({2, 20, 30, 0}));
-        // Said once: a redo puts the state back without telling it again,
-        // and no step but the one after 12 recovers.
+        // Done again, it is said again; no step but the one after 12
+        // recovers.
+        QCOMPARE(told.count(), 2);
         session.nextPhase();
-        QCOMPARE(told.count(), 1);
+        QCOMPARE(told.count(), 2);
     }
 
     void phaseStepsOnAFullRosterKeepWithinTheBudgetAndStillStepBack()

@@ -11,10 +11,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace orvanel {
@@ -25,6 +28,70 @@ std::string ReadAll(const FileName& path)
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
+
+// A private stand-in for /dev/zero, in the test's own folder: the same
+// device (1, 5) where the system lets us make one, else a FIFO. Nothing
+// under /dev itself is ever linked to, let alone written.
+void MakeDeviceTwin(const FileName& path)
+{
+    if (mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        return;
+    ASSERT_EQ(errno, EPERM) << path;
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+}
+
+// Whatever reaches the thing a path names, links followed, from anyone
+// while it watches: a write, a close after writing, a change of its
+// attributes, its removal or its replacement. Of a FIFO it also holds the
+// reading end open (so a writer's open goes through rather than blocking)
+// and tells whether any byte came.
+class Witness {
+public:
+    explicit Witness(const FileName& path)
+        : path_(path)
+        , events_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_EQ(stat(path.c_str(), &before_), 0) << path;
+        EXPECT_GE(inotify_add_watch(
+                      events_, path.c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF),
+            0)
+            << path;
+        if (S_ISFIFO(before_.st_mode))
+            reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    }
+    ~Witness()
+    {
+        close(events_);
+        if (reader_ >= 0)
+            close(reader_);
+    }
+    Witness(const Witness&) = delete;
+    Witness& operator=(const Witness&) = delete;
+
+    void ExpectUntouched() const
+    {
+        struct stat after { };
+        ASSERT_EQ(stat(path_.c_str(), &after), 0) << path_;
+        EXPECT_EQ(after.st_ino, before_.st_ino);
+        EXPECT_EQ(after.st_mode, before_.st_mode);
+        EXPECT_EQ(after.st_rdev, before_.st_rdev);
+        EXPECT_EQ(after.st_size, before_.st_size);
+        char event[4096];
+        EXPECT_EQ(read(events_, event, sizeof event), -1) << "something wrote to " << path_ << " or replaced it";
+        EXPECT_EQ(errno, EAGAIN);
+        if (S_ISFIFO(before_.st_mode)) {
+            ASSERT_GE(reader_, 0);
+            char byte = 0;
+            EXPECT_LE(read(reader_, &byte, 1), 0) << "bytes came through " << path_;
+        }
+    }
+
+private:
+    FileName path_;
+    struct stat before_ { };
+    int events_;
+    int reader_ = -1;
+};
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -61,7 +128,8 @@ struct Intruder {
 class IntruderInItsPlace : public SettingsTest, public ::testing::WithParamInterface<Intruder> { };
 
 // Each returns at once: nothing read, nothing written, the thing left as it
-// was (a link stays a link to what it named, which keeps its bytes).
+// was (a link stays a link to what it named, which keeps its bytes, and no
+// write reaches that either).
 TEST_P(IntruderInItsPlace, IsIgnoredAndNeverWritten)
 {
     const FileName path = Path("o.conf");
@@ -69,6 +137,7 @@ TEST_P(IntruderInItsPlace, IsIgnoredAndNeverWritten)
     struct stat before { };
     ASSERT_EQ(lstat(path.c_str(), &before), 0);
     const std::string aside = ReadAll(Path("aside"));
+    const Witness witness(path);
 
     Settings settings(path);
     EXPECT_FALSE(settings.usable());
@@ -81,6 +150,7 @@ TEST_P(IntruderInItsPlace, IsIgnoredAndNeverWritten)
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
     EXPECT_EQ(ReadAll(Path("aside")), aside);
+    witness.ExpectUntouched();
 }
 
 INSTANTIATE_TEST_SUITE_P(Things, IntruderInItsPlace,
@@ -92,7 +162,16 @@ INSTANTIATE_TEST_SUITE_P(Things, IntruderInItsPlace,
                 (void)ftruncate(fd, 2'000'000'000);
                 close(fd);
             }},
-        Intruder{"LinkToADevice", [](const FileName& p, const FileName&) { (void)symlink("/dev/zero", p.c_str()); }},
+        Intruder{"LinkToADevice",
+            [](const FileName& p, const FileName& d) {
+                MakeDeviceTwin(d + "/zero");
+                (void)symlink((d + "/zero").c_str(), p.c_str());
+            }},
+        Intruder{"LinkToAPipe",
+            [](const FileName& p, const FileName& d) {
+                mkfifo((d + "/pipe").c_str(), 0600);
+                (void)symlink((d + "/pipe").c_str(), p.c_str());
+            }},
         Intruder{"LinkToAFile",
             [](const FileName& p, const FileName& d) {
                 std::ofstream(d + "/aside") << "[General]\nlastFolder=/elsewhere\n";

@@ -2,6 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "core/CombatAccount.h"
 #include "core/Failure.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
@@ -16,6 +17,7 @@
 #include "tests/ScriptedRandom.h"
 #include "tests/TestFiles.h"
 #include "ui/Announce.h"
+#include "ui/Deeds.h"
 #include "ui/PlayersView.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
@@ -27,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -638,35 +641,70 @@ private slots:
         QVERIFY(Find<QLabel>(view, "playersNext")->isVisible());
     }
 
-    void theBoardAndTheViewZoomAndRememberIt()
+    void theBoardAndTheViewZoomByKeysAndRememberIt_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("board") << "board";
+        QTest::newRow("players' view") << "view";
+    }
+
+    void theBoardAndTheViewZoomByKeysAndRememberIt()
+    {
+        // Pressed as the user presses them, on the window itself: a key
+        // bound twice reaches no action at all.
+        QFETCH(QString, window);
         ModalScript modals;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
         Settings::User().setValue("boardZoom", QString());
         Settings::User().setValue("playersViewZoom", QString());
+        const auto open = [&window](Program& p) -> QWidget* {
+            if (window == "board") {
+                p.turnChart().open();
+                return &p.turnChart();
+            }
+            p.playersView().open();
+            p.playersView().resize(800, 600);
+            return &p.playersView();
+        };
+        // The size of the window's type, as laid out.
+        const auto size = [&window](QWidget* shown) {
+            QCoreApplication::processEvents();
+            return window == "board" ? Find<QAbstractItemView>(*shown, "chart")->font().pixelSize()
+                                     : Find<QLabel>(*shown, "playersName0")->font().pixelSize();
+        };
+        const auto press = [](QWidget* shown, Qt::Key key) {
+            QApplication::setActiveWindow(shown);
+            QTest::keyClick(shown, key, Qt::ControlModifier);
+        };
+        int usual = 0;
         {
             auto p = Start({"12 14 Bea"});
-            TurnChartWindow& board = p->turnChart();
-            board.open();
-            auto* table = Find<QAbstractItemView>(board, "chart");
-            const int usual = table->font().pixelSize();
-            Find<QAction>(board, "zoomInAction")->trigger();
-            Find<QAction>(board, "zoomInAction")->trigger();
-            QVERIFY(table->font().pixelSize() > usual);
-            PlayersView& view = p->playersView();
-            view.open();
-            view.resize(640, 360);
-            QCoreApplication::processEvents();
-            const int names = Find<QLabel>(view, "playersName0")->font().pixelSize();
-            Find<QAction>(view, "zoomInAction")->trigger();
-            QVERIFY(Find<QLabel>(view, "playersName0")->font().pixelSize() > names);
+            QWidget* shown = open(*p);
+            usual = size(shown);
+            press(shown, Qt::Key_Plus);
+            const int once = size(shown);
+            QVERIFY2(once > usual, qPrintable(QStringLiteral("%1 after Ctrl++, %2 before").arg(once).arg(usual)));
+            press(shown, Qt::Key_Equal); // Ctrl+= is Ctrl++ without Shift
+            const int twice = size(shown);
+            QVERIFY(twice > once);
+            press(shown, Qt::Key_Minus);
+            QCOMPARE(size(shown), once);
+            press(shown, Qt::Key_Minus);
+            QCOMPARE(size(shown), usual);
+            press(shown, Qt::Key_Minus);
+            QVERIFY(size(shown) < usual);
+            press(shown, Qt::Key_0);
+            QCOMPARE(size(shown), usual);
+            press(shown, Qt::Key_Plus);
+            QCOMPARE(size(shown), once);
         }
         // Remembered: the next run starts zoomed; Ctrl+0 goes back.
         auto next = Start({"12 14 Bea"});
-        next->turnChart().open();
-        auto* table = Find<QAbstractItemView>(next->turnChart(), "chart");
-        QVERIFY(table->font().pixelSize() > 13);
-        Find<QAction>(next->turnChart(), "zoomResetAction")->trigger();
-        QCOMPARE(table->font().pixelSize(), 13);
+        QWidget* shown = open(*next);
+        QVERIFY(size(shown) > usual);
+        press(shown, Qt::Key_0);
+        QCOMPARE(size(shown), usual);
+        Settings::User().setValue("boardZoom", QString());
         Settings::User().setValue("playersViewZoom", QString());
     }
 
@@ -744,6 +782,56 @@ private slots:
         QVERIFY(modals.errors.empty());
     }
 
+    void undoAndRedoSayWhatTheyDid()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        Session& s = p->session;
+        const auto line = [&](const char* name) {
+            for (int i = 0; i < s.tracker().LineCount(); ++i)
+                if (NameOf(s.tracker().LineAt(i)) == name)
+                    return i;
+            return -1;
+        };
+        QVERIFY(s.addNote(line("Ash"), "Entangled", 1));
+        QVERIFY(s.hold(line("Dov")));
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        const auto said = [&](QWidget& window) {
+            QCoreApplication::processEvents();
+            return Find<QWidget>(window, "announcer")->accessibleName();
+        };
+        table->setFocus();
+        for (int r = 0; r < chart->rowCount(); ++r)
+            if (Cell(chart, r, 0) == "Bea")
+                table->setCurrentIndex(chart->index(r, 0));
+        QTest::keyClick(table, Qt::Key_Space);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(board), QString("Undid Acted Bea."));
+        QTest::keyClick(table, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(said(board), QString("Redid Acted Bea."));
+        // A phase step, its undo and its redo, each with the phase it
+        // brings and what ran out there.
+        const QString second = "Turn 2, phase 1: Bea; Dov holds. Entangled on Ash has run out.";
+        QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(said(board), second);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(board), QString("Undid Next Phase. Turn 1, phase 12: Ash, then Cy; Dov holds."));
+        QTest::keyClick(table, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(said(board), "Redid Next Phase. " + second);
+        // From the main window alike; the board, not having the user, is
+        // silent.
+        QApplication::setActiveWindow(&p->mainWindow);
+        Find<QWidget>(board, "announcer")->setAccessibleName(QString());
+        QTest::keyClick(&p->mainWindow, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(p->mainWindow), QString("Undid Next Phase. Turn 1, phase 12: Ash, then Cy; Dov holds."));
+        QCOMPARE(said(board), QString());
+        QVERIFY(modals.errors.empty());
+    }
+
     void aLineThatDoesNotReadIsNamedAndTakesNoMark()
     {
         ModalScript modals;
@@ -792,6 +880,172 @@ private slots:
         p->session.editCharacter(lostLine, "Lost Scroll", 5, 1);
         QVERIFY(!Find<QLabel>(board, "statusLine")->isVisible());
         QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: acts"));
+    }
+
+    void aRandomWalkKeepsEveryWindowWithTheAccount()
+    {
+        // Thousands of commands, each followed by every window: the board's
+        // cells, the order list's marks, the phase sentence and the
+        // Players' View must each say what the account says.
+        ModalScript modals;
+        QTemporaryDir dir;
+        const QByteArray plain = QFile::encodeName(
+            WriteFile(dir, "plain.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n3 10 Eve\r\n"));
+        const QByteArray odd
+            = QFile::encodeName(WriteFile(dir, "odd.orv", "12 14 Bea\r\n5 1x Lost Scroll\r\n4 9 Fay\r\n"));
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "3 10 Eve", "9 10 Gil"});
+        p->turnChart().open();
+        PlayersView& view = p->playersView();
+        view.open();
+        QApplication::setActiveWindow(&p->turnChart());
+        Session& s = p->session;
+        const Tracker& tracker = s.tracker();
+        const QAbstractItemModel* chart = Chart(*p);
+        const QAbstractItemModel* order = Find<QAbstractItemView>(p->mainWindow, "orderList")->model();
+        // The board has the user, and says each phase.
+        QWidget* said = Find<QWidget>(p->turnChart(), "announcer");
+        std::mt19937 random(20261225);
+        const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        const auto nameOf = [&](int line) { return ToName(tracker.LineAt(line)); };
+        for (int step = 0; step < 2500; ++step) {
+            const int lines = tracker.LineCount();
+            const int line = lines > 0 ? pick(lines) : -1;
+            const int command = pick(19);
+            try {
+                switch (command) {
+                case 0:
+                case 1:
+                    s.markActed(line);
+                    break;
+                case 2:
+                    s.hold(line);
+                    break;
+                case 3:
+                    s.abortAction(line);
+                    break;
+                case 4:
+                    s.stun(line);
+                    break;
+                case 5:
+                    if (line >= 0)
+                        s.setOut(line, !tracker.Combat().At(line).out);
+                    break;
+                case 6:
+                    if (line >= 0)
+                        s.setHidden(line, !tracker.Combat().At(line).hidden);
+                    break;
+                case 7:
+                    s.addNote(line, "Prone", pick(3));
+                    break;
+                case 8:
+                    s.removeNote(line, 0);
+                    break;
+                case 9:
+                    if (lines < 10) // all in the view's room
+                        s.addCopies(line, 1);
+                    break;
+                case 10:
+                    if (line >= 0)
+                        s.editCharacter(line, std::string(NameOf(tracker.LineAt(line))), 1 + pick(12), 9 + pick(3));
+                    break;
+                case 11:
+                    if (lines > 2)
+                        s.deleteCharacter(line);
+                    break;
+                case 12:
+                    if (pick(8) == 0)
+                        (void)s.load((pick(2) ? plain : odd).toStdString());
+                    break;
+                case 13:
+                case 14:
+                case 15:
+                    s.nextPhase();
+                    break;
+                case 16:
+                    if (pick(6) == 0)
+                        s.resetPhase();
+                    break;
+                case 17:
+                    s.undo();
+                    break;
+                default:
+                    s.redo();
+                    break;
+                }
+            } catch (const std::exception&) {
+                // A line that does not read stops the order: told, not lost.
+            }
+            QCoreApplication::processEvents();
+            const CombatAccount account(tracker);
+            const QString where = QString("step %1, command %2").arg(step).arg(command);
+            // The board: rows in the account's order, each cell its deed.
+            const std::vector<int> rows = account.BoardOrder();
+            QCOMPARE(chart->rowCount(), static_cast<int>(rows.size()));
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                const int at = static_cast<int>(r);
+                QVERIFY2(Cell(chart, at, 0).startsWith(nameOf(rows[r])), qPrintable(where));
+                for (int phase = 1; phase <= 12; ++phase) {
+                    const Deed deed = account.In(rows[r], phase);
+                    const QString shown = deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
+                    QVERIFY2(Cell(chart, at, 2 + phase) == shown,
+                        qPrintable(QString("%1: %2, phase %3").arg(where, nameOf(rows[r])).arg(phase)));
+                }
+            }
+            // The order list: each name with its deed when it is not due.
+            if (!tracker.ShowingPrevious()) {
+                for (int r = 0; r < order->rowCount(); ++r) {
+                    const int at = tracker.PhaseOrderLines()[static_cast<std::size_t>(r)];
+                    const Deed now = account.Now(at);
+                    QString expected = nameOf(at);
+                    if (now != Deed::Acts)
+                        expected += ", " + DeedWord(now);
+                    if (tracker.Combat().At(at).hidden)
+                        expected += ", hidden from the players";
+                    QVERIFY2(order->index(r, 0).data(Qt::AccessibleTextRole).toString() == expected, qPrintable(where));
+                }
+            }
+            // The sentence of a phase step: those due, in order, then who holds.
+            if (command >= 13 && command <= 15 && account.BlockingLine(tracker.Phase()) < 0) {
+                QStringList due;
+                for (const int at : account.DueLines())
+                    due << nameOf(at);
+                QString expected = QString("Turn %1, phase %2: ").arg(tracker.Combat().Turn()).arg(tracker.Phase());
+                if (due.size() > 8)
+                    expected += QStringList(due.mid(0, 8)).join(", ") + QString(" and %1 more").arg(due.size() - 8);
+                else if (due.size() > 1)
+                    expected += QStringList(due.mid(0, due.size() - 1)).join(", ") + ", then " + due.back();
+                else if (due.size() == 1)
+                    expected += due.front();
+                else
+                    expected += tracker.PhaseOrderLines().empty() ? "nobody acts" : "all have acted";
+                QVERIFY2(said->accessibleName().startsWith(expected),
+                    qPrintable(where + ": " + said->accessibleName() + " / " + expected));
+            }
+            // The Players' View: who acts or acted, the one due next first
+            // marked; never one hidden, holding, aborted, recovering or out.
+            QStringList actors;
+            bool nextSeen = false;
+            for (const int at : tracker.PhaseOrderLines()) {
+                const Deed now = account.Now(at);
+                if (tracker.Combat().At(at).hidden || (now != Deed::Acts && now != Deed::Acted))
+                    continue;
+                const bool next = now == Deed::Acts && !nextSeen;
+                nextSeen = nextSeen || next;
+                actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOf(at);
+            }
+            if (actors.isEmpty())
+                actors << "Nobody acts in this phase";
+            QStringList shown;
+            for (int i = 0; i < actors.size(); ++i)
+                shown << Find<QLabel>(view, QString("playersName%1").arg(i).toUtf8().constData())->text().trimmed();
+            QVERIFY2(shown == actors, qPrintable(where + ": " + shown.join("|") + " / " + actors.join("|")));
+            QStringList holders;
+            for (const int at : account.Holders())
+                if (!tracker.Combat().At(at).hidden)
+                    holders << nameOf(at);
+            QCOMPARE(Find<QLabel>(view, "playersHolders")->text(),
+                holders.isEmpty() ? QString() : "Holding: " + holders.join(", "));
+        }
     }
 
     void aFullRosterOpensAtOnce()

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -97,6 +98,27 @@ QString BlockedOrderText(const Tracker& tracker)
     return QObject::tr("Line %1, \"%2\", does not read: %3.")
         .arg(line + 1)
         .arg(ToQString(tracker.LineAt(line)), ToQString(account.WhyUnread(line)));
+}
+
+QString HistorySentence(const Tracker& tracker, bool undone, const QString& text, bool turn, const QStringList& ranOut)
+{
+    QString sentence = undone ? QObject::tr("Undid %1.").arg(text) : QObject::tr("Redid %1.").arg(text);
+    if (turn)
+        sentence += u' ' + TurnStatus(tracker);
+    for (const QString& note : ranOut)
+        sentence += u' ' + note;
+    return sentence;
+}
+
+QString RanOutSentence(const Tracker& tracker, int line, const QString& note)
+{
+    return QObject::tr("%1 on %2 has run out.").arg(note, ToQString(NameOf(tracker.LineAt(line))));
+}
+
+bool SpeaksNow(const QWidget* window, bool main)
+{
+    const QWidget* active = QApplication::activeWindow();
+    return active ? active == window->window() : main;
 }
 
 QString PhaseCaptionName(const Tracker& tracker)

@@ -36,6 +36,18 @@ void Announce(const QList<QWidget*>& controls, const QString& text);
 // all have acted in phase 4."
 QString NextDueSentence(const Session& session, const QString& done);
 
+// What a step on the history says: "Undid Acted Bea.", or for a step of
+// the turn with the phase it leaves and what ran out there: "Undid Next
+// Phase. Turn 2, phase 1: Bea; Ash holds."
+QString HistorySentence(const Tracker& tracker, bool undone, const QString& text, bool turn, const QStringList& ranOut);
+
+// "Entangled on Ash has run out."
+QString RanOutSentence(const Tracker& tracker, int line, const QString& note);
+
+// Whether a window of the program speaks for it now: the active one, or
+// the main window while none of ours is active.
+bool SpeaksNow(const QWidget* window, bool main);
+
 // Speaks a sentence to a screen reader without moving the focus: a
 // notification, a control of no size that nobody sees, shown anew with each
 // sentence as its name. Screen readers present a notification as it shows.

@@ -54,6 +54,7 @@ EditCharactersDialog::EditCharactersDialog(Session& session, QWidget* parent)
     nameList_->setObjectName(QStringLiteral("nameList"));
     nameList_->setGeometry(8, 24, 193, 281);
     nameList_->setModel(rosterModel_);
+    nameList_->setIconSize(QSize(RosterModel::kMarkWidth, 12));
     nameList_->setAccessibleName(QStringLiteral("Characters"));
 
     QPushButton* deleteButton = AddButton(

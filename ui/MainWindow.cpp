@@ -149,8 +149,14 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
     // Said with the phase that a Next Phase brings.
     connect(&session_, &Session::noteRanOut, this, [this](int noted, const QString& note) {
-        ranOut_ << tr("%1 on %2 has run out.").arg(note, ToQString(NameOf(session_.tracker().LineAt(noted))));
-        announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
+        ranOut_ << RanOutSentence(session_.tracker(), noted, note);
+        if (SpeaksNow(this, true))
+            announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
+    });
+    // Undo and Redo say what they took back or made again.
+    connect(&session_, &Session::historyStepped, this, [this](bool undone, const QString& text, bool turn) {
+        if (SpeaksNow(this, true) && !QApplication::activeModalWidget())
+            announcer_->say(HistorySentence(session_.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
     });
     // Placed before the roster loads, so that an error box about it stands
     // where the window will.
@@ -236,7 +242,7 @@ void MainWindow::showTurn()
     Announce(controls, status);
     // Spoken while this window has the user: at start the focus says it, and
     // a dialog says what it changed itself.
-    if (isVisible() && !QApplication::activeModalWidget())
+    if (isVisible() && !QApplication::activeModalWidget() && SpeaksNow(this, true))
         announcer_->say(status);
 }
 

@@ -38,40 +38,59 @@ QVariant NameData(std::string_view name, int role)
     }
 }
 
+// The crossed-out eye of one hidden from the players, its left edge at left.
+void DrawHiddenMark(QPainter& painter, const QColor& ink, qreal left)
+{
+    painter.setPen(QPen(ink, 1.5));
+    painter.drawEllipse(QRectF(left + 0.5, 3.5, 9, 5));
+    painter.drawEllipse(QRectF(left + 3.5, 4.5, 3, 3));
+    painter.setPen(QPen(ink, 2));
+    painter.drawLine(QPointF(left + 1, 11), QPointF(left + 9, 1));
+}
+
 // The marks beside a name: a check mark for one not due any more, a
 // crossed-out eye for one hidden from the players; drawn in the list's text
-// colour, and drawn anew when the desktop turns dark or light.
-QIcon Marks(bool done, bool hidden)
+// colour, and drawn anew when the desktop turns dark or light. Without the
+// check mark's place (withDone false) the eye stands alone.
+QIcon Marks(bool done, bool hidden, bool withDone = true)
 {
     static QColor drawnIn;
     static QIcon marks[2][2];
+    static QIcon hiddenAlone;
     const QColor ink = QGuiApplication::palette().color(QPalette::Text);
     if (ink != drawnIn) {
         for (auto& row : marks)
             for (auto& icon : row)
                 icon = QIcon();
+        hiddenAlone = QIcon();
         drawnIn = ink;
     }
-    QIcon& mark = marks[done ? 1 : 0][hidden ? 1 : 0];
+    QIcon& mark = withDone ? marks[done ? 1 : 0][hidden ? 1 : 0] : hiddenAlone;
     if (mark.isNull()) {
-        QPixmap pixmap(OrderModel::kMarksWidth, 12);
+        QPixmap pixmap(withDone ? OrderModel::kMarksWidth : RosterModel::kMarkWidth, 12);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(ink, 2));
-        if (done)
+        if (done && withDone)
             painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(5, 9), QPointF(10, 2)}));
-        if (hidden) {
-            painter.setPen(QPen(ink, 1.5));
-            painter.drawEllipse(QRectF(13.5, 3.5, 9, 5));
-            painter.drawEllipse(QRectF(16.5, 4.5, 3, 3));
-            painter.setPen(QPen(ink, 2));
-            painter.drawLine(QPointF(14, 11), QPointF(22, 1));
-        }
+        if (hidden)
+            DrawHiddenMark(painter, ink, withDone ? 13 : 1);
         painter.end();
         mark = QIcon(pixmap);
     }
     return mark;
+}
+
+// The eye alone, for a list that shows no check marks.
+QIcon HiddenMark()
+{
+    return Marks(false, true, false);
+}
+
+QString HiddenText(const QString& name)
+{
+    return name + QObject::tr(", hidden from the players");
 }
 
 } // namespace
@@ -141,9 +160,7 @@ QVariant OrderModel::data(const QModelIndex& index, int role) const
         QString text = ToQString(order[static_cast<std::size_t>(index.row())]);
         if (!done.isEmpty())
             text += QStringLiteral(", ") + done;
-        if (hidden)
-            text += tr(", hidden from the players");
-        return text;
+        return hidden ? HiddenText(text) : text;
     }
     return NameData(order[static_cast<std::size_t>(index.row())], role);
 }
@@ -174,6 +191,17 @@ RosterModel::RosterModel(const Session& session, QObject* parent)
         const QModelIndex changed = index(row);
         emit dataChanged(changed, changed);
     });
+    // Hide and Show come from the board, also while the list is shown.
+    connect(&session, &Session::combatChanged, this, [this](int line) {
+        const int rows = rowCount();
+        if (rows == 0 || line >= rows)
+            return;
+        const QList<int> roles = {Qt::DecorationRole, Qt::AccessibleTextRole};
+        if (line < 0)
+            emit dataChanged(index(0), index(rows - 1), roles);
+        else
+            emit dataChanged(index(line), index(line), roles);
+    });
 }
 
 QModelIndex RosterModel::index(int row, int column, const QModelIndex& parent) const
@@ -192,7 +220,17 @@ QVariant RosterModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= session_.tracker().LineCount())
         return {};
-    return NameData(NameOf(session_.tracker().Roster().At(index.row())), role);
+    const std::string_view name = NameOf(session_.tracker().Roster().At(index.row()));
+    // One hidden from the players is marked as in the order list, and read
+    // so: "Ash, hidden from the players".
+    if (role == Qt::DecorationRole || role == Qt::AccessibleTextRole) {
+        const Combat& combat = session_.tracker().Combat();
+        const bool hidden = index.row() < combat.Count() && combat.At(index.row()).hidden;
+        if (role == Qt::DecorationRole)
+            return hidden ? QVariant(HiddenMark()) : QVariant();
+        return hidden ? HiddenText(ToQString(name)) : ToQString(name);
+    }
+    return NameData(name, role);
 }
 
 } // namespace orvanel

@@ -37,11 +37,14 @@ private:
 };
 
 // The names of the roster lines, in roster order, read in place: entry i is
-// the name of line i. Rows go and come as the session says lines do.
+// the name of line i, marked when the character is hidden from the players.
+// Rows go and come as the session says lines do.
 class RosterModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
+    // The mark beside a name hidden from the players.
+    static constexpr int kMarkWidth = 12;
     explicit RosterModel(const Session& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QStringList>
 #include <functional>
 
 class QAction;
@@ -61,6 +62,7 @@ private:
     QTableView* table_;
     QLabel* turnLabel_;
     QLabel* statusLine_;
+    QStringList ranOut_; // what ran out at the last phase step, said with it
     QAction* abortAction_;
     QAction* stunAction_;
     QMenu* combatMenu_;

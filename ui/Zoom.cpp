@@ -24,14 +24,20 @@ void AddZoom(QWidget* window, const QString& key, const std::function<void(doubl
         apply(std::pow(1.15, step));
     };
     const auto current = [key] { return Settings::User().value(key).toInt(); };
+    // The desktop's own keys and ours, each once: a key bound twice in one
+    // window is ambiguous to Qt, which then triggers neither binding.
+    const auto keys = [](QKeySequence::StandardKey standard, const QKeySequence& ours) {
+        QList<QKeySequence> all = QKeySequence::keyBindings(standard);
+        if (!all.contains(ours))
+            all << ours;
+        return all;
+    };
     const struct {
         const char* name;
         QList<QKeySequence> keys;
         int change; // 0: back to the usual size
-    } steps[] = {
-        {"zoomInAction", QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
-        {"zoomOutAction", QKeySequence::keyBindings(QKeySequence::ZoomOut) << QKeySequence(Qt::CTRL | Qt::Key_Minus),
-            -1},
+    } steps[] = {{"zoomInAction", keys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)), 1},
+        {"zoomOutAction", keys(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)), -1},
         {"zoomResetAction", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0}};
     for (const auto& step : steps) {
         auto* action = new QAction(window);
