@@ -374,7 +374,8 @@ private slots:
                 entries << a->text();
         QCOMPARE(entries,
             QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Note\u2026",
-                "Remove Note\u2026", "Add Copies\u2026", "Next Phase", "Reset", "Undo", "Redo"}));
+                "Remove Note\u2026", "Add Copies\u2026", "Counters\u2026", "Damage\u2026", "Set Counters for All\u2026",
+                "Next Phase", "Reset", "Undo", "Redo"}));
         QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
         const auto rowOf = [&](const QString& name) {
             for (int row = 0; row < chart->rowCount(); ++row)

@@ -5,6 +5,8 @@
 #include "ui/Deeds.h"
 
 #include "core/Combat.h"
+#include "core/RosterLine.h"
+#include "core/Tracker.h"
 #include "files/Text.h"
 
 #include <QObject>
@@ -91,6 +93,103 @@ QString NotesText(const Combatant& combatant)
         notes << text;
     }
     return notes.join(QStringLiteral(", "));
+}
+
+QString DownMark()
+{
+    return QStringLiteral("\u26A0 ") + QObject::tr("down"); // a warning sign
+}
+
+QString SpokenNumber(int value)
+{
+    return value < 0 ? QStringLiteral("\u2212%1").arg(-static_cast<long long>(value)) : QString::number(value);
+}
+
+QString CounterSpoken(const Counter& counter)
+{
+    const QString value = QObject::tr("%1 of %2").arg(SpokenNumber(counter.value), SpokenNumber(counter.maximum));
+    return counter.Down() ? QObject::tr("%1, down").arg(value) : value;
+}
+
+QString JoinedNames(const QStringList& names)
+{
+    if (names.size() < 2)
+        return names.join(QString());
+    return QObject::tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")), names.back());
+}
+
+namespace {
+
+QString LineName(const Tracker& tracker, int line)
+{
+    return ToQString(NameOf(tracker.LineAt(line)));
+}
+
+// "Cy is out.", "Cy and Dov are out.", "5 characters are out."
+QString WhoSentence(const QStringList& names, const QString& one, const QString& some, const QString& many)
+{
+    if (names.isEmpty())
+        return {};
+    if (names.size() == 1)
+        return one.arg(names.front());
+    if (names.size() <= 3)
+        return some.arg(JoinedNames(names));
+    return many.arg(names.size());
+}
+
+} // namespace
+
+QString DamageSentence(const Tracker& tracker, const std::vector<CounterChange>& changes)
+{
+    if (changes.empty())
+        return QObject::tr("No counter changed.");
+    QStringList out;
+    QStringList in;
+    for (const CounterChange& change : changes) {
+        if (change.wentOut)
+            out << LineName(tracker, change.line);
+        if (change.cameBack)
+            in << LineName(tracker, change.line);
+    }
+    QStringList sentences;
+    if (changes.size() == 1) {
+        const CounterChange& change = changes.front();
+        const Combatant& c = tracker.Combat().At(change.line);
+        // "Cy's STUN is at −3 and END at 18."
+        QStringList values;
+        for (const std::string& name : change.changed) {
+            if (const Counter* counter = c.CounterNamed(name))
+                values << (values.isEmpty() ? QObject::tr("%1 is at %2") : QObject::tr("%1 at %2"))
+                              .arg(ToQString(name), SpokenNumber(counter->value));
+        }
+        sentences << QObject::tr("%1's %2.").arg(LineName(tracker, change.line), JoinedNames(values));
+    } else {
+        QStringList counters;
+        for (const CounterChange& change : changes)
+            for (const std::string& name : change.changed)
+                if (!counters.contains(ToQString(name)))
+                    counters << ToQString(name);
+        sentences << QObject::tr("Damage to %1 characters: %2.").arg(changes.size()).arg(JoinedNames(counters));
+    }
+    sentences << WhoSentence(
+        out, QObject::tr("%1 is out."), QObject::tr("%1 are out."), QObject::tr("%1 characters are out."));
+    sentences << WhoSentence(
+        in, QObject::tr("%1 is back in."), QObject::tr("%1 are back in."), QObject::tr("%1 characters are back in."));
+    sentences.removeAll(QString());
+    return sentences.join(u' ');
+}
+
+QString RecoverySentence(const Tracker& tracker, const QStringList& counters, int characters, const QList<int>& backIn)
+{
+    QStringList in;
+    for (const int line : backIn)
+        in << LineName(tracker, line);
+    QString sentence = characters == 1
+        ? QObject::tr("Recovery: %1 for 1 character.").arg(JoinedNames(counters))
+        : QObject::tr("Recovery: %1 for %2 characters.").arg(JoinedNames(counters)).arg(characters);
+    const QString back = WhoSentence(
+        in, QObject::tr("%1 is back in."), QObject::tr("%1 are back in."), QObject::tr("%1 characters are back in."));
+    return back.isEmpty() ? sentence : sentence + u' ' + back;
 }
 
 } // namespace orvanel

@@ -6,13 +6,19 @@
 
 #include "core/CombatAccount.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace orvanel {
 
 struct Combatant;
+struct Counter;
+struct CounterChange;
 struct Note;
+class Tracker;
 
 // The one word a deed is shown and read as ("acted"); empty for none.
 QString DeedWord(Deed deed);
@@ -24,5 +30,20 @@ QString NotesText(const Combatant& combatant);
 QString NoteSpoken(const Note& note);
 // Where a pending deed falls: "aborts in phase 6".
 QString PendingText(const CombatAccount::Upcoming& upcoming);
+
+// The mark of a counter at or below zero, glyph and word: "⚠ down".
+QString DownMark();
+// A number as spoken, with a true minus sign: "−3".
+QString SpokenNumber(int value);
+// A counter as a screen reader says it: "24 of 30", "−3 of 30, down".
+QString CounterSpoken(const Counter& counter);
+// Names in a sentence: "STUN", "STUN and END", "STUN, BODY and END".
+QString JoinedNames(const QStringList& names);
+// What a damage did, said once: "Cy's STUN is at −3. Cy is out." for one
+// character, "Damage to 3 characters: STUN and BODY. Cy is out." for more.
+QString DamageSentence(const Tracker& tracker, const std::vector<CounterChange>& changes);
+// What the recovery after phase 12 did: "Recovery: STUN and END for 7
+// characters. Cy is back in."
+QString RecoverySentence(const Tracker& tracker, const QStringList& counters, int characters, const QList<int>& backIn);
 
 } // namespace orvanel

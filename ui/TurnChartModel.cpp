@@ -71,6 +71,8 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
             return;
         rows_ = CombatAccount(session_.tracker()).BoardOrder();
         reindex();
+        counterNames_.clear();
+        counterNames_ = namesInUse();
         phase_ = session_.tracker().Phase();
         next_ = -1;
         if (std::exchange(resetting_, false))
@@ -89,10 +91,57 @@ void TurnChartModel::setFollowing(bool following)
         beginResetModel();
     rows_ = CombatAccount(session_.tracker()).BoardOrder();
     reindex();
+    counterNames_.clear();
+    counterNames_ = namesInUse();
     phase_ = session_.tracker().Phase();
     next_ = CombatAccount(session_.tracker()).Next();
     resetting_ = false;
     endResetModel();
+}
+
+std::vector<std::string> TurnChartModel::namesInUse() const
+{
+    const Combat& combat = session_.tracker().Combat();
+    std::vector<bool> kept(counterNames_.size(), false);
+    std::vector<std::string> added;
+    for (int line = 0; line < combat.Count(); ++line) {
+        for (const Counter& counter : combat.At(line).counters) {
+            const auto shown = std::find(counterNames_.begin(), counterNames_.end(), counter.name);
+            if (shown != counterNames_.end())
+                kept[static_cast<std::size_t>(shown - counterNames_.begin())] = true;
+            else if (std::find(added.begin(), added.end(), counter.name) == added.end())
+                added.push_back(counter.name);
+        }
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < counterNames_.size(); ++i)
+        if (kept[i])
+            names.push_back(counterNames_[i]);
+    names.insert(names.end(), added.begin(), added.end());
+    return names;
+}
+
+bool TurnChartModel::updateCounterColumns()
+{
+    const std::vector<std::string> names = namesInUse();
+    if (names == counterNames_)
+        return false;
+    // Those gone, from the last; those that stay keep their order, so the
+    // new ones then come after them.
+    for (int i = static_cast<int>(counterNames_.size()) - 1; i >= 0; --i) {
+        if (std::find(names.begin(), names.end(), counterNames_[static_cast<std::size_t>(i)]) != names.end())
+            continue;
+        beginRemoveColumns({}, kFirstCounterColumn + i, kFirstCounterColumn + i);
+        counterNames_.erase(counterNames_.begin() + i);
+        endRemoveColumns();
+    }
+    if (names.size() > counterNames_.size()) {
+        const int first = firstPhaseColumn();
+        beginInsertColumns({}, first, first + static_cast<int>(names.size() - counterNames_.size()) - 1);
+        counterNames_ = names;
+        endInsertColumns();
+    }
+    return true;
 }
 
 void TurnChartModel::reindex()
@@ -130,12 +179,12 @@ int TurnChartModel::rowCount(const QModelIndex& parent) const
 
 int TurnChartModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : kNotesColumn + 1;
+    return parent.isValid() ? 0 : notesColumn() + 1;
 }
 
 int TurnChartModel::phaseColumn() const
 {
-    return kFirstPhaseColumn + phase_ - 1;
+    return firstPhaseColumn() + phase_ - 1;
 }
 
 QString TurnChartModel::cellText(int line, int column, int role) const
@@ -163,7 +212,22 @@ QString TurnChartModel::cellText(int line, int column, int role) const
             return value;
         return speed ? tr("%1, Speed %2").arg(name, value) : tr("%1, Dexterity %2").arg(name, value);
     }
-    case kNotesColumn: {
+    default:
+        break;
+    }
+    if (column < firstPhaseColumn()) {
+        const std::string& counterName = counterNames_[static_cast<std::size_t>(column - kFirstCounterColumn)];
+        const Counter* counter
+            = line < tracker.Combat().Count() ? tracker.Combat().At(line).CounterNamed(counterName) : nullptr;
+        if (!counter)
+            return display ? QString() : tr("%1, no %2").arg(name, ToQString(counterName));
+        if (display) {
+            const QString value = QStringLiteral("%1/%2").arg(counter->value).arg(counter->maximum);
+            return counter->Down() ? value + u' ' + DownMark() : value;
+        }
+        return tr("%1, %2: %3").arg(name, ToQString(counterName), CounterSpoken(*counter));
+    }
+    if (column == notesColumn()) {
         if (line >= tracker.Combat().Count())
             return {};
         const Combatant& c = tracker.Combat().At(line);
@@ -184,21 +248,18 @@ QString TurnChartModel::cellText(int line, int column, int role) const
         return role == Qt::ToolTipRole ? parts.join(QStringLiteral("; "))
                                        : tr("%1, notes: %2").arg(name, parts.join(QStringLiteral("; ")));
     }
-    default: {
-        const int phase = column - kFirstPhaseColumn + 1;
-        const Deed deed = account.In(line, phase);
-        if (display)
-            return deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
-        const QString word = deed == Deed::None ? tr("no action") : DeedWord(deed);
-        return tr("%1, phase %2: %3").arg(name).arg(phase).arg(word);
-    }
-    }
+    const int phase = column - firstPhaseColumn() + 1;
+    const Deed deed = account.In(line, phase);
+    if (display)
+        return deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
+    const QString word = deed == Deed::None ? tr("no action") : DeedWord(deed);
+    return tr("%1, phase %2: %3").arg(name).arg(phase).arg(word);
 }
 
 QVariant TurnChartModel::data(const QModelIndex& index, int role) const
 {
     const int line = index.isValid() ? lineAt(index.row()) : -1;
-    if (line < 0 || line >= session_.tracker().LineCount() || index.column() < 0 || index.column() > kNotesColumn)
+    if (line < 0 || line >= session_.tracker().LineCount() || index.column() < 0 || index.column() > notesColumn())
         return {};
     const int column = index.column();
     switch (role) {
@@ -207,12 +268,12 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         return column == phaseColumn() ? QVariant(PhaseHighlight()) : QVariant();
     case Qt::TextAlignmentRole:
-        return column != kNameColumn && column != kNotesColumn ? QVariant(Qt::AlignCenter) : QVariant();
+        return column != kNameColumn && column != notesColumn() ? QVariant(Qt::AlignCenter) : QVariant();
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
         return cellText(line, column, role);
     case Qt::ToolTipRole:
-        return cellText(line, column, column == kNotesColumn ? Qt::ToolTipRole : Qt::AccessibleTextRole);
+        return cellText(line, column, column == notesColumn() ? Qt::ToolTipRole : Qt::AccessibleTextRole);
     default:
         return {};
     }
@@ -244,12 +305,17 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
         return tr("Speed");
     case kDexterityColumn:
         return tr("Dexterity");
-    case kNotesColumn:
-        return tr("Notes");
     default:
-        return role == Qt::AccessibleTextRole ? tr("Phase %1").arg(section - kFirstPhaseColumn + 1)
-                                              : QString::number(section - kFirstPhaseColumn + 1);
+        break;
     }
+    if (section < 0 || section > notesColumn())
+        return {};
+    if (section < firstPhaseColumn())
+        return ToQString(counterNames_[static_cast<std::size_t>(section - kFirstCounterColumn)]);
+    if (section == notesColumn())
+        return tr("Notes");
+    return role == Qt::AccessibleTextRole ? tr("Phase %1").arg(section - firstPhaseColumn() + 1)
+                                          : QString::number(section - firstPhaseColumn() + 1);
 }
 
 void TurnChartModel::relayout()
@@ -290,13 +356,14 @@ void TurnChartModel::refresh(int line)
     if (!following_ || resetting_)
         return;
     relayout();
+    const bool columnsChanged = updateCounterColumns();
     const int before = phaseColumn();
     const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).Next());
     phase_ = session_.tracker().Phase();
     if (rows_.empty())
         return;
     const int last = columnCount() - 1;
-    if (line >= 0 && before == phaseColumn()) {
+    if (line >= 0 && before == phaseColumn() && !columnsChanged) {
         // One character's mark: its row, and those of who was and is next.
         for (const int changed : {line, lastNext, next_}) {
             const int row = rowOf(changed);
@@ -307,7 +374,7 @@ void TurnChartModel::refresh(int line)
     }
     emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, last));
     for (const int column : {before, phaseColumn()})
-        if (column >= kFirstPhaseColumn && column < kNotesColumn)
+        if (column >= firstPhaseColumn() && column < notesColumn())
             emit headerDataChanged(Qt::Horizontal, column, column);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <string>
 #include <vector>
 
 namespace orvanel {
@@ -14,8 +15,10 @@ class Session;
 
 // The whole turn at a glance, as the combat's account tells it: one row for
 // each roster line in the account's board order; columns Name, Speed,
-// Dexterity, the phases 1 to 12, each saying what the character does or did
-// there, and Notes. The current phase's column is highlighted. When the
+// Dexterity, one for each counter name in use ("24/30"), the phases 1 to
+// 12, each saying what the character does or did there, and Notes. Counter
+// columns come and go as names come into use and go out of it; one that
+// stays keeps its place. The current phase's column is highlighted. When the
 // account moves a character, its row moves with it (a layout change), so
 // that views keep their current row on the same character.
 class TurnChartModel : public QAbstractTableModel {
@@ -25,6 +28,9 @@ public:
     static constexpr int kNameColumn = 0;
     static constexpr int kSpeedColumn = 1;
     static constexpr int kDexterityColumn = 2;
+    static constexpr int kFirstCounterColumn = 3;
+    // Where the phases and the notes are while no counter is in use; with
+    // counters, firstPhaseColumn() and notesColumn().
     static constexpr int kFirstPhaseColumn = 3;
     static constexpr int kNotesColumn = kFirstPhaseColumn + 12;
     // True on every cell of the row of the character due next.
@@ -46,17 +52,28 @@ public:
     static QColor PhaseHighlight();
     // The row that shows a roster line, or -1.
     int rowOf(int line) const;
+    // The counter names in use, one column each from kFirstCounterColumn.
+    const std::vector<std::string>& counterNames() const { return counterNames_; }
+    int firstPhaseColumn() const { return kFirstCounterColumn + static_cast<int>(counterNames_.size()); }
+    int notesColumn() const { return firstPhaseColumn() + 12; }
 
 private:
     void refresh(int line);
     void relayout();
     void reindex();
+    // The counter names in use now: those shown that stay in use, in their
+    // places, then the new ones in roster order.
+    std::vector<std::string> namesInUse() const;
+    // Tells the views of the counter columns that went and came; returns
+    // whether any did.
+    bool updateCounterColumns();
     int phaseColumn() const;
     QString cellText(int line, int column, int role) const;
 
     const Session& session_;
     std::vector<int> rows_; // the roster line of each row, as shown
     std::vector<int> rowOfLine_; // and the row of each line; -1 while unplaced
+    std::vector<std::string> counterNames_; // as shown
     int phase_ = 0;
     int next_ = -1; // the line due next, as last shown
     bool following_ = false;

@@ -11,6 +11,8 @@
 #include "files/Text.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
+#include "ui/CountersDialog.h"
+#include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
@@ -52,7 +54,8 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     table_->setItemDelegate(new PlainTextDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift and Ctrl extend the selection: Damage hits every row selected.
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setWordWrap(false);
     // Fixed sizes: nothing is measured row by row on a full roster.
     table_->verticalHeader()->hide();
@@ -146,6 +149,15 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         &QAction::triggered, this, [this] { Guard(this, [this] { removeNote(); }); });
     connect(addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C)),
         &QAction::triggered, this, [this] { Guard(this, [this] { addCopies(); }); });
+    connect(addRowCommand(tr("Counters\u2026"), QStringLiteral("countersAction"), QKeySequence(Qt::Key_K)),
+        &QAction::triggered, this, [this] { Guard(this, [this] { editCounters(); }); });
+    connect(addRowCommand(tr("Damage\u2026"), QStringLiteral("damageAction"), QKeySequence(Qt::Key_D)),
+        &QAction::triggered, this, [this] { Guard(this, [this] { damage(); }); });
+    auto* forAll = combatMenu_->addAction(tr("Set Counters for All\u2026"));
+    forAll->setObjectName(QStringLiteral("countersForAllAction"));
+    forAll->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_K));
+    addAction(forAll);
+    connect(forAll, &QAction::triggered, this, [this] { Guard(this, [this] { setCountersForAll(); }); });
     combatMenu_->addSeparator();
     auto* next = combatMenu_->addAction(tr("Next Phase"));
     next->setObjectName(QStringLiteral("nextPhaseAction"));
@@ -183,6 +195,12 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         if (SpeaksNow(this, false))
             announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
     });
+    connect(&session_, &Session::countersRecovered, this,
+        [this](const QStringList& counters, int characters, const QList<int>& backIn) {
+            ranOut_ << RecoverySentence(session_.tracker(), counters, characters, backIn);
+            if (SpeaksNow(this, false))
+                announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
+        });
     connect(&session_, &Session::historyStepped, this, [this](bool undone, const QString& text, bool turn) {
         if (SpeaksNow(this, false) && !QApplication::activeModalWidget())
             announcer_->say(HistorySentence(session_.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
@@ -352,6 +370,84 @@ void TurnChartWindow::addCopies()
         return;
     const int added = session_.addCopies(line, count.intValue());
     announcer_->say(tr("%1 copies of %2 added.").arg(added).arg(name));
+}
+
+void TurnChartWindow::editCounters()
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    // A character without counters is offered the set last given.
+    const std::vector<Counter>& own = session_.tracker().Combat().At(line).counters;
+    CountersDialog dialog(
+        tr("Counters"), tr("Counters of %1:").arg(name), own.empty() ? session_.lastCounters() : own, this);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    if (!session_.setCounters(line, dialog.counters()))
+        return;
+    QStringList said;
+    for (const Counter& counter : session_.tracker().Combat().At(line).counters)
+        said << tr("%1 %2").arg(ToQString(counter.name), CounterSpoken(counter));
+    announcer_->say(said.isEmpty() ? tr("%1 has no counters.").arg(name)
+                                   : tr("Counters of %1: %2.").arg(name, said.join(QStringLiteral(", "))));
+}
+
+void TurnChartWindow::setCountersForAll()
+{
+    CountersDialog dialog(tr("Set Counters for All"),
+        tr("Counters for every character (each keeps the value it has of a counter it carries):"),
+        session_.lastCounters(), this);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    if (session_.setCountersForAll(dialog.counters()))
+        announcer_->say(tr("Counters set for %1 characters.").arg(session_.tracker().LineCount()));
+}
+
+std::vector<int> TurnChartWindow::chosenLines() const
+{
+    std::vector<int> lines;
+    for (const QModelIndex& row : table_->selectionModel()->selectedRows()) {
+        const int line = model_->lineAt(row.row());
+        if (line >= 0)
+            lines.push_back(line);
+    }
+    if (lines.empty() && currentLine() >= 0)
+        lines.push_back(currentLine());
+    std::sort(lines.begin(), lines.end(), [this](int a, int b) { return model_->rowOf(a) < model_->rowOf(b); });
+    return lines;
+}
+
+void TurnChartWindow::damage()
+{
+    const std::vector<int> lines = chosenLines();
+    if (lines.empty())
+        return;
+    const Tracker& tracker = session_.tracker();
+    std::vector<std::string> names;
+    QStringList who;
+    for (const int line : lines) {
+        for (const Counter& counter : tracker.Combat().At(line).counters)
+            if (std::find(names.begin(), names.end(), counter.name) == names.end())
+                names.push_back(counter.name);
+        if (who.size() < 3)
+            who << ToQString(NameOf(tracker.LineAt(line)));
+    }
+    const QString whom = lines.size() > 3
+        ? tr("%1 and %2 more").arg(who.join(QStringLiteral(", "))).arg(lines.size() - 3)
+        : JoinedNames(who);
+    if (names.empty()) {
+        QApplication::beep();
+        announcer_->say(tr("%1 carries no counters.").arg(whom));
+        return;
+    }
+    DamageDialog dialog(whom, names, this);
+    if (RunModal(dialog) != QDialog::Accepted)
+        return;
+    const std::vector<CounterAmount> amounts = dialog.amounts();
+    if (amounts.empty())
+        return;
+    announcer_->say(DamageSentence(tracker, session_.damage(lines, amounts)));
 }
 
 void TurnChartWindow::showTurn()

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -54,6 +55,12 @@ private:
     // word: the line does not read, or the phase has no order.
     QString refusal(int line) const;
     void addCopies();
+    void editCounters();
+    void setCountersForAll();
+    // Every row selected, else the current one: whom a Damage hits, in the
+    // board's order.
+    std::vector<int> chosenLines() const;
+    void damage();
     void showTurn();
     void place();
 

@@ -1,0 +1,172 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/CountersDialog.h"
+
+#include "core/Failure.h"
+#include "files/Text.h"
+#include "ui/DialogButtons.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace orvanel {
+
+namespace {
+
+constexpr int kNameWidth = 130;
+constexpr int kNumberWidth = 80;
+
+QSpinBox* NumberField(QWidget* parent, int value, const QString& name)
+{
+    auto* box = new QSpinBox(parent);
+    box->setRange(-kCounterLimit, kCounterLimit);
+    box->setValue(value);
+    box->setFixedWidth(kNumberWidth);
+    box->setAccessibleName(name);
+    return box;
+}
+
+} // namespace
+
+CountersDialog::CountersDialog(
+    const QString& title, const QString& label, const std::vector<Counter>& counters, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("countersDialog"));
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(label, this);
+    heading->setTextFormat(Qt::PlainText);
+    layout->addWidget(heading);
+    auto* columns = new QHBoxLayout;
+    const auto column = [&](const QString& text, int width) {
+        auto* head = new QLabel(text, this);
+        head->setFixedWidth(width);
+        columns->addWidget(head);
+    };
+    column(tr("Name"), kNameWidth);
+    column(tr("Value"), kNumberWidth);
+    column(tr("Maximum"), kNumberWidth);
+    column(tr("Recovery"), kNumberWidth);
+    column(tr("Out at zero"), kNumberWidth + 20);
+    columns->addStretch();
+    layout->addLayout(columns);
+    rowsLayout_ = new QVBoxLayout;
+    layout->addLayout(rowsLayout_);
+
+    auto* buttons = new QHBoxLayout;
+    addButton_ = new QPushButton(tr("&Add Counter"), this);
+    addButton_->setObjectName(QStringLiteral("addCounterButton"));
+    addButton_->setAutoDefault(false);
+    removeButton_ = new QPushButton(tr("&Remove Counter"), this);
+    removeButton_->setObjectName(QStringLiteral("removeCounterButton"));
+    removeButton_->setAutoDefault(false);
+    okButton_ = new GlyphButton(tr("OK"), this);
+    okButton_->setObjectName(QStringLiteral("okButton"));
+    cancelButton_ = new GlyphButton(tr("Cancel"), this);
+    cancelButton_->setObjectName(QStringLiteral("cancelButton"));
+    MakeOkKind(this, okButton_, [] {});
+    MakeCancelKind(this, cancelButton_);
+    buttons->addWidget(addButton_);
+    buttons->addWidget(removeButton_);
+    buttons->addStretch();
+    buttons->addWidget(okButton_);
+    buttons->addWidget(cancelButton_);
+    layout->addStretch();
+    layout->addLayout(buttons);
+    connect(addButton_, &QPushButton::clicked, this, [this] { addRow(); });
+    connect(removeButton_, &QPushButton::clicked, this, [this] { removeRow(); });
+
+    for (const Counter& counter : counters)
+        addRow(counter);
+    if (counters.empty())
+        addRow();
+    rows_.front().name->setFocus();
+}
+
+void CountersDialog::addRow(const Counter& counter)
+{
+    const int number = static_cast<int>(rows_.size()) + 1;
+    auto* box = new QWidget(this);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    Row row{box, new QLineEdit(ToQString(counter.name), box), nullptr, nullptr, nullptr, nullptr};
+    row.name->setMaxLength(static_cast<int>(kMaxCounterName));
+    row.name->setFixedWidth(kNameWidth);
+    row.name->setAccessibleName(tr("Counter %1, name").arg(number));
+    row.value = NumberField(box, counter.value, tr("Counter %1, value").arg(number));
+    row.maximum = NumberField(box, counter.maximum, tr("Counter %1, maximum").arg(number));
+    row.recovery = NumberField(box, counter.recovery, tr("Counter %1, recovery").arg(number));
+    row.outAtZero = new QCheckBox(tr("Out at zero"), box);
+    row.outAtZero->setChecked(counter.outAtZero);
+    row.outAtZero->setAccessibleName(tr("Counter %1, out at zero").arg(number));
+    for (QWidget* field :
+        {static_cast<QWidget*>(row.name), static_cast<QWidget*>(row.value), static_cast<QWidget*>(row.maximum),
+            static_cast<QWidget*>(row.recovery), static_cast<QWidget*>(row.outAtZero)})
+        line->addWidget(field);
+    line->addStretch();
+    rowsLayout_->addWidget(box);
+    rows_.push_back(row);
+    chainTabs();
+    row.name->setFocus();
+}
+
+void CountersDialog::removeRow()
+{
+    if (rows_.empty())
+        return;
+    auto gone = rows_.end() - 1;
+    for (auto it = rows_.begin(); it != rows_.end(); ++it)
+        if (it->box->isAncestorOf(focusWidget()))
+            gone = it;
+    const std::size_t at = static_cast<std::size_t>(gone - rows_.begin());
+    delete gone->box;
+    rows_.erase(gone);
+    chainTabs();
+    if (!rows_.empty())
+        rows_[std::min(at, rows_.size() - 1)].name->setFocus();
+    else
+        addButton_->setFocus();
+}
+
+void CountersDialog::chainTabs()
+{
+    QWidget* last = nullptr;
+    const auto next = [&last, this](QWidget* widget) {
+        if (last)
+            setTabOrder(last, widget);
+        last = widget;
+    };
+    for (const Row& row : rows_)
+        for (QWidget* field :
+            {static_cast<QWidget*>(row.name), static_cast<QWidget*>(row.value), static_cast<QWidget*>(row.maximum),
+                static_cast<QWidget*>(row.recovery), static_cast<QWidget*>(row.outAtZero)})
+            next(field);
+    for (QWidget* button : {addButton_, removeButton_, okButton_, cancelButton_})
+        next(button);
+}
+
+std::vector<Counter> CountersDialog::counters() const
+{
+    std::vector<Counter> counters;
+    for (const Row& row : rows_) {
+        const QString text = row.name->text().trimmed();
+        if (text.isEmpty())
+            continue;
+        const auto name = FromQString(text);
+        if (!name)
+            throw Failure("A counter's name cannot hold that character");
+        counters.push_back(
+            {*name, row.value->value(), row.maximum->value(), row.recovery->value(), row.outAtZero->isChecked()});
+    }
+    return counters;
+}
+
+} // namespace orvanel

@@ -1,0 +1,57 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/Combat.h"
+
+#include <QDialog>
+#include <vector>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QVBoxLayout;
+
+namespace orvanel {
+
+// The counters of a character, or of every character: one row for each,
+// its name, value, maximum, recovery after phase 12 and whether it takes
+// the character out at zero; rows are added and removed with buttons.
+class CountersDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    CountersDialog(
+        const QString& title, const QString& label, const std::vector<Counter>& counters, QWidget* parent = nullptr);
+
+    // The counters as given, empty names left out. Throws Failure for a
+    // name that is no Windows-1252 text.
+    std::vector<Counter> counters() const;
+    // A row for a counter, its name box taking the focus.
+    void addRow(const Counter& counter = {});
+    // Takes away the row that has the focus, else the last.
+    void removeRow();
+
+private:
+    struct Row {
+        QWidget* box;
+        QLineEdit* name;
+        QSpinBox* value;
+        QSpinBox* maximum;
+        QSpinBox* recovery;
+        QCheckBox* outAtZero;
+    };
+    void chainTabs();
+
+    QVBoxLayout* rowsLayout_;
+    std::vector<Row> rows_;
+    QPushButton* addButton_;
+    QPushButton* removeButton_;
+    QPushButton* okButton_;
+    QPushButton* cancelButton_;
+};
+
+} // namespace orvanel
