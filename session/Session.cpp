@@ -723,10 +723,16 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
 
 std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts)
 {
+    // Each character hit once, however often it is named.
     std::vector<int> kept;
-    for (const int line : lines)
-        if (line >= 0 && line < tracker_->LineCount() && !tracker_->Combat().At(line).counters.empty())
-            kept.push_back(line);
+    std::vector<bool> named(static_cast<std::size_t>(tracker_->LineCount()), false);
+    for (const int line : lines) {
+        if (line < 0 || line >= tracker_->LineCount() || tracker_->Combat().At(line).counters.empty()
+            || named[static_cast<std::size_t>(line)])
+            continue;
+        named[static_cast<std::size_t>(line)] = true;
+        kept.push_back(line);
+    }
     if (kept.empty())
         return {};
     // "Damage Cy, Dov", and past three names how many more.

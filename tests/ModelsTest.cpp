@@ -4,6 +4,7 @@
 
 // Qt's model contract, checked by QAbstractItemModelTester over the order
 // list, the Edit Characters list and the Turn Chart through every change.
+#include "core/Combat.h"
 #include "core/Tracker.h"
 #include "session/Session.h"
 #include "tests/Find.h"
@@ -57,6 +58,15 @@ private slots:
         s.deleteCharacter(0); // the first
         s.deleteCharacter(s.tracker().LineCount() - 1); // the last
         s.editCharacter(0, "Zed", 7, 30);
+        // Counter columns that come and go, and rows that move when a
+        // counter takes its character out; the rest runs with counters on.
+        QVERIFY(s.setCounters(0, {{"STUN", 5, 10, 2, true}}));
+        QVERIFY(s.setCountersForAll({{"STUN", 10, 10, 2, true}, {"END", 5, 5, 1, false}}));
+        const int last = s.tracker().LineCount() - 1;
+        QVERIFY(!s.damage({0, last}, {{"STUN", 12}}).empty());
+        QVERIFY(s.setCounters(last, {{"BODY", 3, 3, 0, false}, {"STUN", 1, 10, 2, true}}));
+        s.undo();
+        s.undo();
         // Rows that move: a holder to the top, one out after the others,
         // copies coming in.
         QVERIFY(s.hold(s.firstDue()));

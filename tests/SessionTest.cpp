@@ -287,6 +287,11 @@ private slots:
         session.redo();
         QCOMPARE(counters(cy), QString("STUN -2/30 BODY 7/10 out"));
         QVERIFY(session.damage({bea}, {{"END", 5}}).empty()); // Bea has no END
+        // Named twice, hit once.
+        QCOMPARE(session.damage({dov, dov}, {{"STUN", 1}}).size(), std::size_t{1});
+        QCOMPARE(counters(dov), QString("STUN 7/30 BODY 7/10"));
+        session.undo();
+        QCOMPARE(counters(dov), QString("STUN 8/30 BODY 7/10"));
         QCOMPARE(session.history()->undoText(), QString("Damage Bea, Cy, Dov"));
         // Copies carry the counters as they stand, through undo and redo.
         QCOMPARE(session.addCopies(cy, 1), 1);

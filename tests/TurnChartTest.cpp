@@ -17,6 +17,8 @@
 #include "tests/ScriptedRandom.h"
 #include "tests/TestFiles.h"
 #include "ui/Announce.h"
+#include "ui/CountersDialog.h"
+#include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
 #include "ui/PlayersView.h"
 #include "ui/Program.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -780,6 +783,268 @@ private slots:
         back();
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QVERIFY(modals.errors.empty());
+    }
+
+    void countersAreGivenByKeyboardAndShownInColumnsOfTheirOwn()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        const auto rowOf = [&](const QString& name) {
+            for (int row = 0; row < chart->rowCount(); ++row)
+                if (Cell(chart, row, 0) == name)
+                    return row;
+            return -1;
+        };
+        const auto said = [&] {
+            QCoreApplication::processEvents();
+            QApplication::setActiveWindow(&board);
+            return Find<QWidget>(board, "announcer")->accessibleName();
+        };
+        const auto type = [](const QString& text) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus);
+            QTest::keyClicks(focus, text);
+        };
+        const auto press = [](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        };
+        table->setFocus();
+        table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
+        // Cy: STUN 24 of 30, 5 back, out at zero; END 20 of 20, 2 back.
+        QStringList offered;
+        modals.On<CountersDialog>([&](CountersDialog& d) {
+            QApplication::setActiveWindow(&d);
+            offered.clear();
+            for (const Counter& c : d.counters())
+                offered << QString::fromStdString(c.name);
+            if (!offered.isEmpty()) {
+                // Dov: the set last given, its second row taken away.
+                for (int i = 0; i < 5; ++i)
+                    press(Qt::Key_Tab);
+                for (int i = 0; i < 6; ++i) // past Add Counter to Remove Counter
+                    press(Qt::Key_Tab);
+                press(Qt::Key_Space);
+                press(Qt::Key_Return);
+                return;
+            }
+            type("STUN");
+            press(Qt::Key_Tab);
+            type("24");
+            press(Qt::Key_Tab);
+            type("30");
+            press(Qt::Key_Tab);
+            type("5");
+            press(Qt::Key_Tab);
+            press(Qt::Key_Space);
+            press(Qt::Key_Tab); // on to Add Counter
+            press(Qt::Key_Space);
+            type("END");
+            press(Qt::Key_Tab);
+            type("20");
+            press(Qt::Key_Tab);
+            type("20");
+            press(Qt::Key_Tab);
+            type("2");
+            press(Qt::Key_Return);
+        });
+        QTest::keyClick(table, Qt::Key_K);
+        QVERIFY(offered.isEmpty());
+        QCOMPARE(chart->columnCount(), 18);
+        QCOMPARE(chart->headerData(3, Qt::Horizontal).toString(), QString("STUN"));
+        QCOMPARE(chart->headerData(4, Qt::Horizontal).toString(), QString("END"));
+        QCOMPARE(chart->headerData(5, Qt::Horizontal).toString(), QString("1"));
+        QCOMPARE(chart->headerData(17, Qt::Horizontal).toString(), QString("Notes"));
+        const int cy = rowOf("Cy");
+        QCOMPARE(Cell(chart, cy, 3), QString("24/30"));
+        QCOMPARE(Cell(chart, cy, 4), QString("20/20"));
+        QCOMPARE(Cell(chart, cy, 3, Qt::AccessibleTextRole), QString("Cy, STUN: 24 of 30"));
+        QCOMPARE(Cell(chart, rowOf("Bea"), 3, Qt::AccessibleTextRole), QString("Bea, no STUN"));
+        QCOMPARE(Cell(chart, cy, 5 + 11, Qt::AccessibleTextRole), QString("Cy, phase 12: acts"));
+        QCOMPARE(said(), QString("Counters of Cy: STUN 24 of 30, END 20 of 20."));
+        QCOMPARE(Find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Counters Cy"));
+        const Combatant& c = p->session.tracker().Combat().At(3);
+        QCOMPARE(c.counters.size(), std::size_t{2});
+        QVERIFY(c.counters[0].outAtZero);
+        QCOMPARE(c.counters[0].recovery, 5);
+        QVERIFY(!c.counters[1].outAtZero);
+        // Dov is offered Cy's set; he keeps STUN alone.
+        table->setCurrentIndex(chart->index(rowOf("Dov"), 0));
+        QTest::keyClick(table, Qt::Key_K);
+        QCOMPARE(offered, QStringList({"STUN", "END"}));
+        QCOMPARE(Cell(chart, rowOf("Dov"), 3), QString("24/30"));
+        QCOMPARE(Cell(chart, rowOf("Dov"), 4, Qt::AccessibleTextRole), QString("Dov, no END"));
+        // Undone, the columns go as the names go out of use.
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&board);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(chart->columnCount(), 16);
+        QCOMPARE(chart->headerData(3, Qt::Horizontal).toString(), QString("1"));
+        QVERIFY(modals.errors.empty());
+    }
+
+    void damageHitsEverySelectedRowInOneStepAndIsSaidOnce_data()
+    {
+        // Dov and Bea, the first two rows, carry STUN (out at zero) and END;
+        // the amounts typed into their boxes, the rows hit (Shift+Down takes
+        // the second in), what their cells then read, and what is said.
+        QTest::addColumn<bool>("both");
+        QTest::addColumn<QString>("stun");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<QString>("undo");
+        QTest::newRow("one row") << false << "7"
+                                 << "0" << QStringList({"1/10", "20/20", "8/10", "20/20"}) << "Dov, STUN: 1 of 10"
+                                 << "Dov's STUN is at 1."
+                                 << "Undo Damage Dov";
+        QTest::newRow("below zero, out") << false << "13"
+                                         << "4" << QStringList({"-5/10 \u26A0 down", "16/20", "8/10", "20/20"})
+                                         << "Dov, STUN: \u22125 of 10, down"
+                                         << "Dov's STUN is at \u22125 and END at 16. Dov is out."
+                                         << "Undo Damage Dov";
+        QTest::newRow("an area attack") << true << "8"
+                                        << "5"
+                                        << QStringList({"0/10 \u26A0 down", "15/20", "0/10 \u26A0 down", "15/20"})
+                                        << "Dov, STUN: 0 of 10, down"
+                                        << "Damage to 2 characters: STUN and END. Dov and Bea are out."
+                                        << "Undo Damage Dov, Bea";
+        QTest::newRow("healing") << true << "-5"
+                                 << "-1" << QStringList({"10/10", "20/20", "10/10", "20/20"}) << "Dov, STUN: 10 of 10"
+                                 << "Damage to 2 characters: STUN."
+                                 << "Undo Damage Dov, Bea";
+    }
+
+    void damageHitsEverySelectedRowInOneStepAndIsSaidOnce()
+    {
+        QFETCH(bool, both);
+        QFETCH(QString, stun);
+        QFETCH(QString, end);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, spoken);
+        QFETCH(QString, said);
+        QFETCH(QString, undo);
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        Session& s = p->session;
+        const int bea = 0;
+        const int dov = 1;
+        for (const int line : {bea, dov})
+            s.setCounters(line, {{"STUN", 8, 10, 3, true}, {"END", 20, 20, 0, false}});
+        // Healing starts from below the maximum.
+        if (stun.startsWith('-'))
+            s.damage({bea, dov}, {{"STUN", 3}});
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        QCOMPARE(Cell(chart, 0, 0), QString("Dov"));
+        QCOMPARE(Cell(chart, 1, 0), QString("Bea"));
+        table->setFocus();
+        table->setCurrentIndex(chart->index(0, 0));
+        if (both)
+            QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        QStringList boxes;
+        modals.On<DamageDialog>([&](DamageDialog& d) {
+            QApplication::setActiveWindow(&d);
+            for (const QSpinBox* box : d.findChildren<QSpinBox*>())
+                boxes << box->accessibleName();
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClicks(focus, stun);
+            QTest::keyClick(focus, Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), end);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(table, Qt::Key_D);
+        QCOMPARE(boxes, QStringList({"STUN", "END"}));
+        // One out goes to the foot of the board.
+        const auto rowOf = [&](const QString& name) {
+            for (int row = 0; row < chart->rowCount(); ++row)
+                if (Cell(chart, row, 0) == name)
+                    return row;
+            return -1;
+        };
+        const int dovRow = rowOf("Dov");
+        const int beaRow = rowOf("Bea");
+        QCOMPARE(QStringList(
+                     {Cell(chart, dovRow, 3), Cell(chart, dovRow, 4), Cell(chart, beaRow, 3), Cell(chart, beaRow, 4)}),
+            cells);
+        QCOMPARE(Cell(chart, dovRow, 3, Qt::AccessibleTextRole), spoken);
+        QCoreApplication::processEvents();
+        QCOMPARE(Find<QWidget>(board, "announcer")->accessibleName(), said);
+        QCOMPARE(Find<QAction>(p->mainWindow, "undoAction")->text(), undo);
+        // One step back for every row hit.
+        QApplication::setActiveWindow(&board);
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(s.tracker().Combat().At(dov).counters[0].value, stun.startsWith('-') ? 5 : 8);
+        QCOMPARE(s.tracker().Combat().At(bea).counters[0].value, stun.startsWith('-') ? 5 : 8);
+        QVERIFY(!s.tracker().Combat().At(dov).out);
+        QVERIFY(modals.errors.empty());
+    }
+
+    void recoveryIsShownAndSaidAndGoesBackWithItsPhaseStep()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        Session& s = p->session;
+        s.setCounters(0, {{"STUN", -2, 10, 3, true}, {"END", 18, 20, 5, false}}); // Bea, out
+        s.setCounters(1, {{"STUN", 9, 10, 3, true}}); // Dov
+        s.setCounters(3, {{"STUN", 10, 10, 3, true}}); // Cy, full
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        const auto cell = [&](const QString& name, int column) {
+            for (int row = 0; row < chart->rowCount(); ++row)
+                if (Cell(chart, row, 0) == name)
+                    return Cell(chart, row, column, Qt::AccessibleTextRole);
+            return QString();
+        };
+        const auto said = [&] {
+            QCoreApplication::processEvents();
+            return Find<QWidget>(board, "announcer")->accessibleName();
+        };
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier); // from 12 to turn 2
+        QCOMPARE(cell("Bea", 3), QString("Bea, STUN: 1 of 10"));
+        QCOMPARE(cell("Bea", 4), QString("Bea, END: 20 of 20"));
+        QCOMPARE(cell("Dov", 3), QString("Dov, STUN: 10 of 10"));
+        QVERIFY(!s.tracker().Combat().At(0).out);
+        QVERIFY(said().endsWith(" Recovery: STUN and END for 2 characters. Bea is back in."));
+        QVERIFY(said().startsWith("Turn 2, phase 1"));
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(cell("Bea", 3), QString("Bea, STUN: \u22122 of 10, down"));
+        QCOMPARE(cell("Dov", 3), QString("Dov, STUN: 9 of 10"));
+        QVERIFY(s.tracker().Combat().At(0).out);
+        QVERIFY(said().startsWith("Undid Next Phase."));
+        QTest::keyClick(table, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(cell("Bea", 3), QString("Bea, STUN: 1 of 10"));
+        QVERIFY(said().startsWith("Redid Next Phase."));
+        QVERIFY(said().endsWith(" Recovery: STUN and END for 2 characters. Bea is back in."));
+        // The players see no counters.
+        p->playersView().show();
+        QCoreApplication::processEvents();
+        QStringList shown;
+        for (const QWidget* w : p->playersView().findChildren<QWidget*>()) {
+            shown << w->accessibleName();
+            if (const auto* label = qobject_cast<const QLabel*>(w))
+                shown << label->text();
+            if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
+                for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
+                    shown << Cell(view->model(), row, 0) << Cell(view->model(), row, 0, Qt::AccessibleTextRole);
+        }
+        QVERIFY(shown.join(' ').contains("Bea"));
+        QVERIFY(!shown.join(' ').contains("STUN"));
+        QVERIFY(!shown.join(' ').contains("10"));
         QVERIFY(modals.errors.empty());
     }
 

@@ -8,6 +8,7 @@
 #include "files/Text.h"
 #include "ui/DialogButtons.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,6 +84,13 @@ CountersDialog::CountersDialog(
     layout->addLayout(buttons);
     connect(addButton_, &QPushButton::clicked, this, [this] { addRow(); });
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeRow(); });
+    // The row last worked on is the one Remove Counter takes, also once the
+    // focus went on to the button.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            if (now && rows_[i].box->isAncestorOf(now))
+                lastRow_ = static_cast<int>(i);
+    });
 
     for (const Counter& counter : counters)
         addRow(counter);
@@ -113,6 +121,8 @@ void CountersDialog::addRow(const Counter& counter)
         line->addWidget(field);
     line->addStretch();
     rowsLayout_->addWidget(box);
+    // Shown at once, so that the focus can go to it now.
+    box->show();
     rows_.push_back(row);
     chainTabs();
     row.name->setFocus();
@@ -122,10 +132,7 @@ void CountersDialog::removeRow()
 {
     if (rows_.empty())
         return;
-    auto gone = rows_.end() - 1;
-    for (auto it = rows_.begin(); it != rows_.end(); ++it)
-        if (it->box->isAncestorOf(focusWidget()))
-            gone = it;
+    auto gone = lastRow_ >= 0 && lastRow_ < static_cast<int>(rows_.size()) ? rows_.begin() + lastRow_ : rows_.end() - 1;
     const std::size_t at = static_cast<std::size_t>(gone - rows_.begin());
     delete gone->box;
     rows_.erase(gone);

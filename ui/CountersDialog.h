@@ -32,7 +32,7 @@ public:
     std::vector<Counter> counters() const;
     // A row for a counter, its name box taking the focus.
     void addRow(const Counter& counter = {});
-    // Takes away the row that has the focus, else the last.
+    // Takes away the row last worked on, else the last.
     void removeRow();
 
 private:
@@ -48,6 +48,7 @@ private:
 
     QVBoxLayout* rowsLayout_;
     std::vector<Row> rows_;
+    int lastRow_ = -1;
     QPushButton* addButton_;
     QPushButton* removeButton_;
     QPushButton* okButton_;
