@@ -189,6 +189,8 @@ bool Combat::RemoveNote(int line, int index)
 
 void CheckCounters(const std::vector<Counter>& counters)
 {
+    if (counters.size() > kMaxCounters)
+        throw Failure("A character carries at most 16 counters");
     for (std::size_t i = 0; i < counters.size(); ++i) {
         if (!CounterNameReads(counters[i].name))
             throw Failure("A counter's name is 1 to 12 characters, none of them a control character");
@@ -209,16 +211,19 @@ bool Combat::SetCounters(int line, std::vector<Counter> counters)
     Combatant& target = Mutable(line);
     if (target.counters == counters)
         return false;
-    std::vector<Counter> before = std::exchange(target.counters, std::move(counters));
+    const std::vector<Counter> before = std::exchange(target.counters, std::move(counters));
     CounterChange change;
-    FollowOutAtZero(line, before, change);
+    FollowOutAtZero(line, DownMask(target.counters, before), change);
     return true;
 }
 
 CounterChange Combat::Damage(int line, const std::vector<CounterAmount>& amounts)
 {
     Combatant& target = Mutable(line);
-    const std::vector<Counter> before = target.counters;
+    std::uint32_t downBefore = 0;
+    for (std::size_t i = 0; i < target.counters.size(); ++i)
+        if (target.counters[i].outAtZero && target.counters[i].Down())
+            downBefore |= std::uint32_t{1} << i;
     CounterChange change;
     for (const CounterAmount& amount : amounts) {
         for (Counter& c : target.counters) {
@@ -239,37 +244,59 @@ CounterChange Combat::Damage(int line, const std::vector<CounterAmount>& amounts
     if (change.changed.empty())
         return {};
     change.line = line;
-    FollowOutAtZero(line, before, change);
+    FollowOutAtZero(line, downBefore, change);
     return change;
 }
 
-void Combat::FollowOutAtZero(int line, const std::vector<Counter>& before, CounterChange& change)
+std::uint32_t Combat::DownMask(const std::vector<Counter>& counters, const std::vector<Counter>& before)
+{
+    std::uint32_t mask = 0;
+    for (std::size_t i = 0; i < counters.size(); ++i) {
+        const auto old = std::find_if(
+            before.begin(), before.end(), [&](const Counter& b) { return b.name == counters[i].name && b.outAtZero; });
+        if (counters[i].outAtZero && old != before.end() && old->Down())
+            mask |= std::uint32_t{1} << i;
+    }
+    return mask;
+}
+
+void Combat::FollowOutAtZero(int line, std::uint32_t downBefore, CounterChange& change)
 {
     const Combatant& c = At(line);
     bool fell = false;
-    bool downBefore = false;
     bool downNow = false;
-    for (const Counter& counter : c.counters) {
+    for (std::size_t i = 0; i < c.counters.size(); ++i) {
+        const Counter& counter = c.counters[i];
         if (!counter.outAtZero)
             continue;
-        const auto old = std::find_if(
-            before.begin(), before.end(), [&](const Counter& b) { return b.name == counter.name && b.outAtZero; });
-        const bool wasDown = old != before.end() && old->Down();
-        fell = fell || (counter.Down() && !wasDown);
-        downBefore = downBefore || wasDown;
+        fell = fell || (counter.Down() && (downBefore & (std::uint32_t{1} << i)) == 0);
         downNow = downNow || counter.Down();
     }
     // Only a counter's own move takes a character out or back in: one put
     // out by hand stays out while its counters are up.
     if (fell && !c.out)
         change.wentOut = SetOut(line, true);
-    else if (downBefore && !downNow && c.out)
+    else if (downBefore != 0 && !downNow && c.out)
         change.cameBack = SetOut(line, false);
 }
 
 void Combat::Put(int line, Combatant combatant)
 {
     Mutable(line) = std::move(combatant);
+}
+
+Combatant Combat::Exchange(int line, Combatant combatant)
+{
+    return std::exchange(Mutable(line), std::move(combatant));
+}
+
+void Combat::ExchangeValues(int line, std::span<int> values, bool& out, bool& holding)
+{
+    Combatant& c = Mutable(line);
+    for (std::size_t i = 0; i < values.size() && i < c.counters.size(); ++i)
+        std::swap(values[i], c.counters[i].value);
+    std::swap(out, c.out);
+    std::swap(holding, c.holding);
 }
 
 void Combat::Inserted(int line, Combatant combatant)

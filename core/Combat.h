@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,7 @@ struct Counter {
 };
 
 constexpr std::size_t kMaxCounterName = 12;
+constexpr std::size_t kMaxCounters = 16; // on one character
 // Values, maxima and amounts stay within this, either side of zero.
 constexpr int kCounterLimit = 99999;
 
@@ -59,8 +61,8 @@ constexpr int kCounterLimit = 99999;
 // none of them a control character.
 bool CounterNameReads(std::string_view name);
 
-// Throws Failure for a set of counters a character cannot carry: a name that
-// does not read, or one given twice.
+// Throws Failure for a set of counters a character cannot carry: more than
+// kMaxCounters, a name that does not read, or one given twice.
 void CheckCounters(const std::vector<Counter>& counters);
 
 // What an amount is taken off (a negative one heals), by counter name.
@@ -174,6 +176,12 @@ public:
     CounterChange Damage(int line, const std::vector<CounterAmount>& amounts);
     // Puts one combatant's state in place, for undo and redo.
     void Put(int line, Combatant combatant);
+    // The same, giving back the state it replaced, moved rather than copied.
+    Combatant Exchange(int line, Combatant combatant);
+    // A damage's undo and redo: the character's counter values (in its
+    // counters' order), out and holding put in place, those there given
+    // back in their stead.
+    void ExchangeValues(int line, std::span<int> values, bool& out, bool& holding);
 
     // Kept in step with the roster.
     void Inserted(int line, Combatant combatant = {});
@@ -198,8 +206,11 @@ public:
     void Restart();
 
 private:
-    // Out at zero, after the counters moved from these values.
-    void FollowOutAtZero(int line, const std::vector<Counter>& before, CounterChange& change);
+    // Which of these counters, out at zero, were down among those before
+    // (by name): bit i for counter i.
+    static std::uint32_t DownMask(const std::vector<Counter>& counters, const std::vector<Counter>& before);
+    // Out at zero, after the counters moved from those down before.
+    void FollowOutAtZero(int line, std::uint32_t downBefore, CounterChange& change);
     Combatant& Mutable(int line) { return state_.combatants.at(static_cast<std::size_t>(line)); }
 
     State state_;

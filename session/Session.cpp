@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <span>
 
 namespace orvanel {
 
@@ -240,7 +241,33 @@ public:
             return;
         Tracker& tracker = session_.mutableTracker();
         if (step_) {
-            other_.combat = tracker.Combat().Current();
+            // A step changes no counter but their values: the state before
+            // keeps those alone, and takes the rest from the state after
+            // when it is first put back.
+            const Combat::State& before = tracker.Combat().Current();
+            other_.combat.turn = before.turn;
+            other_.combat.combatants.reserve(before.combatants.size());
+            valuesBefore_.reserve(3 * before.combatants.size());
+            for (const Combatant& c : before.combatants) {
+                for (const Counter& counter : c.counters)
+                    valuesBefore_.push_back(counter.value);
+                if (c.counters.empty()) {
+                    other_.combat.combatants.push_back(c);
+                    continue;
+                }
+                Combatant without;
+                without.acted = c.acted;
+                without.holding = c.holding;
+                without.aborted = c.aborted;
+                without.recovering = c.recovering;
+                without.out = c.out;
+                without.hidden = c.hidden;
+                without.pending = c.pending;
+                without.past = c.past;
+                without.notes = c.notes;
+                other_.combat.combatants.push_back(std::move(without));
+            }
+            countersLeftOut_ = true;
             other_.phase = tracker.Phase();
             other_.showingPrevious = tracker.ShowingPrevious();
             other_.phaseLines = tracker.PhaseOrderLines();
@@ -266,6 +293,8 @@ public:
     {
         auto* entry = new TurnStep(session_, text(), nullptr);
         entry->other_ = std::move(other_);
+        entry->valuesBefore_ = std::move(valuesBefore_);
+        entry->countersLeftOut_ = countersLeftOut_;
         entry->told_ = std::move(told_);
         entry->done_ = done_;
         entry->renewed_ = true;
@@ -280,6 +309,16 @@ private:
         // Going back, the order shown before is the one shown as previous now.
         if (done_)
             other_.phaseOrder = now.previousOrder;
+        if (std::exchange(countersLeftOut_, false)) {
+            std::size_t next = 0;
+            auto& before = other_.combat.combatants;
+            for (std::size_t i = 0; i < before.size() && i < now.combat.combatants.size(); ++i) {
+                before[i].counters = now.combat.combatants[i].counters;
+                for (Counter& counter : before[i].counters)
+                    counter.value = next < valuesBefore_.size() ? valuesBefore_[next++] : counter.value;
+            }
+            valuesBefore_ = {};
+        }
         tracker.PutTurn(std::move(other_));
         other_ = std::move(now);
         done_ = !done_;
@@ -295,6 +334,10 @@ private:
 
     Step step_;
     Tracker::TurnState other_;
+    // The counter values before the step, line by line, while the state
+    // before lacks its counters.
+    std::vector<int> valuesBefore_;
+    bool countersLeftOut_ = false;
     PhaseStep told_;
     bool done_ = false; // whether the tracker holds the state after the step
     bool renewed_ = false;
@@ -349,9 +392,10 @@ private:
     Combatant after_;
 };
 
-// A rule applied to many characters at once ("Damage Cy, Dov"): one entry,
-// whose undo and redo put back the state before and after of each line it
-// changed.
+// A rule applied to many characters at once ("Damage Cy, Dov"): one entry.
+// It keeps the state of each line it changed that is not in the tracker,
+// the one before while done, the one after while undone; undo and redo
+// exchange the two, moving rather than copying.
 class ManyCombatCommand : public HistoryEntry {
 public:
     using Rule = std::function<bool(Combat&, int line)>;
@@ -364,46 +408,49 @@ public:
 
     void redo() override
     {
-        Combat& combat = session_.mutableTracker().MutableCombat();
-        if (rule_) {
-            const Rule rule = std::exchange(rule_, nullptr);
-            std::vector<int> changed;
-            for (const int line : lines_) {
-                Combatant before = combat.At(line);
-                if (!rule(combat, line))
-                    continue;
-                changed.push_back(line);
-                before_.push_back(std::move(before));
-                after_.push_back(combat.At(line));
-            }
-            lines_ = std::move(changed);
-            setObsolete(lines_.empty());
-        } else {
-            for (std::size_t i = 0; i < lines_.size(); ++i)
-                combat.Put(lines_[i], after_[i]);
+        if (!rule_) {
+            exchange();
+            return;
         }
+        Combat& combat = session_.mutableTracker().MutableCombat();
+        const Rule rule = std::exchange(rule_, nullptr);
+        std::vector<int> changed;
+        for (const int line : lines_) {
+            Combatant before = combat.At(line);
+            if (!rule(combat, line))
+                continue;
+            changed.push_back(line);
+            other_.push_back(std::move(before));
+        }
+        lines_ = std::move(changed);
+        setObsolete(lines_.empty());
         tell();
     }
 
-    void undo() override
-    {
-        Combat& combat = session_.mutableTracker().MutableCombat();
-        for (std::size_t i = 0; i < lines_.size(); ++i)
-            combat.Put(lines_[i], before_[i]);
-        tell();
-    }
+    void undo() override { exchange(); }
 
     std::size_t Weight() const override { return lines_.size(); }
 
     HistoryEntry* Renewed() override
     {
         auto* entry = new ManyCombatCommand(session_, text(), std::move(lines_), nullptr);
-        entry->before_ = std::move(before_);
-        entry->after_ = std::move(after_);
+        entry->other_ = std::move(other_);
+        entry->renewed_ = true;
         return entry;
     }
 
 private:
+    void exchange()
+    {
+        // Renewed, its change is made already.
+        if (std::exchange(renewed_, false))
+            return;
+        Combat& combat = session_.mutableTracker().MutableCombat();
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            other_[i] = combat.Exchange(lines_[i], std::move(other_[i]));
+        tell();
+    }
+
     void tell()
     {
         if (!lines_.empty())
@@ -412,8 +459,101 @@ private:
 
     std::vector<int> lines_;
     Rule rule_;
-    std::vector<Combatant> before_;
-    std::vector<Combatant> after_;
+    std::vector<Combatant> other_;
+    bool renewed_ = false;
+};
+
+// A damage on many characters at once ("Damage Cy, Dov"): one entry. A
+// damage moves counter values and takes characters out or back in, and
+// nothing else; it keeps just those, for each line it changed, in one run:
+// the ones before while done, after while undone. Undo and redo exchange
+// them with the combat's.
+class DamageCommand : public HistoryEntry {
+public:
+    DamageCommand(Session& session, const QString& text, std::vector<int> lines, std::vector<CounterAmount> amounts,
+        std::vector<CounterChange>* changes)
+        : HistoryEntry(session, text)
+        , lines_(std::move(lines))
+        , amounts_(std::move(amounts))
+        , changes_(changes)
+    { }
+
+    void redo() override
+    {
+        if (!changes_) {
+            exchange();
+            return;
+        }
+        Combat& combat = session_.mutableTracker().MutableCombat();
+        std::vector<int> changed;
+        starts_.push_back(0);
+        for (const int line : lines_) {
+            const Combatant& c = combat.At(line);
+            for (const Counter& counter : c.counters)
+                values_.push_back(counter.value);
+            flags_.push_back({c.out, c.holding});
+            CounterChange change = combat.Damage(line, amounts_);
+            if (change.line < 0) {
+                values_.resize(starts_.back());
+                flags_.pop_back();
+                continue;
+            }
+            changed.push_back(line);
+            starts_.push_back(values_.size());
+            changes_->push_back(std::move(change));
+        }
+        changes_ = nullptr;
+        lines_ = std::move(changed);
+        amounts_.clear();
+        setObsolete(lines_.empty());
+        tell();
+    }
+
+    void undo() override { exchange(); }
+
+    std::size_t Weight() const override { return lines_.size(); }
+
+    HistoryEntry* Renewed() override
+    {
+        auto* entry = new DamageCommand(session_, text(), std::move(lines_), {}, nullptr);
+        entry->values_ = std::move(values_);
+        entry->starts_ = std::move(starts_);
+        entry->flags_ = std::move(flags_);
+        entry->renewed_ = true;
+        return entry;
+    }
+
+private:
+    struct Flags {
+        bool out;
+        bool holding;
+    };
+
+    void exchange()
+    {
+        // Renewed, its change is made already.
+        if (std::exchange(renewed_, false))
+            return;
+        Combat& combat = session_.mutableTracker().MutableCombat();
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            combat.ExchangeValues(lines_[i], std::span<int>(values_).subspan(starts_[i], starts_[i + 1] - starts_[i]),
+                flags_[i].out, flags_[i].holding);
+        tell();
+    }
+
+    void tell()
+    {
+        if (!lines_.empty())
+            session_.tellCombat(lines_.size() == 1 ? lines_.front() : -1);
+    }
+
+    std::vector<int> lines_;
+    std::vector<CounterAmount> amounts_;
+    std::vector<CounterChange>* changes_; // the first redo's changes go here
+    std::vector<int> values_; // each line's counter values, one run after another
+    std::vector<std::size_t> starts_; // where each line's run starts, and the last ends
+    std::vector<Flags> flags_;
+    bool renewed_ = false;
 };
 
 } // namespace
@@ -743,13 +883,7 @@ std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const 
     if (kept.size() > 3)
         who = tr("%1 and %2 more").arg(who).arg(kept.size() - 3);
     std::vector<CounterChange> changes;
-    applyToLines(tr("Damage %1").arg(who), std::move(kept), [&](Combat& c, int line) {
-        CounterChange change = c.Damage(line, amounts);
-        if (change.line < 0)
-            return false;
-        changes.push_back(std::move(change));
-        return true;
-    });
+    run(new DamageCommand(*this, tr("Damage %1").arg(who), std::move(kept), amounts, &changes));
     return changes;
 }
 

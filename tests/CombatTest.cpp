@@ -636,6 +636,12 @@ TEST(CounterRules, NamesThatDoNotReadChangeNothing)
         EXPECT_TRUE(combat.At(0).counters.empty()) << name;
     }
     EXPECT_THROW(combat.SetCounters(0, {{"STUN", 1, 1, 0, false}, {"STUN", 2, 2, 0, false}}), Failure);
+    std::vector<Counter> many;
+    for (std::size_t i = 0; i <= kMaxCounters; ++i)
+        many.push_back({"C" + std::to_string(i), 1, 1, 0, false});
+    EXPECT_THROW(combat.SetCounters(0, many), Failure);
+    many.pop_back();
+    EXPECT_TRUE(combat.SetCounters(0, many));
     EXPECT_TRUE(combat.SetCounters(0, {{"K\xF6rper 12345", 1, 1, 0, false}}));
     EXPECT_TRUE(combat.SetCounters(0, {{"STUN", 2'000'000, 2'000'000, 0, false}}));
     EXPECT_EQ(combat.At(0).counters[0].value, kCounterLimit);

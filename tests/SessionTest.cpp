@@ -340,6 +340,13 @@ private slots:
         QCOMPARE(told.count(), 2);
         session.nextPhase();
         QCOMPARE(told.count(), 2);
+        // A Reset fills every counter; its undo gives back what they were.
+        session.resetPhase();
+        QCOMPARE(values(), QList<int>({30, 20, 30, 0}));
+        session.undo();
+        QCOMPARE(values(), QList<int>({2, 20, 30, 0}));
+        session.redo();
+        QCOMPARE(values(), QList<int>({30, 20, 30, 0}));
     }
 
     void phaseStepsOnAFullRosterKeepWithinTheBudgetAndStillStepBack()

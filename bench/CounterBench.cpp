@@ -1,0 +1,193 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// Counters on a full roster: a Damage on 1,000 selected rows and a Next
+// Phase from 12 with every character recovering, through the session (its
+// history entry and what it tells) against the same work on a bare
+// tracker. Each step and its floor take turns in one loop, so that the
+// machine's noise falls on both.
+#include "core/Combat.h"
+#include "core/Random.h"
+#include "core/RosterLine.h"
+#include "core/Tracker.h"
+#include "session/Session.h"
+
+#include "bench/Ratios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <chrono>
+#include <cstdio>
+#include <random>
+
+using namespace orvanel;
+
+namespace {
+
+constexpr int kFull = Tracker::kMaxLines;
+constexpr int kHit = 1000;
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> MakeLines(std::uint32_t seed = 42)
+{
+    std::mt19937 gen(seed);
+    std::vector<std::string> lines;
+    for (int i = 0; i < kFull; ++i) {
+        const int speed = static_cast<int>(gen() % 12) + 1;
+        const int dexterity = static_cast<int>(gen() % 255) + 1;
+        lines.push_back(MakeRosterLine(speed, dexterity, "Character " + std::to_string(i)));
+    }
+    return lines;
+}
+
+// STUN, BODY and END on every line, each below its maximum.
+void GiveCounters(Tracker& tracker)
+{
+    const std::vector<Counter> set{{"STUN", 15, 30, 6, true}, {"BODY", 8, 12, 1, false}, {"END", 30, 40, 4, false}};
+    for (int line = 0; line < tracker.LineCount(); ++line)
+        tracker.MutableCombat().SetCounters(line, set);
+}
+
+std::unique_ptr<Session> FullSession()
+{
+    auto session = std::make_unique<Session>(std::make_unique<SeededRandom>(7));
+    session->start(std::nullopt);
+    session->mutableTracker().AddLines(MakeLines());
+    session->mutableTracker().Recompute();
+    GiveCounters(session->mutableTracker());
+    return session;
+}
+
+std::unique_ptr<Tracker> FullTracker()
+{
+    auto tracker = std::make_unique<Tracker>(std::make_unique<SeededRandom>(7));
+    tracker->AddLines(MakeLines());
+    tracker->Recompute();
+    GiveCounters(*tracker);
+    return tracker;
+}
+
+// 1,000 rows spread over the roster, as a selection made by hand is.
+std::vector<int> Selected()
+{
+    std::vector<int> lines;
+    for (int i = 0; i < kHit; ++i)
+        lines.push_back(i * (kFull / kHit));
+    return lines;
+}
+
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
+
+void Report(benchmark::State& state, double step, double floor, int rounds)
+{
+    state.counters["step_ms"] = 1e3 * step / rounds;
+    state.counters["floor_ms"] = 1e3 * floor / rounds;
+    state.counters["ratio"] = floor > 0 ? step / floor : 0;
+}
+
+void BM_Damage(benchmark::State& state)
+{
+    const auto session = FullSession();
+    const auto bare = FullTracker();
+    const std::vector<int> lines = Selected();
+    double step = 0;
+    double floor = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        // Damage and healing by turns, so that every round changes values.
+        const int amount = rounds % 2 == 0 ? 3 : -3;
+        const std::vector<CounterAmount> amounts{{"STUN", amount}, {"BODY", amount}, {"END", amount}};
+        auto start = Clock::now();
+        benchmark::DoNotOptimize(session->damage(lines, amounts));
+        const double taken = Seconds(Clock::now() - start);
+        step += taken;
+        start = Clock::now();
+        for (const int line : lines)
+            benchmark::DoNotOptimize(bare->MutableCombat().Damage(line, amounts));
+        floor += Seconds(Clock::now() - start);
+        ++rounds;
+        state.SetIterationTime(taken);
+    }
+    Report(state, step, floor, rounds);
+}
+BENCHMARK(BM_Damage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Recovery(benchmark::State& state)
+{
+    const auto session = FullSession();
+    const auto bare = FullTracker();
+    // Both at phase 12, where the next step recovers.
+    session->resetPhase();
+    bare->ResetPhase();
+    GiveCounters(session->mutableTracker());
+    GiveCounters(*bare);
+    const Tracker::TurnState twelve = [&] {
+        Tracker::TurnState taken = bare->TakeTurn();
+        Tracker::TurnState copy = taken;
+        bare->PutTurn(std::move(taken));
+        return copy;
+    }();
+    double step = 0;
+    double floor = 0;
+    int rounds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        session->nextPhase();
+        const double taken = Seconds(Clock::now() - start);
+        step += taken;
+        // Back to phase 12, untimed; the step undone goes from the history
+        // with a mark pushed and undone, so that the next step's push drops
+        // that one alone.
+        session->undo();
+        session->setHidden(0, true);
+        session->undo();
+        start = Clock::now();
+        benchmark::DoNotOptimize(bare->NextPhase());
+        floor += Seconds(Clock::now() - start);
+        bare->PutTurn(twelve);
+        ++rounds;
+        state.SetIterationTime(taken);
+    }
+    Report(state, step, floor, rounds);
+}
+BENCHMARK(BM_Recovery)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void PrintRatios(const orvanel::bench::RatioReporter& reporter)
+{
+    struct Goal {
+        const char* what;
+        const char* benchmark;
+    };
+    const Goal goals[] = {
+        {"Damage on 1,000 selected rows vs the core's damage", "BM_Damage/manual_time"},
+        {"Next Phase with recovery, 3 counters each, vs the tracker's", "BM_Recovery/manual_time"},
+    };
+    std::printf("\nCounters on a full roster (%d lines), through the session against the core alone:\n", kFull);
+    for (const Goal& g : goals) {
+        const double value = reporter.Counter(g.benchmark, "ratio");
+        std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n", g.what, value,
+            value <= 1.5 ? "met" : "MISSED", reporter.Counter(g.benchmark, "step_ms"),
+            reporter.Counter(g.benchmark, "floor_ms"));
+    }
+    std::printf("  %-62s %6zu bytes  (a character without counters: %zu more than before them)\n",
+        "A character's combat state", sizeof(Combatant), sizeof(std::vector<Counter>));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    orvanel::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
