@@ -146,7 +146,7 @@ void CountersDialog::removeRow()
 void CountersDialog::chainTabs()
 {
     QWidget* last = nullptr;
-    const auto next = [&last, this](QWidget* widget) {
+    const auto next = [&last](QWidget* widget) {
         if (last)
             setTabOrder(last, widget);
         last = widget;
