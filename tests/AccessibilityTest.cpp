@@ -4,7 +4,9 @@
 
 // What assistive technology reads and hears from the windows. Run on a real
 // X display: only a platform with an accessibility bridge carries events.
+#include "core/Combat.h"
 #include "core/Tracker.h"
+#include "session/Session.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
@@ -158,6 +160,27 @@ private slots:
         QCOMPARE(Read(Find<QLabel>(p->about, "version")), QString("Version 1.0"));
         // Said as the box opens.
         QCOMPARE(Read(&p->about, QAccessible::Description), QString("Orvanel, Version 1.0"));
+    }
+
+    void aCounterCellIsReadWithItsCharacterAndItsMaximum()
+    {
+        auto p = StartProgram();
+        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        Session& s = p->session;
+        QVERIFY(s.setCounters(0, {{"STUN", -3, 30, 5, true}}));
+        QVERIFY(s.setCounters(1, {{"STUN", 24, 30, 5, true}, {"END", 20, 20, 2, false}}));
+        p->turnChart().open();
+        auto* table = Find<QAbstractItemView>(p->turnChart(), "chart");
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(a && a->tableInterface());
+        QAccessibleTableInterface* cells = a->tableInterface();
+        QCOMPARE(cells->columnDescription(3), QString("STUN"));
+        QCOMPARE(cells->columnDescription(4), QString("END"));
+        // Dov first (highest Dexterity), Bea out at the foot.
+        QCOMPARE(cells->cellAt(0, 3)->text(QAccessible::Name), QString("Dov, STUN: 24 of 30"));
+        QCOMPARE(cells->cellAt(0, 4)->text(QAccessible::Name), QString("Dov, END: 20 of 20"));
+        QCOMPARE(cells->cellAt(1, 3)->text(QAccessible::Name), QString("Bea, STUN: \u22123 of 30, down"));
+        QCOMPARE(cells->cellAt(1, 4)->text(QAccessible::Name), QString("Bea, no END"));
     }
 
     void theErrorBoxIsAnAlert()
