@@ -364,6 +364,7 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents(); // the board greets the user once there
         QVERIFY(QTest::qWaitForWindowActive(&board));
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
@@ -716,6 +717,7 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents(); // the board greets the user once there
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         const auto row = [&] { return table->currentIndex().row(); };
@@ -770,6 +772,7 @@ private slots:
         const auto back = [&] {
             QCoreApplication::processEvents();
             QApplication::setActiveWindow(&board);
+            QCoreApplication::processEvents(); // the board greets the user once there
         };
         back();
         QTest::keyClick(table, Qt::Key_Delete);
@@ -780,6 +783,43 @@ private slots:
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
         QVERIFY(modals.errors.empty());
+    }
+
+    void theBoardGreetsTheUserAndSaysWhereARowWent()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        for (int i = 0; i < 5; ++i)
+            p->session.nextPhase(); // turn 2, phase 5: Bea and Ash act
+        TurnChartWindow& board = p->turnChart();
+        QApplication::setActiveWindow(&p->mainWindow);
+        board.open();
+        QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents();
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        const auto said = [&] {
+            QCoreApplication::processEvents();
+            return Find<QWidget>(board, "announcer")->accessibleName();
+        };
+        // Opened: the turn said, the focus on the first due in phase 5.
+        QCOMPARE(said(), QString("Turn 2, phase 5: Bea, then Ash."));
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Bea, phase 5: acts"));
+        QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Ash, phase 5: acts"));
+        // A hold moves Ash to the top: the focus goes with him, and it is
+        // said once.
+        QTest::keyClick(table, Qt::Key_H);
+        QCOMPARE(said(), QString("Ash holds; now at the top; Bea is next."));
+        QCOMPARE(table->currentIndex().row(), 0);
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Ash, phase 5: holds"));
+        // Back from the main window: greeted again, on the first due.
+        QApplication::setActiveWindow(&p->mainWindow);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&board);
+        QCOMPARE(said(), QString("Turn 2, phase 5: Bea; Ash holds."));
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Bea, phase 5: acts"));
     }
 
     void undoAndRedoSayWhatTheyDid()
@@ -798,6 +838,7 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents(); // the board greets the user once there
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         const auto said = [&](QWidget& window) {
@@ -839,6 +880,7 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents(); // the board greets the user once there
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         int lostLine = -1;

@@ -230,14 +230,60 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
             return;
         const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
         const QString why = refusal(line);
+        const int before = model_->rowOf(line);
         const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
         follow(line);
-        announcer_->say(applied ? NextDueSentence(session_, done.arg(name))
+        announcer_->say(applied ? NextDueSentence(session_, done.arg(name) + moved(line, before))
                 : why.isEmpty() ? refused.arg(name) + u'.'
                                 : why);
     });
+}
+
+QString TurnChartWindow::moved(int line, int before) const
+{
+    // Where a character the user is on went, said once with the change.
+    const int row = model_->rowOf(line);
+    if (row < 0 || row == before)
+        return {};
+    if (row == 0)
+        return tr("; now at the top");
+    if (row == model_->rowCount() - 1)
+        return tr("; now at the bottom");
+    return tr("; now at row %1 of %2").arg(row + 1).arg(model_->rowCount());
+}
+
+void TurnChartWindow::greet()
+{
+    // Coming to the board: the turn as it is, and the focus on the first
+    // character due, in the current phase's column.
+    const int next = session_.firstDue();
+    const int row = model_->rowOf(next);
+    const int column = TurnChartModel::kFirstPhaseColumn + session_.tracker().Phase() - 1;
+    if (row >= 0)
+        table_->setCurrentIndex(model_->index(row, column));
+    else if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
+        table_->setCurrentIndex(model_->index(0, column));
+    table_->setFocus();
+    announcer_->say(TurnStatus(session_.tracker()));
+}
+
+void TurnChartWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        // Back from another window of the program (the main window, the
+        // Players' View), not from a dialog of the board's own.
+        if (isActiveWindow() && std::exchange(elsewhere_, false)) {
+            greet();
+        } else if (!isActiveWindow()) {
+            // The window taking the user is already the active one.
+            const QWidget* taking = QApplication::activeWindow();
+            elsewhere_
+                = taking && taking != this && !(taking->parentWidget() && taking->parentWidget()->window() == this);
+        }
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TurnChartWindow::follow(int line)
@@ -268,6 +314,7 @@ void TurnChartWindow::toggleOut()
     if (line < 0)
         return;
     const bool out = !session_.tracker().Combat().At(line).out;
+    const int before = model_->rowOf(line);
     if (!session_.setOut(line, out)) {
         QApplication::beep();
         announcer_->say(refusal(line));
@@ -275,7 +322,7 @@ void TurnChartWindow::toggleOut()
     }
     follow(line);
     const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
-    announcer_->say(out ? tr("%1 is out.").arg(name) : tr("%1 is back in.").arg(name));
+    announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + moved(line, before) + u'.');
 }
 
 void TurnChartWindow::addNote()
@@ -374,6 +421,7 @@ void TurnChartWindow::open()
     show();
     raise();
     activateWindow();
+    greet();
 }
 
 void TurnChartWindow::place()

@@ -36,6 +36,7 @@ public:
     void addCommands(const QList<QAction*>& commands);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -47,6 +48,9 @@ private:
     void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused);
     // Keeps the current row on this roster line's character.
     void follow(int line);
+    // "; now at the top", when the line's row is another than before.
+    QString moved(int line, int before) const;
+    void greet();
     void toggleOut();
     void addNote();
     void removeNote();
@@ -62,7 +66,9 @@ private:
     QTableView* table_;
     QLabel* turnLabel_;
     QLabel* statusLine_;
-    QStringList ranOut_; // what ran out at the last phase step, said with it
+    QStringList ranOut_;
+    bool elsewhere_
+        = false; // the user went to another window of the program // what ran out at the last phase step, said with it
     QAction* abortAction_;
     QAction* stunAction_;
     QMenu* combatMenu_;
