@@ -133,9 +133,12 @@ QString NameText(std::string_view name)
 // file's name, and its undo the old one.
 class LoadRosterCommand : public HistoryEntry {
 public:
-    LoadRosterCommand(Session& session, FileName file, LoadOutcome& told)
+    // file is read as given; the roster is named by named, the same file
+    // whatever the working folder later.
+    LoadRosterCommand(Session& session, FileName file, FileName named, LoadOutcome& told)
         : HistoryEntry(session, QObject::tr("Load %1").arg(DisplayName(file.substr(file.rfind('/') + 1))))
         , file_(std::move(file))
+        , named_(std::move(named))
         , told_(&told)
         , before_(session.fileName())
     { }
@@ -158,7 +161,7 @@ public:
                 }
                 // Only a whole file names the roster: a part saved over the
                 // file would drop the rest.
-                loaded_ = told.whole ? file_ : FileName();
+                loaded_ = told.whole ? named_ : FileName();
                 session_.setFileName(loaded_);
                 told.RaiseFailure();
                 return;
@@ -182,7 +185,7 @@ public:
     HistoryEntry* Renewed() override
     {
         LoadOutcome none;
-        auto* entry = new LoadRosterCommand(session_, file_, none);
+        auto* entry = new LoadRosterCommand(session_, file_, named_, none);
         entry->told_ = nullptr;
         entry->other_ = std::move(other_);
         entry->otherCombat_ = std::move(otherCombat_);
@@ -205,6 +208,7 @@ private:
     }
 
     FileName file_;
+    FileName named_;
     LoadOutcome* told_; // the first redo's outcome goes here
     std::vector<std::string> other_;
     Combat::State otherCombat_;
@@ -455,7 +459,7 @@ LoadOutcome Session::start(const std::optional<FileName>& roster)
         outcome.failure = std::current_exception();
         return outcome;
     }
-    followLoad(outcome.whole ? roster.value_or(FileName()) : FileName(), outcome.whole || !roster);
+    followLoad(outcome.whole ? AbsoluteFileName(roster.value_or(FileName())) : FileName(), outcome.whole || !roster);
     return outcome;
 }
 
@@ -464,7 +468,8 @@ void Session::restore(JournalRecord&& record, bool saved)
     history_->clear();
     tracker_->AssignLines(std::move(record.lines));
     tracker_->PutTurn(std::move(record.turn));
-    setFileName(record.file);
+    // A journal of an older version may hold the name as it was typed.
+    setFileName(AbsoluteFileName(record.file));
     if (saved)
         history_->setClean();
     else
@@ -522,15 +527,16 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
         return LoadCommand(*tracker_, std::nullopt);
     }
     LoadOutcome told;
+    const FileName named = AbsoluteFileName(*chosen);
     running_ = true;
-    history_->push(new LoadRosterCommand(*this, *chosen, told));
+    history_->push(new LoadRosterCommand(*this, *chosen, named, told));
     keepWithinBudget();
     running_ = false;
     tellSaved();
     // The roster's name and saved state follow the file; a file that could
     // not be opened left both as they were.
     if (told.replaced)
-        followLoad(told.whole ? *chosen : FileName(), told.whole);
+        followLoad(told.whole ? named : FileName(), told.whole);
     told.failure = std::exchange(failure_, nullptr);
     return told;
 }
@@ -538,8 +544,8 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
 std::optional<FileError> Session::save(const FileName& chosen)
 {
     auto unsynced = SaveCommand(*tracker_, chosen);
-    // What Save wrote: the name with ".orv".
-    setFileName(RosterFileName(chosen));
+    // What Save wrote: the name with ".orv", the same file from any folder.
+    setFileName(AbsoluteFileName(RosterFileName(chosen)));
     history_->setClean();
     return unsynced;
 }

@@ -45,7 +45,8 @@ public:
     // What the windows read; they change it only through the calls below.
     const Tracker& tracker() const { return *tracker_; }
     QUndoStack* history() const { return history_; }
-    // The roster's file, empty for a new roster.
+    // The roster's file, empty for a new roster; a name given relative to
+    // the working folder is kept with that folder before it.
     const FileName& fileName() const { return fileName_; }
     bool isSaved() const;
 

@@ -79,6 +79,23 @@ void FillSession(Session& session, const FileName& file)
     session.addNote(1, "Blessed", 0);
 }
 
+// Works in another folder while it lives; the folder before comes back.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& folder)
+        : before_(QDir::currentPath())
+    {
+        if (!QDir::setCurrent(folder))
+            qFatal("cannot work in %s", qPrintable(folder));
+    }
+    ~WorkingFolder() { QDir::setCurrent(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    QString before_;
+};
+
 } // namespace
 
 class JournalTest : public QObject {
@@ -443,6 +460,48 @@ private slots:
         modals.questions.clear();
         Program third({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
         QCOMPARE(modals.questions.size(), take && !changed ? 1 : 0);
+    }
+
+    // Started from one folder with a name typed there, restored or resumed
+    // from another: a Save then goes to the very file the roster came from.
+    void aRestoredRosterIsSavedToItsOwnFileFromAnyFolder_data()
+    {
+        QTest::addColumn<bool>("exited");
+        QTest::newRow("crash, restore") << false;
+        QTest::newRow("exit, resume") << true;
+    }
+
+    void aRestoredRosterIsSavedToItsOwnFileFromAnyFolder()
+    {
+        QFETCH(bool, exited);
+        QTemporaryDir first;
+        QTemporaryDir other;
+        const QString roster = WriteFile(first, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = Bytes(first.filePath("journal"));
+        ModalScript modals;
+        {
+            const WorkingFolder in(first.path());
+            Program p({"orvanel", "r5.orv"}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.nextPhase();
+            if (!exited)
+                p.session.addCharacter("Zed", 3, 9);
+            p.journal()->flush();
+            if (exited) {
+                p.mainWindow.show();
+                QVERIFY(p.mainWindow.close());
+            }
+        }
+        const WorkingFolder later(other.path());
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        if (exited)
+            next.session.addCharacter("Zed", 3, 9);
+        QVERIFY(!next.session.save(next.session.fileName()));
+        QFile file(roster);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("12 14 Bea\r\n2 20 Dov\r\n3 9 Zed\r\n"));
+        QVERIFY(QDir(other.path()).isEmpty());
     }
 
     void aRosterNamedAtStartIsLoadedWithoutAsking()

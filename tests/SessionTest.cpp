@@ -10,14 +10,18 @@
 #include "core/Roster.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
+#include "session/Journal.h"
 #include "tests/ScriptedRandom.h"
 #include "tests/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace orvanel;
 using orvanel::testing::ScriptedRandom;
@@ -31,6 +35,31 @@ FileName Bytes(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
+
+std::string ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "(none)";
+    return file.readAll().toStdString();
+}
+
+// Works in another folder while it lives; the folder before comes back.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const QString& folder)
+        : before_(QDir::currentPath())
+    {
+        if (!QDir::setCurrent(folder))
+            qFatal("cannot work in %s", qPrintable(folder));
+    }
+    ~WorkingFolder() { QDir::setCurrent(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    QString before_;
+};
 
 } // namespace
 
@@ -94,6 +123,77 @@ private slots:
         // Told whenever it flips, last with the state it is in.
         if (!marks.isEmpty())
             QCOMPARE(marks.last().at(0).toBool(), saved);
+    }
+
+    // A name typed relative to the working folder is kept as the file it
+    // named then, unresolved: a Save from another folder later still goes
+    // to that file (through its link, for a link).
+    void aRosterKeepsTheFileItWasGivenWhateverTheFolderLater_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name"); // as typed in the first folder
+        QTest::addColumn<QString>("kept"); // after that folder and a slash
+        QTest::newRow("start") << "start"
+                               << "r.orv"
+                               << "r.orv";
+        QTest::newRow("load") << "load"
+                              << "r.orv"
+                              << "r.orv";
+        QTest::newRow("save") << "save"
+                              << "r"
+                              << "r.orv";
+        QTest::newRow("restore") << "restore"
+                                 << "r.orv"
+                                 << "r.orv";
+        QTest::newRow("dot-dot kept") << "load"
+                                      << "sub/../r.orv"
+                                      << "sub/../r.orv";
+        QTest::newRow("link kept") << "start"
+                                   << "link.orv"
+                                   << "link.orv";
+    }
+
+    void aRosterKeepsTheFileItWasGivenWhateverTheFolderLater()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
+        QTemporaryDir first;
+        QTemporaryDir other;
+        QVERIFY(QDir(first.path()).mkdir("sub"));
+        const QString target = WriteFile(first, "r.orv", "12 14 Bea\r\n");
+        QVERIFY(QFile::link("r.orv", first.filePath("link.orv")));
+        Session session(std::make_unique<ScriptedRandom>());
+        {
+            const WorkingFolder in(first.path());
+            const FileName typed = Bytes(name);
+            if (how == "start") {
+                QVERIFY(!session.start(typed).failure);
+            } else {
+                (void)session.start(std::nullopt);
+                if (how == "load") {
+                    QVERIFY(!session.load(typed).failure);
+                } else if (how == "save") {
+                    session.addCharacter("Bea", 12, 14);
+                    QVERIFY(!session.save(typed));
+                } else {
+                    JournalRecord record;
+                    record.file = typed;
+                    record.lines = {"12 14 Bea"};
+                    session.restore(std::move(record), true);
+                }
+            }
+            // Byte for byte the folder the system gives, then the name.
+            char folder[4096];
+            QVERIFY(::getcwd(folder, sizeof folder));
+            QCOMPARE(session.fileName(), std::string(folder) + "/" + Bytes(kept));
+        }
+        const WorkingFolder later(other.path());
+        session.addCharacter("Zed", 3, 9);
+        QVERIFY(!session.save(session.fileName()));
+        QCOMPARE(ReadAll(target), std::string("12 14 Bea\r\n3 9 Zed\r\n"));
+        QVERIFY(QFileInfo(first.filePath("link.orv")).isSymLink());
+        QVERIFY(QDir(other.path()).isEmpty());
     }
 
     void undoTakesBackExactlyTheLinesAndTheirOrder()
