@@ -10,6 +10,7 @@
 #include "session/Commands.h"
 #include "session/Journal.h"
 
+#include <QScopeGuard>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
@@ -166,17 +167,13 @@ public:
                 told.RaiseFailure();
                 return;
             }
-            Swap();
-            session_.setFileName(loaded_);
+            Swap(loaded_);
         });
     }
 
     void undo() override
     {
-        Step([this] {
-            Swap();
-            session_.setFileName(before_);
-        });
+        Step([this] { Swap(before_); });
     }
 
     std::size_t Weight() const override { return other_.size(); }
@@ -196,15 +193,19 @@ public:
     }
 
 private:
-    void Swap()
+    // The other roster in, with its combat and its name; the recompute
+    // last, so that one failing on a line that does not read still leaves
+    // the roster and its name together, and the windows told.
+    void Swap(const FileName& name)
     {
         Tracker& tracker = session_.mutableTracker();
         Combat::State combat = tracker.SwapCombat({});
         other_ = tracker.SwapLines(std::move(other_));
         tracker.SwapCombat(std::move(otherCombat_));
         otherCombat_ = std::move(combat);
+        session_.setFileName(name);
+        const auto told = qScopeGuard([this] { session_.tellCombat(-1); });
         tracker.Recompute();
-        session_.tellCombat(-1);
     }
 
     FileName file_;

@@ -238,6 +238,83 @@ private slots:
         QCOMPARE(session.history()->undoText(), QString("Add Bea"));
     }
 
+    // A roster with a line whose Dexterity does not read: every change's
+    // recompute fails, yet the change is made. The history then holds it,
+    // and undo and redo take it back and make it again, each saying once
+    // more why the order cannot be built; the saved mark follows the roster.
+    void aChangeWhoseRecomputeFailsIsOnTheHistory_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<Lines>("after");
+        const QString bad = "5 1x Lost Scroll";
+        QTest::newRow("add") << "add"
+                             << "Add New" << Lines{"12 14 Bea", "3 3 New", "5 1x Lost Scroll"};
+        QTest::newRow("delete") << "delete"
+                                << "Delete Bea" << Lines{"5 1x Lost Scroll"};
+        QTest::newRow("edit") << "edit"
+                              << "Edit Bee" << Lines{"7 9 Bee", "5 1x Lost Scroll"};
+        QTest::newRow("load") << "load"
+                              << "Load other.orv" << Lines{"12 3 Ann", "5 1x Lost Scroll"};
+    }
+
+    void aChangeWhoseRecomputeFailsIsOnTheHistory()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, entry);
+        QFETCH(Lines, after);
+        QTemporaryDir dir;
+        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n5 1x Lost Scroll\r\n"));
+        const QFile other(WriteFile(dir, "other.orv", "5 1x Lost Scroll\r\n12 3 Ann\r\n"));
+        Session session(std::make_unique<ScriptedRandom>());
+        QVERIFY(session.start(Bytes(file.fileName())).failure);
+        const Lines before = session.tracker().Roster().Lines();
+        QVERIFY(session.isSaved());
+        QSignalSpy marks(&session, &Session::savedChanged);
+        const auto fails = [](const std::function<void()>& step) {
+            try {
+                step();
+            } catch (const ConversionError& e) {
+                return e.Message() == "'1x' is not a valid integer value";
+            }
+            return false;
+        };
+        QVERIFY(fails([&] {
+            if (change == "add")
+                session.addCharacter("New", 3, 3);
+            else if (change == "delete")
+                session.deleteCharacter(0);
+            else if (change == "edit")
+                session.editCharacter(0, "Bee", 7, 9);
+            else
+                session.load(Bytes(other.fileName())).RaiseFailure();
+        }));
+        QCOMPARE(session.tracker().Roster().Lines(), after);
+        QCOMPARE(session.history()->count(), 1);
+        QCOMPARE(session.history()->undoText(), entry);
+        QVERIFY(!session.isSaved() || change == "load");
+        // The roster's file goes with its lines: a Save writes them there.
+        const FileName named = Bytes((change == "load" ? other : file).fileName());
+        QCOMPARE(session.fileName(), named);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(fails([&] { session.undo(); }));
+            QCOMPARE(session.tracker().Roster().Lines(), before);
+            QCOMPARE(session.fileName(), Bytes(file.fileName()));
+            QVERIFY(session.isSaved() == (change != "load"));
+            QCOMPARE(session.history()->redoText(), entry);
+            QVERIFY(fails([&] { session.redo(); }));
+            QCOMPARE(session.tracker().Roster().Lines(), after);
+            QCOMPARE(session.fileName(), named);
+            QVERIFY(session.isSaved() == (change == "load"));
+            QCOMPARE(session.history()->undoText(), entry);
+        }
+        // Told whenever it flipped, last with the state it is in.
+        if (!marks.isEmpty())
+            QCOMPARE(marks.last().at(0).toBool(), session.isSaved());
+        else
+            QVERIFY(session.isSaved());
+    }
+
     void aFullRosterTakesNoAddAndKeepsItsHistory()
     {
         Session session(std::make_unique<ScriptedRandom>());
