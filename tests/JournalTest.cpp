@@ -545,6 +545,62 @@ private slots:
         QVERIFY(!next.session.isSaved());
     }
 
+    // Resumed, a roster is saved while its file still gives the roster
+    // recorded: the file as Load reads it (a file written by hand need not
+    // be in the roster's order), or as a Save of the lines in their
+    // recorded order writes it (a Make Edit keeps its line's place).
+    void aResumedRosterIsSavedWhileItsFileGivesTheRecordedRoster_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("editAndSave");
+        QTest::addColumn<QByteArray>("since"); // written after the Exit
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("as saved") << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << false << QByteArray() << true;
+        QTest::newRow("by hand, out of order")
+            << QByteArray("2 20 Dov\r\n12 14 Bea\r\n") << false << QByteArray() << true;
+        QTest::newRow("by hand, lone CRs") << QByteArray("2 20 Dov\r12 14 Bea\r") << false << QByteArray() << true;
+        QTest::newRow("by hand, changed since") << QByteArray("2 20 Dov\r\n12 14 Bea\r\n") << false
+                                                << QByteArray("2 20 Dov\r\n12 14 Bea\r\n5 10 Ash\r\n") << false;
+        QTest::newRow("edited in place, saved")
+            << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << true << QByteArray() << true;
+        QTest::newRow("edited in place, saved, changed since")
+            << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << true << QByteArray("9 9 Zed\r\n") << false;
+    }
+
+    void aResumedRosterIsSavedWhileItsFileGivesTheRecordedRoster()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, editAndSave);
+        QFETCH(QByteArray, since);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString roster = WriteFile(dir, "r5.orv", file);
+        const FileName folder = Bytes(dir.filePath("journal"));
+        ModalScript modals;
+        std::vector<std::string> lines;
+        {
+            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            if (editAndSave) {
+                // "9 9 Zed" keeps index 0, before "2 20 Dov" where it sorts after.
+                p.session.editCharacter(0, "Zed", 9, 9);
+                QVERIFY(!p.session.save(Bytes(roster)));
+            }
+            QVERIFY(p.session.isSaved());
+            QVERIFY(p.session.markActed(p.session.firstDue()));
+            lines = p.session.tracker().Roster().Lines();
+            p.mainWindow.show();
+            QVERIFY(p.mainWindow.close());
+        }
+        if (!since.isEmpty())
+            WriteFile(dir, "r5.orv", since);
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        QVERIFY(modals.questions.front().startsWith("Resume the combat of r5.orv"));
+        QCOMPARE(next.session.tracker().Roster().Lines(), lines);
+        QCOMPARE(next.session.isSaved(), saved);
+    }
+
     void anUnreadableJournalIsSaidAndKeptAside()
     {
         QTemporaryDir dir;
