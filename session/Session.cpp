@@ -24,6 +24,8 @@ QString FailureMessage(const std::exception_ptr& failure)
         std::rethrow_exception(failure);
     } catch (const FileError& e) {
         return e.Text();
+    } catch (const NameError& e) {
+        return e.Text();
     } catch (const Failure& e) {
         return ToQString(e.Message());
     } catch (const std::exception& e) {
@@ -339,6 +341,15 @@ private:
 
 } // namespace
 
+void CheckRestorable(const JournalRecord& record)
+{
+    // No Load gives such a line and no name lets one in; a Save of it
+    // would end the line, or the file, part way.
+    for (const std::string& line : record.lines)
+        if (const auto at = line.find_first_of("\r\x1A"); at != std::string::npos)
+            throw NameError(NameRefusal(QChar(line[at])));
+}
+
 Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
     : QObject(parent)
     , tracker_(std::make_unique<Tracker>(std::move(random)))
@@ -466,6 +477,7 @@ LoadOutcome Session::start(const std::optional<FileName>& roster)
 
 void Session::restore(JournalRecord&& record, bool saved)
 {
+    CheckRestorable(record);
     history_->clear();
     tracker_->AssignLines(std::move(record.lines));
     tracker_->PutTurn(std::move(record.turn));
@@ -494,6 +506,7 @@ void Session::followLoad(const FileName& name, bool whole)
 
 void Session::addCharacter(std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
+    CheckRosterName(name);
     const std::string kept(name);
     run(new RosterCommand(
         *this, tr("Add %1").arg(NameText(name)), [this, kept, speed, dexterity](RosterChange* change) {
@@ -514,6 +527,7 @@ void Session::deleteCharacter(int index)
 
 void Session::editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
+    CheckRosterName(name);
     const std::string kept(name);
     run(new RosterCommand(
         *this, tr("Edit %1").arg(NameText(name)), [this, index, kept, speed, dexterity](RosterChange* change) {
@@ -617,6 +631,7 @@ bool Session::addNote(int line, const std::string& text, int phases)
 {
     if (text.empty() || phases < 0)
         return false;
+    CheckRosterName(text, NameUse::Note);
     return applyRule(line, tr("Note %1"), [line, text, phases](Combat& c) {
         c.AddNote(line, {text, phases});
         return true;

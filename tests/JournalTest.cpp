@@ -48,15 +48,16 @@ std::string Read(const FileName& path)
     return bytes;
 }
 
-// A session with all of it in use: lines with every byte a line can hold,
-// a file name that is no UTF-8, a turn past the first with marks, holds,
-// a stun, someone out and hidden, notes with odd bytes, the order before.
+// A session with all of it in use: lines with every byte a line can hold
+// (a file ends a line at CR, and its data at Ctrl-Z), a file name that is no
+// UTF-8, a turn past the first with marks, holds, a stun, someone out and
+// hidden, notes with odd bytes (the rest of them), the order before.
 void FillSession(Session& session, const FileName& file)
 {
     std::vector<std::string> lines;
     std::string odd;
     for (int byte = 0; byte < 256; ++byte)
-        if (byte != '\r' && byte != '\n')
+        if (byte != '\r' && byte != '\n' && byte != 0x1A)
             odd += static_cast<char>(byte);
     lines.push_back("12 14 Bea " + odd.substr(0, 120));
     lines.push_back("2 20 Dov " + odd.substr(120));
@@ -75,7 +76,8 @@ void FillSession(Session& session, const FileName& file)
     session.stun(2);
     session.setOut(3, true);
     session.setHidden(0, true);
-    session.addNote(1, std::string("Ent\xE2ngled \x01\x7F"), 3);
+    // Bytes no note typed may hold, as a journal of any version may.
+    session.mutableTracker().MutableCombat().AddNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
     session.addNote(1, "Blessed", 0);
 }
 
@@ -614,6 +616,30 @@ private slots:
             QString("A session journal could not be read: it is cut short or damaged. It is kept as %1.")
                 .arg(dir.filePath("journal/1-2.journal.damaged")));
         QVERIFY(QFile::exists(dir.filePath("journal/1-2.journal.damaged")));
+        QCOMPARE(p.session.tracker().LineCount(), 0);
+    }
+
+    // A journal whose roster holds a line no roster file can carry (left by
+    // a program that let such a name in) is said and kept aside, not
+    // restored: a Save of it would end the file part way.
+    void aJournalWithALineNoFileCanCarryIsKeptAside()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("journal"));
+        Session left(std::make_unique<ScriptedRandom>());
+        left.start(std::nullopt);
+        left.mutableTracker().AddLines({"12 14 Bea", "5 5 Bad\x1AName"});
+        left.mutableTracker().Recompute();
+        WriteFile(dir, "journal/1-2.journal", QByteArray::fromStdString(EncodeSession(left, 1766524440, false)));
+        ModalScript modals;
+        modals.answers = {QMessageBox::Yes};
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
+        QVERIFY(modals.questions.isEmpty());
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text,
+            QString("A session journal could not be read: A roster name cannot hold control characters. It is kept "
+                    "as %1.")
+                .arg(dir.filePath("journal/1-2.journal.damaged")));
         QCOMPARE(p.session.tracker().LineCount(), 0);
     }
 

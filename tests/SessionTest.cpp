@@ -315,6 +315,99 @@ private slots:
             QVERIFY(session.isSaved());
     }
 
+    // What a roster line cannot carry is refused wherever a name reaches
+    // the session, with the word the Name box says: a control character
+    // (CR ends a line in the file, Ctrl-Z the data), and the bytes the code
+    // page leaves open, which stand for control characters. Nothing is
+    // changed and no entry made.
+    void aNameALineCannotCarryIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("word"); // empty: taken
+        const QString control = "A roster name cannot hold control characters";
+        QTest::newRow("add Ctrl-Z") << "add" << QByteArray("Bad\x1AName") << control;
+        QTest::newRow("add CR") << "add" << QByteArray("Two\rLines") << control;
+        QTest::newRow("add LF") << "add" << QByteArray("Two\nLines") << control;
+        QTest::newRow("add NUL") << "add" << QByteArray("Nul\0here", 8) << control;
+        QTest::newRow("add DEL") << "add" << QByteArray("\x7F") << control;
+        QTest::newRow("add open byte") << "add" << QByteArray("Odd\x81") << control;
+        QTest::newRow("add Latin") << "add" << QByteArray("\xA0Zo\xEB \x80\x9F\xFF") << QString();
+        QTest::newRow("edit tab") << "edit" << QByteArray("Tab\tName") << control;
+        QTest::newRow("edit ESC") << "edit" << QByteArray("\x1B") << control;
+        QTest::newRow("edit Latin") << "edit" << QByteArray("\xC9lise") << QString();
+        QTest::newRow("copies of a name read so") << "copies" << QByteArray("Gor\x01") << control;
+        QTest::newRow("note CR") << "note" << QByteArray("Ent\rangled") << "A note cannot hold control characters";
+        QTest::newRow("note Latin") << "note" << QByteArray("Ent\xE2ngled") << QString();
+    }
+
+    void aNameALineCannotCarryIsRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, word);
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        if (how == "copies") {
+            // A file may hold any byte but CR and Ctrl-Z in a line.
+            session.mutableTracker().AddLine("3 9 " + name.toStdString());
+            session.mutableTracker().Recompute();
+        }
+        const Lines before = session.tracker().Roster().Lines();
+        const int entries = session.history()->count();
+        const std::string bytes = name.toStdString();
+        QString said;
+        try {
+            if (how == "add")
+                session.addCharacter(bytes, 3, 9);
+            else if (how == "edit")
+                session.editCharacter(0, bytes, 3, 9);
+            else if (how == "copies")
+                session.addCopies(1, 2);
+            else
+                session.addNote(0, bytes, 2);
+        } catch (const Failure&) {
+            said = FailureMessage(std::current_exception());
+        }
+        QCOMPARE(said, word);
+        if (word.isEmpty()) {
+            QCOMPARE(session.history()->count(), entries + 1);
+            return;
+        }
+        QCOMPARE(session.tracker().Roster().Lines(), before);
+        QCOMPARE(session.history()->count(), entries);
+        QVERIFY(session.tracker().Combat().At(0).notes.empty());
+    }
+
+    // A journal holding a line that no roster file can carry (written by
+    // hand, or by a program that let such a name in) is not restored.
+    void aJournalLineNoFileCanCarryIsNotRestored_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("Ctrl-Z") << QByteArray("5 5 Bad\x1AName");
+        QTest::newRow("CR") << QByteArray("5 5 Two\rLines");
+    }
+
+    void aJournalLineNoFileCanCarryIsNotRestored()
+    {
+        QFETCH(QByteArray, line);
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        JournalRecord record;
+        record.lines = {"12 14 Bea", line.toStdString()};
+        QString said;
+        try {
+            session.restore(std::move(record), false);
+        } catch (const Failure&) {
+            said = FailureMessage(std::current_exception());
+        }
+        QCOMPARE(said, QString("A roster name cannot hold control characters"));
+        QCOMPARE(session.tracker().Roster().Lines(), Lines{"12 14 Bea"});
+        QCOMPARE(session.history()->count(), 1);
+    }
+
     void aFullRosterTakesNoAddAndKeepsItsHistory()
     {
         Session session(std::make_unique<ScriptedRandom>());
