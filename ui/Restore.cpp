@@ -5,6 +5,7 @@
 #include "ui/Restore.h"
 
 #include "files/SmallFile.h"
+#include "files/Text.h"
 #include "session/Journal.h"
 #include "session/Session.h"
 #include "ui/Modal.h"
@@ -74,6 +75,14 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
             record = DecodeJournal(bytes, &why);
         else
             why = QString::fromLocal8Bit(std::strerror(reason));
+        if (record) {
+            try {
+                CheckRestorable(*record);
+            } catch (const NameError& e) {
+                why = e.Text();
+                record.reset();
+            }
+        }
         if (!record) {
             const FileName aside = shelf.setAside(left);
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvanel"),
