@@ -39,7 +39,8 @@ STEPS = [
     ("Next Phase", "Return", "Turn 2, phase 2: Bea, then Cy."),
     ("first due acted", "ctrl+d", "Bea acted; Cy is next."),
     ("the board opens", "ctrl+t", "Turn Chart"),
-    ("a row of the board", "Down", re.compile(NAME)),
+    # Down, then Up: one of them moves, wherever the focus landed.
+    ("moving on the board", "Down Up", re.compile(NAME)),
     ("Add Copies asks", "c", "Copies of"),
     ("a copy added: the roster is unsaved", "Return", re.compile(NAME + r".* added")),
     ("a crash, and a start on nothing", "<kill> <start>",
