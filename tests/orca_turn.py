@@ -144,6 +144,8 @@ def play():
     return True
 
 
+# Ended from outside, it still takes the program with it.
+signal.signal(signal.SIGTERM, lambda signum, frame: sys.exit(128 + signum))
 try:
     passed = play()
 finally:

@@ -19,7 +19,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${ORVANEL_ORCA_WORK:-}" ]; then
     # Everything of the run in one folder, the desktop's sockets too.
     work=$(mktemp -d)
-    keep() {
+    desktop=""
+    finish() {
+        # The desktop is a process group of its own: every process of the
+        # run ends with it, however the run ended.
+        [ -z "$desktop" ] || kill -s TERM -- "-$desktop" 2>/dev/null || true
         if [ -n "${ORVANEL_ORCA_KEEP:-}" ]; then
             mkdir -p "$ORVANEL_ORCA_KEEP"
             rm -f "$ORVANEL_ORCA_KEEP/speech.txt" "$ORVANEL_ORCA_KEEP/orca-debug.log"
@@ -27,17 +31,19 @@ if [ -z "${ORVANEL_ORCA_WORK:-}" ]; then
         fi
         rm -rf "$work"
     }
-    trap keep EXIT
+    trap finish EXIT
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM
     export ORVANEL_ORCA_WORK="$work" HOME="$work/home"
     export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
-    export XDG_RUNTIME_DIR="$work/run" GSETTINGS_BACKEND=memory
-    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$work/orca" "$work/folder"
+    export XDG_RUNTIME_DIR="$work/run" TMPDIR="$work/tmp" GSETTINGS_BACKEND=memory
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$TMPDIR" "$work/orca" "$work/folder"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    setsid sh "$here/with-atspi.sh" sh "$0" "$@" &
+    desktop=$!
     status=0
-    sh "$here/with-atspi.sh" sh "$0" "$@" || status=$?
+    wait "$desktop" || status=$?
     exit $status
 fi
 
