@@ -92,16 +92,17 @@ cat >"$work/orca/user-settings.conf" <<'EOF'
 EOF
 
 # Orca is ready once it says so. It can take seconds; a start that does not
-# get there is ended and tried again.
+# get there is ended and tried again. It speaks English whatever the
+# desktop's language, as the checks of its words are written.
 attempt=1
 while :; do
     : >"$speech"
-    /usr/bin/python3 "$here/orca_launch.py" "$work/orca" "$speech" "$work/orca-debug.log" >"$work/orca.out" 2>&1 &
+    LC_ALL=C.UTF-8 LANGUAGE="" /usr/bin/python3 "$here/orca_launch.py" "$work/orca" "$speech" "$work/orca-debug.log" >"$work/orca.out" 2>&1 &
     orca=$!
     i=0
     until grep -q "^SPEECH OUTPUT: 'Screen reader on.'" "$speech"; do
         i=$((i + 1))
-        kill -0 "$orca" 2>/dev/null && [ $i -lt 300 ] || break
+        kill -0 "$orca" 2>/dev/null && [ $i -lt 200 ] || break
         sleep 0.1
     done
     grep -q "^SPEECH OUTPUT: 'Screen reader on.'" "$speech" && break
