@@ -20,14 +20,15 @@ if [ -z "${ORVANEL_ORCA_WORK:-}" ]; then
     # Everything of the run in one folder, the desktop's sockets too.
     work=$(mktemp -d)
     desktop=""
+    # What the clean-up's commands have to say goes to the run's folder too.
     finish() {
         # The desktop is a process group of its own: every process of the
         # run ends with it, however the run ended.
-        [ -z "$desktop" ] || kill -s TERM -- "-$desktop" 2>/dev/null || true
+        [ -z "$desktop" ] || kill -s TERM -- "-$desktop" 2>>"$work/quiet.log" || true
         if [ -n "${ORVANEL_ORCA_KEEP:-}" ]; then
             mkdir -p "$ORVANEL_ORCA_KEEP"
             rm -f "$ORVANEL_ORCA_KEEP/speech.txt" "$ORVANEL_ORCA_KEEP/orca-debug.log"
-            cp "$work/speech.txt" "$work/orca-debug.log" "$ORVANEL_ORCA_KEEP/" 2>/dev/null || true
+            cp "$work/speech.txt" "$work/orca-debug.log" "$ORVANEL_ORCA_KEEP/" 2>>"$work/quiet.log" || true
         fi
         rm -rf "$work"
     }
@@ -53,14 +54,14 @@ orca=""
 # Orca takes its time over a polite end, or none at all.
 stop_orca() {
     if [ -n "$orca" ]; then
-        kill "$orca" 2>/dev/null || true
+        kill "$orca" 2>>"$work/quiet.log" || true
         i=0
-        while kill -0 "$orca" 2>/dev/null && [ $i -lt 30 ]; do
+        while kill -0 "$orca" 2>>"$work/quiet.log" && [ $i -lt 30 ]; do
             i=$((i + 1))
             sleep 0.1
         done
-        kill -9 "$orca" 2>/dev/null || true
-        wait "$orca" 2>/dev/null || true
+        kill -9 "$orca" 2>>"$work/quiet.log" || true
+        wait "$orca" 2>>"$work/quiet.log" || true
         orca=""
     fi
 }
@@ -102,7 +103,7 @@ while :; do
     i=0
     until grep -q "^SPEECH OUTPUT: 'Screen reader on.'" "$speech"; do
         i=$((i + 1))
-        kill -0 "$orca" 2>/dev/null && [ $i -lt 200 ] || break
+        kill -0 "$orca" 2>>"$work/quiet.log" && [ $i -lt 200 ] || break
         sleep 0.1
     done
     grep -q "^SPEECH OUTPUT: 'Screen reader on.'" "$speech" && break
