@@ -1059,7 +1059,11 @@ private slots:
                 else if (due.size() == 1)
                     expected += due.front();
                 else
-                    expected += tracker.PhaseOrderLines().empty() ? "nobody acts" : "all have acted";
+                    expected += tracker.PhaseOrderLines().empty() ? "nobody acts"
+                        : std::all_of(tracker.PhaseOrderLines().begin(), tracker.PhaseOrderLines().end(),
+                              [&](int at) { return account.Now(at) == Deed::Acted; })
+                        ? "all have acted"
+                        : "nobody is due";
                 QVERIFY2(said->accessibleName().startsWith(expected),
                     qPrintable(where + ": " + said->accessibleName() + " / " + expected));
             }

@@ -38,9 +38,12 @@ STEPS = [
     ("Next Phase", "Return", "Turn 2, phase 1: Bea."),
     ("Next Phase", "Return", "Turn 2, phase 2: Bea, then Cy."),
     ("first due acted", "ctrl+d", "Bea acted; Cy is next."),
-    ("the board opens", "ctrl+t", "Turn Chart"),
+    ("the board opens with the turn", "ctrl+t", "Turn 2, phase 2: Cy."),
+    # The focus is on Cy, due in phase 2: his hold moves him to the top.
+    ("a hold says where the row went", "h", "Cy holds; now at the top; nobody is due in phase 2."),
+    ("an undo says what it took back", "ctrl+z", "Undid Hold Cy."),
     # Down, then Up: one of them moves, wherever the focus landed.
-    ("moving on the board", "Down Up", re.compile(NAME)),
+    ("a cell is read with its character and phase", "Down Up", re.compile(NAME + r", phase \d+: ")),
     ("Add Copies asks", "c", "Copies of"),
     ("a copy added: the roster is unsaved", "Return", re.compile(NAME + r".* added")),
     ("a crash, and a start on nothing", "<kill> <start>",

@@ -147,11 +147,17 @@ QString TurnChartModel::cellText(int line, int column, int role) const
     const auto unreadable = [] { return tr("unreadable"); };
     switch (column) {
     case kNameColumn: {
-        // A secret character shows as usual here, marked.
+        // A secret character shows as usual here, marked. Read, the name
+        // comes with its deed in the current phase: a screen reader reading
+        // the row says that first.
         const bool hidden = line < tracker.Combat().Count() && tracker.Combat().At(line).hidden;
-        return hidden && !display ? tr("%1, hidden from the players").arg(name)
-            : hidden              ? name + tr(" (hidden)")
-                                  : name;
+        if (display)
+            return hidden ? name + tr(" (hidden)") : name;
+        const Deed now = account.Now(line);
+        QString text = hidden ? tr("%1, hidden from the players").arg(name) : name;
+        if (role == Qt::AccessibleTextRole)
+            text += tr(", phase %1: %2").arg(tracker.Phase()).arg(now == Deed::None ? tr("no action") : DeedWord(now));
+        return text;
     }
     case kSpeedColumn:
     case kDexterityColumn: {
@@ -225,7 +231,7 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
         const int line = lineAt(section);
         if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && line >= 0
             && line < session_.tracker().LineCount())
-            return cellText(line, kNameColumn, role);
+            return cellText(line, kNameColumn, role == Qt::DisplayRole ? Qt::DisplayRole : Qt::ToolTipRole);
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     if (role == Qt::FontRole && section == phaseColumn()) {

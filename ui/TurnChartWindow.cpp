@@ -398,7 +398,8 @@ void TurnChartWindow::addCopies()
     if (RunModal(count) != QDialog::Accepted)
         return;
     const int added = session_.addCopies(line, count.intValue());
-    announcer_->say(tr("%1 copies of %2 added.").arg(added).arg(name));
+    announcer_->say(
+        added == 1 ? tr("1 copy of %1 added.").arg(name) : tr("%1 copies of %2 added.").arg(added).arg(name));
 }
 
 void TurnChartWindow::showTurn()
