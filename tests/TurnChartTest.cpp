@@ -579,11 +579,19 @@ private slots:
         }
         QCoreApplication::processEvents();
         QCOMPARE(view.windowTitle(), QString("Players' View"));
-        // Read as a screen reader reads it: every visible label, in order.
+        // Every visible label, in order; a screen reader reads each mark
+        // as its word.
         QStringList seen;
-        for (QLabel* label : view.findChildren<QLabel*>())
-            if (label->isVisible())
-                seen << label->accessibleName();
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (!label->isVisible())
+                continue;
+            const QString text = label->text().trimmed();
+            seen << text;
+            const QString spoken = text.startsWith(u'\u25B6') ? text.mid(2) + ", next"
+                : text.startsWith(u'\u2713')                  ? text.mid(2) + (text.endsWith(" done") ? "" : ", done")
+                                                              : text;
+            QCOMPARE(label->accessibleName(), spoken);
+        }
         QCOMPARE(seen, read);
         // Never Speed, Dexterity, notes, nor a hidden name.
         for (const QString& text : seen) {

@@ -10,6 +10,8 @@
 #include "session/Session.h"
 #include "ui/Zoom.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -46,10 +48,28 @@ QLabel* MakeLabel(QWidget* parent, const QString& name)
 
 } // namespace
 
+namespace {
+
+// A window of its own to assistive technology, which reads its lines in
+// order; not the filler a plain widget is.
+QAccessibleInterface* ViewAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PlayersView::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 PlayersView::PlayersView(const Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , session_(session)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(ViewAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("playersView"));
     setWindowTitle(QStringLiteral("Players' View"));
     // The program ends with its main window, view or no view.
@@ -202,18 +222,22 @@ void PlayersView::refresh()
         QString text;
         bool bold = false;
         bool struck = false;
+        QString spoken; // what a screen reader reads; the text when empty
     };
     std::vector<Row> rows;
     if (board.before > 0)
-        rows.push_back({QStringLiteral("\u2713 ") + tr("%1 done").arg(board.before)});
+        rows.push_back({QStringLiteral("\u2713 ") + tr("%1 done").arg(board.before), false, false,
+            tr("%1 done").arg(board.before)});
     for (const auto& actor : board.actors) {
-        // Set apart by a mark and by how they are drawn, not by colour.
+        // Set apart by a mark and by how they are drawn, not by colour; read
+        // with a word for the mark.
+        const QString name = ToQString(actor.name);
         if (actor.next)
-            rows.push_back({QStringLiteral("\u25B6 ") + ToQString(actor.name), true});
+            rows.push_back({QStringLiteral("\u25B6 ") + name, true, false, tr("%1, next").arg(name)});
         else if (actor.done)
-            rows.push_back({QStringLiteral("\u2713 ") + ToQString(actor.name), false, true});
+            rows.push_back({QStringLiteral("\u2713 ") + name, false, true, tr("%1, done").arg(name)});
         else
-            rows.push_back({QStringLiteral("   ") + ToQString(actor.name)});
+            rows.push_back({QStringLiteral("   ") + name});
     }
     if (board.after > 0)
         rows.push_back({tr("and %1 more").arg(board.after)});
@@ -228,7 +252,7 @@ void PlayersView::refresh()
         if (label->font() != font)
             label->setFont(font);
         label->setText(row.text);
-        label->setAccessibleName(row.text.trimmed());
+        label->setAccessibleName(row.spoken.isEmpty() ? row.text.trimmed() : row.spoken);
         label->setVisible(!row.text.isEmpty());
     }
     QString holders = Joined(board.holders);
