@@ -4,12 +4,15 @@
 
 #include "ui/TurnChartWindow.h"
 
+#include "core/Combat.h"
 #include "core/Failure.h"
 #include "core/RosterLine.h"
 #include "files/Settings.h"
 #include "files/Text.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
+#include "ui/BoardHeaderProxy.h"
+#include "ui/Deeds.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
 #include "ui/PlainTextDelegate.h"
@@ -25,18 +28,76 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 namespace orvanel {
 
+namespace {
+
+// What a note's column shows at the least, in characters.
+constexpr int kNoteCharacters = 30;
+
+double Luminance(const QColor& colour)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// The grid between the cells: the base moved towards the text until the
+// lines stand out 3:1, in a light look as in a dark one.
+QColor GridColour(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const double baseLight = Luminance(base) + 0.05;
+    QColor grid = text;
+    for (double towards = 0.35; towards < 1.0; towards += 0.05) {
+        const QColor mixed = QColor::fromRgbF(static_cast<float>(base.redF() + (text.redF() - base.redF()) * towards),
+            static_cast<float>(base.greenF() + (text.greenF() - base.greenF()) * towards),
+            static_cast<float>(base.blueF() + (text.blueF() - base.blueF()) * towards));
+        const double light = Luminance(mixed) + 0.05;
+        if (std::max(light, baseLight) / std::min(light, baseLight) >= 3.2) {
+            grid = mixed;
+            break;
+        }
+    }
+    return grid;
+}
+
+// The board's cells: the current row marked across the board whether or
+// not the board has the focus (the game master often works from the main
+// window), and the grid in a colour that reads in any look.
+class BoardDelegate : public PlainTextDelegate {
+public:
+    using PlainTextDelegate::PlainTextDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        cell.state |= QStyle::State_Active;
+        PlainTextDelegate::paint(painter, cell, index);
+        painter->save();
+        painter->setPen(GridColour(option.palette));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
 TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     : QMainWindow(parent, Qt::Window)
     , session_(session)
     , model_(new TurnChartModel(session, this))
+    , rows_(new BoardHeaderProxy(model_, this))
     , table_(new QTableView(this))
 {
     setObjectName(QStringLiteral("turnChart"));
@@ -46,24 +107,30 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     table_->setObjectName(QStringLiteral("chart"));
     table_->setAccessibleName(QStringLiteral("Turn Chart"));
-    table_->setModel(model_);
-    table_->setItemDelegate(new PlainTextDelegate(table_));
+    table_->setModel(rows_);
+    table_->setItemDelegate(new BoardDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
     table_->setWordWrap(false);
+    table_->setShowGrid(false);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setTextElideMode(Qt::ElideRight);
+    // The names head the rows, so they stay while the phases scroll; the
+    // Name column itself is not shown twice.
+    table_->setColumnHidden(TurnChartModel::kNameColumn, true);
+    QHeaderView* rows = table_->verticalHeader();
+    rows->setObjectName(QStringLiteral("boardNames"));
+    rows->setSectionsClickable(false);
+    rows->setHighlightSections(true);
+    rows->setTextElideMode(Qt::ElideRight);
     // Fixed sizes: nothing is measured row by row on a full roster.
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(kRowHeight + 4);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight + 4);
     QHeaderView* columns = table_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
-    columns->setDefaultSectionSize(76);
-    columns->resizeSection(TurnChartModel::kNameColumn, 160);
-    columns->resizeSection(TurnChartModel::kSpeedColumn, 56);
-    columns->resizeSection(TurnChartModel::kDexterityColumn, 72);
-    columns->resizeSection(TurnChartModel::kNotesColumn, 200);
     columns->setStretchLastSection(true);
+    fitColumns(WindowFont());
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -74,7 +141,6 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     layout->addWidget(turnLabel_);
     layout->addWidget(table_);
     setCentralWidget(central);
-    resize(160 + 56 + 72 + 12 * 76 + 200 + 30, 460);
     // The board's text grows and shrinks, its rows with it.
     const QFont usual = font();
     AddZoom(this, QStringLiteral("boardZoom"), [this, usual](double factor) {
@@ -82,7 +148,11 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
         table_->setFont(zoomed);
         table_->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround((kRowHeight + 4) * factor)));
+        fitColumns(zoomed);
     });
+    // Name, Speed, Dexterity, the twelve phases and Notes side by side.
+    const QMargins around = layout->contentsMargins();
+    resize(rows->width() + columns->length() + 2 * table_->frameWidth() + around.left() + around.right(), 460);
     announcer_ = new Announcer(this);
 
     // The commands on the current row, in the Combat menu and the row's
@@ -149,7 +219,22 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::combatChanged, this, outOrIn);
     connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showTurn);
     connect(&session_, &Session::combatChanged, this, &TurnChartWindow::showTurn);
+    connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showPhase);
     showTurn();
+    // The current row is the row marked, however it became current (the
+    // first arrow key, a click, a command that follows its character).
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid() && !table_->selectionModel()->isRowSelected(current.row()))
+            table_->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
+
+    // The views of the board: the players' window, and the board's own size.
+    viewMenu_ = menuBar()->addMenu(tr("&View"));
+    viewMenu_->setObjectName(QStringLiteral("viewMenu"));
+    for (const char* zoom : {"zoomInAction", "zoomOutAction", "zoomResetAction"})
+        for (QAction* action : actions())
+            if (action->objectName() == QLatin1String(zoom))
+                viewMenu_->addAction(action);
 
     auto* closeAction = new QAction(tr("Close"), this);
     closeAction->setObjectName(QStringLiteral("closeChartAction"));
@@ -172,10 +257,58 @@ QAction* TurnChartWindow::addRowCommand(const QString& text, const QString& name
 void TurnChartWindow::addCommands(const QList<QAction*>& commands)
 {
     addActions(commands);
-    for (QAction* command : commands)
+    for (QAction* command : commands) {
         if (command->objectName() == QLatin1String("undoAction")
             || command->objectName() == QLatin1String("redoAction"))
             combatMenu_->addAction(command);
+        if (command->objectName() == QLatin1String("playersViewAction")) {
+            viewMenu_->insertAction(viewMenu_->actions().value(0), command);
+            viewMenu_->insertSeparator(viewMenu_->actions().value(1));
+        }
+    }
+}
+
+void TurnChartWindow::fitColumns(const QFont& font)
+{
+    // Each column as wide as what it holds, with the cell's margins: a
+    // phase its longest deed, Notes a note of some length (longer ones end
+    // in "…", whole in the tooltip).
+    constexpr int kMargins = 14;
+    const QFontMetrics metrics(font);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    int phase = boldMetrics.horizontalAdvance(QStringLiteral("12"));
+    for (const Deed deed : {Deed::Acts, Deed::Acted, Deed::Holds, Deed::Aborted, Deed::Recovers, Deed::Out})
+        phase = std::max(phase, metrics.horizontalAdvance(DeedGlyph(deed) + u' ' + DeedWord(deed)));
+    QHeaderView* columns = table_->horizontalHeader();
+    for (int column = TurnChartModel::kFirstPhaseColumn; column < TurnChartModel::kNotesColumn; ++column)
+        columns->resizeSection(column, phase + kMargins);
+    for (const int column : {TurnChartModel::kSpeedColumn, TurnChartModel::kDexterityColumn})
+        columns->resizeSection(column,
+            metrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+                + kMargins);
+    const int notes = metrics.horizontalAdvance(QString(kNoteCharacters, u'x')) + kMargins;
+    columns->setMinimumSectionSize(std::min(columns->minimumSectionSize(), phase));
+    columns->resizeSection(TurnChartModel::kNotesColumn, notes);
+    // The names: a dozen letters, in bold for the one due next.
+    table_->verticalHeader()->setFixedWidth(
+        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ") + QString(12, u'x')) + kMargins);
+}
+
+void TurnChartWindow::showPhase()
+{
+    // The current phase's column in view, the rows where they are.
+    const int column = TurnChartModel::kFirstPhaseColumn + session_.tracker().Phase() - 1;
+    const QHeaderView* columns = table_->horizontalHeader();
+    QScrollBar* bar = table_->horizontalScrollBar();
+    const int left = columns->sectionPosition(column);
+    const int right = left + columns->sectionSize(column);
+    const int width = table_->viewport()->width();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + width)
+        bar->setValue(std::min(left, right - width));
 }
 
 int TurnChartWindow::currentLine() const
@@ -203,8 +336,9 @@ void TurnChartWindow::follow(int line)
     // A hold moves the character to the top, an Out to the bottom: the
     // current row goes with it.
     const int row = model_->rowOf(line);
+    const int column = std::max(TurnChartModel::kSpeedColumn, table_->currentIndex().column());
     if (row >= 0 && row != table_->currentIndex().row())
-        table_->setCurrentIndex(model_->index(row, std::max(0, table_->currentIndex().column())));
+        table_->setCurrentIndex(rows_->index(row, column));
 }
 
 void TurnChartWindow::toggleOut()
@@ -261,7 +395,15 @@ void TurnChartWindow::addCopies()
     count.setLabelText(tr("Copies of %1:").arg(name));
     if (RunModal(count) != QDialog::Accepted)
         return;
+    // The roster is sorted: the copies may come before the original, whose
+    // row stays current.
+    const std::string original = session_.tracker().LineAt(line);
     const int added = session_.addCopies(line, count.intValue());
+    for (int at = 0; at < session_.tracker().LineCount(); ++at)
+        if (session_.tracker().LineAt(at) == original) {
+            follow(at);
+            break;
+        }
     announcer_->say(tr("%1 copies of %2 added.").arg(added).arg(name));
 }
 
@@ -301,19 +443,19 @@ void TurnChartWindow::place()
     const QRect room = screen ? screen->availableGeometry() : QRect();
     constexpr int kGap = 8;
     constexpr int kFrame = 16; // the title bar's borders, before it has any
-    constexpr int kNarrowest = 320;
     QPoint at(beside.right() + kGap, beside.top());
     if (!room.isEmpty()) {
-        // The side with room for it, else the roomier side, narrowed to fit:
-        // it scrolls rather than cover the main window.
+        // The side with room for it; where neither side has, the whole turn
+        // matters more at the table than the main window behind it: the
+        // board stands over it, on the roomier side, narrowed only to the
+        // screen, and scrolls only there.
         const int right = room.right() - at.x() - kFrame;
         const int left = beside.left() - kGap - room.left() - kFrame;
         if (width() > right && width() <= left) {
             at.setX(beside.left() - kGap - width() - kFrame);
-        } else if (width() > right && std::max(left, right) >= kNarrowest) {
-            resize(std::max(left, right), height());
-            if (left > right)
-                at.setX(beside.left() - kGap - width() - kFrame);
+        } else if (width() > right) {
+            resize(std::min(width(), room.width() - kFrame), height());
+            at.setX(left > right ? room.left() : room.right() - width() - kFrame);
         }
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
@@ -335,6 +477,8 @@ void TurnChartWindow::showEvent(QShowEvent* event)
     // A hidden chart does no work; it catches up when it is shown.
     model_->setFollowing(true);
     QMainWindow::showEvent(event);
+    // Once laid out, at its width.
+    QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
 }
 
 } // namespace orvanel

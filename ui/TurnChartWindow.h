@@ -9,6 +9,7 @@
 #include <functional>
 
 class QAction;
+class QFont;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -16,6 +17,7 @@ class QTableView;
 namespace orvanel {
 
 class Announcer;
+class BoardHeaderProxy;
 class Session;
 class TurnChartModel;
 
@@ -50,13 +52,19 @@ private:
     void addNote();
     void addCopies();
     void showTurn();
+    // Scrolls the current phase's column into view.
+    void showPhase();
+    // Sizes the columns to their contents in this font.
+    void fitColumns(const QFont& font);
     void place();
 
     Session& session_;
     TurnChartModel* model_;
+    BoardHeaderProxy* rows_;
     QTableView* table_;
     QLabel* turnLabel_;
     QMenu* combatMenu_;
+    QMenu* viewMenu_;
     QAction* outAction_;
     QAction* hideAction_;
     Announcer* announcer_;
