@@ -223,10 +223,21 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     showTurn();
     // The current row is the row marked, however it became current (the
     // first arrow key, a click, a command that follows its character).
-    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (current.isValid() && !table_->selectionModel()->isRowSelected(current.row()))
-            table_->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    });
+    // A row made current afresh is current in the current phase, which
+    // stays in view (the first arrow key, a click on a name).
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current, const QModelIndex& previous) {
+            if (!current.isValid())
+                return;
+            if (!previous.isValid() && current.column() != phaseColumn()) {
+                table_->selectionModel()->setCurrentIndex(
+                    rows_->index(current.row(), phaseColumn()), QItemSelectionModel::NoUpdate);
+                return;
+            }
+            if (!table_->selectionModel()->isRowSelected(current.row()))
+                table_->selectionModel()->select(
+                    current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        });
 
     // The views of the board: the players' window, and the board's own size.
     viewMenu_ = menuBar()->addMenu(tr("&View"));
@@ -273,7 +284,8 @@ void TurnChartWindow::fitColumns(const QFont& font)
     // Each column as wide as what it holds, with the cell's margins: a
     // phase its longest deed, Notes a note of some length (longer ones end
     // in "…", whole in the tooltip).
-    constexpr int kMargins = 14;
+    constexpr int kMargins = 10; // the text's margins, and a grid line
+    constexpr int kHeaderMargins = 14; // a header's frame and margins
     const QFontMetrics metrics(font);
     QFont bold = font;
     bold.setBold(true);
@@ -286,20 +298,29 @@ void TurnChartWindow::fitColumns(const QFont& font)
         columns->resizeSection(column, phase + kMargins);
     for (const int column : {TurnChartModel::kSpeedColumn, TurnChartModel::kDexterityColumn})
         columns->resizeSection(column,
-            metrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
-                + kMargins);
+            boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+                + kHeaderMargins);
     const int notes = metrics.horizontalAdvance(QString(kNoteCharacters, u'x')) + kMargins;
     columns->setMinimumSectionSize(std::min(columns->minimumSectionSize(), phase));
     columns->resizeSection(TurnChartModel::kNotesColumn, notes);
-    // The names: a dozen letters, in bold for the one due next.
+    // The names: ten letters, in bold with an arrow for the one due next.
     table_->verticalHeader()->setFixedWidth(
-        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ") + QString(12, u'x')) + kMargins);
+        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ") + QString(10, u'x')) + kHeaderMargins);
+}
+
+int TurnChartWindow::phaseColumn() const
+{
+    return TurnChartModel::kFirstPhaseColumn + std::clamp(session_.tracker().Phase(), 1, 12) - 1;
 }
 
 void TurnChartWindow::showPhase()
 {
-    // The current phase's column in view, the rows where they are.
-    const int column = TurnChartModel::kFirstPhaseColumn + session_.tracker().Phase() - 1;
+    // The current phase's column in view, the rows where they are; the
+    // current row's cell moves with the phase.
+    const int column = phaseColumn();
+    const QModelIndex current = table_->currentIndex();
+    if (current.isValid() && current.column() != column)
+        table_->selectionModel()->setCurrentIndex(rows_->index(current.row(), column), QItemSelectionModel::NoUpdate);
     const QHeaderView* columns = table_->horizontalHeader();
     QScrollBar* bar = table_->horizontalScrollBar();
     const int left = columns->sectionPosition(column);
@@ -336,9 +357,8 @@ void TurnChartWindow::follow(int line)
     // A hold moves the character to the top, an Out to the bottom: the
     // current row goes with it.
     const int row = model_->rowOf(line);
-    const int column = std::max(TurnChartModel::kSpeedColumn, table_->currentIndex().column());
     if (row >= 0 && row != table_->currentIndex().row())
-        table_->setCurrentIndex(rows_->index(row, column));
+        table_->setCurrentIndex(rows_->index(row, phaseColumn()));
 }
 
 void TurnChartWindow::toggleOut()

@@ -52,6 +52,8 @@ private:
     void addNote();
     void addCopies();
     void showTurn();
+    // The current phase's column.
+    int phaseColumn() const;
     // Scrolls the current phase's column into view.
     void showPhase();
     // Sizes the columns to their contents in this font.
