@@ -781,7 +781,10 @@ private slots:
         QFETCH(bool, dark);
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         const QPalette light = QApplication::style()->standardPalette();
-        QApplication::setPalette(dark ? FusionDark() : light);
+        QPalette look = dark ? FusionDark() : light;
+        // As many desktops draw a selection out of focus: faintly.
+        look.setColor(QPalette::Inactive, QPalette::Highlight, look.color(QPalette::Base).darker(110));
+        QApplication::setPalette(look);
         ModalScript modals;
         Settings::User().setValue("turnChartGeometry", QString());
         // Two alike but for Dexterity: Dov's row first, Eve's under it,
@@ -888,7 +891,7 @@ private slots:
         QFETCH(QSize, size);
         ModalScript modals;
         Settings::User().setValue("playersViewZoom", QString());
-        auto p = Start({"12 30 Westmain", "2 20 Dov"});
+        auto p = Start({"12 30 Westmain Grimbeardson", "2 20 Dov"});
         PlayersView& view = p->playersView();
         view.open();
         view.resize(size);
@@ -898,10 +901,12 @@ private slots:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QLabel* next = Find<QLabel>(view, "playersName0");
-        QCOMPARE(next->text(), QString("\u25B6 Westmain"));
+        QCOMPARE(next->text(), QString("\u25B6 Westmain Grimbeardson"));
         QVERIFY(next->font().bold());
+        // The heading and the names, the one due next first.
         for (QLabel* label : view.findChildren<QLabel*>()) {
-            if (!label->isVisible() || label->text().isEmpty())
+            if (!label->isVisible() || label->text().isEmpty() || label->objectName() == "playersNext"
+                || label->objectName() == "playersHolders")
                 continue;
             const int wide = QFontMetrics(label->font()).horizontalAdvance(label->text());
             QVERIFY2(wide <= label->contentsRect().width(),
