@@ -119,6 +119,8 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     // The names head the rows, so they stay while the phases scroll; the
     // Name column itself is not shown twice.
     table_->setColumnHidden(TurnChartModel::kNameColumn, true);
+    // One row is chosen at a time: the corner has nothing to select.
+    table_->setCornerButtonEnabled(false);
     QHeaderView* rows = table_->verticalHeader();
     rows->setObjectName(QStringLiteral("boardNames"));
     rows->setSectionsClickable(false);
