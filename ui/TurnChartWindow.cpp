@@ -7,6 +7,7 @@
 #include "core/Combat.h"
 #include "core/Failure.h"
 #include "core/RosterLine.h"
+#include "core/SpeedChart.h"
 #include "files/Settings.h"
 #include "files/Text.h"
 #include "session/Session.h"
@@ -83,12 +84,25 @@ public:
         QStyleOptionViewItem cell = option;
         cell.state |= QStyle::State_Active;
         PlainTextDelegate::paint(painter, cell, index);
+        // Worked out once a look: a phase step repaints every cell.
+        const QColor base = option.palette.color(QPalette::Base);
+        const QColor text = option.palette.color(QPalette::Text);
+        if (base != base_ || text != text_) {
+            base_ = base;
+            text_ = text;
+            grid_ = GridColour(option.palette);
+        }
         painter->save();
-        painter->setPen(GridColour(option.palette));
+        painter->setPen(grid_);
         painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
         painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
     }
+
+private:
+    mutable QColor base_;
+    mutable QColor text_;
+    mutable QColor grid_;
 };
 
 } // namespace
@@ -224,9 +238,9 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showPhase);
     showTurn();
     // The current row is the row marked, however it became current (the
-    // first arrow key, a click, a command that follows its character).
-    // A row made current afresh is current in the current phase, which
-    // stays in view (the first arrow key, a click on a name).
+    // first arrow key, a click, a command that follows its character); a
+    // row made current afresh is current in the current phase, which stays
+    // in view.
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
         [this](const QModelIndex& current, const QModelIndex& previous) {
             if (!current.isValid())
@@ -303,7 +317,6 @@ void TurnChartWindow::fitColumns(const QFont& font)
             boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
                 + kHeaderMargins);
     const int notes = metrics.horizontalAdvance(QString(kNoteCharacters, u'x')) + kMargins;
-    columns->setMinimumSectionSize(std::min(columns->minimumSectionSize(), phase));
     columns->resizeSection(TurnChartModel::kNotesColumn, notes);
     // The names: ten letters, in bold with an arrow for the one due next.
     table_->verticalHeader()->setFixedWidth(
@@ -312,7 +325,7 @@ void TurnChartWindow::fitColumns(const QFont& font)
 
 int TurnChartWindow::phaseColumn() const
 {
-    return TurnChartModel::kFirstPhaseColumn + std::clamp(session_.tracker().Phase(), 1, 12) - 1;
+    return TurnChartModel::kFirstPhaseColumn + std::clamp(session_.tracker().Phase(), 1, kPhases) - 1;
 }
 
 void TurnChartWindow::showPhase()
