@@ -169,6 +169,13 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::makeCommands()
 {
+    // Ctrl+N steps the phase here as on the board; the board has its own,
+    // so this one is not among the commands it shares.
+    auto* next = new QAction(tr("Next Phase"), this);
+    next->setObjectName(QStringLiteral("nextPhaseAction"));
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(next, &QAction::triggered, nextPhaseButton_, &QPushButton::click);
+    addAction(next);
     commands_ = MakeCommandActions(this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
     for (QAction* command : commands_) {
         if (command->objectName() == QLatin1String("turnChartAction")) {

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -282,7 +283,24 @@ void PlayersView::scaleType()
     const double room = height() - margins.top() - margins.bottom();
     // A line of type takes about a quarter more than its pixel size.
     const double fits = room / (1.3 * lines);
-    const int names = std::max(14, static_cast<int>(std::min(height() * zoom_ / 15.0, fits)));
+    int names = std::max(14, static_cast<int>(std::min(height() * zoom_ / 15.0, fits)));
+    // Nor wider than the window: each line measured in its own face, as a
+    // bold name is wider than the same name plain.
+    const int across = width() - margins.left() - margins.right();
+    const auto fitsAcross = [&](int pixels) {
+        const auto within = [&](const QLabel* label, int size) {
+            if (!label->isVisibleTo(this) || label->text().isEmpty())
+                return true;
+            QFont font = label->font();
+            font.setPixelSize(std::max(1, size));
+            return QFontMetrics(font).horizontalAdvance(label->text()) <= across;
+        };
+        return within(heading_, pixels * 6 / 5)
+            && std::all_of(
+                nameLabels_.cbegin(), nameLabels_.cend(), [&](const QLabel* l) { return within(l, pixels); });
+    };
+    while (names > 14 && !fitsAcross(names))
+        names = std::max(14, names * 9 / 10);
     const auto sized = [](QLabel* label, int pixels) {
         if (label->font().pixelSize() == pixels)
             return;

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QAction;
+class QFont;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -17,6 +18,7 @@ class QTableView;
 namespace orvanel {
 
 class Announcer;
+class BoardHeaderProxy;
 class Session;
 class TurnChartModel;
 
@@ -59,10 +61,17 @@ private:
     QString refusal(int line) const;
     void addCopies();
     void showTurn();
+    // The current phase's column.
+    int phaseColumn() const;
+    // Scrolls the current phase's column into view.
+    void showPhase();
+    // Sizes the columns to their contents in this font.
+    void fitColumns(const QFont& font);
     void place();
 
     Session& session_;
     TurnChartModel* model_;
+    BoardHeaderProxy* rows_;
     QTableView* table_;
     QLabel* turnLabel_;
     QLabel* statusLine_;
@@ -72,6 +81,7 @@ private:
     QAction* abortAction_;
     QAction* stunAction_;
     QMenu* combatMenu_;
+    QMenu* viewMenu_;
     QAction* outAction_;
     QAction* hideAction_;
     Announcer* announcer_;
