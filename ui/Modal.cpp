@@ -64,6 +64,8 @@ void ShowError(QWidget* parent, const QString& message)
     box.setFont(WindowFont());
     box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("check")));
     box.setAccessibleName(QStringLiteral("Orvanel error"));
+    // What a screen reader reads of an alert.
+    box.setAccessibleDescription(box.text());
     RunModal(box);
 }
 
