@@ -18,13 +18,15 @@ from atspi_support import Program, expect, find, top_levels, until
 
 program, folder = sys.argv[1], sys.argv[2]
 
-# A roster line whose number does not read, and the message it gives.
+# A roster line whose number does not read, and the message its load gives.
 cases = [
     ("no digit", b"x 14 Bea\r\n", "'' is not a valid integer value."),
+    ("nul", b"12 1\x00 Bea\r\n", "'1\u2400' is not a valid integer value."),
+    ("nul first", b"12 \x007 Bea\r\n", "'\u24007' is not a valid integer value."),
 ]
 
 for case, line, message in cases:
-    roster = os.path.join(folder, case + ".orv")
+    roster = os.path.join(folder, case.replace(" ", "_") + ".orv")
     with open(roster, "wb") as f:
         f.write(line)
     with Program(program, roster):

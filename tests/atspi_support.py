@@ -151,6 +151,8 @@ class Program:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
+        # Gone from the bus too, before the next program is looked for there.
+        until("the program gone from the bus", lambda: None if app() else True)
 
 
 def state_folder():

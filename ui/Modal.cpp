@@ -37,6 +37,13 @@ protected:
     }
 };
 
+// A NUL shows as its visible mark: the bus would end the text there, and a
+// screen reader would read a message cut short where the box shows it whole.
+QString ShownText(QString text)
+{
+    return text.replace(QChar(0), QChar(0x2400));
+}
+
 ModalRunner& Runner()
 {
     static ModalRunner runner;
@@ -58,7 +65,7 @@ ModalRunner SetModalRunner(ModalRunner runner)
 
 void ShowError(QWidget* parent, const QString& message)
 {
-    ErrorBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), message + u'.', QMessageBox::Ok,
+    ErrorBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), ShownText(message + u'.'), QMessageBox::Ok,
         parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setFont(WindowFont());
