@@ -8,6 +8,8 @@ finds them on the bus, the events it hears, the keys it presses.
 Run inside tests/with-atspi.sh.
 """
 
+import ctypes
+import ctypes.util
 import os
 import signal
 import subprocess
@@ -107,7 +109,7 @@ def press(button):
     action.doAction(names.index("Press"))
 
 
-KEYCODES = {"Down": 116, "Return": 36, "Tab": 23, "Control": 37, "o": 32, "s": 39, "Escape": 9}
+KEYCODES = {"Down": 116, "Return": 36, "Tab": 23, "Control": 37, "o": 32, "s": 39, "q": 24, "Escape": 9}
 
 
 def key(name, ctrl=False):
@@ -132,7 +134,7 @@ class Program:
     """The program, started with these arguments; ended when done."""
 
     def __init__(self, program, *arguments, cwd=None):
-        self.process = subprocess.Popen([program, *arguments], cwd=cwd)
+        self.process = subprocess.Popen([os.path.abspath(program), *arguments], cwd=cwd)
 
     def kill(self):
         """As a crash ends it: nothing of it runs after."""
@@ -157,3 +159,77 @@ class Program:
 
 def state_folder():
     return os.environ["XDG_STATE_HOME"]
+
+
+def mapped_windows(pid):
+    """The X windows of this process that are on the screen, as (width,
+    height) pairs. Popups (a completion list, a menu) are on no bus: the
+    display shows them all."""
+    x = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XDefaultRootWindow.restype = ctypes.c_ulong
+    x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                             ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.POINTER(ctypes.c_ulong)),
+                             ctypes.POINTER(ctypes.c_uint)]
+    x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
+    x.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long, ctypes.c_long,
+                                     ctypes.c_int, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p)]
+    x.XFree.argtypes = [ctypes.c_void_p]
+    x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    class Attributes(ctypes.Structure):  # XWindowAttributes
+        _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                    ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                    ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                    ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                    ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                    ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong),
+                    ("map_installed", ctypes.c_int), ("map_state", ctypes.c_int),
+                    ("all_event_masks", ctypes.c_long), ("your_event_mask", ctypes.c_long),
+                    ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                    ("screen", ctypes.c_void_p)]
+
+    display = x.XOpenDisplay(None)
+    found = []
+    try:
+        pid_atom = x.XInternAtom(display, b"_NET_WM_PID", 0)
+
+        def pid_of(window):
+            kind, fmt, count, left = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_ulong(), ctypes.c_ulong()
+            data = ctypes.c_void_p()
+            if x.XGetWindowProperty(display, window, pid_atom, 0, 1, 0, 6, ctypes.byref(kind), ctypes.byref(fmt),
+                                    ctypes.byref(count), ctypes.byref(left), ctypes.byref(data)) != 0 \
+                    or not data.value:
+                return None
+            value = ctypes.cast(data, ctypes.POINTER(ctypes.c_ulong))[0] if count.value else None
+            x.XFree(data)
+            return value
+
+        def walk(window, depth):
+            root, parent = ctypes.c_ulong(), ctypes.c_ulong()
+            children, n = ctypes.POINTER(ctypes.c_ulong)(), ctypes.c_uint()
+            if not x.XQueryTree(display, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                                ctypes.byref(n)):
+                return
+            ids = [children[i] for i in range(n.value)]
+            if children:
+                x.XFree(children)
+            for child in ids:
+                attributes = Attributes()
+                x.XGetWindowAttributes(display, child, ctypes.byref(attributes))
+                if attributes.map_state != 2:  # IsViewable
+                    continue
+                if pid_of(child) == pid:
+                    found.append((attributes.width, attributes.height))
+                elif depth < 2:  # inside the window manager's frames
+                    walk(child, depth + 1)
+
+        walk(x.XDefaultRootWindow(display), 0)
+    finally:
+        x.XCloseDisplay(display)
+    return found

@@ -7,10 +7,13 @@
 #include "session/Session.h"
 #include "ui/Look.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <exception>
 
@@ -44,6 +47,43 @@ QString ShownText(QString text)
     return text.replace(QChar(0), QChar(0x2400));
 }
 
+// Closes the popups of a dialog (the completion list of a file name box) as
+// the dialog goes. One left open would keep the keys, and the window the
+// focus comes back to would never learn that it has it.
+class PopupCloser : public QObject {
+public:
+    explicit PopupCloser(QDialog& dialog)
+        : dialog_(&dialog)
+    {
+        dialog.installEventFilter(this);
+    }
+    ~PopupCloser() override
+    {
+        if (dialog_)
+            dialog_->removeEventFilter(this);
+        closePopups();
+    }
+    PopupCloser(const PopupCloser&) = delete;
+    PopupCloser& operator=(const PopupCloser&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == dialog_ && event->type() == QEvent::Hide)
+            closePopups();
+        return false;
+    }
+
+private:
+    static void closePopups()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    QPointer<QDialog> dialog_;
+};
+
 ModalRunner& Runner()
 {
     static ModalRunner runner;
@@ -53,6 +93,19 @@ ModalRunner& Runner()
 
 int RunModal(QDialog& dialog)
 {
+    // The focus goes back where it was, so that the keys reach the window
+    // again and a screen reader says where the user is: once the dialog has
+    // gone, the window manager may hand the focus to no window at all.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    PopupCloser closer(dialog);
+    const auto restoreFocus = qScopeGuard([&] {
+        // Not past a dialog that is still open under this one.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (!focus || !focus->isVisible() || (modal && modal != focus->window()))
+            return;
+        focus->activateWindow();
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    });
     if (Runner())
         return Runner()(dialog);
     return dialog.exec();
