@@ -25,7 +25,11 @@ heard = []  # (event type, role, name, description, the object) of every event
 def on_event(event):
     try:
         source = event.source
-        heard.append((event.type, source.getRoleName(), source.name, source.description, source))
+        kind = event.type
+        # A state lost is heard as such: "object:state-changed:focused:lost".
+        if kind.startswith("object:state-changed:") and not event.detail1:
+            kind += ":lost"
+        heard.append((kind, source.getRoleName(), source.name, source.description, source))
     except Exception:  # the source may be gone already
         pass
 

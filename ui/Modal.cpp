@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QWindow>
 #include <exception>
 
 namespace orvanel {
@@ -84,6 +85,57 @@ private:
     QPointer<QDialog> dialog_;
 };
 
+// Holds a message box's default button back from the focus until the box
+// is exposed: the box keeps the focus meanwhile. A focus given as the box is
+// shown would reach a screen reader before the alert itself.
+class AlertFocus : public QObject {
+public:
+    explicit AlertFocus(QMessageBox& box)
+        : QObject(&box)
+        , box_(&box)
+    {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::Show)
+            hold();
+        else if (watched == box_->windowHandle() && event->type() == QEvent::Expose
+            && box_->windowHandle()->isExposed())
+            release();
+        return false;
+    }
+
+private:
+    void hold()
+    {
+        button_ = box_->defaultButton();
+        QWindow* window = box_->windowHandle();
+        if (!button_ || !window || window->isExposed())
+            return;
+        // Not the button, nor (for want of a focus policy) the first one
+        // in the tab order.
+        policy_ = box_->focusPolicy();
+        box_->setFocusPolicy(Qt::StrongFocus);
+        box_->setFocus(Qt::OtherFocusReason);
+        window->installEventFilter(this);
+    }
+
+    void release()
+    {
+        box_->windowHandle()->removeEventFilter(this);
+        box_->setFocusPolicy(policy_);
+        if (button_)
+            button_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    QMessageBox* box_;
+    QPointer<QPushButton> button_;
+    Qt::FocusPolicy policy_ = Qt::NoFocus;
+};
+
 ModalRunner& Runner()
 {
     static ModalRunner runner;
@@ -116,16 +168,23 @@ ModalRunner SetModalRunner(ModalRunner runner)
     return std::exchange(Runner(), std::move(runner));
 }
 
+void MakeAlert(QMessageBox& box)
+{
+    box.setText(ShownText(box.text()));
+    box.setAccessibleDescription(box.text());
+    new AlertFocus(box);
+}
+
 void ShowError(QWidget* parent, const QString& message)
 {
-    ErrorBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), ShownText(message + u'.'), QMessageBox::Ok,
+    ErrorBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), message + u'.', QMessageBox::Ok,
         parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setFont(WindowFont());
     box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("check")));
     box.setAccessibleName(QStringLiteral("Orvanel error"));
-    // What a screen reader reads of an alert.
-    box.setAccessibleDescription(box.text());
+    box.setDefaultButton(QMessageBox::Ok);
+    MakeAlert(box);
     RunModal(box);
 }
 
