@@ -43,6 +43,14 @@ with Program(program, roster):
         key("Tab")
     add = find(main, "push button", "Add")
     until("the focus on Add", lambda: add.getState().contains(pyatspi.STATE_FOCUSED) or None)
+    expect("phase" not in add.description, "Add is read without the turn: " + repr(add.description))
+    expect(not any(kind == "object:property-change:accessible-description" and "phase" in description
+                   and role == "push button" and name != "Next Phase"
+                   for kind, role, name, description, _ in heard),
+           "no button but Next Phase took the turn as its description")
+    expect(order.description == "Turn 2, phase 1: Bea.", "the order list describes the turn: "
+           + repr(order.description))
+
     key("Return")
     add_dialog = window("Add Character")
     name_box = until("the Name box", lambda: find(add_dialog, "text"))
