@@ -240,13 +240,12 @@ void MainWindow::showTurn()
     SetAccessibleName(phaseLabel_, PhaseCaptionName(tracker));
     phaseLabel_->resize(phaseLabel_->sizeHint().width(), phaseLabel_->height());
 
-    // Whatever has the focus tells the new turn, so a screen reader says it
-    // without the user moving.
-    QList<QWidget*> controls(buttons_.begin(), buttons_.end());
-    controls << orderList_;
+    // The order list and Next Phase tell the new turn when they have the
+    // focus, so a screen reader says it without the user moving; the other
+    // buttons are read by their names alone, not the turn again at each Tab.
     const QString status = TurnStatus(tracker);
     ranOut_.clear();
-    Announce(controls, status);
+    Announce({orderList_, nextPhaseButton_}, status);
     // Spoken while this window has the user: at start the focus says it, and
     // a dialog says what it changed itself.
     if (isVisible() && !QApplication::activeModalWidget() && SpeaksNow(this, true))
@@ -360,8 +359,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         showDefaultFor(watched);
-        // What the control says as it takes the focus: the turn as it is.
-        static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_.tracker()));
+        // What the order list and Next Phase say as they take the focus:
+        // the turn as it is.
+        if (watched == orderList_ || watched == nextPhaseButton_)
+            static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_.tracker()));
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

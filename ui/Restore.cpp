@@ -33,6 +33,7 @@ QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QStr
     box.button(QMessageBox::Yes)->setText(take);
     box.button(QMessageBox::No)->setText(drop);
     box.setDefaultButton(QMessageBox::Yes);
+    MakeAlert(box);
     return static_cast<QMessageBox::StandardButton>(RunModal(box));
 }
 
@@ -90,6 +91,8 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
                 QMessageBox::Ok, parent);
             box.setObjectName(QStringLiteral("journalUnreadable"));
             box.setTextFormat(Qt::PlainText);
+            box.setDefaultButton(QMessageBox::Ok);
+            MakeAlert(box);
             RunModal(box);
             continue;
         }
