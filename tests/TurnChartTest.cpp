@@ -565,6 +565,11 @@ private slots:
         QTest::newRow("hidden, even as holder")
             << four << QStringList({"hold Dov", "hide Dov", "hide Bea"})
             << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: phase 2, Cy"});
+        // Bea holds in the very phase, Cy gives it up, Ash has a note: none
+        // of them is done, and the note is never shown.
+        QTest::newRow("a holder in its phase, an abort, a note")
+            << four << QStringList({"note Ash Entangled", "hold Bea", "abort Cy"})
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: phase 1, Bea"});
         QTest::newRow("no one acting") << QStringList{"2 20 Dov"} << QStringList{"next"}
                                        << QStringList({"Turn 2 \u00B7 Phase 1", "Nobody acts in this phase",
                                               "Next: phase 6, Dov"});
@@ -601,6 +606,10 @@ private slots:
                 QVERIFY(p->session.hold(line(words[1])));
             else if (words[0] == "hide")
                 QVERIFY(p->session.setHidden(line(words[1]), true));
+            else if (words[0] == "abort")
+                QVERIFY(p->session.abortAction(line(words[1])));
+            else if (words[0] == "note")
+                QVERIFY(p->session.addNote(line(words[1]), words[2].toStdString(), 0));
         }
         QCoreApplication::processEvents();
         QCOMPARE(view.windowTitle(), QString("Players' View"));
@@ -622,8 +631,8 @@ private slots:
         for (const QString& text : seen) {
             QVERIFY(!text.contains("14") && !text.contains("20"));
             for (const QString& step : steps)
-                if (step.startsWith("hide"))
-                    QVERIFY2(!text.contains(step.section(u' ', 1)), qPrintable(text));
+                if (step.startsWith("hide") || step.startsWith("note"))
+                    QVERIFY2(!text.contains(step.section(u' ', step.startsWith("note") ? 2 : 1)), qPrintable(text));
         }
     }
 
