@@ -862,6 +862,16 @@ private slots:
         QApplication::setActiveWindow(&board);
         QCOMPARE(said(), QString("Turn 2, phase 5: Bea; Ash holds."));
         QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Bea, phase 5: acts"));
+        // A row is read from its first cell: the character and its deed now.
+        QCOMPARE(Cell(chart, table->currentIndex().row(), TurnChartModel::kSpeedColumn, Qt::AccessibleTextRole),
+            QString("Bea, phase 5: acts; Speed 12"));
+        // Closed, the board hands the user back to the main window, not to
+        // whichever window stood behind it.
+        p->playersView().open();
+        QApplication::setActiveWindow(&board);
+        QTest::keyClick(table, Qt::Key_Escape);
+        QVERIFY(!board.isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&p->mainWindow));
     }
 
     void undoAndRedoSayWhatTheyDid()

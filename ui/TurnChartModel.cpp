@@ -167,7 +167,15 @@ QString TurnChartModel::cellText(int line, int column, int role) const
             = (speed ? r.speedReads : r.dexterityReads) ? QString::number(speed ? r.speed : r.dexterity) : unreadable();
         if (display)
             return value;
-        return speed ? tr("%1, Speed %2").arg(name, value) : tr("%1, Dexterity %2").arg(name, value);
+        if (!speed)
+            return tr("%1, Dexterity %2").arg(name, value);
+        // The first cell a row is read by: the character and its deed in
+        // the current phase come first.
+        const Deed now = account.Now(line);
+        return tr("%1, phase %2: %3; Speed %4")
+            .arg(name)
+            .arg(tracker.Phase())
+            .arg(now == Deed::None ? tr("no action") : DeedWord(now), value);
     }
     case kNotesColumn: {
         if (line >= tracker.Combat().Count())

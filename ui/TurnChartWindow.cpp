@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
@@ -648,6 +649,9 @@ void TurnChartWindow::hideEvent(QHideEvent* event)
     Settings::User().setValue(QStringLiteral("turnChartGeometry"),
         QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     QMainWindow::hideEvent(event);
+    // Closed (not minimised): the user goes back to the main window.
+    if (!event->spontaneous())
+        emit closed();
 }
 
 void TurnChartWindow::showEvent(QShowEvent* event)

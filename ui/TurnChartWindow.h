@@ -37,6 +37,10 @@ public:
     // here too; Undo and Redo join the Combat menu.
     void addCommands(const QList<QAction*>& commands);
 
+signals:
+    // Closed by the user, who goes back to the main window.
+    void closed();
+
 protected:
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
