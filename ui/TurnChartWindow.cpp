@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -649,9 +650,15 @@ void TurnChartWindow::hideEvent(QHideEvent* event)
     Settings::User().setValue(QStringLiteral("turnChartGeometry"),
         QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     QMainWindow::hideEvent(event);
-    // Closed (not minimised): the user goes back to the main window.
-    if (!event->spontaneous())
-        emit closed();
+}
+
+void TurnChartWindow::closeEvent(QCloseEvent* event)
+{
+    // The user goes back to the main window: asked for before the board
+    // goes, so that the desktop does not hand the focus on to whichever
+    // window stood behind it.
+    emit closed();
+    QMainWindow::closeEvent(event);
 }
 
 void TurnChartWindow::showEvent(QShowEvent* event)
