@@ -21,6 +21,16 @@
 
 namespace orvanel {
 
+namespace {
+
+// What of a character's state moves its row: holding, out.
+char Place(const Combatant& c)
+{
+    return static_cast<char>((c.holding ? 1 : 0) | (c.out ? 2 : 0));
+}
+
+} // namespace
+
 TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     : QAbstractTableModel(parent)
     , session_(session)
@@ -101,6 +111,10 @@ void TurnChartModel::reindex()
     for (std::size_t row = 0; row < rows_.size(); ++row)
         if (rows_[row] >= 0 && static_cast<std::size_t>(rows_[row]) < rowOfLine_.size())
             rowOfLine_[static_cast<std::size_t>(rows_[row])] = static_cast<int>(row);
+    const Combat& combat = session_.tracker().Combat();
+    placed_.resize(static_cast<std::size_t>(combat.Count()));
+    for (int line = 0; line < combat.Count(); ++line)
+        placed_[static_cast<std::size_t>(line)] = Place(combat.At(line));
 }
 
 QColor TurnChartModel::PhaseHighlight()
@@ -303,7 +317,16 @@ void TurnChartModel::refresh(int line)
 {
     if (!following_ || resetting_)
         return;
-    relayout();
+    // A mark moves a row only by a hold or an Out; one that changes neither
+    // needs no new order of the rows.
+    const Combat& combat = session_.tracker().Combat();
+    const bool moves = line < 0 || line >= combat.Count() || static_cast<std::size_t>(line) >= placed_.size()
+        || placed_[static_cast<std::size_t>(line)] != Place(combat.At(line));
+    if (moves) {
+        relayout();
+        if (line >= 0 && line < combat.Count() && static_cast<std::size_t>(line) < placed_.size())
+            placed_[static_cast<std::size_t>(line)] = Place(combat.At(line));
+    }
     const int before = phaseColumn();
     const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).Next());
     phase_ = session_.tracker().Phase();
