@@ -177,7 +177,7 @@ QString TurnChartModel::cellText(int line, int column, int role) const
     case kDexterityColumn: {
         const LineReading r = tracker.ReadingAt(line);
         const bool speed = column == kSpeedColumn;
-        const QString value
+        QString value
             = (speed ? r.speedReads : r.dexterityReads) ? QString::number(speed ? r.speed : r.dexterity) : unreadable();
         if (display)
             return value;
