@@ -113,16 +113,18 @@ def press(button):
     action.doAction(names.index("Press"))
 
 
-KEYCODES = {"Down": 116, "Return": 36, "Tab": 23, "Control": 37, "o": 32, "s": 39, "q": 24, "Escape": 9}
+KEYCODES = {"Down": 116, "Return": 36, "Tab": 23, "Control": 37, "Shift": 50, "o": 32, "s": 39, "q": 24,
+            "Escape": 9, "d": 40, "t": 28, "p": 33}
 
 
-def key(name, ctrl=False):
+def key(name, ctrl=False, shift=False):
     """Presses and releases a key, as the keyboard does."""
-    if ctrl:
-        pyatspi.Registry.generateKeyboardEvent(KEYCODES["Control"], None, pyatspi.KEY_PRESS)
+    held = (["Control"] if ctrl else []) + (["Shift"] if shift else [])
+    for modifier in held:
+        pyatspi.Registry.generateKeyboardEvent(KEYCODES[modifier], None, pyatspi.KEY_PRESS)
     pyatspi.Registry.generateKeyboardEvent(KEYCODES[name], None, pyatspi.KEY_PRESSRELEASE)
-    if ctrl:
-        pyatspi.Registry.generateKeyboardEvent(KEYCODES["Control"], None, pyatspi.KEY_RELEASE)
+    for modifier in reversed(held):
+        pyatspi.Registry.generateKeyboardEvent(KEYCODES[modifier], None, pyatspi.KEY_RELEASE)
     pump(0.3)
 
 
