@@ -38,7 +38,7 @@ with Program(program, roster):
     # The view, opened by the board's View menu's key.
     key("p", ctrl=True, shift=True)
     view = window("Players' View")
-    expect(view.getRoleName() == "frame", "the view is a window, not a " + view.getRoleName())
+    expect(view.getRoleName() == "frame", "the view is a window (frame), read as " + view.getRoleName())
     lines = [o.name for o in pyatspi.findAllDescendants(view, lambda o: o is not None and showing(o)
                                                         and o.getRoleName() == "label")]
     expect(lines == ["Turn 2 \u00B7 Phase 1", "Bea, done", "Next: phase 2, Bea"],
