@@ -81,23 +81,6 @@ void FillSession(Session& session, const FileName& file)
     session.addNote(1, "Blessed", 0);
 }
 
-// Works in another folder while it lives; the folder before comes back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const QString& folder)
-        : before_(QDir::currentPath())
-    {
-        if (!QDir::setCurrent(folder))
-            qFatal("cannot work in %s", qPrintable(folder));
-    }
-    ~WorkingFolder() { QDir::setCurrent(before_); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    QString before_;
-};
-
 } // namespace
 
 class JournalTest : public QObject {

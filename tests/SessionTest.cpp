@@ -26,6 +26,7 @@
 
 using namespace orvanel;
 using orvanel::testing::ScriptedRandom;
+using orvanel::testing::WorkingFolder;
 using orvanel::testing::WriteFile;
 
 namespace {
@@ -44,23 +45,6 @@ std::string ReadAll(const QString& path)
         return "(none)";
     return file.readAll().toStdString();
 }
-
-// Works in another folder while it lives; the folder before comes back.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const QString& folder)
-        : before_(QDir::currentPath())
-    {
-        if (!QDir::setCurrent(folder))
-            qFatal("cannot work in %s", qPrintable(folder));
-    }
-    ~WorkingFolder() { QDir::setCurrent(before_); }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    QString before_;
-};
 
 } // namespace
 

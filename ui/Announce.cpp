@@ -190,6 +190,28 @@ Announcer::Announcer(QWidget* window)
     hide();
 }
 
+void Announcer::tellTurns(const Session& session, bool main)
+{
+    const auto speaks = [this, main] {
+        return window()->isVisible() && SpeaksNow(window(), main) && !QApplication::activeModalWidget();
+    };
+    connect(&session, &Session::turnChanged, this, [this, &session, speaks] {
+        ranOut_.clear();
+        if (speaks())
+            say(TurnStatus(session.tracker()));
+    });
+    connect(&session, &Session::noteRanOut, this, [this, &session, speaks](int line, const QString& note) {
+        ranOut_ << RanOutSentence(session.tracker(), line, note);
+        if (speaks())
+            say(TurnStatus(session.tracker()) + u' ' + ranOut_.join(u' '));
+    });
+    connect(&session, &Session::historyStepped, this,
+        [this, &session, speaks](bool undone, const QString& text, bool turn) {
+            if (speaks())
+                say(HistorySentence(session.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
+        });
+}
+
 void Announcer::say(const QString& sentence)
 {
     // Once the event at hand is done: a dialog that closed over the window

@@ -147,17 +147,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::turnChanged, this, &MainWindow::showTurn);
     connect(&session_, &Session::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
     connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
-    // Said with the phase that a Next Phase brings.
-    connect(&session_, &Session::noteRanOut, this, [this](int noted, const QString& note) {
-        ranOut_ << RanOutSentence(session_.tracker(), noted, note);
-        if (SpeaksNow(this, true))
-            announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
-    });
-    // Undo and Redo say what they took back or made again.
-    connect(&session_, &Session::historyStepped, this, [this](bool undone, const QString& text, bool turn) {
-        if (SpeaksNow(this, true) && !QApplication::activeModalWidget())
-            announcer_->say(HistorySentence(session_.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
-    });
+    // Each phase step, with the notes that ran out at it, and each Undo and
+    // Redo are said while this window has the user; at start the focus
+    // says the turn, and a dialog says what it changed itself.
+    announcer_->tellTurns(session_, true);
     // Placed before the roster loads, so that an error box about it stands
     // where the window will.
     CentreOnScreen(this);
@@ -243,13 +236,7 @@ void MainWindow::showTurn()
     // The order list and Next Phase tell the new turn when they have the
     // focus, so a screen reader says it without the user moving; the other
     // buttons are read by their names alone, not the turn again at each Tab.
-    const QString status = TurnStatus(tracker);
-    ranOut_.clear();
-    Announce({orderList_, nextPhaseButton_}, status);
-    // Spoken while this window has the user: at start the focus says it, and
-    // a dialog says what it changed itself.
-    if (isVisible() && !QApplication::activeModalWidget() && SpeaksNow(this, true))
-        announcer_->say(status);
+    Announce({orderList_, nextPhaseButton_}, TurnStatus(tracker));
 }
 
 void MainWindow::loadRoster()

@@ -260,20 +260,7 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showTurn);
     // While the board has the user, it says each phase and each step on the
     // history, as the main window does while it has.
-    connect(&session_, &Session::turnChanged, this, [this] {
-        ranOut_.clear();
-        if (SpeaksNow(this, false) && !QApplication::activeModalWidget())
-            announcer_->say(TurnStatus(session_.tracker()));
-    });
-    connect(&session_, &Session::noteRanOut, this, [this](int noted, const QString& note) {
-        ranOut_ << RanOutSentence(session_.tracker(), noted, note);
-        if (SpeaksNow(this, false))
-            announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
-    });
-    connect(&session_, &Session::historyStepped, this, [this](bool undone, const QString& text, bool turn) {
-        if (SpeaksNow(this, false) && !QApplication::activeModalWidget())
-            announcer_->say(HistorySentence(session_.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
-    });
+    announcer_->tellTurns(session_, false);
     connect(&session_, &Session::combatChanged, this, &TurnChartWindow::showTurn);
     connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showPhase);
     showTurn();

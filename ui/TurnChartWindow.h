@@ -80,9 +80,7 @@ private:
     QTableView* table_;
     QLabel* turnLabel_;
     QLabel* statusLine_;
-    QStringList ranOut_;
-    bool elsewhere_
-        = false; // the user went to another window of the program // what ran out at the last phase step, said with it
+    bool elsewhere_ = false; // the user went to another window of the program
     QAction* abortAction_;
     QAction* stunAction_;
     QMenu* combatMenu_;
