@@ -381,6 +381,24 @@ FileName RosterFileName(const FileName& chosen)
     return chosen + ".orv";
 }
 
+FileName AbsoluteFileName(const FileName& name)
+{
+    if (name.empty() || name.front() == '/')
+        return name;
+    std::string folder(PATH_MAX, '\0');
+    while (::getcwd(folder.data(), folder.size()) == nullptr) {
+        // No folder to name it by (the working folder was removed): the
+        // name as given is all there is.
+        if (errno != ERANGE)
+            return name;
+        folder.resize(folder.size() * 2);
+    }
+    folder.resize(std::strlen(folder.c_str()));
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + name;
+}
+
 QString DisplayName(const FileName& name)
 {
     return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(name)));

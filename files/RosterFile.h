@@ -66,6 +66,11 @@ enum class Links { Follow, Refuse };
 // The chosen name with its extension replaced by ".orv".
 FileName RosterFileName(const FileName& chosen);
 
+// The name with the working folder before it, unless it starts with '/':
+// the file it names now, whatever the working folder later. Bytes as the
+// system gives them; ".." and links are left for the system to follow.
+FileName AbsoluteFileName(const FileName& name);
+
 // A name as messages show it: decoded for reading, bytes that do not decode
 // replaced. For display only.
 QString DisplayName(const FileName& name);

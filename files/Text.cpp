@@ -5,6 +5,7 @@
 #include "files/Text.h"
 
 #include <QChar>
+#include <QObject>
 #include <array>
 
 namespace orvanel {
@@ -56,6 +57,43 @@ std::optional<std::string> FromQString(const QString& text)
 bool Representable(QChar c)
 {
     return Encode(c.unicode()).has_value();
+}
+
+NameError::NameError(const QString& text)
+    : Failure(text.toStdString())
+    , text_(text)
+{ }
+
+bool NameCharacter(QChar c)
+{
+    return Representable(c) && c.category() != QChar::Other_Control;
+}
+
+QString NameRefusal(QChar c)
+{
+    return c.category() == QChar::Other_Control ? QObject::tr("A roster name cannot hold control characters")
+                                                : QObject::tr("A roster name cannot hold \u201C%1\u201D").arg(c);
+}
+
+std::string RosterNameOf(const QString& name)
+{
+    for (const QChar c : name)
+        if (!NameCharacter(c))
+            throw NameError(NameRefusal(c));
+    return FromQString(name).value_or(std::string());
+}
+
+void CheckRosterName(std::string_view name, NameUse what)
+{
+    // Every byte stands for a character of the code page; only control
+    // characters can be refused here.
+    for (const char byte : name) {
+        const auto b = static_cast<unsigned char>(byte);
+        const QChar c(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t{b});
+        if (c.category() == QChar::Other_Control)
+            throw NameError(
+                what == NameUse::Note ? QObject::tr("A note cannot hold control characters") : NameRefusal(c));
+    }
 }
 
 } // namespace orvanel

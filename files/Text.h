@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "core/Failure.h"
+
 #include <QString>
 #include <optional>
 #include <string>
@@ -23,5 +25,36 @@ QString ToQString(std::string_view bytes);
 std::optional<std::string> FromQString(const QString& text);
 
 bool Representable(QChar c);
+
+// A name that holds what a roster line cannot carry: a character the code
+// page lacks, or a control character (invisible in a name; a roster file
+// reads CR and Ctrl-Z as the end of a line or of the data). Its text is the
+// word the Name box says, which may name a character outside the code page.
+class NameError : public Failure {
+public:
+    explicit NameError(const QString& text);
+    const QString& Text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+// Whether a roster name may hold the character: one of the code page's,
+// and no control character (the five bytes the code page leaves open stand
+// for control characters).
+bool NameCharacter(QChar c);
+
+// What the Name box says of a character it refuses, without a full stop:
+// "A roster name cannot hold control characters".
+QString NameRefusal(QChar c);
+
+// The name as roster text. Throws NameError, saying why, at the first
+// character a name may not hold, so that none passes as another or none.
+std::string RosterNameOf(const QString& name);
+
+// Throws NameError when the roster text holds a byte a name may not hold;
+// a note (what) is told so in its own words.
+enum class NameUse { Name, Note };
+void CheckRosterName(std::string_view name, NameUse what = NameUse::Name);
 
 } // namespace orvanel

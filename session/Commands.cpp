@@ -62,10 +62,14 @@ void AddCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, s
     RosterChange* change, const Combatant& combatant)
 {
     const int index = tracker.AddLine(CharacterLine(speed, dexterity, name));
-    if (combatant != Combatant{})
+    // A combat out of step with the roster (a journal's without one) has no
+    // state for the line to take.
+    const bool kept = index < tracker.Combat().Count();
+    if (kept && combatant != Combatant{})
         tracker.MutableCombat().Put(index, combatant);
     if (change)
-        *change = {index, {}, {tracker.LineAt(index)}, {}, {tracker.Combat().At(index)}};
+        *change = {index, {}, {tracker.LineAt(index)}, {},
+            kept ? std::vector<Combatant>{tracker.Combat().At(index)} : std::vector<Combatant>{}};
     tracker.Recompute();
 }
 

@@ -54,8 +54,8 @@ std::optional<JournalRecord> DecodeJournal(std::string_view bytes, QString* why)
 std::string SessionDigest(const Session& session);
 
 // Whether the record's roster is still saved: recorded so, and its file
-// still holds what a Save of the recorded lines writes (another program may
-// have written it since).
+// still gives the recorded lines (another program may have written it
+// since), as a Save of them writes it or as a Load reads it.
 bool StillSaved(const JournalRecord& record);
 
 // The journal's largest size: a full roster with its orders and notes.

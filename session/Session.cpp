@@ -11,6 +11,7 @@
 #include "session/Commands.h"
 #include "session/Journal.h"
 
+#include <QScopeGuard>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <algorithm>
@@ -25,6 +26,8 @@ QString FailureMessage(const std::exception_ptr& failure)
     try {
         std::rethrow_exception(failure);
     } catch (const FileError& e) {
+        return e.Text();
+    } catch (const NameError& e) {
         return e.Text();
     } catch (const Failure& e) {
         return ToQString(e.Message());
@@ -139,9 +142,12 @@ QString NameText(std::string_view name)
 // file's name, and its undo the old one.
 class LoadRosterCommand : public HistoryEntry {
 public:
-    LoadRosterCommand(Session& session, FileName file, LoadOutcome& told)
+    // file is read as given; the roster is named by named, the same file
+    // whatever the working folder later.
+    LoadRosterCommand(Session& session, FileName file, FileName named, LoadOutcome& told)
         : HistoryEntry(session, QObject::tr("Load %1").arg(DisplayName(file.substr(file.rfind('/') + 1))))
         , file_(std::move(file))
+        , named_(std::move(named))
         , told_(&told)
         , before_(session.fileName())
     { }
@@ -164,22 +170,18 @@ public:
                 }
                 // Only a whole file names the roster: a part saved over the
                 // file would drop the rest.
-                loaded_ = told.whole ? file_ : FileName();
+                loaded_ = told.whole ? named_ : FileName();
                 session_.setFileName(loaded_);
                 told.RaiseFailure();
                 return;
             }
-            Swap();
-            session_.setFileName(loaded_);
+            Swap(loaded_);
         });
     }
 
     void undo() override
     {
-        Step([this] {
-            Swap();
-            session_.setFileName(before_);
-        });
+        Step([this] { Swap(before_); });
     }
 
     std::size_t Weight() const override { return other_.size(); }
@@ -189,7 +191,7 @@ public:
     HistoryEntry* Renewed() override
     {
         LoadOutcome none;
-        auto* entry = new LoadRosterCommand(session_, file_, none);
+        auto* entry = new LoadRosterCommand(session_, file_, named_, none);
         entry->told_ = nullptr;
         entry->other_ = std::move(other_);
         entry->otherCombat_ = std::move(otherCombat_);
@@ -200,18 +202,23 @@ public:
     }
 
 private:
-    void Swap()
+    // The other roster in, with its combat and its name; the recompute
+    // last, so that one failing on a line that does not read still leaves
+    // the roster and its name together, and the windows told.
+    void Swap(const FileName& name)
     {
         Tracker& tracker = session_.mutableTracker();
         Combat::State combat = tracker.SwapCombat({});
         other_ = tracker.SwapLines(std::move(other_));
         tracker.SwapCombat(std::move(otherCombat_));
         otherCombat_ = std::move(combat);
+        session_.setFileName(name);
+        const auto told = qScopeGuard([this] { session_.tellCombat(-1); });
         tracker.Recompute();
-        session_.tellCombat(-1);
     }
 
     FileName file_;
+    FileName named_;
     LoadOutcome* told_; // the first redo's outcome goes here
     std::vector<std::string> other_;
     Combat::State otherCombat_;
@@ -558,6 +565,15 @@ private:
 
 } // namespace
 
+void CheckRestorable(const JournalRecord& record)
+{
+    // No Load gives such a line and no name lets one in; a Save of it
+    // would end the line, or the file, part way.
+    for (const std::string& line : record.lines)
+        if (const auto at = line.find_first_of("\r\x1A"); at != std::string::npos)
+            throw NameError(NameRefusal(QChar(line[at])));
+}
+
 Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
     : QObject(parent)
     , tracker_(std::make_unique<Tracker>(std::move(random)))
@@ -693,19 +709,21 @@ LoadOutcome Session::start(const std::optional<FileName>& roster)
         outcome.failure = std::current_exception();
         return outcome;
     }
-    followLoad(outcome.whole ? roster.value_or(FileName()) : FileName(), outcome.whole || !roster);
+    followLoad(outcome.whole ? AbsoluteFileName(roster.value_or(FileName())) : FileName(), outcome.whole || !roster);
     return outcome;
 }
 
 void Session::restore(JournalRecord&& record, bool saved)
 {
+    CheckRestorable(record);
     pushing_ = true;
     history_->clear();
     pushing_ = false;
     stepIndex_ = history_->index();
     tracker_->AssignLines(std::move(record.lines));
     tracker_->PutTurn(std::move(record.turn));
-    setFileName(record.file);
+    // A journal of an older version may hold the name as it was typed.
+    setFileName(AbsoluteFileName(record.file));
     if (saved)
         history_->setClean();
     else
@@ -735,6 +753,7 @@ void Session::addCharacter(std::string_view name, std::int32_t speed, std::int32
 void Session::addCharacterAs(
     std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant)
 {
+    CheckRosterName(name);
     const std::string kept(name);
     run(new RosterCommand(
         *this, tr("Add %1").arg(NameText(name)), [this, kept, speed, dexterity, combatant](RosterChange* change) {
@@ -755,6 +774,7 @@ void Session::deleteCharacter(int index)
 
 void Session::editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
+    CheckRosterName(name);
     const std::string kept(name);
     run(new RosterCommand(
         *this, tr("Edit %1").arg(NameText(name)), [this, index, kept, speed, dexterity](RosterChange* change) {
@@ -769,9 +789,10 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
         return LoadCommand(*tracker_, std::nullopt);
     }
     LoadOutcome told;
+    const FileName named = AbsoluteFileName(*chosen);
     running_ = true;
     pushing_ = true;
-    history_->push(new LoadRosterCommand(*this, *chosen, told));
+    history_->push(new LoadRosterCommand(*this, *chosen, named, told));
     keepWithinBudget();
     pushing_ = false;
     stepIndex_ = history_->index();
@@ -780,7 +801,7 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
     // The roster's name and saved state follow the file; a file that could
     // not be opened left both as they were.
     if (told.replaced)
-        followLoad(told.whole ? *chosen : FileName(), told.whole);
+        followLoad(told.whole ? named : FileName(), told.whole);
     told.failure = std::exchange(failure_, nullptr);
     return told;
 }
@@ -788,8 +809,8 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
 std::optional<FileError> Session::save(const FileName& chosen)
 {
     auto unsynced = SaveCommand(*tracker_, chosen);
-    // What Save wrote: the name with ".orv".
-    setFileName(RosterFileName(chosen));
+    // What Save wrote: the name with ".orv", the same file from any folder.
+    setFileName(AbsoluteFileName(RosterFileName(chosen)));
     history_->setClean();
     return unsynced;
 }
@@ -951,6 +972,7 @@ bool Session::addNote(int line, const std::string& text, int phases)
 {
     if (text.empty() || phases < 0)
         return false;
+    CheckRosterName(text, NameUse::Note);
     return applyRule(line, tr("Note %1"), [line, text, phases](Combat& c) {
         c.AddNote(line, {text, phases});
         return true;

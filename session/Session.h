@@ -48,7 +48,8 @@ public:
     // What the windows read; they change it only through the calls below.
     const Tracker& tracker() const { return *tracker_; }
     QUndoStack* history() const { return history_; }
-    // The roster's file, empty for a new roster.
+    // The roster's file, empty for a new roster; a name given relative to
+    // the working folder is kept with that folder before it.
     const FileName& fileName() const { return fileName_; }
     bool isSaved() const;
 
@@ -57,12 +58,14 @@ public:
     LoadOutcome start(const std::optional<FileName>& roster);
 
     // The session as a journal recorded it, once started, with nothing to
-    // undo; saved as said.
+    // undo; saved as said. Throws NameError, nothing changed, for a record
+    // CheckRestorable refuses.
     void restore(JournalRecord&& record, bool saved);
 
     // The changes of the roster, each a command on the history (text "Add
     // Zed"). Each throws what the user is to be told; one that changed
-    // nothing leaves no entry.
+    // nothing leaves no entry. A name holding what a roster line cannot
+    // carry is refused (NameError), as the Name box refuses it.
     void addCharacter(std::string_view name, std::int32_t speed, std::int32_t dexterity);
     void deleteCharacter(int index);
     void editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity);
@@ -94,6 +97,7 @@ public:
     bool setOut(int line, bool out);
     // A secret character: never in the players' view.
     bool setHidden(int line, bool hidden);
+    // A note holding a control character is refused (NameError).
     bool addNote(int line, const std::string& text, int phases);
     // Counters, each change a command on the history. The character's
     // counters, in this order ("Counters Cy"); throws Failure, leaving no
@@ -183,6 +187,10 @@ private:
     bool saved_ = true;
     std::vector<Counter> lastCounters_;
 };
+
+// Throws NameError when the record holds a roster line that no roster file
+// can carry (a CR or a Ctrl-Z): such a journal is not restored.
+void CheckRestorable(const JournalRecord& record);
 
 // What the user is told of a failure, from the failure being handled.
 QString FailureMessage(const std::exception_ptr& failure);

@@ -14,6 +14,7 @@
 #include "ui/Announce.h"
 #include "ui/Modal.h"
 #include "ui/Program.h"
+#include "ui/UnsavedChanges.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QWindow>
 #include <QtTest>
 #include <algorithm>
 #include <tuple>
@@ -204,6 +206,47 @@ private slots:
         QCOMPARE(role, QAccessible::AlertMessage);
         QVERIFY(alerted);
         QVERIFY2(said.contains("Unable to insert a line."), qPrintable(said));
+    }
+
+    // A focus given as the box is shown reaches a screen reader before the
+    // alert: the default button waits until the box is on the screen.
+    void aQuestionsDefaultButtonTakesTheFocusOnceItShows_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("error box") << 0 << "Unable to insert a line.";
+        QTest::newRow("unsaved changes") << 1 << "Save the changes to r.orv?";
+    }
+
+    void aQuestionsDefaultButtonTakesTheFocusOnceItShows()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, text);
+        auto p = StartProgram();
+        p->mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowActive(&p->mainWindow));
+        bool heldBack = false;
+        bool focusedOnScreen = false;
+        QString description;
+        const auto previous = SetModalRunner([&](QDialog& d) {
+            auto& box = static_cast<QMessageBox&>(d);
+            d.show();
+            heldBack = !d.windowHandle()->isExposed() && box.defaultButton() && !box.defaultButton()->hasFocus()
+                && d.focusWidget() != box.defaultButton();
+            focusedOnScreen = QTest::qWaitFor([&] { return box.defaultButton()->hasFocus(); }, 5000)
+                && d.windowHandle()->isExposed();
+            description = QAccessible::queryAccessibleInterface(&d)->text(QAccessible::Description);
+            d.hide();
+            return static_cast<int>(QMessageBox::Cancel);
+        });
+        if (which == 0)
+            ShowError(&p->mainWindow, "Unable to insert a line");
+        else
+            AskToSaveChanges(&p->mainWindow, "/w/r.orv");
+        SetModalRunner(previous);
+        QVERIFY(heldBack);
+        QVERIFY(focusedOnScreen);
+        QCOMPARE(description, text);
     }
 };
 

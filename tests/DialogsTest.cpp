@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QIcon>
@@ -29,6 +30,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QToolTip>
+#include <QUndoStack>
 #include <QWindow>
 #include <QtTest>
 #include <cmath>
@@ -220,6 +222,67 @@ private slots:
         QCOMPARE(QToolTip::text(), QString("A roster name cannot hold control characters"));
         box->insert(QString("Ok"));
         QCOMPARE(box->text(), QString("Ok"));
+    }
+
+    // A screen reader's text interface sets the box's text without the
+    // box's own check; Add and Make Edit then refuse the name with the word
+    // the box says, and change nothing.
+    void aNameSetThroughTheAccessibleTextIsRefusedWithTheWord_data()
+    {
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<bool>("insert"); // insertText, else the whole text replaced
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("word");
+        const QString omega = QString::fromUtf8("A roster name cannot hold \u201C\u03a9\u201D.");
+        const QString control = "A roster name cannot hold control characters.";
+        QTest::newRow("add, set, omega") << false << false << QString::fromUtf8("\u03a9mega") << omega;
+        QTest::newRow("add, insert, Ctrl-Z") << false << true << QString("Bad\x1aName") << control;
+        QTest::newRow("add, set, CR") << false << false << QString("Two\rLines") << control;
+        QTest::newRow("edit, set, omega") << true << false << QString::fromUtf8("\u03a9mega") << omega;
+        QTest::newRow("edit, insert, Ctrl-Z") << true << true << QString("Bad\x1aName") << control;
+    }
+
+    void aNameSetThroughTheAccessibleTextIsRefusedWithTheWord()
+    {
+        QFETCH(bool, editor);
+        QFETCH(bool, insert);
+        QFETCH(QString, text);
+        QFETCH(QString, word);
+        ModalScript modals;
+        auto p = Start({"12 14 Bea"});
+        const Lines before = p->session.tracker().Roster().Lines();
+        const auto type = [&](NameBox* box) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+            QVERIFY(face && face->editableTextInterface());
+            QAccessibleEditableTextInterface* edit = face->editableTextInterface();
+            if (insert)
+                edit->insertText(static_cast<int>(box->text().size()), text);
+            else
+                edit->replaceText(0, static_cast<int>(box->text().size()), text);
+            QVERIFY(box->text().contains(text));
+        };
+        if (editor) {
+            modals.On<CharacterEditor>([&](CharacterEditor& e) {
+                type(Find<NameBox>(e, "nameEdit"));
+                QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton);
+            });
+            modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
+                Select(Find<QAbstractItemView>(d, "nameList"), 0);
+                QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            });
+            QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        } else {
+            modals.On<AddCharacterDialog>([&](AddCharacterDialog& d) {
+                Find<NameBox>(d, "nameEdit")->clear();
+                type(Find<NameBox>(d, "nameEdit"));
+                QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
+            });
+            QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        }
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text, word);
+        QCOMPARE(p->session.tracker().Roster().Lines(), before);
+        QVERIFY(!p->session.history()->canUndo());
     }
 
     void tenStepButtons_data()

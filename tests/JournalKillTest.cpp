@@ -7,7 +7,8 @@
 // own windows and session with its journal, killed with SIGKILL right after
 // a change or at a random moment; after each kill, what the journal gives
 // back must be a state the program showed, and no older than half a second
-// before the kill. Run as "child FOLDER SEED FILE-A FILE-B", this binary is
+// before the kill; a restart then asks about it whenever it holds something
+// to lose, and Restore gives that very state. Run as "child FOLDER SEED FILE-A FILE-B", this binary is
 // the program being killed: it tells each state it shows on its output.
 #include "core/Random.h"
 #include "files/SmallFile.h"
@@ -197,28 +198,59 @@ Kill RunAndKill(const std::string& self, const std::string& folder, std::uint32_
     return kill;
 }
 
-// What the journal left in the folder gives back: the state a restart
-// restores, or an empty start when there is none.
-std::string Restored(const std::string& folder)
+// What the journal left in the folder gives back.
+struct Left {
+    bool journal = false; // one was left, and reads
+    // A start asks about it: it holds something to lose, a roster not
+    // saved or a combat under way.
+    bool asks = false;
+    std::string digest; // the state it recorded, or an empty start's
+    // What a start restores of it: saved only while its file still holds
+    // the roster (a later Save may have written it since).
+    std::string restart;
+};
+
+std::string EmptyStart()
+{
+    Session session(std::make_unique<SeededRandom>(1));
+    session.start(std::nullopt);
+    return SessionDigest(session);
+}
+
+Left Restored(const std::string& folder)
 {
     JournalShelf shelf(folder + "/journal");
     auto left = shelf.leftBehind();
-    Session session(std::make_unique<SeededRandom>(1));
-    session.start(std::nullopt);
     if (left.empty())
-        return SessionDigest(session);
+        return {false, false, EmptyStart(), EmptyStart()};
     std::string bytes;
-    if (ReadSmallFile(left.front().journal, kMaxJournalBytes, bytes) != 0)
-        return "unreadable";
-    QString why;
-    auto record = DecodeJournal(bytes, &why);
+    const int unread = ReadSmallFile(left.front().journal, kMaxJournalBytes, bytes);
     for (auto& l : left)
         shelf.release(l);
+    if (unread != 0)
+        return {false, false, "unreadable", "unreadable"};
+    QString why;
+    auto record = DecodeJournal(bytes, &why);
     if (!record)
-        return "damaged: " + why.toStdString();
-    const bool saved = record->saved;
-    session.restore(std::move(*record), saved);
-    return SessionDigest(session);
+        return {false, false, "damaged: " + why.toStdString(), "damaged"};
+    const auto state = [](JournalRecord taken, bool saved) {
+        Session session(std::make_unique<SeededRandom>(1));
+        session.start(std::nullopt);
+        session.restore(std::move(taken), saved);
+        return SessionDigest(session);
+    };
+    const bool asks = !record->saved || record->turn.combat.InProgress();
+    const bool still = StillSaved(*record);
+    return {true, asks, state(*record, record->saved), state(*record, still)};
+}
+
+// Whether a change the program showed was at least half a second old at the
+// kill: its journal was written by then.
+bool ChangedLongBefore(const Kill& kill)
+{
+    const auto before = kill.at - std::chrono::milliseconds(500);
+    return std::any_of(kill.seen.begin() + 1, kill.seen.end(),
+        [&](const Seen& s) { return s.at <= before && s.digest != kill.seen.front().digest; });
 }
 
 } // namespace
@@ -268,10 +300,18 @@ private slots:
 
         int exact = 0;
         int older = 0;
+        int old = 0;
         double worst = 0;
         for (const Kill& kill : done) {
             QVERIFY2(!kill.seen.empty(), "the program showed nothing");
-            const std::string restored = Restored(kill.folder);
+            const Left left = Restored(kill.folder);
+            const std::string& restored = left.digest;
+            if (ChangedLongBefore(kill)) {
+                ++old;
+                QVERIFY2(left.journal,
+                    qPrintable(QString("%1: no journal of a change half a second old (%2)")
+                                   .arg(QString::fromStdString(kill.folder), QString::fromStdString(restored))));
+            }
             // The last time it was shown: a state seen twice counts at its
             // later showing.
             auto found = std::find_if(
@@ -291,21 +331,42 @@ private slots:
             QVERIFY2(age <= 0.5,
                 qPrintable(QString("%1: lost %2 s of changes").arg(QString::fromStdString(kill.folder)).arg(age)));
         }
-        qInfo("kills tried %d, restored exactly %d, restored an earlier state %d, lost 0, worst age %.0f ms", kills,
-            exact, older, worst * 1e3);
+        qInfo("kills tried %d (%d with a change half a second old), restored exactly %d, restored an earlier state "
+              "%d, lost 0, worst age %.0f ms",
+            kills, old, exact, older, worst * 1e3);
+        // Else the checks of old changes check nothing (a short run may
+        // have none).
+        if (kills >= 20)
+            QVERIFY(old > kills / 4);
 
-        // A real restart of a few of them: the question, then the very state.
-        for (int i = 0; i < kills; i += 25) {
-            const Kill& kill = done[static_cast<std::size_t>(i)];
-            const std::string expected = Restored(kill.folder);
+        // A real restart of each: a journal with something to lose is asked
+        // about, and Restore gives the very state, one the program showed;
+        // with nothing to lose the start is an empty one.
+        const std::string empty = EmptyStart();
+        int asked = 0;
+        for (const Kill& kill : done) {
+            const Left left = Restored(kill.folder);
             ModalScript modals;
             modals.answers = {QMessageBox::Yes};
             Program p({"orvanel"}, std::make_unique<SeededRandom>(1), kill.folder + "/journal");
-            if (!modals.questions.isEmpty())
-                QCOMPARE(SessionDigest(p.session), expected);
-            else
-                QVERIFY(p.session.tracker().LineCount() == 0 || p.session.isSaved());
+            const std::string digest = SessionDigest(p.session);
+            const QString where = QString::fromStdString(kill.folder);
+            QVERIFY2(modals.questions.size() == (left.asks ? 1 : 0), qPrintable(where + ": asked otherwise"));
+            if (!left.asks) {
+                QVERIFY2(digest == empty, qPrintable(where + ": not asked, yet not an empty start"));
+                continue;
+            }
+            ++asked;
+            QVERIFY2(
+                modals.questions.front().startsWith("Restore "), qPrintable(where + ": " + modals.questions.front()));
+            QVERIFY2(digest == left.restart, qPrintable(where + ": restored another state than its journal's"));
+            // One the program showed (checked above), bar a saved mark its
+            // file no longer bears out.
+            QVERIFY2(
+                digest == left.digest || !p.session.isSaved(), qPrintable(where + ": restored a state never shown"));
         }
+        if (kills >= 20)
+            QVERIFY(asked >= old / 2);
     }
 };
 

@@ -48,15 +48,16 @@ std::string Read(const FileName& path)
     return bytes;
 }
 
-// A session with all of it in use: lines with every byte a line can hold,
-// a file name that is no UTF-8, a turn past the first with marks, holds,
-// a stun, someone out and hidden, notes with odd bytes, the order before.
+// A session with all of it in use: lines with every byte a line can hold
+// (a file ends a line at CR, and its data at Ctrl-Z), a file name that is no
+// UTF-8, a turn past the first with marks, holds, a stun, someone out and
+// hidden, notes with odd bytes (the rest of them), the order before.
 void FillSession(Session& session, const FileName& file)
 {
     std::vector<std::string> lines;
     std::string odd;
     for (int byte = 0; byte < 256; ++byte)
-        if (byte != '\r' && byte != '\n')
+        if (byte != '\r' && byte != '\n' && byte != 0x1A)
             odd += static_cast<char>(byte);
     lines.push_back("12 14 Bea " + odd.substr(0, 120));
     lines.push_back("2 20 Dov " + odd.substr(120));
@@ -75,7 +76,8 @@ void FillSession(Session& session, const FileName& file)
     session.stun(2);
     session.setOut(3, true);
     session.setHidden(0, true);
-    session.addNote(1, std::string("Ent\xE2ngled \x01\x7F"), 3);
+    // Bytes no note typed may hold, as a journal of any version may.
+    session.mutableTracker().MutableCombat().AddNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
     session.addNote(1, "Blessed", 0);
 }
 
@@ -445,6 +447,48 @@ private slots:
         QCOMPARE(modals.questions.size(), take && !changed ? 1 : 0);
     }
 
+    // Started from one folder with a name typed there, restored or resumed
+    // from another: a Save then goes to the very file the roster came from.
+    void aRestoredRosterIsSavedToItsOwnFileFromAnyFolder_data()
+    {
+        QTest::addColumn<bool>("exited");
+        QTest::newRow("crash, restore") << false;
+        QTest::newRow("exit, resume") << true;
+    }
+
+    void aRestoredRosterIsSavedToItsOwnFileFromAnyFolder()
+    {
+        QFETCH(bool, exited);
+        QTemporaryDir first;
+        QTemporaryDir other;
+        const QString roster = WriteFile(first, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = Bytes(first.filePath("journal"));
+        ModalScript modals;
+        {
+            const WorkingFolder in(first.path());
+            Program p({"orvanel", "r5.orv"}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.nextPhase();
+            if (!exited)
+                p.session.addCharacter("Zed", 3, 9);
+            p.journal()->flush();
+            if (exited) {
+                p.mainWindow.show();
+                QVERIFY(p.mainWindow.close());
+            }
+        }
+        const WorkingFolder later(other.path());
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        if (exited)
+            next.session.addCharacter("Zed", 3, 9);
+        QVERIFY(!next.session.save(next.session.fileName()));
+        QFile file(roster);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("12 14 Bea\r\n2 20 Dov\r\n3 9 Zed\r\n"));
+        QVERIFY(QDir(other.path()).isEmpty());
+    }
+
     void aRosterNamedAtStartIsLoadedWithoutAsking()
     {
         QTemporaryDir dir;
@@ -486,6 +530,62 @@ private slots:
         QVERIFY(!next.session.isSaved());
     }
 
+    // Resumed, a roster is saved while its file still gives the roster
+    // recorded: the file as Load reads it (a file written by hand need not
+    // be in the roster's order), or as a Save of the lines in their
+    // recorded order writes it (a Make Edit keeps its line's place).
+    void aResumedRosterIsSavedWhileItsFileGivesTheRecordedRoster_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("editAndSave");
+        QTest::addColumn<QByteArray>("since"); // written after the Exit
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("as saved") << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << false << QByteArray() << true;
+        QTest::newRow("by hand, out of order")
+            << QByteArray("2 20 Dov\r\n12 14 Bea\r\n") << false << QByteArray() << true;
+        QTest::newRow("by hand, lone CRs") << QByteArray("2 20 Dov\r12 14 Bea\r") << false << QByteArray() << true;
+        QTest::newRow("by hand, changed since") << QByteArray("2 20 Dov\r\n12 14 Bea\r\n") << false
+                                                << QByteArray("2 20 Dov\r\n12 14 Bea\r\n5 10 Ash\r\n") << false;
+        QTest::newRow("edited in place, saved")
+            << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << true << QByteArray() << true;
+        QTest::newRow("edited in place, saved, changed since")
+            << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << true << QByteArray("9 9 Zed\r\n") << false;
+    }
+
+    void aResumedRosterIsSavedWhileItsFileGivesTheRecordedRoster()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, editAndSave);
+        QFETCH(QByteArray, since);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString roster = WriteFile(dir, "r5.orv", file);
+        const FileName folder = Bytes(dir.filePath("journal"));
+        ModalScript modals;
+        std::vector<std::string> lines;
+        {
+            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            if (editAndSave) {
+                // "9 9 Zed" keeps index 0, before "2 20 Dov" where it sorts after.
+                p.session.editCharacter(0, "Zed", 9, 9);
+                QVERIFY(!p.session.save(Bytes(roster)));
+            }
+            QVERIFY(p.session.isSaved());
+            QVERIFY(p.session.markActed(p.session.firstDue()));
+            lines = p.session.tracker().Roster().Lines();
+            p.mainWindow.show();
+            QVERIFY(p.mainWindow.close());
+        }
+        if (!since.isEmpty())
+            WriteFile(dir, "r5.orv", since);
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        QVERIFY(modals.questions.front().startsWith("Resume the combat of r5.orv"));
+        QCOMPARE(next.session.tracker().Roster().Lines(), lines);
+        QCOMPARE(next.session.isSaved(), saved);
+    }
+
     void anUnreadableJournalIsSaidAndKeptAside()
     {
         QTemporaryDir dir;
@@ -499,6 +599,30 @@ private slots:
             QString("A session journal could not be read: it is cut short or damaged. It is kept as %1.")
                 .arg(dir.filePath("journal/1-2.journal.damaged")));
         QVERIFY(QFile::exists(dir.filePath("journal/1-2.journal.damaged")));
+        QCOMPARE(p.session.tracker().LineCount(), 0);
+    }
+
+    // A journal whose roster holds a line no roster file can carry (left by
+    // a program that let such a name in) is said and kept aside, not
+    // restored: a Save of it would end the file part way.
+    void aJournalWithALineNoFileCanCarryIsKeptAside()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("journal"));
+        Session left(std::make_unique<ScriptedRandom>());
+        left.start(std::nullopt);
+        left.mutableTracker().AddLines({"12 14 Bea", "5 5 Bad\x1AName"});
+        left.mutableTracker().Recompute();
+        WriteFile(dir, "journal/1-2.journal", QByteArray::fromStdString(EncodeSession(left, 1766524440, false)));
+        ModalScript modals;
+        modals.answers = {QMessageBox::Yes};
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
+        QVERIFY(modals.questions.isEmpty());
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text,
+            QString("A session journal could not be read: A roster name cannot hold control characters. It is kept "
+                    "as %1.")
+                .arg(dir.filePath("journal/1-2.journal.damaged")));
         QCOMPARE(p.session.tracker().LineCount(), 0);
     }
 

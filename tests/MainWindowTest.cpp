@@ -516,6 +516,33 @@ private slots:
         QVERIFY(!f.isVisible());
     }
 
+    void ctrlNStepsThePhaseInTheMainWindowAsOnTheBoard()
+    {
+        ModalScript modals;
+        auto p = StartProgram();
+        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        // From the order list, and from the button that has the focus.
+        Find<QWidget>(f, "orderList")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(p->session.tracker().Phase(), 1);
+        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        Find<QWidget>(f, "nextPhaseButton")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(p->session.tracker().Phase(), 2);
+        // With the board open beside it, each window's key steps once.
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&f);
+        QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(p->session.tracker().Phase(), 3);
+        QApplication::setActiveWindow(&board);
+        QTest::keyClick(&board, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(p->session.tracker().Phase(), 4);
+        QVERIFY(modals.errors.empty());
+    }
+
     void theShortcutsWorkWhileTheTurnChartHasTheFocus()
     {
         ModalScript modals;

@@ -11,17 +11,22 @@
 #include "core/Roster.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
+#include "session/Journal.h"
 #include "tests/ScriptedRandom.h"
 #include "tests/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace orvanel;
 using orvanel::testing::ScriptedRandom;
+using orvanel::testing::WorkingFolder;
 using orvanel::testing::WriteFile;
 
 namespace {
@@ -31,6 +36,14 @@ using Lines = std::vector<std::string>;
 FileName Bytes(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
+}
+
+std::string ReadAll(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "(none)";
+    return file.readAll().toStdString();
 }
 
 } // namespace
@@ -95,6 +108,77 @@ private slots:
         // Told whenever it flips, last with the state it is in.
         if (!marks.isEmpty())
             QCOMPARE(marks.last().at(0).toBool(), saved);
+    }
+
+    // A name typed relative to the working folder is kept as the file it
+    // named then, unresolved: a Save from another folder later still goes
+    // to that file (through its link, for a link).
+    void aRosterKeepsTheFileItWasGivenWhateverTheFolderLater_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("name"); // as typed in the first folder
+        QTest::addColumn<QString>("kept"); // after that folder and a slash
+        QTest::newRow("start") << "start"
+                               << "r.orv"
+                               << "r.orv";
+        QTest::newRow("load") << "load"
+                              << "r.orv"
+                              << "r.orv";
+        QTest::newRow("save") << "save"
+                              << "r"
+                              << "r.orv";
+        QTest::newRow("restore") << "restore"
+                                 << "r.orv"
+                                 << "r.orv";
+        QTest::newRow("dot-dot kept") << "load"
+                                      << "sub/../r.orv"
+                                      << "sub/../r.orv";
+        QTest::newRow("link kept") << "start"
+                                   << "link.orv"
+                                   << "link.orv";
+    }
+
+    void aRosterKeepsTheFileItWasGivenWhateverTheFolderLater()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, name);
+        QFETCH(QString, kept);
+        QTemporaryDir first;
+        QTemporaryDir other;
+        QVERIFY(QDir(first.path()).mkdir("sub"));
+        const QString target = WriteFile(first, "r.orv", "12 14 Bea\r\n");
+        QVERIFY(QFile::link("r.orv", first.filePath("link.orv")));
+        Session session(std::make_unique<ScriptedRandom>());
+        {
+            const WorkingFolder in(first.path());
+            const FileName typed = Bytes(name);
+            if (how == "start") {
+                QVERIFY(!session.start(typed).failure);
+            } else {
+                (void)session.start(std::nullopt);
+                if (how == "load") {
+                    QVERIFY(!session.load(typed).failure);
+                } else if (how == "save") {
+                    session.addCharacter("Bea", 12, 14);
+                    QVERIFY(!session.save(typed));
+                } else {
+                    JournalRecord record;
+                    record.file = typed;
+                    record.lines = {"12 14 Bea"};
+                    session.restore(std::move(record), true);
+                }
+            }
+            // Byte for byte the folder the system gives, then the name.
+            char folder[4096];
+            QVERIFY(::getcwd(folder, sizeof folder));
+            QCOMPARE(session.fileName(), std::string(folder) + "/" + Bytes(kept));
+        }
+        const WorkingFolder later(other.path());
+        session.addCharacter("Zed", 3, 9);
+        QVERIFY(!session.save(session.fileName()));
+        QCOMPARE(ReadAll(target), std::string("12 14 Bea\r\n3 9 Zed\r\n"));
+        QVERIFY(QFileInfo(first.filePath("link.orv")).isSymLink());
+        QVERIFY(QDir(other.path()).isEmpty());
     }
 
     void undoTakesBackExactlyTheLinesAndTheirOrder()
@@ -162,6 +246,176 @@ private slots:
         QCOMPARE(session.tracker().Roster().Lines(), Lines{"12 14 Bea"});
         QVERIFY(!session.isSaved());
         QCOMPARE(session.history()->undoText(), QString("Add Bea"));
+    }
+
+    // A roster with a line whose Dexterity does not read: every change's
+    // recompute fails, yet the change is made. The history then holds it,
+    // and undo and redo take it back and make it again, each saying once
+    // more why the order cannot be built; the saved mark follows the roster.
+    void aChangeWhoseRecomputeFailsIsOnTheHistory_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<Lines>("after");
+        const QString bad = "5 1x Lost Scroll";
+        QTest::newRow("add") << "add"
+                             << "Add New" << Lines{"12 14 Bea", "3 3 New", "5 1x Lost Scroll"};
+        QTest::newRow("delete") << "delete"
+                                << "Delete Bea" << Lines{"5 1x Lost Scroll"};
+        QTest::newRow("edit") << "edit"
+                              << "Edit Bee" << Lines{"7 9 Bee", "5 1x Lost Scroll"};
+        QTest::newRow("load") << "load"
+                              << "Load other.orv" << Lines{"12 3 Ann", "5 1x Lost Scroll"};
+    }
+
+    void aChangeWhoseRecomputeFailsIsOnTheHistory()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, entry);
+        QFETCH(Lines, after);
+        QTemporaryDir dir;
+        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n5 1x Lost Scroll\r\n"));
+        const QFile other(WriteFile(dir, "other.orv", "5 1x Lost Scroll\r\n12 3 Ann\r\n"));
+        Session session(std::make_unique<ScriptedRandom>());
+        QVERIFY(session.start(Bytes(file.fileName())).failure);
+        const Lines before = session.tracker().Roster().Lines();
+        QVERIFY(session.isSaved());
+        QSignalSpy marks(&session, &Session::savedChanged);
+        const auto fails = [](const std::function<void()>& step) {
+            try {
+                step();
+            } catch (const ConversionError& e) {
+                return e.Message() == "'1x' is not a valid integer value";
+            }
+            return false;
+        };
+        QVERIFY(fails([&] {
+            if (change == "add")
+                session.addCharacter("New", 3, 3);
+            else if (change == "delete")
+                session.deleteCharacter(0);
+            else if (change == "edit")
+                session.editCharacter(0, "Bee", 7, 9);
+            else
+                session.load(Bytes(other.fileName())).RaiseFailure();
+        }));
+        QCOMPARE(session.tracker().Roster().Lines(), after);
+        QCOMPARE(session.history()->count(), 1);
+        QCOMPARE(session.history()->undoText(), entry);
+        QVERIFY(!session.isSaved() || change == "load");
+        // The roster's file goes with its lines: a Save writes them there.
+        const FileName named = Bytes((change == "load" ? other : file).fileName());
+        QCOMPARE(session.fileName(), named);
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(fails([&] { session.undo(); }));
+            QCOMPARE(session.tracker().Roster().Lines(), before);
+            QCOMPARE(session.fileName(), Bytes(file.fileName()));
+            QVERIFY(session.isSaved() == (change != "load"));
+            QCOMPARE(session.history()->redoText(), entry);
+            QVERIFY(fails([&] { session.redo(); }));
+            QCOMPARE(session.tracker().Roster().Lines(), after);
+            QCOMPARE(session.fileName(), named);
+            QVERIFY(session.isSaved() == (change == "load"));
+            QCOMPARE(session.history()->undoText(), entry);
+        }
+        // Told whenever it flipped, last with the state it is in.
+        if (!marks.isEmpty())
+            QCOMPARE(marks.last().at(0).toBool(), session.isSaved());
+        else
+            QVERIFY(session.isSaved());
+    }
+
+    // What a roster line cannot carry is refused wherever a name reaches
+    // the session, with the word the Name box says: a control character
+    // (CR ends a line in the file, Ctrl-Z the data), and the bytes the code
+    // page leaves open, which stand for control characters. Nothing is
+    // changed and no entry made.
+    void aNameALineCannotCarryIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("word"); // empty: taken
+        const QString control = "A roster name cannot hold control characters";
+        QTest::newRow("add Ctrl-Z") << "add" << QByteArray("Bad\x1AName") << control;
+        QTest::newRow("add CR") << "add" << QByteArray("Two\rLines") << control;
+        QTest::newRow("add LF") << "add" << QByteArray("Two\nLines") << control;
+        QTest::newRow("add NUL") << "add" << QByteArray("Nul\0here", 8) << control;
+        QTest::newRow("add DEL") << "add" << QByteArray("\x7F") << control;
+        QTest::newRow("add open byte") << "add" << QByteArray("Odd\x81") << control;
+        QTest::newRow("add Latin") << "add" << QByteArray("\xA0Zo\xEB \x80\x9F\xFF") << QString();
+        QTest::newRow("edit tab") << "edit" << QByteArray("Tab\tName") << control;
+        QTest::newRow("edit ESC") << "edit" << QByteArray("\x1B") << control;
+        QTest::newRow("edit Latin") << "edit" << QByteArray("\xC9lise") << QString();
+        QTest::newRow("copies of a name read so") << "copies" << QByteArray("Gor\x01") << control;
+        QTest::newRow("note CR") << "note" << QByteArray("Ent\rangled") << "A note cannot hold control characters";
+        QTest::newRow("note Latin") << "note" << QByteArray("Ent\xE2ngled") << QString();
+    }
+
+    void aNameALineCannotCarryIsRefused()
+    {
+        QFETCH(QString, how);
+        QFETCH(QByteArray, name);
+        QFETCH(QString, word);
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        if (how == "copies") {
+            // A file may hold any byte but CR and Ctrl-Z in a line.
+            session.mutableTracker().AddLine("3 9 " + name.toStdString());
+            session.mutableTracker().Recompute();
+        }
+        const Lines before = session.tracker().Roster().Lines();
+        const int entries = session.history()->count();
+        const std::string bytes = name.toStdString();
+        QString said;
+        try {
+            if (how == "add")
+                session.addCharacter(bytes, 3, 9);
+            else if (how == "edit")
+                session.editCharacter(0, bytes, 3, 9);
+            else if (how == "copies")
+                session.addCopies(1, 2);
+            else
+                session.addNote(0, bytes, 2);
+        } catch (const Failure&) {
+            said = FailureMessage(std::current_exception());
+        }
+        QCOMPARE(said, word);
+        if (word.isEmpty()) {
+            QCOMPARE(session.history()->count(), entries + 1);
+            return;
+        }
+        QCOMPARE(session.tracker().Roster().Lines(), before);
+        QCOMPARE(session.history()->count(), entries);
+        QVERIFY(session.tracker().Combat().At(0).notes.empty());
+    }
+
+    // A journal holding a line that no roster file can carry (written by
+    // hand, or by a program that let such a name in) is not restored.
+    void aJournalLineNoFileCanCarryIsNotRestored_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("Ctrl-Z") << QByteArray("5 5 Bad\x1AName");
+        QTest::newRow("CR") << QByteArray("5 5 Two\rLines");
+    }
+
+    void aJournalLineNoFileCanCarryIsNotRestored()
+    {
+        QFETCH(QByteArray, line);
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        JournalRecord record;
+        record.lines = {"12 14 Bea", line.toStdString()};
+        QString said;
+        try {
+            session.restore(std::move(record), false);
+        } catch (const Failure&) {
+            said = FailureMessage(std::current_exception());
+        }
+        QCOMPARE(said, QString("A roster name cannot hold control characters"));
+        QCOMPARE(session.tracker().Roster().Lines(), Lines{"12 14 Bea"});
+        QCOMPARE(session.history()->count(), 1);
     }
 
     void aFullRosterTakesNoAddAndKeepsItsHistory()

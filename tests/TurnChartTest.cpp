@@ -9,6 +9,7 @@
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Settings.h"
+#include "files/Text.h"
 #include "session/Commands.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
@@ -27,14 +28,18 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QFile>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStyleFactory>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -76,6 +81,26 @@ QString ToName(const std::string& line)
 const QAbstractItemModel* Chart(Program& p)
 {
     return Find<QAbstractItemView>(p.turnChart(), "chart")->model();
+}
+
+// Whether the whole of a phase's column (1 to 12) is in the table's view.
+bool PhaseInView(QTableView* table, int phase)
+{
+    const int column = TurnChartModel::kFirstPhaseColumn + phase - 1;
+    const int left = table->horizontalHeader()->sectionViewportPosition(column);
+    return left >= 0 && left + table->columnWidth(column) <= table->viewport()->width();
+}
+
+// The board opened on its own, its window laid out and painted.
+QTableView* OpenBoard(Program& p)
+{
+    TurnChartWindow& board = p.turnChart();
+    board.open();
+    QApplication::setActiveWindow(&board);
+    if (!QTest::qWaitForWindowExposed(&board))
+        return nullptr;
+    QCoreApplication::processEvents();
+    return Find<QTableView>(board, "chart");
 }
 
 } // namespace
@@ -367,6 +392,7 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents(); // the board greets the user once there
         QVERIFY(QTest::qWaitForWindowActive(&board));
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
@@ -543,6 +569,11 @@ private slots:
         QTest::newRow("hidden, even as holder")
             << four << QStringList({"hold Dov", "hide Dov", "hide Bea"})
             << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: phase 2, Cy"});
+        // Bea holds in the very phase, Cy gives it up, Ash has a note: none
+        // of them is done, and the note is never shown.
+        QTest::newRow("a holder in its phase, an abort, a note")
+            << four << QStringList({"note Ash Entangled", "hold Bea", "abort Cy"})
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: phase 1, Bea"});
         QTest::newRow("no one acting") << QStringList{"2 20 Dov"} << QStringList{"next"}
                                        << QStringList({"Turn 2 \u00B7 Phase 1", "Nobody acts in this phase",
                                               "Next: phase 6, Dov"});
@@ -579,21 +610,33 @@ private slots:
                 QVERIFY(p->session.hold(line(words[1])));
             else if (words[0] == "hide")
                 QVERIFY(p->session.setHidden(line(words[1]), true));
+            else if (words[0] == "abort")
+                QVERIFY(p->session.abortAction(line(words[1])));
+            else if (words[0] == "note")
+                QVERIFY(p->session.addNote(line(words[1]), words[2].toStdString(), 0));
         }
         QCoreApplication::processEvents();
         QCOMPARE(view.windowTitle(), QString("Players' View"));
-        // Read as a screen reader reads it: every visible label, in order.
+        // Every visible label, in order; a screen reader reads each mark
+        // as its word.
         QStringList seen;
-        for (QLabel* label : view.findChildren<QLabel*>())
-            if (label->isVisible())
-                seen << label->accessibleName();
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (!label->isVisible())
+                continue;
+            const QString text = label->text().trimmed();
+            seen << text;
+            const QString spoken = text.startsWith(u'\u25B6') ? text.mid(2) + ", next"
+                : text.startsWith(u'\u2713')                  ? text.mid(2) + (text.endsWith(" done") ? "" : ", done")
+                                                              : text;
+            QCOMPARE(label->accessibleName(), spoken);
+        }
         QCOMPARE(seen, read);
         // Never Speed, Dexterity, notes, nor a hidden name.
         for (const QString& text : seen) {
             QVERIFY(!text.contains("14") && !text.contains("20"));
             for (const QString& step : steps)
-                if (step.startsWith("hide"))
-                    QVERIFY2(!text.contains(step.section(u' ', 1)), qPrintable(text));
+                if (step.startsWith("hide") || step.startsWith("note"))
+                    QVERIFY2(!text.contains(step.section(u' ', step.startsWith("note") ? 2 : 1)), qPrintable(text));
         }
     }
 
@@ -720,6 +763,7 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents(); // the board greets the user once there
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         const auto row = [&] { return table->currentIndex().row(); };
@@ -774,6 +818,7 @@ private slots:
         const auto back = [&] {
             QCoreApplication::processEvents();
             QApplication::setActiveWindow(&board);
+            QCoreApplication::processEvents(); // the board greets the user once there
         };
         back();
         QTest::keyClick(table, Qt::Key_Delete);
@@ -784,6 +829,53 @@ private slots:
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
         QVERIFY(modals.errors.empty());
+    }
+
+    void theBoardGreetsTheUserAndSaysWhereARowWent()
+    {
+        ModalScript modals;
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        for (int i = 0; i < 5; ++i)
+            p->session.nextPhase(); // turn 2, phase 5: Bea and Ash act
+        TurnChartWindow& board = p->turnChart();
+        QApplication::setActiveWindow(&p->mainWindow);
+        board.open();
+        QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents();
+        auto* table = Find<QAbstractItemView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        const auto said = [&] {
+            QCoreApplication::processEvents();
+            return Find<QWidget>(board, "announcer")->accessibleName();
+        };
+        // Opened: the turn said, the focus on the first due in phase 5.
+        QCOMPARE(said(), QString("Turn 2, phase 5: Bea, then Ash."));
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Bea, phase 5: acts"));
+        QVERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Ash, phase 5: acts"));
+        // A hold moves Ash to the top: the focus goes with him, and it is
+        // said once.
+        QTest::keyClick(table, Qt::Key_H);
+        QCOMPARE(said(), QString("Ash holds; now at the top; Bea is next."));
+        QCOMPARE(table->currentIndex().row(), 0);
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Ash, phase 5: holds"));
+        // Back from the main window: greeted again, on the first due.
+        QApplication::setActiveWindow(&p->mainWindow);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&board);
+        QCOMPARE(said(), QString("Turn 2, phase 5: Bea; Ash holds."));
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Bea, phase 5: acts"));
+        // A row is read from its first cell: the character and its deed now.
+        QCOMPARE(Cell(chart, table->currentIndex().row(), TurnChartModel::kSpeedColumn, Qt::AccessibleTextRole),
+            QString("Bea, phase 5: acts; Speed 12"));
+        // Closed, the board hands the user back to the main window, not to
+        // whichever window stood behind it.
+        p->playersView().open();
+        QApplication::setActiveWindow(&board);
+        QTest::keyClick(table, Qt::Key_Escape);
+        QVERIFY(!board.isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&p->mainWindow));
     }
 
     void countersAreGivenByKeyboardAndShownInColumnsOfTheirOwn()
@@ -949,7 +1041,7 @@ private slots:
         QCOMPARE(Cell(chart, 0, 0), QString("Dov"));
         QCOMPARE(Cell(chart, 1, 0), QString("Bea"));
         table->setFocus();
-        table->setCurrentIndex(chart->index(0, 0));
+        table->setCurrentIndex(chart->index(0, 3)); // a shown column: the names head the rows
         if (both)
             QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
         QStringList boxes;
@@ -1064,6 +1156,7 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents(); // the board greets the user once there
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         const auto said = [&](QWidget& window) {
@@ -1105,6 +1198,7 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
+        QCoreApplication::processEvents(); // the board greets the user once there
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         int lostLine = -1;
@@ -1283,7 +1377,11 @@ private slots:
                 else if (due.size() == 1)
                     expected += due.front();
                 else
-                    expected += tracker.PhaseOrderLines().empty() ? "nobody acts" : "all have acted";
+                    expected += tracker.PhaseOrderLines().empty() ? "nobody acts"
+                        : std::all_of(tracker.PhaseOrderLines().begin(), tracker.PhaseOrderLines().end(),
+                              [&](int at) { return account.Now(at) == Deed::Acted; })
+                        ? "all have acted"
+                        : "nobody is due";
                 QVERIFY2(said->accessibleName().startsWith(expected),
                     qPrintable(where + ": " + said->accessibleName() + " / " + expected));
             }
@@ -1312,6 +1410,234 @@ private slots:
             QCOMPARE(Find<QLabel>(view, "playersHolders")->text(),
                 holders.isEmpty() ? QString() : "Holding: " + holders.join(", "));
         }
+    }
+
+    void theNamesStayInViewAndTheCurrentPhaseIsShown()
+    {
+        ModalScript modals;
+        Settings::User().setValue("turnChartGeometry", QString());
+        Settings::User().setValue("boardZoom", QString());
+        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        // Narrow: the phases scroll.
+        p->turnChart().resize(520, 400);
+        QTableView* table = OpenBoard(*p);
+        QVERIFY(table);
+        QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+        const QHeaderView* names = table->verticalHeader();
+        const QAbstractItemModel* chart = table->model();
+        const auto namesInView = [&] {
+            // Each row is headed by its character's name, left of the
+            // phases wherever they are scrolled; the one due next with an
+            // arrow.
+            QVERIFY(names->isVisible());
+            QVERIFY(names->width() >= 60);
+            QVERIFY(names->geometry().right() < table->viewport()->geometry().left());
+            for (int row = 0; row < chart->rowCount(); ++row) {
+                const bool next = chart->index(row, 0).data(TurnChartModel::kDueNextRole).toBool();
+                QCOMPARE(chart->headerData(row, Qt::Vertical).toString(),
+                    (next ? QString("\u25B6 ") : QString()) + Cell(chart, row, 0));
+            }
+        };
+        QCOMPARE(chart->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), QString("Dov, next"));
+        QCOMPARE(chart->headerData(1, Qt::Vertical, Qt::AccessibleTextRole).toString(), QString("Bea"));
+        // Phase 12 at the start: scrolled to it.
+        QVERIFY(PhaseInView(table, 12));
+        QVERIFY(!PhaseInView(table, 1));
+        namesInView();
+        // The first arrow key makes a row current in the current phase,
+        // and the view stays on it.
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(table->currentIndex().column(), TurnChartModel::kFirstPhaseColumn + 11);
+        QVERIFY(PhaseInView(table, 12));
+        // Each step shows its phase.
+        for (int phase = 1; phase <= 12; ++phase) {
+            QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier);
+            QCOMPARE(p->session.tracker().Phase(), phase);
+            QVERIFY2(PhaseInView(table, phase), qPrintable(QString("phase %1").arg(phase)));
+            QCOMPARE(table->currentIndex().column(), TurnChartModel::kFirstPhaseColumn + phase - 1);
+            namesInView();
+        }
+        QVERIFY(modals.errors.empty());
+    }
+
+    // Name, the twelve phases and Notes in view as the board opens beside
+    // the main window, on a laptop's 1366 x 768 screen (its own run, see
+    // the suite's list); on a smaller screen as wide as the screen.
+    void theBoardOpensWideEnoughForTheWholeTurn()
+    {
+        Settings::User().setValue("turnChartGeometry", QString());
+        Settings::User().setValue("boardZoom", QString());
+        auto p = Start({"12 14 Bea", "2 20 Dov"});
+        p->mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        const QRect room = p->mainWindow.screen()->availableGeometry();
+        QTableView* table = OpenBoard(*p);
+        QVERIFY(table);
+        const QRect frame = p->turnChart().frameGeometry();
+        QVERIFY2(room.contains(frame), "the board stands off the screen");
+        QVERIFY(PhaseInView(table, 12));
+        const QHeaderView* columns = table->horizontalHeader();
+        // A note of thirty letters shows whole.
+        const int notes = TurnChartModel::kNotesColumn;
+        QVERIFY(table->columnWidth(notes) >= QFontMetrics(table->font()).horizontalAdvance(QString(30, u'x')));
+        if (room.width() < 1366) {
+            QVERIFY2(frame.width() >= room.width() - 40, qPrintable(QString::number(frame.width())));
+            return;
+        }
+        QCOMPARE(room.width(), 1366);
+        QVERIFY(table->verticalHeader()->isVisible());
+        for (int phase = 1; phase <= 12; ++phase)
+            QVERIFY2(PhaseInView(table, phase), qPrintable(QString("phase %1").arg(phase)));
+        QVERIFY(columns->sectionViewportPosition(notes) >= 0);
+        QVERIFY(columns->sectionViewportPosition(notes) + table->columnWidth(notes) <= table->viewport()->width());
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    }
+
+    void theCurrentRowAndTheGridStandOutInALightAndADarkLook_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theCurrentRowAndTheGridStandOutInALightAndADarkLook()
+    {
+        QFETCH(bool, dark);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        const QPalette light = QApplication::style()->standardPalette();
+        QPalette look = dark ? FusionDark() : light;
+        // As many desktops draw a selection out of focus: faintly.
+        look.setColor(QPalette::Inactive, QPalette::Highlight, look.color(QPalette::Base).darker(110));
+        QApplication::setPalette(look);
+        ModalScript modals;
+        Settings::User().setValue("turnChartGeometry", QString());
+        // Two alike but for Dexterity: Dov's row first, Eve's under it,
+        // neither acting in phase 1.
+        auto p = Start({"2 20 Dov", "2 10 Eve"});
+        QTableView* table = OpenBoard(*p);
+        QVERIFY(table);
+        // The board takes the focus: a row is current, and marked.
+        table->setFocus();
+        QCOMPARE(table->currentIndex().row(), 0);
+        const auto measure = [&](const QString& when) {
+            table->horizontalScrollBar()->setValue(0);
+            const QImage shot = table->viewport()->grab().toImage();
+            const qreal scale = shot.devicePixelRatio();
+            const auto at = [&](QPoint point) { return shot.pixelColor(point * scale); };
+            const QRect current = table->visualRect(table->model()->index(0, TurnChartModel::kFirstPhaseColumn));
+            const QRect other = table->visualRect(table->model()->index(1, TurnChartModel::kFirstPhaseColumn));
+            const QColor marked = at(current.center());
+            const QColor base = at(other.center());
+            QVERIFY2(Contrast(marked, base) >= 3.0,
+                qPrintable(QString("%1: the current row %2 on %3").arg(when, marked.name(), base.name())));
+            // The grid under the other row and right of its cell.
+            for (const QPoint line :
+                {QPoint(other.center().x(), other.bottom()), QPoint(other.right(), other.center().y())})
+                QVERIFY2(Contrast(at(line), base) >= 3.0,
+                    qPrintable(QString("%1: the grid %2 on %3").arg(when, at(line).name(), base.name())));
+        };
+        measure("focused");
+        // Still marked while the game master works in the main window.
+        QApplication::setActiveWindow(&p->mainWindow);
+        QCoreApplication::processEvents();
+        measure("from the main window");
+        p->turnChart().close();
+        QApplication::setPalette(light);
+    }
+
+    void aLongNoteReadsWholeAndAddCopiesKeepsTheCurrentRow()
+    {
+        ModalScript modals;
+        // The copies of Goblin 9 sort before it in the roster.
+        auto p = Start({"12 14 Bea", "5 10 Goblin 9"});
+        QTableView* table = OpenBoard(*p);
+        QVERIFY(table);
+        const QAbstractItemModel* chart = table->model();
+        const QString note = "Entangled by the vines of the old forest";
+        p->session.addNote(1, FromQString(note).value(), 3);
+        const QModelIndex notes = chart->index(1, TurnChartModel::kNotesColumn);
+        QCOMPARE(notes.data(Qt::ToolTipRole).toString(), note + ", 3 phases left");
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Down);
+        QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Goblin 9"));
+        modals.On<QInputDialog>([](QInputDialog& d) {
+            d.setIntValue(2);
+            d.accept();
+        });
+        QTest::keyClick(table, Qt::Key_C);
+        QCOMPARE(p->session.tracker().LineCount(), 4);
+        QCOMPARE(Cell(chart, 1, 0), QString("Goblin 10"));
+        QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Goblin 9"));
+        QVERIFY(table->selectionModel()->isRowSelected(table->currentIndex().row()));
+        QVERIFY(modals.errors.empty());
+    }
+
+    void theBoardsViewMenuAndTheViewsMenuSayWhatTheyDo()
+    {
+        ModalScript modals;
+        Settings::User().setValue("playersViewZoom", QString());
+        auto p = Start({"12 14 Bea"});
+        QTableView* table = OpenBoard(*p);
+        QVERIFY(table);
+        QStringList entries;
+        for (QAction* a : Find<QMenu>(p->turnChart(), "viewMenu")->actions())
+            entries << (a->isSeparator() ? QString("-") : a->text() + u' ' + a->shortcut().toString());
+        QCOMPARE(entries,
+            QStringList(
+                {"Players' View\u2026 Ctrl+Shift+P", "-", "Zoom In Ctrl++", "Zoom Out Ctrl+-", "Actual Size Ctrl+0"}));
+        // Its keys work on the board.
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        PlayersView& view = p->playersView();
+        QVERIFY(view.isVisible());
+        // Every entry of the view's own menu has a text beside its key.
+        QCOMPARE(view.contextMenuPolicy(), Qt::ActionsContextMenu);
+        QStringList texts;
+        for (QAction* a : view.actions()) {
+            QVERIFY2(!a->text().isEmpty(), qPrintable(a->shortcut().toString()));
+            texts << a->text();
+        }
+        for (const char* zoom : {"Zoom In", "Zoom Out", "Actual Size"})
+            QVERIFY2(texts.contains(zoom), zoom);
+    }
+
+    void aBoldNameIsNeverCutOff_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("usual") << QSize(800, 600);
+        QTest::newRow("tall and narrow") << QSize(260, 900);
+        QTest::newRow("zoomed in") << QSize(420, 700);
+    }
+
+    void aBoldNameIsNeverCutOff()
+    {
+        QFETCH(QSize, size);
+        ModalScript modals;
+        Settings::User().setValue("playersViewZoom", QString());
+        auto p = Start({"12 30 Westmain Grimbeardson", "2 20 Dov"});
+        PlayersView& view = p->playersView();
+        view.open();
+        view.resize(size);
+        if (QTest::currentDataTag() == QLatin1String("zoomed in"))
+            for (int i = 0; i < 3; ++i)
+                Find<QAction>(view, "zoomInAction")->trigger();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        QLabel* next = Find<QLabel>(view, "playersName0");
+        QCOMPARE(next->text(), QString("\u25B6 Westmain Grimbeardson"));
+        QVERIFY(next->font().bold());
+        // The heading and the names, the one due next first.
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->objectName() == "playersNext"
+                || label->objectName() == "playersHolders")
+                continue;
+            const int wide = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            QVERIFY2(wide <= label->contentsRect().width(),
+                qPrintable(QString("%1: %2 px in %3").arg(label->text()).arg(wide).arg(label->contentsRect().width())));
+        }
+        Settings::User().setValue("playersViewZoom", QString());
     }
 
     void aFullRosterOpensAtOnce()

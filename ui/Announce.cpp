@@ -10,6 +10,7 @@
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
+#include "ui/Deeds.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -31,6 +32,15 @@ int ShownPhase(const Tracker& tracker)
     if (!tracker.ShowingPrevious())
         return tracker.Phase();
     return tracker.Phase() == 1 ? kPhases : tracker.Phase() - 1;
+}
+
+// Whether every character of the phase's order has acted: those holding,
+// out or without their action are not done with it.
+bool AllActed(const Tracker& tracker)
+{
+    const CombatAccount account(tracker);
+    const std::vector<int>& lines = tracker.PhaseOrderLines();
+    return std::all_of(lines.begin(), lines.end(), [&](int line) { return account.Now(line) == Deed::Acted; });
 }
 
 } // namespace
@@ -76,7 +86,8 @@ QString TurnStatus(const Tracker& tracker)
                 names << ToQString(NameOf(tracker.LineAt(line)));
         acting = due > 0                        ? spoken(names, due)
             : tracker.PhaseOrderLines().empty() ? QObject::tr("nobody acts")
-                                                : QObject::tr("all have acted");
+            : AllActed(tracker)                 ? QObject::tr("all have acted")
+                                                : QObject::tr("nobody is due");
     }
     QStringList holders;
     for (const int line : account.Holders(kSpoken + 1))
@@ -149,7 +160,8 @@ QString NextDueSentence(const Session& session, const QString& done)
     const Tracker& tracker = session.tracker();
     const int next = session.firstDue();
     if (next < 0)
-        return QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.Phase());
+        return AllActed(tracker) ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.Phase())
+                                 : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.Phase());
     return QObject::tr("%1; %2 is next.").arg(done, ToQString(NameOf(tracker.LineAt(next))));
 }
 
@@ -177,6 +189,35 @@ Announcer::Announcer(QWidget* window)
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     hide();
+}
+
+void Announcer::tellTurns(const Session& session, bool main)
+{
+    const auto speaks = [this, main] {
+        return window()->isVisible() && SpeaksNow(window(), main) && !QApplication::activeModalWidget();
+    };
+    connect(&session, &Session::turnChanged, this, [this, &session, speaks] {
+        ranOut_.clear();
+        if (speaks())
+            say(TurnStatus(session.tracker()));
+    });
+    connect(&session, &Session::noteRanOut, this, [this, &session, speaks](int line, const QString& note) {
+        ranOut_ << RanOutSentence(session.tracker(), line, note);
+        if (speaks())
+            say(TurnStatus(session.tracker()) + u' ' + ranOut_.join(u' '));
+    });
+    // The recovery after phase 12 is said with the phase it leads into.
+    connect(&session, &Session::countersRecovered, this,
+        [this, &session, speaks](const QStringList& counters, int characters, const QList<int>& backIn) {
+            ranOut_ << RecoverySentence(session.tracker(), counters, characters, backIn);
+            if (speaks())
+                say(TurnStatus(session.tracker()) + u' ' + ranOut_.join(u' '));
+        });
+    connect(&session, &Session::historyStepped, this,
+        [this, &session, speaks](bool undone, const QString& text, bool turn) {
+            if (speaks())
+                say(HistorySentence(session.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
+        });
 }
 
 void Announcer::say(const QString& sentence)

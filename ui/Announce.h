@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 namespace orvanel {
@@ -57,9 +58,14 @@ class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* window);
     void say(const QString& sentence);
+    // Says each phase step with the notes that ran out at it, and each
+    // step on the history, while its window has the user; main: the
+    // window that speaks while none of the program's is active.
+    void tellTurns(const Session& session, bool main);
 
 private:
     QString pending_;
+    QStringList ranOut_; // the notes the last phase step ran out
 };
 
 } // namespace orvanel

@@ -159,6 +159,8 @@ void EditCharactersDialog::applyEdit(const QString& name, std::int32_t speed, st
 {
     Guard(this, [&] {
         const int i = nameList_->selectedRow();
+        // Refused before anything is done or said.
+        const std::string bytes = RosterNameOf(name);
         // In place, also when the recompute after the change fails: the
         // edited entry stays the selected one and shows the line as stored.
         const auto refresh = qScopeGuard([&] {
@@ -171,7 +173,7 @@ void EditCharactersDialog::applyEdit(const QString& name, std::int32_t speed, st
                 announce(said);
             }
         });
-        session_.editCharacter(i, FromQString(name).value_or(std::string()), speed, dexterity);
+        session_.editCharacter(i, bytes, speed, dexterity);
     });
 }
 

@@ -147,17 +147,10 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::turnChanged, this, &MainWindow::showTurn);
     connect(&session_, &Session::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
     connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
-    // Said with the phase that a Next Phase brings.
-    connect(&session_, &Session::noteRanOut, this, [this](int noted, const QString& note) {
-        ranOut_ << RanOutSentence(session_.tracker(), noted, note);
-        if (SpeaksNow(this, true))
-            announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
-    });
-    // Undo and Redo say what they took back or made again.
-    connect(&session_, &Session::historyStepped, this, [this](bool undone, const QString& text, bool turn) {
-        if (SpeaksNow(this, true) && !QApplication::activeModalWidget())
-            announcer_->say(HistorySentence(session_.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
-    });
+    // Each phase step, with the notes that ran out at it, and each Undo and
+    // Redo are said while this window has the user; at start the focus
+    // says the turn, and a dialog says what it changed itself.
+    announcer_->tellTurns(session_, true);
     // Placed before the roster loads, so that an error box about it stands
     // where the window will.
     CentreOnScreen(this);
@@ -169,6 +162,13 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::makeCommands()
 {
+    // Ctrl+N steps the phase here as on the board; the board has its own,
+    // so this one is not among the commands it shares.
+    auto* next = new QAction(tr("Next Phase"), this);
+    next->setObjectName(QStringLiteral("nextPhaseAction"));
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(next, &QAction::triggered, nextPhaseButton_, &QPushButton::click);
+    addAction(next);
     commands_ = MakeCommandActions(this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
     for (QAction* command : commands_) {
         if (command->objectName() == QLatin1String("turnChartAction")) {
@@ -233,17 +233,10 @@ void MainWindow::showTurn()
     SetAccessibleName(phaseLabel_, PhaseCaptionName(tracker));
     phaseLabel_->resize(phaseLabel_->sizeHint().width(), phaseLabel_->height());
 
-    // Whatever has the focus tells the new turn, so a screen reader says it
-    // without the user moving.
-    QList<QWidget*> controls(buttons_.begin(), buttons_.end());
-    controls << orderList_;
-    const QString status = TurnStatus(tracker);
-    ranOut_.clear();
-    Announce(controls, status);
-    // Spoken while this window has the user: at start the focus says it, and
-    // a dialog says what it changed itself.
-    if (isVisible() && !QApplication::activeModalWidget() && SpeaksNow(this, true))
-        announcer_->say(status);
+    // The order list and Next Phase tell the new turn when they have the
+    // focus, so a screen reader says it without the user moving; the other
+    // buttons are read by their names alone, not the turn again at each Tab.
+    Announce({orderList_, nextPhaseButton_}, TurnStatus(tracker));
 }
 
 void MainWindow::loadRoster()
@@ -353,8 +346,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         showDefaultFor(watched);
-        // What the control says as it takes the focus: the turn as it is.
-        static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_.tracker()));
+        // What the order list and Next Phase say as they take the focus:
+        // the turn as it is.
+        if (watched == orderList_ || watched == nextPhaseButton_)
+            static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_.tracker()));
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

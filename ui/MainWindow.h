@@ -99,7 +99,6 @@ private:
     QList<QPushButton*> buttons_;
     QList<QAction*> commands_;
     Announcer* announcer_;
-    QStringList ranOut_; // the notes a Next Phase ran out, said with it
 };
 
 } // namespace orvanel

@@ -7,11 +7,15 @@
 #include "session/Session.h"
 #include "ui/Look.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QWindow>
 #include <exception>
 
 namespace orvanel {
@@ -37,6 +41,101 @@ protected:
     }
 };
 
+// A NUL shows as its visible mark: the bus would end the text there, and a
+// screen reader would read a message cut short where the box shows it whole.
+QString ShownText(QString text)
+{
+    return text.replace(QChar(0), QChar(0x2400));
+}
+
+// Closes the popups of a dialog (the completion list of a file name box) as
+// the dialog goes. One left open would keep the keys, and the window the
+// focus comes back to would never learn that it has it.
+class PopupCloser : public QObject {
+public:
+    explicit PopupCloser(QDialog& dialog)
+        : dialog_(&dialog)
+    {
+        dialog.installEventFilter(this);
+    }
+    ~PopupCloser() override
+    {
+        if (dialog_)
+            dialog_->removeEventFilter(this);
+        closePopups();
+    }
+    PopupCloser(const PopupCloser&) = delete;
+    PopupCloser& operator=(const PopupCloser&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == dialog_ && event->type() == QEvent::Hide)
+            closePopups();
+        return false;
+    }
+
+private:
+    static void closePopups()
+    {
+        while (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+    }
+
+    QPointer<QDialog> dialog_;
+};
+
+// Holds a message box's default button back from the focus until the box
+// is exposed: the box keeps the focus meanwhile. A focus given as the box is
+// shown would reach a screen reader before the alert itself.
+class AlertFocus : public QObject {
+public:
+    explicit AlertFocus(QMessageBox& box)
+        : QObject(&box)
+        , box_(&box)
+    {
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == box_ && event->type() == QEvent::Show)
+            hold();
+        else if (watched == box_->windowHandle() && event->type() == QEvent::Expose
+            && box_->windowHandle()->isExposed())
+            release();
+        return false;
+    }
+
+private:
+    void hold()
+    {
+        button_ = box_->defaultButton();
+        QWindow* window = box_->windowHandle();
+        if (!button_ || !window || window->isExposed())
+            return;
+        // Not the button, nor (for want of a focus policy) the first one
+        // in the tab order.
+        policy_ = box_->focusPolicy();
+        box_->setFocusPolicy(Qt::StrongFocus);
+        box_->setFocus(Qt::OtherFocusReason);
+        window->installEventFilter(this);
+    }
+
+    void release()
+    {
+        box_->windowHandle()->removeEventFilter(this);
+        box_->setFocusPolicy(policy_);
+        if (button_)
+            button_->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    QMessageBox* box_;
+    QPointer<QPushButton> button_;
+    Qt::FocusPolicy policy_ = Qt::NoFocus;
+};
+
 ModalRunner& Runner()
 {
     static ModalRunner runner;
@@ -46,6 +145,19 @@ ModalRunner& Runner()
 
 int RunModal(QDialog& dialog)
 {
+    // The focus goes back where it was, so that the keys reach the window
+    // again and a screen reader says where the user is: once the dialog has
+    // gone, the window manager may hand the focus to no window at all.
+    const QPointer<QWidget> focus = QApplication::focusWidget();
+    PopupCloser closer(dialog);
+    const auto restoreFocus = qScopeGuard([&] {
+        // Not past a dialog that is still open under this one.
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (!focus || !focus->isVisible() || (modal && modal != focus->window()))
+            return;
+        focus->activateWindow();
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+    });
     if (Runner())
         return Runner()(dialog);
     return dialog.exec();
@@ -56,6 +168,13 @@ ModalRunner SetModalRunner(ModalRunner runner)
     return std::exchange(Runner(), std::move(runner));
 }
 
+void MakeAlert(QMessageBox& box)
+{
+    box.setText(ShownText(box.text()));
+    box.setAccessibleDescription(box.text());
+    new AlertFocus(box);
+}
+
 void ShowError(QWidget* parent, const QString& message)
 {
     ErrorBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), message + u'.', QMessageBox::Ok,
@@ -64,6 +183,8 @@ void ShowError(QWidget* parent, const QString& message)
     box.setFont(WindowFont());
     box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("check")));
     box.setAccessibleName(QStringLiteral("Orvanel error"));
+    box.setDefaultButton(QMessageBox::Ok);
+    MakeAlert(box);
     RunModal(box);
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QDialog;
+class QMessageBox;
 class QString;
 class QWidget;
 
@@ -19,6 +20,12 @@ using ModalRunner = std::function<int(QDialog&)>;
 int RunModal(QDialog& dialog);
 // Returns the runner it replaces; an empty runner means QDialog::exec().
 ModalRunner SetModalRunner(ModalRunner runner);
+
+// Makes a message box an alert that a screen reader reads whole: its text,
+// a NUL in it shown as a visible mark, is its description too; and its
+// default button takes the focus only once the box is on the screen, so
+// that the alert is heard before the button. Call once its text is set.
+void MakeAlert(QMessageBox& box);
 
 // The error box: stop icon, caption "Orvanel", the message and a full stop,
 // shown as plain text.

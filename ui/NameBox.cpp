@@ -29,7 +29,7 @@ public:
         for (const QChar c : text) {
             // Control characters are invisible in a name, and a roster file
             // reads CR and Ctrl-Z as the end of a line or of the data.
-            if (!Representable(c) || c.category() == QChar::Other_Control) {
+            if (!NameCharacter(c)) {
                 QApplication::beep();
                 refused_(c);
                 return Invalid;
@@ -53,8 +53,7 @@ NameBox::NameBox(QWidget* parent)
 void NameBox::tellRefused(QChar c)
 {
     // Said at the box, where the user is typing, and spoken.
-    const QString why = c.category() == QChar::Other_Control ? tr("A roster name cannot hold control characters")
-                                                             : tr("A roster name cannot hold \u201C%1\u201D").arg(c);
+    const QString why = NameRefusal(c);
     QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
     if (!announcer_) {
         announcer_ = new Announcer(window());
@@ -70,8 +69,9 @@ QString NameBox::nameText() const
 
 std::string NameBox::rosterName() const
 {
-    // The validator keeps out what the code page lacks.
-    return FromQString(nameText()).value_or(std::string());
+    // The validator sees only what is typed or pasted; text set another
+    // way (a screen reader's text interface) is refused here.
+    return RosterNameOf(nameText());
 }
 
 } // namespace orvanel

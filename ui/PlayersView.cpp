@@ -10,7 +10,10 @@
 #include "session/Session.h"
 #include "ui/Zoom.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,10 +49,28 @@ QLabel* MakeLabel(QWidget* parent, const QString& name)
 
 } // namespace
 
+namespace {
+
+// A window of its own to assistive technology, which reads its lines in
+// order; not the filler a plain widget is.
+QAccessibleInterface* ViewAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(PlayersView::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
 PlayersView::PlayersView(const Session& session, QWidget* parent)
     : QWidget(parent, Qt::Window)
     , session_(session)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(ViewAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
     setObjectName(QStringLiteral("playersView"));
     setWindowTitle(QStringLiteral("Players' View"));
     // The program ends with its main window, view or no view.
@@ -202,18 +223,22 @@ void PlayersView::refresh()
         QString text;
         bool bold = false;
         bool struck = false;
+        QString spoken = {}; // what a screen reader reads; the text when empty
     };
     std::vector<Row> rows;
     if (board.before > 0)
-        rows.push_back({QStringLiteral("\u2713 ") + tr("%1 done").arg(board.before)});
+        rows.push_back({QStringLiteral("\u2713 ") + tr("%1 done").arg(board.before), false, false,
+            tr("%1 done").arg(board.before)});
     for (const auto& actor : board.actors) {
-        // Set apart by a mark and by how they are drawn, not by colour.
+        // Set apart by a mark and by how they are drawn, not by colour; read
+        // with a word for the mark.
+        const QString name = ToQString(actor.name);
         if (actor.next)
-            rows.push_back({QStringLiteral("\u25B6 ") + ToQString(actor.name), true});
+            rows.push_back({QStringLiteral("\u25B6 ") + name, true, false, tr("%1, next").arg(name)});
         else if (actor.done)
-            rows.push_back({QStringLiteral("\u2713 ") + ToQString(actor.name), false, true});
+            rows.push_back({QStringLiteral("\u2713 ") + name, false, true, tr("%1, done").arg(name)});
         else
-            rows.push_back({QStringLiteral("   ") + ToQString(actor.name)});
+            rows.push_back({QStringLiteral("   ") + name});
     }
     if (board.after > 0)
         rows.push_back({tr("and %1 more").arg(board.after)});
@@ -228,7 +253,7 @@ void PlayersView::refresh()
         if (label->font() != font)
             label->setFont(font);
         label->setText(row.text);
-        label->setAccessibleName(row.text.trimmed());
+        label->setAccessibleName(row.spoken.isEmpty() ? row.text.trimmed() : row.spoken);
         label->setVisible(!row.text.isEmpty());
     }
     QString holders = Joined(board.holders);
@@ -258,7 +283,24 @@ void PlayersView::scaleType()
     const double room = height() - margins.top() - margins.bottom();
     // A line of type takes about a quarter more than its pixel size.
     const double fits = room / (1.3 * lines);
-    const int names = std::max(14, static_cast<int>(std::min(height() * zoom_ / 15.0, fits)));
+    int names = std::max(14, static_cast<int>(std::min(height() * zoom_ / 15.0, fits)));
+    // Nor wider than the window: each line measured in its own face, as a
+    // bold name is wider than the same name plain.
+    const int across = width() - margins.left() - margins.right();
+    const auto fitsAcross = [&](int pixels) {
+        const auto within = [&](const QLabel* label, int size) {
+            if (!label->isVisibleTo(this) || label->text().isEmpty())
+                return true;
+            QFont font = label->font();
+            font.setPixelSize(std::max(1, size));
+            return QFontMetrics(font).horizontalAdvance(label->text()) <= across;
+        };
+        return within(heading_, pixels * 6 / 5)
+            && std::all_of(
+                nameLabels_.cbegin(), nameLabels_.cend(), [&](const QLabel* l) { return within(l, pixels); });
+    };
+    while (names > 14 && !fitsAcross(names))
+        names = std::max(14, names * 9 / 10);
     const auto sized = [](QLabel* label, int pixels) {
         if (label->font().pixelSize() == pixels)
             return;

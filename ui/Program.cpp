@@ -50,6 +50,12 @@ TurnChartWindow& Program::turnChart()
 {
     if (!turnChart_) {
         turnChart_ = std::make_unique<TurnChartWindow>(session, &mainWindow);
+        // Closing the board takes the user back to the main window, not to
+        // whichever window stood behind it.
+        QObject::connect(turnChart_.get(), &TurnChartWindow::closed, &mainWindow, [this] {
+            mainWindow.raise();
+            mainWindow.activateWindow();
+        });
         // The program's keys work while the chart has the focus, too.
         turnChart_->addCommands(mainWindow.commandActions());
     }

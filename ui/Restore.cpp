@@ -5,6 +5,7 @@
 #include "ui/Restore.h"
 
 #include "files/SmallFile.h"
+#include "files/Text.h"
 #include "session/Journal.h"
 #include "session/Session.h"
 #include "ui/Modal.h"
@@ -32,6 +33,7 @@ QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QStr
     box.button(QMessageBox::Yes)->setText(take);
     box.button(QMessageBox::No)->setText(drop);
     box.setDefaultButton(QMessageBox::Yes);
+    MakeAlert(box);
     return static_cast<QMessageBox::StandardButton>(RunModal(box));
 }
 
@@ -74,6 +76,14 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
             record = DecodeJournal(bytes, &why);
         else
             why = QString::fromLocal8Bit(std::strerror(reason));
+        if (record) {
+            try {
+                CheckRestorable(*record);
+            } catch (const NameError& e) {
+                why = e.Text();
+                record.reset();
+            }
+        }
         if (!record) {
             const FileName aside = shelf.setAside(left);
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvanel"),
@@ -81,6 +91,8 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
                 QMessageBox::Ok, parent);
             box.setObjectName(QStringLiteral("journalUnreadable"));
             box.setTextFormat(Qt::PlainText);
+            box.setDefaultButton(QMessageBox::Ok);
+            MakeAlert(box);
             RunModal(box);
             continue;
         }

@@ -21,6 +21,16 @@
 
 namespace orvanel {
 
+namespace {
+
+// What of a character's state moves its row: holding, out.
+char Place(const Combatant& c)
+{
+    return static_cast<char>((c.holding ? 1 : 0) | (c.out ? 2 : 0));
+}
+
+} // namespace
+
 TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     : QAbstractTableModel(parent)
     , session_(session)
@@ -150,6 +160,10 @@ void TurnChartModel::reindex()
     for (std::size_t row = 0; row < rows_.size(); ++row)
         if (rows_[row] >= 0 && static_cast<std::size_t>(rows_[row]) < rowOfLine_.size())
             rowOfLine_[static_cast<std::size_t>(rows_[row])] = static_cast<int>(row);
+    const Combat& combat = session_.tracker().Combat();
+    placed_.resize(static_cast<std::size_t>(combat.Count()));
+    for (int line = 0; line < combat.Count(); ++line)
+        placed_[static_cast<std::size_t>(line)] = Place(combat.At(line));
 }
 
 QColor TurnChartModel::PhaseHighlight()
@@ -196,11 +210,17 @@ QString TurnChartModel::cellText(int line, int column, int role) const
     const auto unreadable = [] { return tr("unreadable"); };
     switch (column) {
     case kNameColumn: {
-        // A secret character shows as usual here, marked.
+        // A secret character shows as usual here, marked. Read, the name
+        // comes with its deed in the current phase: a screen reader reading
+        // the row says that first.
         const bool hidden = line < tracker.Combat().Count() && tracker.Combat().At(line).hidden;
-        return hidden && !display ? tr("%1, hidden from the players").arg(name)
-            : hidden              ? name + tr(" (hidden)")
-                                  : name;
+        if (display)
+            return hidden ? name + tr(" (hidden)") : name;
+        const Deed now = account.Now(line);
+        QString text = hidden ? tr("%1, hidden from the players").arg(name) : name;
+        if (role == Qt::AccessibleTextRole)
+            text += tr(", phase %1: %2").arg(tracker.Phase()).arg(now == Deed::None ? tr("no action") : DeedWord(now));
+        return text;
     }
     case kSpeedColumn:
     case kDexterityColumn: {
@@ -210,7 +230,15 @@ QString TurnChartModel::cellText(int line, int column, int role) const
             = (speed ? r.speedReads : r.dexterityReads) ? QString::number(speed ? r.speed : r.dexterity) : unreadable();
         if (display)
             return value;
-        return speed ? tr("%1, Speed %2").arg(name, value) : tr("%1, Dexterity %2").arg(name, value);
+        if (!speed)
+            return tr("%1, Dexterity %2").arg(name, value);
+        // The first cell a row is read by: the character and its deed in
+        // the current phase come first.
+        const Deed now = account.Now(line);
+        return tr("%1, phase %2: %3; Speed %4")
+            .arg(name)
+            .arg(tracker.Phase())
+            .arg(now == Deed::None ? tr("no action") : DeedWord(now), value);
     }
     default:
         break;
@@ -286,7 +314,7 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
         const int line = lineAt(section);
         if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && line >= 0
             && line < session_.tracker().LineCount())
-            return cellText(line, kNameColumn, role);
+            return cellText(line, kNameColumn, role == Qt::DisplayRole ? Qt::DisplayRole : Qt::ToolTipRole);
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     if (role == Qt::FontRole && section == phaseColumn()) {
@@ -355,7 +383,16 @@ void TurnChartModel::refresh(int line)
 {
     if (!following_ || resetting_)
         return;
-    relayout();
+    // A mark moves a row only by a hold or an Out; one that changes neither
+    // needs no new order of the rows.
+    const Combat& combat = session_.tracker().Combat();
+    const bool moves = line < 0 || line >= combat.Count() || static_cast<std::size_t>(line) >= placed_.size()
+        || placed_[static_cast<std::size_t>(line)] != Place(combat.At(line));
+    if (moves) {
+        relayout();
+        if (line >= 0 && line < combat.Count() && static_cast<std::size_t>(line) < placed_.size())
+            placed_[static_cast<std::size_t>(line)] = Place(combat.At(line));
+    }
     const bool columnsChanged = updateCounterColumns();
     const int before = phaseColumn();
     const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).Next());

@@ -74,6 +74,7 @@ private:
     std::vector<int> rows_; // the roster line of each row, as shown
     std::vector<int> rowOfLine_; // and the row of each line; -1 while unplaced
     std::vector<std::string> counterNames_; // as shown
+    std::vector<char> placed_; // what placed each line's row: holding, out
     int phase_ = 0;
     int next_ = -1; // the line due next, as last shown
     bool following_ = false;

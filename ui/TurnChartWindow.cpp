@@ -4,13 +4,16 @@
 
 #include "ui/TurnChartWindow.h"
 
+#include "core/Combat.h"
 #include "core/CombatAccount.h"
 #include "core/Failure.h"
 #include "core/RosterLine.h"
+#include "core/SpeedChart.h"
 #include "files/Settings.h"
 #include "files/Text.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
+#include "ui/BoardHeaderProxy.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
@@ -22,25 +25,98 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHideEvent>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
 
 namespace orvanel {
 
+namespace {
+
+// What a note's column shows at the least, in characters.
+constexpr int kNoteCharacters = 30;
+
+double Luminance(const QColor& colour)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+// The grid between the cells: the base moved towards the text until the
+// lines stand out 3:1, in a light look as in a dark one.
+QColor GridColour(const QPalette& palette)
+{
+    const QColor base = palette.color(QPalette::Base);
+    const QColor text = palette.color(QPalette::Text);
+    const double baseLight = Luminance(base) + 0.05;
+    QColor grid = text;
+    for (double towards = 0.35; towards < 1.0; towards += 0.05) {
+        const QColor mixed = QColor::fromRgbF(static_cast<float>(base.redF() + (text.redF() - base.redF()) * towards),
+            static_cast<float>(base.greenF() + (text.greenF() - base.greenF()) * towards),
+            static_cast<float>(base.blueF() + (text.blueF() - base.blueF()) * towards));
+        const double light = Luminance(mixed) + 0.05;
+        if (std::max(light, baseLight) / std::min(light, baseLight) >= 3.2) {
+            grid = mixed;
+            break;
+        }
+    }
+    return grid;
+}
+
+// The board's cells: the current row marked across the board whether or
+// not the board has the focus (the game master often works from the main
+// window), and the grid in a colour that reads in any look.
+class BoardDelegate : public PlainTextDelegate {
+public:
+    using PlainTextDelegate::PlainTextDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        cell.state |= QStyle::State_Active;
+        PlainTextDelegate::paint(painter, cell, index);
+        // Worked out once a look: a phase step repaints every cell.
+        const QColor base = option.palette.color(QPalette::Base);
+        const QColor text = option.palette.color(QPalette::Text);
+        if (base != base_ || text != text_) {
+            base_ = base;
+            text_ = text;
+            grid_ = GridColour(option.palette);
+        }
+        painter->save();
+        painter->setPen(grid_);
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+
+private:
+    mutable QColor base_;
+    mutable QColor text_;
+    mutable QColor grid_;
+};
+
+} // namespace
+
 TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     : QMainWindow(parent, Qt::Window)
     , session_(session)
     , model_(new TurnChartModel(session, this))
+    , rows_(new BoardHeaderProxy(model_, this))
     , table_(new QTableView(this))
 {
     setObjectName(QStringLiteral("turnChart"));
@@ -50,25 +126,33 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     table_->setObjectName(QStringLiteral("chart"));
     table_->setAccessibleName(QStringLiteral("Turn Chart"));
-    table_->setModel(model_);
-    table_->setItemDelegate(new PlainTextDelegate(table_));
+    table_->setModel(rows_);
+    table_->setItemDelegate(new BoardDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Shift and Ctrl extend the selection: Damage hits every row selected.
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setWordWrap(false);
+    table_->setShowGrid(false);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setTextElideMode(Qt::ElideRight);
+    // The names head the rows, so they stay while the phases scroll; the
+    // Name column itself is not shown twice.
+    table_->setColumnHidden(TurnChartModel::kNameColumn, true);
+    // One row is chosen at a time: the corner has nothing to select.
+    table_->setCornerButtonEnabled(false);
+    QHeaderView* rows = table_->verticalHeader();
+    rows->setObjectName(QStringLiteral("boardNames"));
+    rows->setSectionsClickable(false);
+    rows->setHighlightSections(true);
+    rows->setTextElideMode(Qt::ElideRight);
     // Fixed sizes: nothing is measured row by row on a full roster.
-    table_->verticalHeader()->hide();
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(kRowHeight + 4);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight + 4);
     QHeaderView* columns = table_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
-    columns->setDefaultSectionSize(76);
-    columns->resizeSection(TurnChartModel::kNameColumn, 160);
-    columns->resizeSection(TurnChartModel::kSpeedColumn, 56);
-    columns->resizeSection(TurnChartModel::kDexterityColumn, 72);
-    columns->resizeSection(TurnChartModel::kNotesColumn, 200);
     columns->setStretchLastSection(true);
+    fitColumns(WindowFont());
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -86,7 +170,6 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     statusLine_->hide();
     layout->addWidget(statusLine_);
     setCentralWidget(central);
-    resize(160 + 56 + 72 + 12 * 76 + 200 + 30, 460);
     // The board's text grows and shrinks, its rows with it.
     const QFont usual = font();
     AddZoom(this, QStringLiteral("boardZoom"), [this, usual](double factor) {
@@ -94,7 +177,14 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
         table_->setFont(zoomed);
         table_->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround((kRowHeight + 4) * factor)));
+        fitColumns(zoomed);
     });
+    // Counter columns come and go: each as wide as what it holds.
+    for (const auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
+        connect(model_, signal, this, [this] { fitColumns(table_->font()); });
+    // Name, Speed, Dexterity, the twelve phases and Notes side by side.
+    const QMargins around = layout->contentsMargins();
+    resize(rows->width() + columns->length() + 2 * table_->frameWidth() + around.left() + around.right(), 460);
     announcer_ = new Announcer(this);
 
     // The commands on the current row, in the Combat menu and the row's
@@ -185,28 +275,35 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showTurn);
     // While the board has the user, it says each phase and each step on the
     // history, as the main window does while it has.
-    connect(&session_, &Session::turnChanged, this, [this] {
-        ranOut_.clear();
-        if (SpeaksNow(this, false) && !QApplication::activeModalWidget())
-            announcer_->say(TurnStatus(session_.tracker()));
-    });
-    connect(&session_, &Session::noteRanOut, this, [this](int noted, const QString& note) {
-        ranOut_ << RanOutSentence(session_.tracker(), noted, note);
-        if (SpeaksNow(this, false))
-            announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
-    });
-    connect(&session_, &Session::countersRecovered, this,
-        [this](const QStringList& counters, int characters, const QList<int>& backIn) {
-            ranOut_ << RecoverySentence(session_.tracker(), counters, characters, backIn);
-            if (SpeaksNow(this, false))
-                announcer_->say(TurnStatus(session_.tracker()) + u' ' + ranOut_.join(u' '));
-        });
-    connect(&session_, &Session::historyStepped, this, [this](bool undone, const QString& text, bool turn) {
-        if (SpeaksNow(this, false) && !QApplication::activeModalWidget())
-            announcer_->say(HistorySentence(session_.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
-    });
+    announcer_->tellTurns(session_, false);
     connect(&session_, &Session::combatChanged, this, &TurnChartWindow::showTurn);
+    connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showPhase);
     showTurn();
+    // The current row is the row marked, however it became current (the
+    // first arrow key, a click, a command that follows its character); a
+    // row made current afresh is current in the current phase, which stays
+    // in view.
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this](const QModelIndex& current, const QModelIndex& previous) {
+            if (!current.isValid())
+                return;
+            if (!previous.isValid() && current.column() != phaseColumn()) {
+                table_->selectionModel()->setCurrentIndex(
+                    rows_->index(current.row(), phaseColumn()), QItemSelectionModel::NoUpdate);
+                return;
+            }
+            if (!table_->selectionModel()->isRowSelected(current.row()))
+                table_->selectionModel()->select(
+                    current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        });
+
+    // The views of the board: the players' window, and the board's own size.
+    viewMenu_ = menuBar()->addMenu(tr("&View"));
+    viewMenu_->setObjectName(QStringLiteral("viewMenu"));
+    for (const char* zoom : {"zoomInAction", "zoomOutAction", "zoomResetAction"})
+        for (QAction* action : actions())
+            if (action->objectName() == QLatin1String(zoom))
+                viewMenu_->addAction(action);
 
     auto* closeAction = new QAction(tr("Close"), this);
     closeAction->setObjectName(QStringLiteral("closeChartAction"));
@@ -229,10 +326,74 @@ QAction* TurnChartWindow::addRowCommand(const QString& text, const QString& name
 void TurnChartWindow::addCommands(const QList<QAction*>& commands)
 {
     addActions(commands);
-    for (QAction* command : commands)
+    for (QAction* command : commands) {
         if (command->objectName() == QLatin1String("undoAction")
             || command->objectName() == QLatin1String("redoAction"))
             combatMenu_->addAction(command);
+        if (command->objectName() == QLatin1String("playersViewAction")) {
+            viewMenu_->insertAction(viewMenu_->actions().value(0), command);
+            viewMenu_->insertSeparator(viewMenu_->actions().value(1));
+        }
+    }
+}
+
+void TurnChartWindow::fitColumns(const QFont& font)
+{
+    // Each column as wide as what it holds, with the cell's margins: a
+    // phase its longest deed, Notes a note of some length (longer ones end
+    // in "…", whole in the tooltip).
+    constexpr int kMargins = 10; // the text's margins, and a grid line
+    constexpr int kHeaderMargins = 14; // a header's frame and margins
+    const QFontMetrics metrics(font);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    int phase = boldMetrics.horizontalAdvance(QStringLiteral("12"));
+    for (const Deed deed : {Deed::Acts, Deed::Acted, Deed::Holds, Deed::Aborted, Deed::Recovers, Deed::Out})
+        phase = std::max(phase, metrics.horizontalAdvance(DeedGlyph(deed) + u' ' + DeedWord(deed)));
+    QHeaderView* columns = table_->horizontalHeader();
+    for (int column = model_->firstPhaseColumn(); column < model_->notesColumn(); ++column)
+        columns->resizeSection(column, phase + kMargins);
+    // A counter: its name, or a value and its maximum down below zero.
+    const int counter = metrics.horizontalAdvance(QStringLiteral("-888/888 ") + DownMark());
+    for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column)
+        columns->resizeSection(column,
+            std::max(counter + kMargins,
+                boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+                    + kHeaderMargins));
+    for (const int column : {TurnChartModel::kSpeedColumn, TurnChartModel::kDexterityColumn})
+        columns->resizeSection(column,
+            boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+                + kHeaderMargins);
+    const int notes = metrics.horizontalAdvance(QString(kNoteCharacters, u'x')) + kMargins;
+    columns->resizeSection(model_->notesColumn(), notes);
+    // The names: ten letters, in bold with an arrow for the one due next.
+    table_->verticalHeader()->setFixedWidth(
+        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ") + QString(10, u'x')) + kHeaderMargins);
+}
+
+int TurnChartWindow::phaseColumn() const
+{
+    return model_->firstPhaseColumn() + std::clamp(session_.tracker().Phase(), 1, kPhases) - 1;
+}
+
+void TurnChartWindow::showPhase()
+{
+    // The current phase's column in view, the rows where they are; the
+    // current row's cell moves with the phase.
+    const int column = phaseColumn();
+    const QModelIndex current = table_->currentIndex();
+    if (current.isValid() && current.column() != column)
+        table_->selectionModel()->setCurrentIndex(rows_->index(current.row(), column), QItemSelectionModel::NoUpdate);
+    const QHeaderView* columns = table_->horizontalHeader();
+    QScrollBar* bar = table_->horizontalScrollBar();
+    const int left = columns->sectionPosition(column);
+    const int right = left + columns->sectionSize(column);
+    const int width = table_->viewport()->width();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + width)
+        bar->setValue(std::min(left, right - width));
 }
 
 int TurnChartWindow::currentLine() const
@@ -248,14 +409,60 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
             return;
         const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
         const QString why = refusal(line);
+        const int before = model_->rowOf(line);
         const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
         follow(line);
-        announcer_->say(applied ? NextDueSentence(session_, done.arg(name))
+        announcer_->say(applied ? NextDueSentence(session_, done.arg(name) + moved(line, before))
                 : why.isEmpty() ? refused.arg(name) + u'.'
                                 : why);
     });
+}
+
+QString TurnChartWindow::moved(int line, int before) const
+{
+    // Where a character the user is on went, said once with the change.
+    const int row = model_->rowOf(line);
+    if (row < 0 || row == before)
+        return {};
+    if (row == 0)
+        return tr("; now at the top");
+    if (row == model_->rowCount() - 1)
+        return tr("; now at the bottom");
+    return tr("; now at row %1 of %2").arg(row + 1).arg(model_->rowCount());
+}
+
+void TurnChartWindow::greet()
+{
+    // Coming to the board: the turn as it is, and the focus on the first
+    // character due, in the current phase's column.
+    const int next = session_.firstDue();
+    const int row = model_->rowOf(next);
+    const int column = phaseColumn();
+    if (row >= 0)
+        makeCurrent(row, column);
+    else if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
+        makeCurrent(0, column);
+    table_->setFocus();
+    announcer_->say(TurnStatus(session_.tracker()));
+}
+
+void TurnChartWindow::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        // Back from another window of the program (the main window, the
+        // Players' View), not from a dialog of the board's own.
+        if (isActiveWindow() && std::exchange(elsewhere_, false)) {
+            greet();
+        } else if (!isActiveWindow()) {
+            // The window taking the user is already the active one.
+            const QWidget* taking = QApplication::activeWindow();
+            elsewhere_
+                = taking && taking != this && !(taking->parentWidget() && taking->parentWidget()->window() == this);
+        }
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void TurnChartWindow::follow(int line)
@@ -264,7 +471,15 @@ void TurnChartWindow::follow(int line)
     // current row goes with it.
     const int row = model_->rowOf(line);
     if (row >= 0 && row != table_->currentIndex().row())
-        table_->setCurrentIndex(model_->index(row, std::max(0, table_->currentIndex().column())));
+        makeCurrent(row, phaseColumn());
+}
+
+void TurnChartWindow::makeCurrent(int row, int column)
+{
+    // The board's own move selects that row alone, whatever modifier keys
+    // are held: Shift and Ctrl extend the selection only as the user moves.
+    table_->selectionModel()->setCurrentIndex(
+        rows_->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QString TurnChartWindow::refusal(int line) const
@@ -286,6 +501,7 @@ void TurnChartWindow::toggleOut()
     if (line < 0)
         return;
     const bool out = !session_.tracker().Combat().At(line).out;
+    const int before = model_->rowOf(line);
     if (!session_.setOut(line, out)) {
         QApplication::beep();
         announcer_->say(refusal(line));
@@ -293,7 +509,7 @@ void TurnChartWindow::toggleOut()
     }
     follow(line);
     const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
-    announcer_->say(out ? tr("%1 is out.").arg(name) : tr("%1 is back in.").arg(name));
+    announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + moved(line, before) + u'.');
 }
 
 void TurnChartWindow::addNote()
@@ -368,8 +584,17 @@ void TurnChartWindow::addCopies()
     count.setLabelText(tr("Copies of %1:").arg(name));
     if (RunModal(count) != QDialog::Accepted)
         return;
+    // The roster is sorted: the copies may come before the original, whose
+    // row stays current.
+    const std::string original = session_.tracker().LineAt(line);
     const int added = session_.addCopies(line, count.intValue());
-    announcer_->say(tr("%1 copies of %2 added.").arg(added).arg(name));
+    for (int at = 0; at < session_.tracker().LineCount(); ++at)
+        if (session_.tracker().LineAt(at) == original) {
+            follow(at);
+            break;
+        }
+    announcer_->say(
+        added == 1 ? tr("1 copy of %1 added.").arg(name) : tr("%1 copies of %2 added.").arg(added).arg(name));
 }
 
 void TurnChartWindow::editCounters()
@@ -470,6 +695,7 @@ void TurnChartWindow::open()
     show();
     raise();
     activateWindow();
+    greet();
 }
 
 void TurnChartWindow::place()
@@ -492,19 +718,19 @@ void TurnChartWindow::place()
     const QRect room = screen ? screen->availableGeometry() : QRect();
     constexpr int kGap = 8;
     constexpr int kFrame = 16; // the title bar's borders, before it has any
-    constexpr int kNarrowest = 320;
     QPoint at(beside.right() + kGap, beside.top());
     if (!room.isEmpty()) {
-        // The side with room for it, else the roomier side, narrowed to fit:
-        // it scrolls rather than cover the main window.
+        // The side with room for it; where neither side has, the whole turn
+        // matters more at the table than the main window behind it: the
+        // board stands over it, on the roomier side, narrowed only to the
+        // screen, and scrolls only there.
         const int right = room.right() - at.x() - kFrame;
         const int left = beside.left() - kGap - room.left() - kFrame;
         if (width() > right && width() <= left) {
             at.setX(beside.left() - kGap - width() - kFrame);
-        } else if (width() > right && std::max(left, right) >= kNarrowest) {
-            resize(std::max(left, right), height());
-            if (left > right)
-                at.setX(beside.left() - kGap - width() - kFrame);
+        } else if (width() > right) {
+            resize(std::min(width(), room.width() - kFrame), height());
+            at.setX(left > right ? room.left() : room.right() - width() - kFrame);
         }
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - width())));
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
@@ -521,11 +747,22 @@ void TurnChartWindow::hideEvent(QHideEvent* event)
     QMainWindow::hideEvent(event);
 }
 
+void TurnChartWindow::closeEvent(QCloseEvent* event)
+{
+    // The user goes back to the main window: asked for before the board
+    // goes, so that the desktop does not hand the focus on to whichever
+    // window stood behind it.
+    emit closed();
+    QMainWindow::closeEvent(event);
+}
+
 void TurnChartWindow::showEvent(QShowEvent* event)
 {
     // A hidden chart does no work; it catches up when it is shown.
     model_->setFollowing(true);
     QMainWindow::showEvent(event);
+    // Once laid out, at its width.
+    QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
 }
 
 } // namespace orvanel

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QAction;
+class QFont;
 class QLabel;
 class QMenu;
 class QTableView;
@@ -18,6 +19,7 @@ class QTableView;
 namespace orvanel {
 
 class Announcer;
+class BoardHeaderProxy;
 class Session;
 class TurnChartModel;
 
@@ -36,7 +38,13 @@ public:
     // here too; Undo and Redo join the Combat menu.
     void addCommands(const QList<QAction*>& commands);
 
+signals:
+    // Closed by the user, who goes back to the main window.
+    void closed();
+
 protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -48,6 +56,11 @@ private:
     void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused);
     // Keeps the current row on this roster line's character.
     void follow(int line);
+    // Makes the cell current, its row the one selected.
+    void makeCurrent(int row, int column);
+    // "; now at the top", when the line's row is another than before.
+    QString moved(int line, int before) const;
+    void greet();
     void toggleOut();
     void addNote();
     void removeNote();
@@ -62,17 +75,25 @@ private:
     std::vector<int> chosenLines() const;
     void damage();
     void showTurn();
+    // The current phase's column.
+    int phaseColumn() const;
+    // Scrolls the current phase's column into view.
+    void showPhase();
+    // Sizes the columns to their contents in this font.
+    void fitColumns(const QFont& font);
     void place();
 
     Session& session_;
     TurnChartModel* model_;
+    BoardHeaderProxy* rows_;
     QTableView* table_;
     QLabel* turnLabel_;
     QLabel* statusLine_;
-    QStringList ranOut_; // what ran out at the last phase step, said with it
+    bool elsewhere_ = false; // the user went to another window of the program
     QAction* abortAction_;
     QAction* stunAction_;
     QMenu* combatMenu_;
+    QMenu* viewMenu_;
     QAction* outAction_;
     QAction* hideAction_;
     Announcer* announcer_;

@@ -22,6 +22,7 @@ QMessageBox::StandardButton AskToSaveChanges(QWidget* parent, const FileName& ro
     box.setObjectName(QStringLiteral("unsavedChanges"));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Save);
+    MakeAlert(box);
     return static_cast<QMessageBox::StandardButton>(RunModal(box));
 }
 

@@ -42,6 +42,11 @@ void AddZoom(QWidget* window, const QString& key, const std::function<void(doubl
     for (const auto& step : steps) {
         auto* action = new QAction(window);
         action->setObjectName(QString::fromLatin1(step.name));
+        // Named in a menu, not only by its key.
+        action->setText(step.change > 0 ? QObject::tr("Zoom In")
+                : step.change < 0       ? QObject::tr("Zoom Out")
+                                        : QObject::tr("Actual Size"));
+        action->setShortcutVisibleInContextMenu(true);
         action->setShortcuts(step.keys);
         const int change = step.change;
         QObject::connect(

@@ -1,0 +1,55 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/BoardHeaderProxy.h"
+
+#include "ui/TurnChartModel.h"
+
+#include <QFont>
+
+namespace orvanel {
+
+BoardHeaderProxy::BoardHeaderProxy(QAbstractItemModel* board, QObject* parent)
+    : QIdentityProxyModel(parent)
+{
+    setSourceModel(board);
+    // A header is not repainted for a change of the cells: a new name, a
+    // new one due next, tell it so.
+    connect(board, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
+        if (top.column() <= TurnChartModel::kNameColumn)
+            emit headerDataChanged(Qt::Vertical, top.row(), bottom.row());
+    });
+}
+
+QVariant BoardHeaderProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Vertical)
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    const QModelIndex name = index(section, TurnChartModel::kNameColumn);
+    const bool next = name.data(TurnChartModel::kDueNextRole).toBool();
+    switch (role) {
+    case Qt::DisplayRole:
+        return next ? QStringLiteral("\u25B6 ") + name.data().toString() : name.data().toString();
+    case Qt::ToolTipRole:
+        return name.data().toString();
+    case Qt::AccessibleTextRole: {
+        // The name as a row header: the cells say the deeds.
+        const QString text = sourceModel()->headerData(section, Qt::Vertical, Qt::AccessibleTextRole).toString();
+        return next ? tr("%1, next").arg(text) : text;
+    }
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::FontRole:
+        if (next) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+} // namespace orvanel
