@@ -10,7 +10,6 @@
 // before the kill. Run as "child FOLDER SEED FILE-A FILE-B", this binary is
 // the program being killed: it tells each state it shows on its output.
 #include "core/Random.h"
-#include "files/SmallFile.h"
 #include "session/Journal.h"
 #include "session/Session.h"
 #include "tests/ModalScript.h"
@@ -205,13 +204,10 @@ std::string Restored(const std::string& folder)
     auto left = shelf.leftBehind();
     Session session(std::make_unique<SeededRandom>(1));
     session.start(std::nullopt);
-    if (left.empty())
+    if (left.empty() || NothingStored(left.front().journal))
         return SessionDigest(session);
-    std::string bytes;
-    if (ReadSmallFile(left.front().journal, kMaxJournalBytes, bytes) != 0)
-        return "unreadable";
     QString why;
-    auto record = DecodeJournal(bytes, &why);
+    auto record = ReadStore(left.front().journal, &why);
     for (auto& l : left)
         shelf.release(l);
     if (!record)
