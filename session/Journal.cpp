@@ -321,7 +321,7 @@ void SessionJournal::inserted(int first, int last)
     if (whole_)
         return anew();
     const auto at = static_cast<std::size_t>(first);
-    const auto count = static_cast<std::size_t>(last - first + 1);
+    const auto count = static_cast<std::size_t>(last) - static_cast<std::size_t>(first) + 1;
     const std::int64_t low = at > 0 ? places_[at - 1] : 0;
     const std::int64_t high = at < places_.size() ? places_[at] : low + static_cast<std::int64_t>(count + 1) * kGap;
     std::vector<std::int64_t> places;

@@ -28,16 +28,16 @@ constexpr std::int64_t kApplicationId = 0x4F52564E;
 // reads otherwise, or has anything more (a trigger, a view, an index), is
 // none of ours.
 constexpr const char* kSchema[] = {
-    "CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
-    "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
-    "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT",
-    "CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL) STRICT",
-    "CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
-    "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
-    "pending TEXT NOT NULL, past TEXT NOT NULL) STRICT",
-    "CREATE TABLE note(line INTEGER NOT NULL, seq INTEGER NOT NULL, text BLOB NOT NULL, "
-    "phases_left INTEGER NOT NULL, ended INTEGER NOT NULL, PRIMARY KEY(line, seq)) STRICT, WITHOUT ROWID",
-    "CREATE TABLE turn_order(id INTEGER PRIMARY KEY, lines BLOB, names BLOB) STRICT",
+    ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
+     "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
+     "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT"),
+    ("CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL) STRICT"),
+    ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
+     "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
+     "pending TEXT NOT NULL, past TEXT NOT NULL) STRICT"),
+    ("CREATE TABLE note(line INTEGER NOT NULL, seq INTEGER NOT NULL, text BLOB NOT NULL, "
+     "phases_left INTEGER NOT NULL, ended INTEGER NOT NULL, PRIMARY KEY(line, seq)) STRICT, WITHOUT ROWID"),
+    ("CREATE TABLE turn_order(id INTEGER PRIMARY KEY, lines BLOB, names BLOB) STRICT"),
 };
 constexpr const char* kTables[] = {"session", "line", "combatant", "note", "turn_order"};
 
@@ -140,7 +140,7 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
     // costs at most the commit under way and never tears one.
     db_->exec(kind == Kind::Journal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
     db_->exec("PRAGMA synchronous=FULL");
-    db_->exec("PRAGMA wal_autocheckpoint=1000");
+    db_->exec("PRAGMA wal_autocheckpoint=100");
     db_->exec("PRAGMA journal_size_limit=8388608");
     db_->exec("PRAGMA foreign_keys=OFF");
 }

@@ -667,6 +667,59 @@ private slots:
         QCOMPARE(modals.questions.size(), take && !changed ? 1 : 0);
     }
 
+    // Several journals waiting: one question names the newest and counts
+    // the others; Discard All removes them all, Restore takes the newest
+    // and leaves the others for later.
+    void severalJournalsAreAskedOfOnce_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left"); // journals of programs gone, after
+        QTest::newRow("discard all") << int(QMessageBox::NoToAll) << 0;
+        QTest::newRow("restore") << int(QMessageBox::Yes) << 2;
+        QTest::newRow("discard, then discard all") << int(QMessageBox::No) << 0;
+    }
+
+    void severalJournalsAreAskedOfOnce()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        QTemporaryDir dir;
+        const FileName folder = Bytes(dir.filePath("journal"));
+        ModalScript modals;
+        std::string newest;
+        // Each started with its roster named, so that none is asked of yet.
+        const QString roster = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
+        for (const char* name : {"Ash", "Bea", "Cy"}) {
+            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter(name, 3, 9);
+            newest = SessionDigest(p.session);
+            // Apart in time, so that which is newest is plain.
+            QTest::qWait(20);
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), 3);
+        // Discard answers the next question too.
+        modals.answers = {static_cast<QMessageBox::StandardButton>(answer), QMessageBox::NoToAll};
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QVERIFY(!modals.questions.isEmpty());
+            QVERIFY2(modals.questions.front().startsWith("Restore the unsaved roster r.orv from "),
+                qPrintable(modals.questions.front()));
+            QVERIFY(modals.questions.front().endsWith("?\n\n2 other session journals wait."));
+            QCOMPARE(modals.buttonTexts.front(), (QStringList{"Discard", "Discard All", "Restore"}));
+            if (answer == QMessageBox::Yes) {
+                QCOMPARE(modals.questions.size(), 1);
+                QCOMPARE(SessionDigest(next.session), newest);
+            } else if (answer == QMessageBox::No) {
+                QCOMPARE(modals.questions.size(), 2);
+                QVERIFY(modals.questions.back().endsWith("One other session journal waits."));
+            }
+            next.journal()->end();
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), left);
+        // No lock is left without its journal.
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.lock"}).size(), left);
+    }
+
     void aRosterNamedAtStartIsLoadedWithoutAsking()
     {
         QTemporaryDir dir;
