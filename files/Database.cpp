@@ -128,7 +128,7 @@ std::int64_t Database::number(const char* sql)
     return statement.integer(0);
 }
 
-std::int64_t Database::bytesWritten() const
+std::int64_t DatabaseBytesWritten()
 {
     return written.load();
 }

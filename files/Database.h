@@ -45,8 +45,6 @@ public:
     std::int64_t number(const char* sql);
     // Throws for a result code that is no success.
     void check(int code) const;
-    // The bytes written to the database's files since it was opened.
-    std::int64_t bytesWritten() const;
 
 private:
     sqlite3* db_ = nullptr;
@@ -95,6 +93,10 @@ private:
     Database& db_;
     bool open_ = true;
 };
+
+// Every byte written to the files of any database of the program (the
+// databases, their logs), for the bench.
+std::int64_t DatabaseBytesWritten();
 
 // The database's writes go through the program's system calls, so that the
 // tests that make calls fail reach them too. Called once, before any

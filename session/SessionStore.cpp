@@ -143,6 +143,8 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
     db_->exec("PRAGMA wal_autocheckpoint=100");
     db_->exec("PRAGMA journal_size_limit=8388608");
     db_->exec("PRAGMA foreign_keys=OFF");
+    // Freed pages are not zeroed where that costs writes of their own.
+    db_->exec("PRAGMA secure_delete=FAST");
 }
 
 SessionStore::~SessionStore() = default;
