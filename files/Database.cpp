@@ -11,33 +11,47 @@
 #include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace orvanel {
 
 namespace {
 
-// Every byte written to any database of the program, for the bench.
-std::atomic<std::int64_t> written{0};
+// Every byte written to any database of the program, for the bench: to
+// the write-ahead logs, and to the rest (the databases themselves).
+std::atomic<std::int64_t> written[2] = {0, 0};
+// Which descriptors are logs', by their number.
+constexpr int kTracked = 4096;
+std::atomic<bool> isLog[kTracked];
 
 int OpenCall(const char* path, int flags, int mode)
 {
-    return System().Open(path, flags, static_cast<mode_t>(mode));
+    const int fd = System().Open(path, flags, static_cast<mode_t>(mode));
+    if (fd >= 0 && fd < kTracked) {
+        const std::string_view name(path);
+        isLog[fd] = name.size() > 4 && name.substr(name.size() - 4) == "-wal";
+    }
+    return fd;
+}
+
+void Count(int fd, ssize_t n)
+{
+    if (n > 0)
+        written[fd >= 0 && fd < kTracked && isLog[fd] ? 0 : 1] += n;
 }
 
 ssize_t PwriteCall(int fd, const void* data, size_t size, off_t offset)
 {
     const ssize_t n = System().Pwrite(fd, data, size, offset);
-    if (n > 0)
-        written += n;
+    Count(fd, n);
     return n;
 }
 
 ssize_t WriteCall(int fd, const void* data, size_t size)
 {
     const ssize_t n = System().Write(fd, data, size);
-    if (n > 0)
-        written += n;
+    Count(fd, n);
     return n;
 }
 
@@ -128,9 +142,9 @@ std::int64_t Database::number(const char* sql)
     return statement.integer(0);
 }
 
-std::int64_t DatabaseBytesWritten()
+std::int64_t DatabaseBytesWritten(bool logs)
 {
-    return written.load();
+    return written[logs ? 0 : 1].load();
 }
 
 Statement::Statement(Database& db, const char* sql)

@@ -94,9 +94,9 @@ private:
     bool open_ = true;
 };
 
-// Every byte written to the files of any database of the program (the
-// databases, their logs), for the bench.
-std::int64_t DatabaseBytesWritten();
+// Every byte written to the write-ahead logs of the program's databases,
+// or to the rest of their files, for the bench.
+std::int64_t DatabaseBytesWritten(bool logs);
 
 // The database's writes go through the program's system calls, so that the
 // tests that make calls fail reach them too. Called once, before any

@@ -227,8 +227,18 @@ StoreChange WholeSession(const Session& session, std::int64_t written, bool clea
         ++id;
     });
     for (int line = 0; line < t.Combat().Count(); ++line)
-        if (t.Combat().At(line).Marked())
+        if (HasMarks(t.Combat().At(line)))
             change.combatants.emplace_back(line + 1, t.Combat().At(line));
+    for (int phase = 1; phase <= kPhases; ++phase) {
+        StoreChange::PhaseRow row{phase, std::nullopt, {}, {}};
+        for (int line = 0; line < t.Combat().Count(); ++line)
+            if (const Deed deed = t.Combat().At(line).past[static_cast<std::size_t>(phase - 1)]; deed != Deed::None) {
+                row.lines.push_back(line + 1);
+                row.deeds.push_back(deed);
+            }
+        if (!row.lines.empty())
+            change.phases.push_back(std::move(row));
+    }
     std::vector<std::int64_t> lines;
     for (const int line : t.PhaseOrderLines())
         lines.push_back(line + 1);
@@ -306,6 +316,9 @@ SessionJournal::~SessionJournal()
 void SessionJournal::anew()
 {
     whole_ = true;
+    rosterChanged_ = true;
+    // A whole record drops every row: the ids start again.
+    nextId_ = 1;
     const int count = session_.tracker().LineCount();
     ids_.resize(static_cast<std::size_t>(count));
     places_.resize(static_cast<std::size_t>(count));
@@ -334,6 +347,7 @@ void SessionJournal::inserted(int first, int last)
         ids.push_back(nextId_++);
         added_.push_back(ids.back());
     }
+    rosterChanged_ = true;
     ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(at), ids.begin(), ids.end());
     written_.insert(written_.begin() + static_cast<std::ptrdiff_t>(at), count, Combatant{});
     if (places.empty()) {
@@ -352,6 +366,7 @@ void SessionJournal::removed(int first, int last)
 {
     if (whole_)
         return anew();
+    rosterChanged_ = true;
     const auto from = ids_.begin() + first;
     const auto to = ids_.begin() + last + 1;
     for (auto it = from; it != to; ++it) {
@@ -373,6 +388,7 @@ void SessionJournal::replaced(int line)
         return anew();
     // A line's text never changes under its id: the edited line is a new
     // one in the same place, with the character's state moved to it.
+    rosterChanged_ = true;
     auto& id = ids_[static_cast<std::size_t>(line)];
     if (const auto fresh = std::find(added_.begin(), added_.end(), id); fresh != added_.end())
         added_.erase(fresh);
@@ -419,9 +435,14 @@ void SessionJournal::record()
         });
         for (std::size_t line = 0; line < count; ++line) {
             written_[line] = t.Combat().At(static_cast<int>(line));
-            if (written_[line].Marked())
+            if (HasMarks(written_[line]))
                 change.combatants.emplace_back(ids_[line], written_[line]);
         }
+        phaseStored_ = {};
+        std::array<bool, kPhases> all{};
+        all.fill(true);
+        left_ = {};
+        recordPhases(change, all);
     } else {
         // New lines, found by their ids; a few are looked for one by one.
         if (!added_.empty()) {
@@ -438,12 +459,22 @@ void SessionJournal::record()
         }
         change.removed = removed_;
         kept_.insert(kept_.end(), removed_.begin(), removed_.end());
+        // A character's marks and notes are its row; its deeds, the records
+        // of the phases they were in.
+        std::array<bool, kPhases> phases{};
         const auto compare = [&](std::size_t line) {
             const Combatant& now = t.Combat().At(static_cast<int>(line));
-            if (now == written_[line])
+            Combatant& was = written_[line];
+            if (now == was)
                 return;
-            written_[line] = now;
-            change.combatants.emplace_back(ids_[line], now);
+            for (std::size_t p = 0; p < now.past.size(); ++p)
+                phases[p] = phases[p] || now.past[p] != was.past[p];
+            // Its row, where anything besides its deeds changed.
+            was.past = now.past;
+            const bool row = now != was;
+            was = now;
+            if (row)
+                change.combatants.emplace_back(ids_[line], now);
         };
         if (allCombat_) {
             for (std::size_t line = 0; line < count; ++line)
@@ -455,8 +486,11 @@ void SessionJournal::record()
                 if (line >= 0 && static_cast<std::size_t>(line) < count)
                     compare(static_cast<std::size_t>(line));
         }
+        recordPhases(change, phases);
     }
     recordOrders(change);
+    left_ = current_;
+    rosterChanged_ = false;
     change.head = head(false);
     whole_ = false;
     allCombat_ = false;
@@ -490,23 +524,20 @@ void SessionJournal::recordOrders(StoreChange& change)
                 return &stored;
         return nullptr;
     };
-    bool changed = false;
     if (const StoredOrder* stored = known(t.PhaseOrderId()); stored && stored->lines == lines && byLines) {
         current_ = *stored;
     } else {
-        current_ = {t.PhaseOrderId(), nextRow_++, lines};
+        current_ = {t.PhaseOrderId(), nextRow_++, lines, {}};
         change.orders.push_back({current_.row, lines, byLines ? std::nullopt : std::optional(t.PhaseOrder())});
-        changed = true;
     }
+    current_.indices = t.PhaseOrderLines();
     if (const StoredOrder* stored = known(t.PreviousOrderId()); stored && !change.whole) {
         previous_ = *stored;
     } else {
         // An order the journal does not hold by lines is kept by its names.
-        previous_ = {t.PreviousOrderId(), nextRow_++, std::nullopt};
+        previous_ = {t.PreviousOrderId(), nextRow_++, std::nullopt, {}};
         change.orders.push_back({previous_.row, std::nullopt, t.PreviousOrder()});
-        changed = true;
     }
-    change.dropOtherOrders = changed || current_.row != before[0].row || previous_.row != before[1].row;
     // Lines gone are kept only while the order before names them by id.
     if (!kept_.empty()) {
         std::unordered_set<std::int64_t> named;
@@ -516,6 +547,46 @@ void SessionJournal::recordOrders(StoreChange& change)
         for (const std::int64_t id : kept_)
             (named.count(id) != 0 ? still : change.forgotten).push_back(id);
         kept_ = std::move(still);
+    }
+}
+
+void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kPhases>& changed)
+{
+    const Combat& combat = session_.tracker().Combat();
+    const auto count = static_cast<std::size_t>(combat.Count());
+    for (std::size_t p = 0; p < changed.size(); ++p) {
+        if (!changed[p])
+            continue;
+        const int phase = static_cast<int>(p) + 1;
+        std::size_t with = 0;
+        for (std::size_t line = 0; line < count; ++line)
+            with += combat.At(static_cast<int>(line)).past[p] != Deed::None ? 1 : 0;
+        if (with == 0) {
+            if (phaseStored_[p])
+                change.phasesGone.push_back(phase);
+            phaseStored_[p] = false;
+            continue;
+        }
+        phaseStored_[p] = true;
+        StoreChange::PhaseRow row{phase, std::nullopt, {}, {}};
+        // The phase just left: those who did something in it are those of
+        // its order, which the journal holds already.
+        const bool byOrder = !rosterChanged_ && left_.row != 0 && left_.lines && left_.indices.size() == with
+            && std::all_of(left_.indices.begin(), left_.indices.end(), [&](int line) {
+                   return line >= 0 && static_cast<std::size_t>(line) < count && combat.At(line).past[p] != Deed::None;
+               });
+        if (byOrder) {
+            row.order = left_.row;
+            for (const int line : left_.indices)
+                row.deeds.push_back(combat.At(line).past[p]);
+        } else {
+            for (std::size_t line = 0; line < count; ++line)
+                if (const Deed deed = combat.At(static_cast<int>(line)).past[p]; deed != Deed::None) {
+                    row.lines.push_back(ids_[line]);
+                    row.deeds.push_back(deed);
+                }
+        }
+        change.phases.push_back(std::move(row));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "session/SessionStore.h"
 
 #include <QObject>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,6 +69,8 @@ private:
     void replaced(int line);
     StoreChange::Head head(bool clean) const;
     void recordOrders(StoreChange& change);
+    // The records of the phases whose deeds changed.
+    void recordPhases(StoreChange& change, const std::array<bool, kPhases>& changed);
 
     Session& session_;
     JournalShelf& shelf_;
@@ -97,10 +100,16 @@ private:
         std::uint64_t order = 0;
         std::int64_t row = 0;
         std::optional<std::vector<std::int64_t>> lines;
+        std::vector<int> indices; // of its lines, in the roster as it was then
     };
     StoredOrder current_;
     StoredOrder previous_;
     std::int64_t nextRow_ = 1;
+    // The order current at the last record, and whether the roster changed
+    // since: a phase left is recorded by that order's lines.
+    StoredOrder left_;
+    bool rosterChanged_ = true;
+    std::array<bool, kPhases> phaseStored_{};
 };
 
 } // namespace orvanel

@@ -34,12 +34,24 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL) STRICT"),
     ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
      "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
-     "pending TEXT NOT NULL, past TEXT NOT NULL) STRICT"),
+     "pending TEXT NOT NULL) STRICT"),
     ("CREATE TABLE note(line INTEGER NOT NULL, seq INTEGER NOT NULL, text BLOB NOT NULL, "
      "phases_left INTEGER NOT NULL, ended INTEGER NOT NULL, PRIMARY KEY(line, seq)) STRICT, WITHOUT ROWID"),
     ("CREATE TABLE turn_order(id INTEGER PRIMARY KEY, lines BLOB, names BLOB) STRICT"),
+    ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL) "
+     "STRICT"),
 };
-constexpr const char* kTables[] = {"session", "line", "combatant", "note", "turn_order"};
+constexpr const char* kTables[] = {"session", "line", "combatant", "note", "turn_order", "phase_record"};
+
+// Deeds two to a byte, the first in the low half.
+std::string EncodeDeeds(const std::vector<Deed>& deeds)
+{
+    std::string out((deeds.size() + 1) / 2, '\0');
+    for (std::size_t i = 0; i < deeds.size(); ++i)
+        out[i / 2] = static_cast<char>(
+            static_cast<unsigned char>(out[i / 2]) | (static_cast<unsigned>(deeds[i]) << (i % 2 * 4)));
+    return out;
+}
 
 // Line ids as unsigned LEB128 numbers, names as such a length and the bytes.
 void PutNumber(std::string& out, std::uint64_t value)
@@ -99,14 +111,6 @@ std::string EncodePending(const std::array<Deed, 2>& pending)
     return out;
 }
 
-std::string EncodePast(const std::array<Deed, kPhases>& past)
-{
-    std::string out(kPhases, '0');
-    for (std::size_t i = 0; i < past.size(); ++i)
-        out[i] = static_cast<char>('0' + static_cast<int>(past[i]));
-    return out;
-}
-
 QString Why(const char* reason)
 {
     return QObject::tr(reason);
@@ -120,6 +124,12 @@ struct Refused {
 } // namespace
 
 // --- Writing ---
+
+bool HasMarks(const Combatant& c)
+{
+    return c.acted || c.holding || c.aborted || c.recovering || c.out || c.hidden || !c.notes.empty()
+        || c.pending[0] != Deed::None;
+}
 
 SessionStore::SessionStore(const FileName& path, Kind kind)
 {
@@ -209,23 +219,22 @@ void SessionStore::apply(const StoreChange& change)
     }
     if (!change.combatants.empty()) {
         Statement put(db,
-            "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending, past) "
-            "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
         Statement clear(db, "DELETE FROM combatant WHERE line = ?");
         Statement clearNotes(db, "DELETE FROM note WHERE line = ?");
         Statement note(db, "INSERT INTO note(line, seq, text, phases_left, ended) VALUES(?, ?, ?, ?, ?)");
         for (const auto& [id, c] : change.combatants) {
             if (!change.whole) {
                 clearNotes.bind(1, id).run();
-                if (!c.Marked()) {
+                if (!HasMarks(c)) {
                     clear.bind(1, id).run();
                     continue;
                 }
-            } else if (!c.Marked()) {
+            } else if (!HasMarks(c)) {
                 continue;
             }
             const std::string pending = EncodePending(c.pending);
-            const std::string past = EncodePast(c.past);
             put.bind(1, id)
                 .bind(2, std::int64_t{c.acted})
                 .bind(3, std::int64_t{c.holding})
@@ -234,7 +243,6 @@ void SessionStore::apply(const StoreChange& change)
                 .bind(6, std::int64_t{c.out})
                 .bind(7, std::int64_t{c.hidden})
                 .bindText(8, pending)
-                .bindText(9, past)
                 .run();
             for (std::size_t i = 0; i < c.notes.size(); ++i) {
                 const Note& n = c.notes[i];
@@ -262,8 +270,29 @@ void SessionStore::apply(const StoreChange& change)
             order.run();
         }
     }
-    if (change.dropOtherOrders) {
-        Statement drop(db, "DELETE FROM turn_order WHERE id <> ? AND id <> ?");
+    if (!change.phasesGone.empty()) {
+        Statement gone(db, "DELETE FROM phase_record WHERE phase = ?");
+        for (const int phase : change.phasesGone)
+            gone.bind(1, std::int64_t{phase}).run();
+    }
+    if (!change.phases.empty()) {
+        Statement put(db, "INSERT OR REPLACE INTO phase_record(phase, order_id, lines, deeds) VALUES(?, ?, ?, ?)");
+        for (const auto& row : change.phases) {
+            put.bind(1, std::int64_t{row.phase});
+            if (row.order) {
+                put.bind(2, *row.order).bindNull(3);
+            } else {
+                put.bindNull(2).bind(3, std::string_view(EncodeIds(row.lines)));
+            }
+            put.bind(4, std::string_view(EncodeDeeds(row.deeds))).run();
+        }
+    }
+    {
+        // Every order goes but the two of the head and those a phase's
+        // record is kept by.
+        Statement drop(db,
+            "DELETE FROM turn_order WHERE id <> ? AND id <> ? AND id NOT IN "
+            "(SELECT order_id FROM phase_record WHERE order_id IS NOT NULL)");
         drop.bind(1, change.head.orderId).bind(2, change.head.previousId).run();
     }
     transaction.commit();
@@ -308,6 +337,21 @@ private:
         if (bytes.size() > most)
             refuse();
         return bytes;
+    }
+    // Line ids, each an unsigned LEB128 number, no more than a roster holds.
+    static std::vector<std::int64_t> ids(const Statement& s, int column)
+    {
+        std::vector<std::int64_t> out;
+        std::string bytes = blob(s, column, std::size_t{10} * Tracker::kMaxLines);
+        std::string_view in(bytes);
+        while (!in.empty()) {
+            std::uint64_t value = 0;
+            if (!TakeNumber(in, value) || value == 0 || value > INT64_MAX
+                || out.size() >= static_cast<std::size_t>(Tracker::kMaxLines))
+                refuse();
+            out.push_back(static_cast<std::int64_t>(value));
+        }
+        return out;
     }
     void checkSchema();
     Database& db_;
@@ -407,7 +451,7 @@ JournalRecord Reader::read()
     };
     std::vector<bool> marked(rows.size(), false);
     {
-        Statement s(db_, "SELECT line, acted, holding, aborted, recovering, out, hidden, pending, past FROM combatant");
+        Statement s(db_, "SELECT line, acted, holding, aborted, recovering, out, hidden, pending FROM combatant");
         while (s.step()) {
             const int line = lineOf(integer(s, 0, 1, INT64_MAX));
             Combatant& c = record.turn.combat.combatants[static_cast<std::size_t>(line)];
@@ -417,7 +461,7 @@ JournalRecord Reader::read()
             c.recovering = flag(s, 4);
             c.out = flag(s, 5);
             c.hidden = flag(s, 6);
-            if (s.type(7) != SQLITE_TEXT || s.type(8) != SQLITE_TEXT)
+            if (s.type(7) != SQLITE_TEXT)
                 refuse();
             const std::string pending = s.bytes(7);
             if (pending.size() > c.pending.size())
@@ -426,14 +470,6 @@ JournalRecord Reader::read()
                 if (pending[i] != 'A' && pending[i] != 'R')
                     refuse();
                 c.pending[i] = pending[i] == 'A' ? Deed::Aborted : Deed::Recovers;
-            }
-            const std::string past = s.bytes(8);
-            if (past.size() != c.past.size())
-                refuse();
-            for (std::size_t i = 0; i < past.size(); ++i) {
-                if (past[i] < '0' || past[i] > '0' + static_cast<int>(Deed::Out))
-                    refuse();
-                c.past[i] = static_cast<Deed>(past[i] - '0');
             }
             marked[static_cast<std::size_t>(line)] = true;
         }
@@ -458,9 +494,36 @@ JournalRecord Reader::read()
         }
     }
     for (std::size_t i = 0; i < marked.size(); ++i)
-        if (marked[i] && !record.turn.combat.combatants[i].Marked())
+        if (marked[i] && !HasMarks(record.turn.combat.combatants[i]))
             refuse();
 
+    // What each did in the phases already left, each phase by an order
+    // of its own or by its own lines.
+    struct PhaseRecord {
+        int phase;
+        std::optional<std::int64_t> order;
+        std::vector<std::int64_t> lines;
+        std::string deeds;
+    };
+    std::vector<PhaseRecord> phases;
+    std::unordered_map<std::int64_t, std::optional<std::vector<std::int64_t>>> phaseOrders;
+    {
+        Statement s(db_, "SELECT phase, order_id, lines, deeds FROM phase_record");
+        while (s.step()) {
+            PhaseRecord r;
+            r.phase = static_cast<int>(integer(s, 0, 1, kPhases));
+            if (s.isNull(1) == s.isNull(2))
+                refuse();
+            if (!s.isNull(1)) {
+                r.order = integer(s, 1, 0, INT64_MAX);
+                phaseOrders.emplace(*r.order, std::nullopt);
+            } else {
+                r.lines = ids(s, 2);
+            }
+            r.deeds = blob(s, 3, Tracker::kMaxLines);
+            phases.push_back(std::move(r));
+        }
+    }
     // The two orders: the current one by its lines, which the roster must
     // hold; the one before by its lines, gone or not, or by its names.
     bool sawOrder = false;
@@ -469,19 +532,16 @@ JournalRecord Reader::read()
         Statement s(db_, "SELECT id, lines, names FROM turn_order");
         while (s.step()) {
             const std::int64_t id = integer(s, 0, 0, INT64_MAX);
-            if (id != orderId && id != previousId)
+            const auto phaseOrder = phaseOrders.find(id);
+            if (id != orderId && id != previousId && phaseOrder == phaseOrders.end())
                 refuse();
             std::vector<std::int64_t> ids;
-            if (!s.isNull(1)) {
-                std::string bytes = blob(s, 1, std::size_t{10} * Tracker::kMaxLines);
-                std::string_view in(bytes);
-                while (!in.empty()) {
-                    std::uint64_t value = 0;
-                    if (!TakeNumber(in, value) || value == 0 || value > INT64_MAX
-                        || ids.size() >= static_cast<std::size_t>(Tracker::kMaxLines))
-                        refuse();
-                    ids.push_back(static_cast<std::int64_t>(value));
-                }
+            if (!s.isNull(1))
+                ids = this->ids(s, 1);
+            if (phaseOrder != phaseOrders.end()) {
+                if (s.isNull(1))
+                    refuse();
+                phaseOrder->second = ids;
             }
             std::optional<std::vector<std::string>> names;
             if (!s.isNull(2)) {
@@ -526,6 +586,27 @@ JournalRecord Reader::read()
                 sawPrevious = true;
             }
         }
+    }
+    // Deeds of lines gone from the roster went with them.
+    for (const PhaseRecord& r : phases) {
+        const auto& kept = r.order ? phaseOrders.at(*r.order) : std::optional(r.lines);
+        if (!kept)
+            refuse();
+        const std::vector<std::int64_t>& lines = *kept;
+        if (r.deeds.size() != (lines.size() + 1) / 2)
+            refuse();
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const unsigned deed = (static_cast<unsigned char>(r.deeds[k / 2]) >> (k % 2 * 4)) & 0xFu;
+            if (deed > static_cast<unsigned>(Deed::Out))
+                refuse();
+            const auto at = index.find(lines[k]);
+            if (at != index.end())
+                record.turn.combat.combatants[static_cast<std::size_t>(at->second)]
+                    .past[static_cast<std::size_t>(r.phase - 1)]
+                    = static_cast<Deed>(deed);
+        }
+        if (lines.size() % 2 == 1 && (static_cast<unsigned char>(r.deeds.back()) >> 4) != 0)
+            refuse();
     }
     if (!sawOrder || !sawPrevious)
         refuse();

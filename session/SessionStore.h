@@ -69,17 +69,27 @@ struct StoreChange {
     std::vector<std::int64_t> removed;
     // Those of them no order names any longer.
     std::vector<std::int64_t> forgotten;
-    // A character's state anew, by its line's id; one with no state at all
-    // has no row.
+    // A character's marks and notes anew, by its line's id; one with none
+    // has no row. What it did in the phases already left is in the phases'
+    // records.
     std::vector<std::pair<std::int64_t, Combatant>> combatants;
+    // What each did in a phase of this turn already left: by the lines of
+    // an order the journal holds (the order of that phase), or by lines of
+    // its own; a deed for each.
+    struct PhaseRow {
+        int phase;
+        std::optional<std::int64_t> order;
+        std::vector<std::int64_t> lines;
+        std::vector<Deed> deeds;
+    };
+    std::vector<PhaseRow> phases;
+    std::vector<int> phasesGone;
     struct OrderRow {
         std::int64_t id;
         std::optional<std::vector<std::int64_t>> lines; // by line id
         std::optional<std::vector<std::string>> names; // where the lines do not give them
     };
     std::vector<OrderRow> orders;
-    // After the orders are in: every order but the two of the head goes.
-    bool dropOtherOrders = false;
 };
 
 // A session kept in an SQLite database (the schema is in the README):
@@ -116,6 +126,9 @@ std::optional<JournalRecord> ReadStore(const FileName& path, QString* why);
 // Whether a database holds nothing yet: made by a program that ended before
 // its first commit.
 bool NothingStored(const FileName& path);
+
+// Whether a character has marks or notes of its own, besides its deeds.
+bool HasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
 inline constexpr int kStoreVersion = 1;
