@@ -347,7 +347,9 @@ private slots:
         else if (kind == "a third order")
             sql("INSERT INTO turn_order VALUES(999, NULL, X'')");
         else if (kind == "note past the limit")
-            sql("INSERT INTO note SELECT line, 6, X'41', 0, 0 FROM combatant LIMIT 1");
+            // Notes 0 and 1 are there; 2 to 6 make one more than a character may have.
+            sql("WITH RECURSIVE k(n) AS (SELECT 2 UNION ALL SELECT n + 1 FROM k WHERE n < 6) "
+                "INSERT INTO note SELECT (SELECT line FROM note LIMIT 1), n, X'41', 0, 0 FROM k");
         else if (kind == "note of nobody")
             sql("INSERT INTO note VALUES(99999, 0, X'41', 0, 0)");
         else if (kind == "note too long")
@@ -517,6 +519,12 @@ private slots:
                 session.undo();
                 journal.flush();
                 QCOMPARE(Restored(*ReadBack(own)), SessionDigest(session));
+                // The next change is written whole and current again.
+                QVERIFY(session.markActed(session.firstDue()));
+                journal.flush();
+                QCOMPARE(Restored(*ReadBack(own)), SessionDigest(session));
+                session.undo();
+                journal.flush();
             }
         }
         QVERIFY(faults > 0);
@@ -706,8 +714,9 @@ private slots:
                 qPrintable(modals.questions.front()));
             QVERIFY(modals.questions.front().endsWith("?\n\n2 other session journals wait."));
             QCOMPARE(modals.buttonTexts.front(), (QStringList{"Discard", "Discard All", "Restore"}));
-            if (answer == QMessageBox::Yes) {
+            if (answer != QMessageBox::No)
                 QCOMPARE(modals.questions.size(), 1);
+            if (answer == QMessageBox::Yes) {
                 QCOMPARE(SessionDigest(next.session), newest);
             } else if (answer == QMessageBox::No) {
                 QCOMPARE(modals.questions.size(), 2);
