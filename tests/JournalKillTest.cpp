@@ -10,6 +10,7 @@
 // before the kill. Run as "child FOLDER SEED FILE-A FILE-B", this binary is
 // the program being killed: it tells each state it shows on its output.
 #include "core/Random.h"
+#include "session/CombatFile.h"
 #include "session/Journal.h"
 #include "session/Session.h"
 #include "tests/ModalScript.h"
@@ -83,8 +84,12 @@ void Change(Program& p, std::mt19937& gen, const std::vector<std::string>& files
             s.undo();
         } else if (pick < 92) {
             s.redo();
-        } else if (pick < 96) {
+        } else if (pick < 94) {
             (void)s.load(files[static_cast<std::size_t>(below(2))]);
+        } else if (pick < 96) {
+            // A combat file saved over and over: killed in the middle of it,
+            // the one on the disk is the old or the new, never a torn one.
+            (void)SaveCombatFile(s, folder + "/fight.orvc");
         } else {
             (void)s.save(folder + "/saved.orv");
         }
@@ -265,8 +270,14 @@ private slots:
         int exact = 0;
         int older = 0;
         double worst = 0;
+        int combats = 0;
         for (const Kill& kill : done) {
             QVERIFY2(!kill.seen.empty(), "the program showed nothing");
+            if (const std::string fight = kill.folder + "/fight.orvc"; QFile::exists(QString::fromStdString(fight))) {
+                QString why;
+                QVERIFY2(ReadStore(fight, &why), qPrintable(QString::fromStdString(fight) + ": " + why));
+                ++combats;
+            }
             const std::string restored = Restored(kill.folder);
             // The last time it was shown: a state seen twice counts at its
             // later showing.
@@ -287,8 +298,9 @@ private slots:
             QVERIFY2(age <= 0.5,
                 qPrintable(QString("%1: lost %2 s of changes").arg(QString::fromStdString(kill.folder)).arg(age)));
         }
-        qInfo("kills tried %d, restored exactly %d, restored an earlier state %d, lost 0, worst age %.0f ms", kills,
-            exact, older, worst * 1e3);
+        qInfo("kills tried %d, restored exactly %d, restored an earlier state %d, lost 0, worst age %.0f ms; "
+              "combat files left whole %d",
+            kills, exact, older, worst * 1e3, combats);
 
         // A real restart of a few of them: the question, then the very state.
         for (int i = 0; i < kills; i += 25) {
