@@ -53,7 +53,7 @@ FileName CombatFileName(const FileName& chosen)
 
 FileName SaveCombatFile(const Session& session, const FileName& chosen)
 {
-    const FileName target = CombatFileName(chosen);
+    FileName target = CombatFileName(chosen);
     struct stat old { };
     if (System().Lstat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
         throw SaveFailure(target, S_ISDIR(old.st_mode) ? Reason(EISDIR) : QObject::tr("It is not a regular file"));
