@@ -22,14 +22,11 @@ using namespace orvanel;
 
 namespace {
 
-// The size of an order kept by its lines' ids, as the journal keeps it.
-std::int64_t ReferenceBytes(std::size_t entries, std::int64_t lines)
+// The size of an order kept by its lines' ids, as the journal keeps it:
+// two bytes an id on a roster whose ids fit.
+std::int64_t ReferenceBytes(std::size_t entries)
 {
-    // An id takes one byte per seven bits of the largest.
-    std::int64_t bytes = 1;
-    for (std::int64_t id = lines; id >= 128; id >>= 7)
-        ++bytes;
-    return static_cast<std::int64_t>(entries) * bytes;
+    return 1 + 2 * static_cast<std::int64_t>(entries);
 }
 
 std::int64_t Median(std::vector<std::int64_t> values)
@@ -79,7 +76,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 5; ++i)
             marks.push_back(measure([&] { (void)session.markActed(std::max(session.firstDue(), 0)); }));
         phases.push_back(measure([&] { session.nextPhase(); }));
-        goals.push_back(ReferenceBytes(session.tracker().PhaseOrder().size(), session.tracker().LineCount()) + 32768);
+        goals.push_back(ReferenceBytes(session.tracker().PhaseOrder().size()) + 32768);
         for (int i = 0; i < 5; ++i)
             adds.push_back(measure([&] { session.addCharacter("Added " + std::to_string(round * 5 + i), 5, 100); }));
     }

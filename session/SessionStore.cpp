@@ -80,12 +80,28 @@ bool TakeNumber(std::string_view& in, std::uint64_t& value)
     return false;
 }
 
+// Line ids: none, or a form byte and the ids, two bytes each (little
+// endian) where every id fits, else each an unsigned LEB128 number. The ids
+// start again at 1 with every whole record, so two bytes are the rule.
+constexpr char kTwoBytes = 2;
+constexpr char kLeb128 = 1;
+
 std::string EncodeIds(const std::vector<std::int64_t>& ids)
 {
     std::string out;
-    out.reserve(ids.size() * 3);
-    for (const std::int64_t id : ids)
-        PutNumber(out, static_cast<std::uint64_t>(id));
+    if (ids.empty())
+        return out;
+    const bool small = std::all_of(ids.begin(), ids.end(), [](std::int64_t id) { return id > 0 && id < 65536; });
+    out.reserve(1 + ids.size() * (small ? 2 : 3));
+    out.push_back(small ? kTwoBytes : kLeb128);
+    for (const std::int64_t id : ids) {
+        if (small) {
+            out.push_back(static_cast<char>(id & 0xFF));
+            out.push_back(static_cast<char>((id >> 8) & 0xFF));
+        } else {
+            PutNumber(out, static_cast<std::uint64_t>(id));
+        }
+    }
     return out;
 }
 
@@ -342,8 +358,26 @@ private:
     static std::vector<std::int64_t> ids(const Statement& s, int column)
     {
         std::vector<std::int64_t> out;
-        std::string bytes = blob(s, column, std::size_t{10} * Tracker::kMaxLines);
+        std::string bytes = blob(s, column, std::size_t{10} * Tracker::kMaxLines + 1);
         std::string_view in(bytes);
+        if (in.empty())
+            return out;
+        const char form = in.front();
+        in.remove_prefix(1);
+        if (form == kTwoBytes) {
+            if (in.size() % 2 != 0 || in.size() / 2 > static_cast<std::size_t>(Tracker::kMaxLines))
+                refuse();
+            for (std::size_t k = 0; k < in.size(); k += 2) {
+                const auto id = static_cast<std::int64_t>(static_cast<unsigned char>(in[k]))
+                    | static_cast<std::int64_t>(static_cast<unsigned char>(in[k + 1])) << 8;
+                if (id == 0)
+                    refuse();
+                out.push_back(id);
+            }
+            return out;
+        }
+        if (form != kLeb128 || in.empty())
+            refuse();
         while (!in.empty()) {
             std::uint64_t value = 0;
             if (!TakeNumber(in, value) || value == 0 || value > INT64_MAX
