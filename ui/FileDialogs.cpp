@@ -43,6 +43,8 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool 
         dialog->setObjectName(
             mode == QFileDialog::AcceptSave ? QStringLiteral("saveCombatDialog") : QStringLiteral("openCombatDialog"));
         dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog->setWindowTitle(
+            mode == QFileDialog::AcceptSave ? QObject::tr("Save Combat As") : QObject::tr("Open Combat"));
     }
     if (mode == QFileDialog::AcceptSave)
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
