@@ -489,7 +489,8 @@ void SessionJournal::record()
         recordPhases(change, phases);
     }
     recordOrders(change);
-    left_ = current_;
+    if (left_.row != current_.row || rosterChanged_)
+        left_ = current_;
     rosterChanged_ = false;
     change.head = head(false);
     whole_ = false;
@@ -504,6 +505,10 @@ void SessionJournal::record()
 void SessionJournal::recordOrders(StoreChange& change)
 {
     const Tracker& t = session_.tracker();
+    // A mark changes neither order: nothing to look at on a full roster.
+    if (!rosterChanged_ && !change.whole && current_.row != 0 && current_.order == t.PhaseOrderId()
+        && previous_.row != 0 && previous_.order == t.PreviousOrderId() && kept_.empty())
+        return;
     // The current order by its lines' ids; its names only where the lines
     // do not give them (a line that could not be read).
     std::vector<std::int64_t> lines;
