@@ -57,6 +57,7 @@ bench: build
 	cmake --build $(BUILD) --target orvanel_bench orvanel_window_bench
 	$(BUILD)/bench/orvanel_bench $(BENCH_ARGS)
 	$(BUILD)/bench/orvanel_window_bench $(BENCH_ARGS)
+	cmake --build $(BUILD) --target journal_bytes && $(BUILD)/bench/journal_bytes
 	$(MAKE) --no-print-directory bench-startup
 
 bench-startup: build

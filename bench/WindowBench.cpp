@@ -458,10 +458,10 @@ BENCHMARK(BM_JournalRecord)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void BM_JournalWrite(benchmark::State& state)
 {
     static QTemporaryDir dir;
-    const std::string record = EncodeSession(Shown(kAlone).session, 0, false);
-    const std::string path = dir.filePath("bench.journal").toStdString();
+    const StoreChange whole = WholeSession(Shown(kAlone).session, 0, false);
+    SessionStore store(dir.filePath("bench.journal").toStdString());
     for (auto _ : state)
-        (void)ReplaceFile(path, record, Links::Refuse);
+        store.apply(whole);
 }
 BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMillisecond);
 

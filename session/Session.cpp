@@ -8,8 +8,9 @@
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "files/Text.h"
+#include "session/CombatFile.h"
 #include "session/Commands.h"
-#include "session/Journal.h"
+#include "session/SessionStore.h"
 
 #include <QScopeGuard>
 #include <QUndoCommand>
@@ -523,6 +524,13 @@ void Session::restore(JournalRecord&& record, bool saved)
     emit combatChanged(-1);
 }
 
+void Session::openCombat(const FileName& path)
+{
+    JournalRecord record = ReadCombatFile(path);
+    const bool saved = RosterStillHolds(record);
+    restore(std::move(record), saved);
+}
+
 void Session::followLoad(const FileName& name, bool whole)
 {
     if (whole) {
@@ -602,6 +610,9 @@ std::optional<FileError> Session::save(const FileName& chosen)
 
 void Session::nextPhase()
 {
+    // The turn goes no further than a journal takes back.
+    if (tracker_->Combat().Turn() >= kMaxTurn && tracker_->Phase() == kPhases)
+        return;
     run(new TurnStep(*this, tr("Next Phase"), [this](Order* dropped) { return tracker_->NextPhase(dropped); }));
 }
 
@@ -680,10 +691,13 @@ bool Session::setOut(int line, bool out)
 
 bool Session::addNote(int line, const std::string& text, int phases)
 {
-    if (text.empty() || phases < 0)
+    // A character's notes are as many, as long and as lasting as a journal
+    // takes back.
+    if (text.empty() || phases < 0 || phases > kMaxNotePhases || line < 0 || line >= tracker_->LineCount()
+        || tracker_->Combat().At(line).notes.size() >= kMaxNotes)
         return false;
     CheckRosterName(text, NameUse::Note);
-    return applyRule(line, tr("Note %1"), [line, text, phases](Combat& c) {
+    return applyRule(line, tr("Note %1"), [line, text = text.substr(0, kMaxNoteBytes), phases](Combat& c) {
         c.AddNote(line, {text, phases});
         return true;
     });

@@ -311,10 +311,17 @@ QAction* TurnChartWindow::addRowCommand(const QString& text, const QString& name
 void TurnChartWindow::addCommands(const QList<QAction*>& commands)
 {
     addActions(commands);
+    // A combat saved and opened as a file, in a File menu before Combat.
+    auto* file = new QMenu(tr("&File"), this);
+    file->setObjectName(QStringLiteral("fileMenu"));
+    menuBar()->insertMenu(combatMenu_->menuAction(), file);
     for (QAction* command : commands) {
         if (command->objectName() == QLatin1String("undoAction")
             || command->objectName() == QLatin1String("redoAction"))
             combatMenu_->addAction(command);
+        else if (command->objectName() == QLatin1String("saveCombatAction")
+            || command->objectName() == QLatin1String("openCombatAction"))
+            file->addAction(command);
         if (command->objectName() == QLatin1String("playersViewAction")) {
             viewMenu_->insertAction(viewMenu_->actions().value(0), command);
             viewMenu_->insertSeparator(viewMenu_->actions().value(1));

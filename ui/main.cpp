@@ -31,9 +31,9 @@ void NameTheProgram()
     QCoreApplication app(argc, argv);
     NameTheProgram();
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Keeps the turn order of a twelve-phase combat turn.\n"
-                       "A single argument is the roster file to open; after -- it may start with a dash."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Keeps the turn order of a twelve-phase combat turn.\n"
+        "A single argument is the roster file (or combat file, .orvc) to open; after -- it may start with a dash."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
