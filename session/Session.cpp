@@ -318,6 +318,8 @@ public:
 
     void redo() override
     {
+        if (std::exchange(renewed_, false))
+            return;
         Combat& combat = session_.mutableTracker().MutableCombat();
         if (rule_) {
             before_ = combat.At(line_);
@@ -340,11 +342,12 @@ public:
 
     HistoryEntry* Renewed() override
     {
-        // Its change is made; putting the state after in place again is no
-        // change at all.
+        // Its change is made, and later steps may have changed the state
+        // since: the push's redo does nothing.
         auto* entry = new CombatCommand(session_, text(), line_, nullptr);
         entry->before_ = std::move(before_);
         entry->after_ = std::move(after_);
+        entry->renewed_ = true;
         return entry;
     }
 
@@ -353,6 +356,7 @@ private:
     std::function<bool(Combat&)> rule_;
     Combatant before_;
     Combatant after_;
+    bool renewed_ = false;
 };
 
 } // namespace
