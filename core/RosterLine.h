@@ -49,4 +49,21 @@ std::int32_t SpeedOf(std::string_view line); // digit reading of the Speed field
 std::int32_t DexterityOf(std::string_view line); // plain reading of the Dexterity field, after the first space
 std::string_view NameOf(std::string_view line); // after the second space
 
+// A line's Speed and Dexterity as the order builder reads them, read once
+// when the line changes: the Speed by its digit reading, the Dexterity by its
+// plain reading. A field that does not convert is marked so; its failure is
+// raised where a reader needs the value, with the message ToInteger gives.
+struct LineReading {
+    std::int32_t speed = 0;
+    std::int32_t dexterity = 0;
+    bool speedReads = false;
+    bool dexterityReads = false;
+};
+LineReading ReadLine(std::string_view line);
+
+// The Speed or Dexterity of a reading; throws ConversionError naming the
+// field's text, as ToInteger would, when the field does not convert.
+std::int32_t SpeedOf(std::string_view line, const LineReading& reading);
+std::int32_t DexterityOf(std::string_view line, const LineReading& reading);
+
 } // namespace orvanel
