@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -49,6 +52,13 @@ int main(int argc, char* argv[])
 {
     using namespace orvanel;
     IgnoreFileSizeSignal();
+#ifdef __GLIBC__
+    // Large blocks (a Load's buffers, a journal's record) always in mappings
+    // of their own, given back when freed: left to itself the allocator
+    // raises this bound as they are freed and takes them from the heap,
+    // where a session of Loads leaves them scattered.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (const auto request = RequestOf(std::vector<std::string>(argv, argv + argc)); request != CommandLineRequest::Run)
         Answer(argc, argv, request);
 
