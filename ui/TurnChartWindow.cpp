@@ -512,7 +512,15 @@ void TurnChartWindow::addNote()
     const auto note = FromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
     if (!note)
         throw Failure("A note cannot hold that character");
-    session_.addNote(line, *note, phases.intValue());
+    if (!session_.addNote(line, *note, phases.intValue())) {
+        // Refused: the character takes no part, or has all the notes one
+        // may have.
+        QApplication::beep();
+        announcer_->say(CombatAccount(session_.tracker()).TakesPart(line)
+                ? tr("%1 has all the notes one may have: remove one first.").arg(name)
+                : refusal(line));
+        return;
+    }
     announcer_->say(tr("%1 on %2.").arg(text.textValue().trimmed(), name));
 }
 
