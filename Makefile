@@ -9,7 +9,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DORVANEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run check test test-sanitize lint package bench bench-startup fuzz fuzz-build fuzz-smoke clean
+.PHONY: all deps configure build run check test test-sanitize lint package bench bench-keys bench-startup fuzz fuzz-build fuzz-smoke clean
 
 all: build
 
@@ -58,7 +58,15 @@ bench: build
 	$(BUILD)/bench/orvanel_bench $(BENCH_ARGS)
 	$(BUILD)/bench/orvanel_window_bench $(BENCH_ARGS)
 	cmake --build $(BUILD) --target orvanel_counter_bench && $(BUILD)/bench/orvanel_counter_bench $(BENCH_ARGS)
+	cmake --build $(BUILD) --target journal_bytes && $(BUILD)/bench/journal_bytes
+	$(MAKE) --no-print-directory bench-keys
 	$(MAKE) --no-print-directory bench-startup
+
+# The built program from outside: keys sent with xdotool, the journal on,
+# against a bare floor on a display of its own, and its own memory.
+bench-keys: build
+	cmake --build $(BUILD) --target key_probe key_floor
+	xvfb-run -a -s "-screen 0 1024x768x24" sh bench/keys.sh $(BUILD)
 
 bench-startup: build
 	cmake --build $(BUILD) --target startup_probe minimal_window idle_probe

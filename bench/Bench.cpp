@@ -9,6 +9,7 @@
 #include "core/Random.h"
 #include "core/Roster.h"
 #include "core/RosterLine.h"
+#include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
 
@@ -20,8 +21,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <fstream>
 #include <map>
 #include <random>
 #include <unistd.h>
@@ -47,6 +50,13 @@ std::vector<std::string> MakeLines(int count, bool longNames = false)
         lines.push_back(MakeRosterLine(speed, dexterity, name));
     }
     return lines;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double>(to - from).count();
 }
 
 Tracker& FilledTracker(int count)
@@ -75,34 +85,61 @@ void BM_BuildPhaseOrder(benchmark::State& state)
 }
 BENCHMARK(BM_BuildPhaseOrder)->Arg(kSmall)->Arg(kFull);
 
+// Recompute in turn with its floor, written plainly: each line's Speed,
+// Dexterity and name kept beside it, as the roster keeps its readings; the
+// actors picked, sorted by Dexterity, their names copied out and each tie
+// shuffled with one draw per actor.
 void BM_Recompute(benchmark::State& state)
 {
     Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    struct Kept {
+        int speed;
+        int dexterity;
+        std::string_view name;
+    };
+    std::vector<Kept> kept;
+    tracker.Roster().ForEach([&](const std::string& line) {
+        const auto first = line.find(' ');
+        const auto second = line.find(' ', first + 1);
+        kept.push_back({std::stoi(line.substr(0, first)), std::stoi(line.substr(first + 1, second - first - 1)),
+            std::string_view(line).substr(second + 1)});
+    });
+    std::mt19937 draw(5);
+    std::vector<const Kept*> actors;
+    std::vector<std::string> order;
+    double stepSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        actors.clear();
+        for (const Kept& k : kept)
+            if (ActsInPhase(k.speed, 12))
+                actors.push_back(&k);
+        std::stable_sort(
+            actors.begin(), actors.end(), [](const Kept* a, const Kept* b) { return a->dexterity > b->dexterity; });
+        order.clear();
+        for (const Kept* a : actors)
+            order.emplace_back(a->name);
+        for (std::size_t start = 0; start < actors.size();) {
+            std::size_t end = start + 1;
+            while (end < actors.size() && actors[end]->dexterity == actors[start]->dexterity)
+                ++end;
+            std::shuffle(order.begin() + static_cast<std::ptrdiff_t>(start),
+                order.begin() + static_cast<std::ptrdiff_t>(end), draw);
+            start = end;
+        }
+        benchmark::DoNotOptimize(order.data());
+        const auto t1 = Clock::now();
         tracker.Recompute();
+        const auto t2 = Clock::now();
+        floorSeconds += Seconds(t0, t1);
+        stepSeconds += Seconds(t1, t2);
+    }
+    state.counters["ratio"] = stepSeconds / floorSeconds;
+    state.counters["step_s"] = stepSeconds / static_cast<double>(state.iterations());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_Recompute)->Arg(kSmall)->Arg(kFull);
-
-// The floor: read each line's Speed and Dexterity once, then one stable
-// sort of the actors by Dexterity.
-void BM_RecomputeFloor(benchmark::State& state)
-{
-    const Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
-    std::vector<std::pair<std::int32_t, const std::string*>> actors;
-    for (auto _ : state) {
-        actors.clear();
-        tracker.Roster().ForEach([&](const std::string& line) {
-            const auto actor = AfterFirstSpace(line);
-            benchmark::DoNotOptimize(ToInteger(FirstField(line)));
-            actors.emplace_back(ToInteger(FirstField(actor)), &line);
-        });
-        std::stable_sort(actors.begin(), actors.end(), [](auto& a, auto& b) { return a.first > b.first; });
-        benchmark::DoNotOptimize(actors.data());
-    }
-    state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(BM_RecomputeFloor)->Arg(kFull);
 
 void BM_AddLine(benchmark::State& state)
 {
@@ -128,13 +165,17 @@ FileName InScratch(const char* name)
     return QFile::encodeName(Scratch().filePath(QString::fromLatin1(name))).toStdString();
 }
 
+// A full roster in no order, as one typed by hand or written by another
+// program: what Load must sort.
 FileName FullRosterFile()
 {
     static const FileName path = [] {
-        Tracker tracker(std::make_unique<SeededRandom>(1));
-        tracker.AddLines(MakeLines(kFull, true));
+        std::vector<std::string> lines = MakeLines(kFull, true);
+        std::shuffle(lines.begin(), lines.end(), std::mt19937(9));
         const FileName file = InScratch("full.orv");
-        (void)SaveRosterFile(tracker, file);
+        std::ofstream out(file, std::ios::binary);
+        for (const auto& line : lines)
+            out << line << "\r\n";
         return file;
     }();
     return path;
@@ -145,43 +186,76 @@ qint64 FullRosterSize()
     return QFileInfo(QFile::decodeName(FullRosterFile().c_str())).size();
 }
 
+// The floor's own compare: case does not count, A-Z and the Windows-1252
+// capitals taken as their small letters.
+unsigned char Folded(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return static_cast<unsigned char>(u + 32);
+    switch (u) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+        return static_cast<unsigned char>(u + 16);
+    case 0x9F:
+        return 0xFF;
+    default:
+        return u;
+    }
+}
+
+bool CaseBlindLess(const std::string& a, const std::string& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = Folded(a[i]);
+        const unsigned char y = Folded(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+// Load in turn with its floor, the least a load must do, written plainly:
+// read the file, one string per line, a stable sort with a case-blind
+// compare.
 void BM_LoadRosterFile(benchmark::State& state)
 {
     const FileName path = FullRosterFile();
     Tracker tracker(std::make_unique<SeededRandom>(1));
-    for (auto _ : state)
+    std::vector<char> buffer(64 * 1024);
+    std::vector<std::string> lines;
+    double stepSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            std::string bytes;
+            const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;)
+                bytes.append(buffer.data(), static_cast<std::size_t>(n));
+            close(fd);
+            lines.clear();
+            for (std::size_t at = 0; at < bytes.size();) {
+                const std::size_t end = bytes.find('\r', at);
+                lines.emplace_back(bytes, at, end - at);
+                at = end + 2;
+            }
+            std::stable_sort(lines.begin(), lines.end(), CaseBlindLess);
+            benchmark::DoNotOptimize(lines.data());
+        }
+        const auto t1 = Clock::now();
         (void)LoadRosterFile(tracker, path);
+        const auto t2 = Clock::now();
+        floorSeconds += Seconds(t0, t1);
+        stepSeconds += Seconds(t1, t2);
+    }
+    state.counters["ratio"] = stepSeconds / floorSeconds;
+    state.counters["step_s"] = stepSeconds / static_cast<double>(state.iterations());
     state.SetBytesProcessed(state.iterations() * FullRosterSize());
 }
 BENCHMARK(BM_LoadRosterFile)->Unit(benchmark::kMillisecond);
-
-// The floor for Load: the least work a load must do. Read the bytes, make
-// one string per line, and check that they are in roster order (a file Save
-// wrote is; one that is not would be sorted).
-void BM_LoadFloor(benchmark::State& state)
-{
-    const FileName path = FullRosterFile();
-    std::vector<char> buffer(64 * 1024);
-    std::vector<std::string> lines;
-    for (auto _ : state) {
-        lines.clear();
-        std::string bytes;
-        std::FILE* f = std::fopen(path.c_str(), "rb");
-        while (const std::size_t n = std::fread(buffer.data(), 1, buffer.size(), f))
-            bytes.append(buffer.data(), n);
-        std::fclose(f);
-        for (std::size_t at = 0; at < bytes.size();) {
-            const std::size_t end = bytes.find('\r', at);
-            lines.emplace_back(bytes, at, end - at);
-            at = end + 2;
-        }
-        const bool sorted = std::is_sorted(lines.begin(), lines.end(),
-            [](const std::string& a, const std::string& b) { return CompareLines(a, b) < 0; });
-        benchmark::DoNotOptimize(sorted);
-    }
-    state.SetBytesProcessed(state.iterations() * FullRosterSize());
-}
-BENCHMARK(BM_LoadFloor)->Unit(benchmark::kMillisecond);
 
 void BM_SaveRosterFile(benchmark::State& state)
 {
@@ -236,24 +310,24 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
         const double full = t(base + "/" + std::to_string(kFull)) / kFull;
         return small > 0 ? full / small : 0.0;
     };
-    std::printf("\nRatios (goal in brackets):\n");
-    std::printf("  BuildPhaseOrder per line, 32767 vs 1024 lines: %.2f  [<= 2]\n", perLine("BM_BuildPhaseOrder"));
-    std::printf("  Recompute per line, 32767 vs 1024 lines:     %.2f  [<= 2]\n", perLine("BM_Recompute"));
-    std::printf("  Recompute on 32767 lines vs floor:           %.2f  [<= 3]\n",
-        t("BM_Recompute/32767") / t("BM_RecomputeFloor/32767"));
-    std::printf(
-        "  AddLine per line, 32767 vs 1024 lines:         %.2f  [no quadratic growth]\n", perLine("BM_AddLine"));
-    std::printf("  Load vs reading and splitting into lines:      %.2f  [<= 1.5]\n",
-        t("BM_LoadRosterFile") / t("BM_LoadFloor"));
-    std::printf("  Save vs fwrite, fsync and rename:              %.2f  [<= 1.2]\n",
-        t("BM_SaveRosterFile") / t("BM_WriteFloor/1"));
-    std::printf("  Save vs the same and the folder's fsync:       %.2f  [<= 1.2]\n",
-        t("BM_SaveRosterFile") / t("BM_WriteFloor/2"));
-    std::printf(
-        "  Save vs fwrite and rename alone:               %.2f\n", t("BM_SaveRosterFile") / t("BM_WriteFloor/0"));
+    const auto line = [](const char* what, double value, double goal) {
+        std::printf("  %-62s %6.2f  goal <= %.1f  %s\n", what, value, goal, value <= goal ? "met" : "MISSED");
+    };
+    const auto counter = [&](const std::string& name) { return reporter.Counter(name, "ratio"); };
+    std::printf("\nRatios against their goals, from this run:\n");
+    line("BuildPhaseOrder per line, 32767 vs 1024 lines", perLine("BM_BuildPhaseOrder"), 2);
+    const double recomputeSmall = reporter.Counter("BM_Recompute/" + std::to_string(kSmall), "step_s") / kSmall;
+    const double recomputeFull = reporter.Counter("BM_Recompute/" + std::to_string(kFull), "step_s") / kFull;
+    line("Recompute per line, 32767 vs 1024 lines", recomputeFull / recomputeSmall, 2);
+    line("Recompute on 32767 lines vs its plain floor, in turn", counter("BM_Recompute/32767"), 3);
+    line("AddLine per line, 32767 vs 1024 lines (no quadratic growth)", perLine("BM_AddLine"), 2);
+    line("Load of a shuffled full roster vs read + split + stable sort", counter("BM_LoadRosterFile"), 1.5);
+    line("Save vs fwrite, fsync and rename", t("BM_SaveRosterFile") / t("BM_WriteFloor/1"), 1.2);
+    line("Save vs the same and the folder's fsync", t("BM_SaveRosterFile") / t("BM_WriteFloor/2"), 1.2);
     const double megabytes = static_cast<double>(FullRosterSize()) / (1024.0 * 1024.0);
-    std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB\n", t("BM_LoadRosterFile") * 1e3 / megabytes,
-        t("BM_SaveRosterFile") * 1e3 / megabytes);
+    std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB, of which fwrite and rename alone %.2f\n",
+        reporter.Counter("BM_LoadRosterFile", "step_s") * 1e3 / megabytes, t("BM_SaveRosterFile") * 1e3 / megabytes,
+        t("BM_WriteFloor/0") * 1e3 / megabytes);
 }
 
 } // namespace

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // Start-up, whole process, until the window has painted and the program
-// first waits for the user (its lists laid out), told through the
-// descriptor in ORVANEL_IDLE_FD; two commands in turn, so that the
+// first waits for the user (its lists laid out, no timer due), told through
+// the descriptor in ORVANEL_IDLE_FD; two commands in turn, so that the
 // machine's noise falls on both. Prints each one's median time and peak
 // resident memory, and the ratio of the second to the first.
 #include <algorithm>
@@ -58,9 +58,17 @@ Run OneRun(char** command)
     Run run{-1, 0};
     // A minute at most: a program that never settles is a result too.
     if (poll(&wait, 1, 60000) == 1) {
-        char line[16];
-        if (read(told[0], line, sizeof line) > 0)
-            run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        // "idle PRESSES PRESSED_NS IDLE_NS": the moment it fell idle, on
+        // the same monotonic clock.
+        char line[128] = {};
+        long presses = 0;
+        long long pressed = 0;
+        long long idle = 0;
+        if (read(told[0], line, sizeof line - 1) > 0
+            && std::sscanf(line, "idle %ld %lld %lld", &presses, &pressed, &idle) == 3) {
+            const auto since = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(idle)) - start;
+            run.ms = std::chrono::duration<double, std::milli>(since).count();
+        }
     }
     run.peakKb = PeakKilobytes(child);
     close(told[0]);

@@ -34,9 +34,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <random>
+#include <unistd.h>
 
 using namespace orvanel;
 
@@ -71,20 +73,85 @@ std::string ShuffledFile(const QTemporaryDir& dir, const char* name, std::uint32
     return path;
 }
 
+// Whether any object's timer is due within a few milliseconds: the lists
+// lay out in batches on such timers, one slice after another.
+bool TimerDue()
+{
+    constexpr int kHorizonMs = 5;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    QObjectList objects = QCoreApplication::instance()->findChildren<QObject*>();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        objects.append(top);
+        objects.append(top->findChildren<QObject*>());
+    }
+    for (QObject* object : objects)
+        for (const auto& timer : dispatcher->registeredTimers(object)) {
+            const int left = dispatcher->remainingTime(timer.timerId);
+            if (left >= 0 && left <= kHorizonMs)
+                return true;
+        }
+    return false;
+}
+
 // Until the application is idle: whatever the step posted or started runs,
-// and what it made dirty is painted.
+// timers due soon included, and what it made dirty is painted.
 void Settle()
 {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int quiet = 0; quiet < 2;) {
         QCoreApplication::sendPostedEvents();
-        quiet = dispatcher->processEvents(QEventLoop::AllEvents) ? 0 : quiet + 1;
+        if (dispatcher->processEvents(QEventLoop::AllEvents)) {
+            quiet = 0;
+        } else if (TimerDue()) {
+            // Waits for the timer, which is the step's own work.
+            dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
     }
+}
+
+// The plain floor of a Load: read the file, one string per line, a stable
+// sort with a case-blind compare (A-Z and the Windows-1252 capitals taken
+// as their small letters).
+unsigned char Folded(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return static_cast<unsigned char>(u + 32);
+    if (u == 0x8A || u == 0x8C || u == 0x8E)
+        return static_cast<unsigned char>(u + 16);
+    return u == 0x9F ? 0xFF : u;
+}
+
+std::vector<std::string> ReadSplitSort(const std::string& path)
+{
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find('\r', at);
+        lines.emplace_back(bytes, at, end - at);
+        at = end + 2;
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        const std::size_t n = std::min(a.size(), b.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (Folded(a[i]) != Folded(b[i]))
+                return Folded(a[i]) < Folded(b[i]);
+        return a.size() < b.size();
+    });
+    return lines;
 }
 
 // Gone before the application is.
 std::map<int, std::unique_ptr<Program>> programs;
-std::map<bool, std::unique_ptr<Program>> journaled;
+std::map<int, std::unique_ptr<Program>> journaled;
 
 // Which windows are open beside the main window.
 enum Beside { kAlone = 0, kChart = 1, kPlayersView = 2 };
@@ -112,14 +179,15 @@ Program& Shown(int beside)
     return *program;
 }
 
-// A bare tracker with the same roster: the floor's own work.
-std::unique_ptr<Tracker> Bare()
+// A bare tracker in the program's state: the same roster, the same phase
+// and orders built; the floor's own work.
+std::unique_ptr<Tracker> Bare(const Program& p)
 {
     auto tracker = std::make_unique<Tracker>(std::make_unique<SeededRandom>(1));
-    std::vector<std::string> lines = MakeLines(kFull);
-    std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
-    tracker->AddLines(lines);
+    tracker->AssignLines(p.session.tracker().Roster().Lines());
     tracker->Recompute();
+    while (tracker->Phase() != p.session.tracker().Phase())
+        tracker->NextPhase();
     return tracker;
 }
 
@@ -191,7 +259,7 @@ void Press(QWidget& window, const char* button)
 void BM_NextPhase(benchmark::State& state)
 {
     Program& p = Shown(static_cast<int>(state.range(0)));
-    auto bare = Bare();
+    auto bare = Bare(p);
     InTurn(
         state, [&] { Press(p.mainWindow, "nextPhaseButton"); }, [&] { bare->NextPhase(); });
 }
@@ -200,23 +268,27 @@ BENCHMARK(BM_NextPhase)->Arg(kAlone)->Arg(kChart)->Arg(kPlayersView)->Unit(bench
 void BM_Reset(benchmark::State& state)
 {
     Program& p = Shown(state.range(0) != 0);
-    auto bare = Bare();
+    auto bare = Bare(p);
     InTurn(
         state, [&] { Press(p.mainWindow, "resetButton"); }, [&] { bare->ResetPhase(); });
 }
 BENCHMARK(BM_Reset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A click in the order list shows the order before, and the next one the
-// order of the phase: the floor is the switch, which builds nothing, so
-// the list's refill against a recompute is the fair measure.
+// order of the phase. The toggle builds nothing: its floor is a swap of two
+// lists of names and a repaint of the list.
 void BM_Toggle(benchmark::State& state)
 {
     Program& p = Shown(state.range(0) != 0);
-    auto bare = Bare();
     auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
+    Order shown = p.session.tracker().PhaseOrder();
+    Order hidden = p.session.tracker().PreviousOrder();
     InTurn(
         state, [&] { list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect); },
-        [&] { bare->Recompute(); });
+        [&] {
+            shown.swap(hidden);
+            list->viewport()->repaint();
+        });
 }
 BENCHMARK(BM_Toggle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -231,7 +303,7 @@ void BM_RosterCommand(benchmark::State& state)
     const auto command = static_cast<Command>(state.range(0));
     const auto stage = static_cast<Stage>(state.range(1));
     Program& p = Shown(state.range(2) != 0);
-    auto bare = Bare();
+    auto bare = Bare(p);
     QUndoStack* history = p.session.history();
     RosterChange change;
     const auto doIt = [&] {
@@ -310,14 +382,15 @@ BENCHMARK(BM_RosterCommand)
     ->Unit(benchmark::kMillisecond);
 
 // A mark and a hold on the character first due, through the session, until
-// settled; the floor is the rule on a bare tracker, which only sets a flag,
-// so the figure that matters is the step's own time beside it.
+// settled; the floor is the rule on a bare tracker and a repaint of the
+// order list, where the mark shows.
 void BM_CombatRule(benchmark::State& state)
 {
     const bool hold = state.range(0) != 0;
     Program& p = Shown(state.range(1) != 0);
-    auto bare = Bare();
+    auto bare = Bare(p);
     QUndoStack* history = p.session.history();
+    auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
     double stepSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
@@ -325,6 +398,7 @@ void BM_CombatRule(benchmark::State& state)
         const int bareLine = bare->PhaseOrderLines().front();
         const auto t0 = Clock::now();
         (void)(hold ? bare->MutableCombat().Hold(bareLine) : bare->MutableCombat().MarkActed(bareLine));
+        list->viewport()->repaint();
         const auto t1 = Clock::now();
         (void)(hold ? p.session.hold(line) : p.session.markActed(line));
         Settle();
@@ -345,7 +419,7 @@ BENCHMARK(BM_CombatRule)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillis
 
 // Load through the same path as the button (read, split, sort, recompute,
 // the history's record, the windows following), of two shuffled full
-// rosters in turn, against reading, splitting and sorting the file.
+// rosters in turn, against reading, splitting and sorting the file plainly.
 void BM_Load(benchmark::State& state)
 {
     Program& p = Shown(state.range(0) != 0);
@@ -358,14 +432,7 @@ void BM_Load(benchmark::State& state)
             (void)p.session.load(files[which]);
             which = 1 - which;
         },
-        [&] {
-            std::ifstream in(files[which], std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-            std::vector<std::string> lines = SplitRosterBytes(bytes);
-            std::stable_sort(lines.begin(), lines.end(),
-                [](const std::string& a, const std::string& b) { return CompareLines(a, b) < 0; });
-            benchmark::DoNotOptimize(lines.data());
-        });
+        [&] { benchmark::DoNotOptimize(ReadSplitSort(files[which]).data()); });
 }
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -405,16 +472,17 @@ BENCHMARK(BM_OpenEditCharacters)->Unit(benchmark::kMillisecond);
 // The journal's part of a change on the window's thread: the parts the
 // change touched put in the journal's bytes, once for the burst of changes
 // a tenth of a second gathers. Against the change itself, settled. Range:
-// 0 a mark on a roster of ten; on a full one 1 a mark, 2 Next Phase, 3 Add.
+// 0 a mark on a roster of ten; on a full one 1 a mark, 2 Next Phase, 3 Add
+// (into the roster full but one, undone after each).
 void BM_JournalRecord(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
     static QTemporaryDir dir;
-    auto& program = journaled[kind != 0];
+    auto& program = journaled[kind];
     if (!program) {
         program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1),
-            dir.filePath(kind != 0 ? "full" : "small").toStdString());
-        std::vector<std::string> lines = MakeLines(kind != 0 ? kFull - 1000 : 10);
+            dir.filePath(QString::number(kind)).toStdString());
+        std::vector<std::string> lines = MakeLines(kind == 0 ? 10 : kind == 3 ? kFull - 1 : kFull);
         std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
         program->session.mutableTracker().AddLines(lines);
         program->session.mutableTracker().Recompute();
@@ -441,7 +509,7 @@ void BM_JournalRecord(benchmark::State& state)
         change += Seconds(t0, t1);
         record += Seconds(t1, t2);
         state.PauseTiming();
-        if (kind == 3 && added >= 900) {
+        if (kind == 3) {
             session.history()->undo();
             Settle();
         }
@@ -458,10 +526,10 @@ BENCHMARK(BM_JournalRecord)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void BM_JournalWrite(benchmark::State& state)
 {
     static QTemporaryDir dir;
-    const std::string record = EncodeSession(Shown(kAlone).session, 0, false);
-    const std::string path = dir.filePath("bench.journal").toStdString();
+    const StoreChange whole = WholeSession(Shown(kAlone).session, 0, false);
+    SessionStore store(dir.filePath("bench.journal").toStdString());
     for (auto _ : state)
-        (void)ReplaceFile(path, record, Links::Refuse);
+        store.apply(whole);
 }
 BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMillisecond);
 
@@ -514,7 +582,7 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
         {"Next Phase, Players' View open (1920 x 1080)", "BM_NextPhase/2", "ratio", 1.5},
         {"Reset vs the tracker's step", "BM_Reset/0", "ratio", 1.5},
         {"Reset, Turn Chart open", "BM_Reset/1", "ratio", 1.5},
-        {"the toggle vs a recompute", "BM_Toggle/0", "ratio", 1.5},
+        {"the toggle vs a swap of two lists and a repaint", "BM_Toggle/0", "ratio", 1.5},
         {"the toggle, Turn Chart open", "BM_Toggle/1", "ratio", 1.5},
     };
     const char* commands[] = {"Add", "Delete", "Make Edit"};
@@ -564,17 +632,19 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
             "Next Phase, Players' View open, vs floor + its repaint", value, value <= 2.5 ? "met" : "MISSED",
             viewRepaint);
     }
-    std::printf("  %-62s %6.2f ms  (honest figure, no floor)\n", "Opening Edit Characters, settled",
+    std::printf("  %-62s %6.2f ms  (a figure with no floor and no goal)\n", "Opening Edit Characters, settled",
         1e3 * reporter.Seconds("BM_OpenEditCharacters"));
     const char* rules[] = {"Acted", "Hold"};
     for (int chart = 0; chart < 2; ++chart)
         for (int rule = 0; rule < 2; ++rule) {
             const std::string name = "BM_CombatRule/" + std::to_string(rule) + "/" + std::to_string(chart);
             const double step = reporter.Counter(name, "step_ms");
-            const double recompute = reporter.Counter("BM_Toggle/0", "floor_ms");
-            std::printf("  %-62s %6.2f ms, %.2f of a recompute  goal <= 1.5  %s\n",
-                (std::string(rules[rule]) + " on a full roster, settled" + (chart ? ", Turn Chart open" : "")).c_str(),
-                step, step / recompute, step <= 1.5 * recompute ? "met" : "MISSED");
+            const double ratio = reporter.Counter(name, "ratio");
+            std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
+                (std::string(rules[rule]) + " vs the rule and a repaint of the list"
+                    + (chart ? ", Turn Chart open" : ""))
+                    .c_str(),
+                ratio, ratio <= 1.5 ? "met" : "MISSED", step, reporter.Counter(name, "floor_ms"));
         }
     {
         std::printf("\nThe session's journal:\n");
@@ -599,7 +669,7 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
     }
     const double rss = reporter.Counter("BM_HistoryMemory/iterations:1", "rss_mb");
     std::printf("  %-62s %6.1f MB  goal <= 80  %s  (grew %.1f MB)\n",
-        "Resident memory after 100 alternating Loads of two full rosters", rss, rss <= 80 ? "met" : "MISSED",
+        "The bench's own memory after 100 Loads (the program's: bench-keys)", rss, rss <= 80 ? "met" : "MISSED",
         reporter.Counter("BM_HistoryMemory/iterations:1", "grown_mb"));
 }
 

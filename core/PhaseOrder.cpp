@@ -55,19 +55,25 @@ void SortByDexterity(std::vector<Actor>& actors)
 
 Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std::vector<int>* lines)
 {
-    // Every Speed is read, acting or not, so a bad one fails every phase.
-    std::vector<std::pair<std::string_view, int>> actorLines;
+    // Every Speed is read, acting or not, so a bad one fails every phase;
+    // the roster has read each line once, as it came in.
+    struct Acting {
+        const std::string* line;
+        const LineReading* reading;
+        int index;
+    };
+    std::vector<Acting> acting;
     int index = 0;
-    roster.ForEach([&](const std::string& line) {
-        if (ActsInPhase(SpeedOf(line), phase))
-            actorLines.emplace_back(AfterFirstSpace(line), index);
+    roster.ForEachRead([&](const std::string& line, const LineReading& reading) {
+        if (ActsInPhase(SpeedOf(line, reading), phase))
+            acting.push_back({&line, &reading, index});
         ++index;
     });
 
     std::vector<Actor> actors;
-    actors.reserve(actorLines.size());
-    for (const auto& [actor, line] : actorLines)
-        actors.push_back({ToInteger(FirstField(actor)), actor, line});
+    actors.reserve(acting.size());
+    for (const Acting& a : acting)
+        actors.push_back({DexterityOf(*a.line, *a.reading), AfterFirstSpace(*a.line), a.index});
 
     // Highest Dexterity first; a stable sort keeps each tie group in roster
     // order, which is where its shuffle starts from.

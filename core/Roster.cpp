@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace orvanel {
@@ -59,10 +61,57 @@ int CompareLines(std::string_view a, std::string_view b)
 
 void SortRosterLines(std::vector<std::string>& lines)
 {
-    const auto less = [](const std::string& a, const std::string& b) { return LessLine(a, b); };
-    // A file that Save wrote is mostly in order already.
-    if (!std::is_sorted(lines.begin(), lines.end(), less))
-        std::stable_sort(lines.begin(), lines.end(), less);
+    // Each line is folded once, all into one buffer, and the sort compares
+    // those keys byte by byte, their first eight bytes as one number; the
+    // lines themselves move once, into their sorted places.
+    struct Key {
+        std::uint64_t head; // the first eight folded bytes, the first highest
+        std::size_t at; // where the folded line starts in the buffer
+        std::size_t size;
+        std::size_t index; // the line's place before the sort
+    };
+    std::size_t total = 0;
+    for (const auto& line : lines)
+        total += line.size();
+    std::string folded(total, '\0');
+    std::vector<Key> keys;
+    keys.reserve(lines.size());
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        std::uint64_t head = 0;
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const unsigned char c = kFold[static_cast<unsigned char>(line[k])];
+            folded[at + k] = static_cast<char>(c);
+            if (k < 8)
+                head |= std::uint64_t{c} << (8 * (7 - k));
+        }
+        keys.push_back({head, at, line.size(), i});
+        at += line.size();
+    }
+    const char* base = folded.data();
+    const auto less = [base](const Key& a, const Key& b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        // The heads are equal: so are the first eight bytes, or both lines
+        // end within them, padded with zeros, and the shorter goes first.
+        const std::size_t n = std::min(a.size, b.size);
+        if (n > 8) {
+            const int byBytes = std::memcmp(base + a.at + 8, base + b.at + 8, n - 8);
+            if (byBytes != 0)
+                return byBytes < 0;
+        }
+        return a.size < b.size;
+    };
+    // A file that Save wrote is in order already.
+    if (std::is_sorted(keys.begin(), keys.end(), less))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), less);
+    std::vector<std::string> sorted;
+    sorted.reserve(lines.size());
+    for (const Key& key : keys)
+        sorted.push_back(std::move(lines[key.index]));
+    lines.swap(sorted);
 }
 
 Roster::Roster(std::initializer_list<std::string> lines)
@@ -89,7 +138,14 @@ const std::string& Roster::At(int index) const
 {
     assert(index >= 0 && index < count_);
     const Place p = Locate(index);
-    return blocks_[p.block][p.offset];
+    return blocks_[p.block][p.offset].line;
+}
+
+const LineReading& Roster::ReadingAt(int index) const
+{
+    assert(index >= 0 && index < count_);
+    const Place p = Locate(index);
+    return blocks_[p.block][p.offset].reading;
 }
 
 void Roster::SplitIfFull(std::size_t block)
@@ -97,9 +153,8 @@ void Roster::SplitIfFull(std::size_t block)
     auto& full = blocks_[block];
     if (full.size() < 2 * kBlockLines)
         return;
-    std::vector<std::string> tail(
-        std::make_move_iterator(full.begin() + kBlockLines), std::make_move_iterator(full.end()));
-    full.resize(kBlockLines);
+    std::vector<Entry> tail(std::make_move_iterator(full.begin() + kBlockLines), std::make_move_iterator(full.end()));
+    full.erase(full.begin() + static_cast<std::ptrdiff_t>(kBlockLines), full.end());
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
 }
 
@@ -109,7 +164,7 @@ void Roster::Insert(int index, std::string line)
         blocks_.emplace_back();
     const Place p = Locate(index);
     auto& block = blocks_[p.block];
-    block.insert(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(line));
+    block.emplace(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(line));
     ++count_;
     SplitIfFull(p.block);
 }
@@ -120,13 +175,13 @@ int Roster::SortedPlace(std::string_view line) const
         return 0;
     std::size_t b = 0;
     int before = 0;
-    while (b + 1 < blocks_.size() && !LessLine(line, blocks_[b].back())) {
+    while (b + 1 < blocks_.size() && !LessLine(line, blocks_[b].back().line)) {
         before += static_cast<int>(blocks_[b].size());
         ++b;
     }
     const auto& block = blocks_[b];
     const auto at = std::upper_bound(
-        block.begin(), block.end(), line, [](std::string_view x, const std::string& y) { return LessLine(x, y); });
+        block.begin(), block.end(), line, [](std::string_view x, const Entry& y) { return LessLine(x, y.line); });
     return before + static_cast<int>(at - block.begin());
 }
 
@@ -138,15 +193,15 @@ int Roster::InsertSorted(std::string line)
     // sorted roster that is the same place as a search over all lines.
     std::size_t b = 0;
     int before = 0;
-    while (b + 1 < blocks_.size() && !LessLine(line, blocks_[b].back())) {
+    while (b + 1 < blocks_.size() && !LessLine(line, blocks_[b].back().line)) {
         before += static_cast<int>(blocks_[b].size());
         ++b;
     }
     auto& block = blocks_[b];
     const auto at = std::upper_bound(
-        block.begin(), block.end(), line, [](const std::string& x, const std::string& y) { return LessLine(x, y); });
+        block.begin(), block.end(), line, [](const std::string& x, const Entry& y) { return LessLine(x, y.line); });
     const int index = before + static_cast<int>(at - block.begin());
-    block.insert(at, std::move(line));
+    block.emplace(at, std::move(line));
     ++count_;
     SplitIfFull(b);
     return index;
@@ -156,7 +211,7 @@ void Roster::Replace(int index, std::string line)
 {
     assert(index >= 0 && index < count_);
     const Place p = Locate(index);
-    blocks_[p.block][p.offset] = std::move(line);
+    blocks_[p.block][p.offset] = Entry(std::move(line));
 }
 
 void Roster::Erase(int index)
@@ -181,8 +236,10 @@ void Roster::Assign(std::vector<std::string> lines)
     Clear();
     for (std::size_t i = 0; i < lines.size(); i += kBlockLines) {
         const std::size_t end = std::min(lines.size(), i + kBlockLines);
-        blocks_.emplace_back(std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(i)),
-            std::make_move_iterator(lines.begin() + static_cast<std::ptrdiff_t>(end)));
+        auto& block = blocks_.emplace_back();
+        block.reserve(end - i);
+        for (std::size_t k = i; k < end; ++k)
+            block.emplace_back(std::move(lines[k]));
     }
     count_ = static_cast<int>(lines.size());
 }
@@ -192,8 +249,8 @@ std::vector<std::string> Roster::Take()
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count_));
     for (auto& block : blocks_)
-        for (auto& line : block)
-            lines.push_back(std::move(line));
+        for (auto& entry : block)
+            lines.push_back(std::move(entry.line));
     Clear();
     return lines;
 }

@@ -4,9 +4,12 @@
 
 #pragma once
 
+#include "core/RosterLine.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace orvanel {
@@ -21,7 +24,8 @@ int CompareLines(std::string_view a, std::string_view b);
 void SortRosterLines(std::vector<std::string>& lines);
 
 // The ordered list of roster lines. Lines live in blocks of bounded size so
-// that inserting and removing anywhere stays cheap on a full roster.
+// that inserting and removing anywhere stays cheap on a full roster. Beside
+// each line the roster keeps its reading, made when the line comes in.
 class Roster {
 public:
     Roster() = default;
@@ -30,6 +34,7 @@ public:
     int Count() const { return count_; }
     bool Empty() const { return count_ == 0; }
     const std::string& At(int index) const; // index must be in 0..Count()-1
+    const LineReading& ReadingAt(int index) const; // the same
 
     void Insert(int index, std::string line); // index in 0..Count()
     // Where InsertSorted puts the line: after every line equal to it.
@@ -49,8 +54,16 @@ public:
     template <class F> void ForEach(F&& visit) const
     {
         for (const auto& block : blocks_)
-            for (const auto& line : block)
-                visit(line);
+            for (const auto& entry : block)
+                visit(entry.line);
+    }
+
+    // Each line with its reading, in roster order.
+    template <class F> void ForEachRead(F&& visit) const
+    {
+        for (const auto& block : blocks_)
+            for (const auto& entry : block)
+                visit(entry.line, entry.reading);
     }
 
     // The same for count lines from first on, which must be in the roster.
@@ -61,10 +74,18 @@ public:
         Place p = Locate(first);
         for (std::size_t b = p.block; b < blocks_.size() && count > 0; ++b, p.offset = 0)
             for (std::size_t i = p.offset; i < blocks_[b].size() && count > 0; ++i, --count)
-                visit(blocks_[b][i]);
+                visit(blocks_[b][i].line);
     }
 
 private:
+    struct Entry {
+        explicit Entry(std::string text)
+            : line(std::move(text))
+            , reading(ReadLine(line))
+        { }
+        std::string line;
+        LineReading reading;
+    };
     struct Place {
         std::size_t block;
         std::size_t offset;
@@ -72,7 +93,7 @@ private:
     Place Locate(int index) const;
     void SplitIfFull(std::size_t block);
 
-    std::vector<std::vector<std::string>> blocks_;
+    std::vector<std::vector<Entry>> blocks_;
     int count_ = 0;
 };
 

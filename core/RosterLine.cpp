@@ -6,6 +6,7 @@
 
 #include "core/Failure.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <limits>
@@ -127,40 +128,59 @@ std::string DecimalText(std::int32_t value)
 
 std::int32_t SpeedOf(std::string_view line)
 {
-    // Digit reading without building a string: a field holds at most
-    // kMaxTextLength characters, so the digits fit in a buffer on the stack.
-    const std::string_view field = FirstField(line);
-    std::array<char, kMaxTextLength + 1> digits{};
-    std::size_t n = 0;
-    for (const char c : field) {
-        if (c >= '0' && c <= '9' && n < digits.size())
-            digits[n++] = c;
-    }
-    return ToInteger(std::string_view(digits.data(), n));
+    return SpeedOf(line, ReadLine(line));
 }
 
 std::int32_t DexterityOf(std::string_view line)
 {
-    return ToInteger(FirstField(AfterFirstSpace(line)));
+    return DexterityOf(line, ReadLine(line));
+}
+
+LineReading ReadLine(std::string_view line)
+{
+    LineReading reading;
+    // The Speed's digit reading is digits only: no spaces, sign or '$' to
+    // skip, so the conversion is the decimal one on the digits met, failing
+    // when there are none or their value does not fit.
+    constexpr std::uint64_t kLimit = (std::uint64_t{1} << 31) - 1;
+    std::uint64_t magnitude = 0;
+    bool digits = false;
+    std::size_t at = 0;
+    for (; at < line.size() && line[at] != ' '; ++at) {
+        const char c = line[at];
+        if (c >= '0' && c <= '9') {
+            digits = true;
+            magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(c - '0'), kLimit + 1);
+        }
+    }
+    reading.speedReads = digits && magnitude <= kLimit;
+    if (reading.speedReads)
+        reading.speed = static_cast<std::int32_t>(magnitude);
+    // The Dexterity field: after the first space up to the next, read plain.
+    const std::string_view actor = at < line.size() ? line.substr(at + 1) : std::string_view();
+    reading.dexterityReads = TryToInteger(FirstField(actor), reading.dexterity);
+    if (!reading.dexterityReads)
+        reading.dexterity = 0;
+    return reading;
+}
+
+std::int32_t SpeedOf(std::string_view line, const LineReading& reading)
+{
+    if (!reading.speedReads)
+        throw ConversionError(DigitsOf(FirstField(line)));
+    return reading.speed;
+}
+
+std::int32_t DexterityOf(std::string_view line, const LineReading& reading)
+{
+    if (!reading.dexterityReads)
+        throw ConversionError(std::string(FirstField(AfterFirstSpace(line))));
+    return reading.dexterity;
 }
 
 std::string_view NameOf(std::string_view line)
 {
     return AfterFirstSpace(AfterFirstSpace(line));
-}
-
-LineReading ReadLine(std::string_view line)
-{
-    LineReading r;
-    const std::string_view field = FirstField(line);
-    std::array<char, kMaxTextLength + 1> digits{};
-    std::size_t n = 0;
-    for (const char c : field)
-        if (c >= '0' && c <= '9' && n < digits.size())
-            digits[n++] = c;
-    r.speedReads = TryToInteger(std::string_view(digits.data(), n), r.speed);
-    r.dexterityReads = TryToInteger(FirstField(AfterFirstSpace(line)), r.dexterity);
-    return r;
 }
 
 } // namespace orvanel

@@ -49,8 +49,10 @@ std::int32_t SpeedOf(std::string_view line); // digit reading of the Speed field
 std::int32_t DexterityOf(std::string_view line); // plain reading of the Dexterity field, after the first space
 std::string_view NameOf(std::string_view line); // after the second space
 
-// The Speed and Dexterity of a line as the order builder reads them, without
-// the exceptions.
+// A line's Speed and Dexterity as the order builder reads them, read once
+// when the line changes: the Speed by its digit reading, the Dexterity by its
+// plain reading. A field that does not convert is marked so; its failure is
+// raised where a reader needs the value, with the message ToInteger gives.
 struct LineReading {
     std::int32_t speed = 0;
     std::int32_t dexterity = 0;
@@ -58,5 +60,10 @@ struct LineReading {
     bool dexterityReads = false;
 };
 LineReading ReadLine(std::string_view line);
+
+// The Speed or Dexterity of a reading; throws ConversionError naming the
+// field's text, as ToInteger would, when the field does not convert.
+std::int32_t SpeedOf(std::string_view line, const LineReading& reading);
+std::int32_t DexterityOf(std::string_view line, const LineReading& reading);
 
 } // namespace orvanel

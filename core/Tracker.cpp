@@ -181,7 +181,7 @@ const Tracker::RosterFacts& Tracker::Facts() const
     facts.unreadDexterity.fill(-1);
     std::vector<int> later[3];
     for (int line = 0; line < roster_.Count(); ++line) {
-        const LineReading r = ReadLine(roster_.At(line));
+        const LineReading& r = roster_.ReadingAt(line);
         if (!r.speedReads && facts.unreadSpeed < 0)
             facts.unreadSpeed = line;
         const bool onChart = r.speedReads && r.speed >= 1 && r.speed <= kPhases;
@@ -196,7 +196,7 @@ const Tracker::RosterFacts& Tracker::Facts() const
     }
     std::vector<std::int32_t> dexterity(static_cast<std::size_t>(roster_.Count()));
     for (const int line : facts.byDexterity)
-        dexterity[static_cast<std::size_t>(line)] = ReadLine(roster_.At(line)).dexterity;
+        dexterity[static_cast<std::size_t>(line)] = roster_.ReadingAt(line).dexterity;
     std::stable_sort(facts.byDexterity.begin(), facts.byDexterity.end(),
         [&](int a, int b) { return dexterity[static_cast<std::size_t>(a)] > dexterity[static_cast<std::size_t>(b)]; });
     facts.sorted = facts.byDexterity.size();
@@ -205,6 +205,13 @@ const Tracker::RosterFacts& Tracker::Facts() const
         facts.byDexterity.insert(facts.byDexterity.end(), lines.begin(), lines.end());
     facts_ = std::move(facts);
     return *facts_;
+}
+
+const LineReading& Tracker::ReadingAt(int index) const
+{
+    if (index < 0 || index >= roster_.Count())
+        throw IndexError();
+    return roster_.ReadingAt(index);
 }
 
 const std::string& Tracker::LineAt(int index) const

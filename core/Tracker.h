@@ -79,7 +79,7 @@ public:
     // Qualified: inside the class, Roster names this accessor.
     const orvanel::Roster& Roster() const { return roster_; }
     // What the line at index reads as.
-    LineReading ReadingAt(int index) const { return ReadLine(LineAt(index)); }
+    const LineReading& ReadingAt(int index) const;
 
     // What the roster alone says of the combat, worked out when first asked
     // after a change of the roster and kept until the next.

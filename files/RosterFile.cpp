@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <random>
 #include <unistd.h>
 
@@ -83,6 +86,14 @@ private:
     int fd_;
 };
 
+// Gives the pages that freed blocks leave back to the system.
+void ReturnFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 } // namespace
 
 FileError::FileError(const QString& text)
@@ -102,6 +113,7 @@ std::optional<FileError> LoadRosterFrom(
     Tracker& tracker, const ReadBytes& read, const FileName& name, std::vector<std::string>* previous)
 {
     constexpr auto kFits = static_cast<std::size_t>(Tracker::kMaxLines);
+    ReturnFreedMemory();
     LineSplitter splitter;
     std::vector<std::string> lines;
     // Past what the roster takes, lines are only counted, so that the
@@ -145,6 +157,11 @@ std::optional<FileError> LoadRosterFrom(
         *previous = tracker.SwapLines(std::move(lines));
     else
         tracker.AssignLines(std::move(lines));
+    // A roster is tens of thousands of small blocks, and a Load frees as
+    // many as it takes (the read's, the history's that drop out): without
+    // being told, the allocator keeps the freed pages, and a session of
+    // Loads grows by a roster's worth each time.
+    ReturnFreedMemory();
     return failure;
 }
 

@@ -6,7 +6,9 @@
 
 #include <csignal>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 
@@ -25,6 +27,16 @@ ssize_t SystemCalls::Read(int fd, void* buffer, std::size_t size)
 ssize_t SystemCalls::Write(int fd, const void* data, std::size_t size)
 {
     return ::write(fd, data, size);
+}
+
+ssize_t SystemCalls::Pwrite(int fd, const void* data, std::size_t size, off_t offset)
+{
+    return ::pwrite(fd, data, size, offset);
+}
+
+int SystemCalls::Ftruncate(int fd, off_t size)
+{
+    return ::ftruncate(fd, size);
 }
 
 int SystemCalls::Fstat(int fd, struct stat* info)
@@ -70,6 +82,31 @@ int SystemCalls::Rename(const char* from, const char* to)
 int SystemCalls::Unlink(const char* path)
 {
     return ::unlink(path);
+}
+
+int SystemCalls::Mkdir(const char* path, mode_t mode)
+{
+    return ::mkdir(path, mode);
+}
+
+int SystemCalls::Flock(int fd, int operation)
+{
+    return ::flock(fd, operation);
+}
+
+int SystemCalls::ListFolder(const char* path, std::vector<std::string>& names)
+{
+    names.clear();
+    DIR* dir = ::opendir(path);
+    if (!dir)
+        return -1;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return 0;
 }
 
 ssize_t SystemCalls::Readlink(const char* path, char* buffer, std::size_t size)

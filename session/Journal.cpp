@@ -7,506 +7,198 @@
 #include "core/RosterLine.h"
 #include "files/LineSplitter.h"
 #include "files/SmallFile.h"
-#include "files/SystemCalls.h"
 #include "session/Session.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QTimer>
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <charconv>
-#include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
 
 namespace orvanel {
 
+// Writes the changes given, in order, each as one transaction, on a thread
+// of its own so the window never waits on the disk. After a failure the
+// journal lags the session: changes are dropped until a whole one mends it.
+class JournalWriter {
+public:
+    using Listener = std::function<void(const std::optional<FileError>&)>;
+    JournalWriter(const FileName& path, SessionJournal::Threading threading, Listener listener)
+        : store_(path)
+        , listener_(std::move(listener))
+    {
+        if (threading == SessionJournal::Threading::Own)
+            thread_ = std::thread([this] { run(); });
+    }
+    ~JournalWriter()
+    {
+        if (thread_.joinable()) {
+            {
+                const std::lock_guard lock(mutex_);
+                stopping_ = true;
+            }
+            wake_.notify_all();
+            thread_.join();
+        }
+    }
+    JournalWriter(const JournalWriter&) = delete;
+    JournalWriter& operator=(const JournalWriter&) = delete;
+
+    // Whether a whole change is needed before any other is written.
+    bool broken() const { return broken_; }
+    void put(StoreChange change)
+    {
+        if (!thread_.joinable()) {
+            write(change);
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_.push_back(std::move(change));
+        }
+        wake_.notify_all();
+    }
+    void flush()
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return waiting_.empty() && !writing_; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            // What is waiting is written before the writer stops.
+            wake_.wait(lock, [this] { return !waiting_.empty() || stopping_; });
+            if (waiting_.empty())
+                return;
+            StoreChange change = std::move(waiting_.front());
+            waiting_.pop_front();
+            writing_ = true;
+            lock.unlock();
+            write(change);
+            lock.lock();
+            writing_ = false;
+            done_.notify_all();
+        }
+    }
+    void write(const StoreChange& change)
+    {
+        if (broken_ && !change.whole)
+            return;
+        std::optional<FileError> failure;
+        try {
+            store_.apply(change);
+            broken_ = false;
+        } catch (const FileError& error) {
+            failure = error;
+            broken_ = true;
+        }
+        listener_(failure);
+    }
+
+    SessionStore store_;
+    Listener listener_;
+    std::atomic<bool> broken_{false};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::deque<StoreChange> waiting_;
+    bool writing_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 namespace {
 
-constexpr std::string_view kHeader = "Orvanel journal 1\n";
-// "end " and eight hexadecimal digits of the checksum, and the line's end.
-constexpr std::size_t kTrailer = 13;
-// Counts and numbers past these are no journal of ours.
-constexpr std::int64_t kMaxNotes = 1000;
-constexpr std::int64_t kMaxNumber = 1'000'000'000;
+// Place numbers leave this much room between neighbours, so that a line
+// put in between takes a number of its own without moving the others.
+constexpr std::int64_t kGap = std::int64_t{1} << 24;
 
-// CRC-32 (IEEE), carried on from the one of the bytes before.
-std::uint32_t Crc32(std::string_view bytes, std::uint32_t before = 0)
+// The reason of a FileError, without the file's name the save puts first.
+QString ReasonOf(const FileError& error)
 {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    std::uint32_t crc = before ^ 0xFFFFFFFFu;
-    for (const char byte : bytes)
-        crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFFu] ^ (crc >> 8);
-    return crc ^ 0xFFFFFFFFu;
-}
-
-// Writes counted bytes and numbers straight into room made for them at
-// once: a full roster is a megabyte and more, and every change of it waits
-// for this on the window's thread.
-class Packer {
-public:
-    explicit Packer(std::size_t most)
-    {
-        out_.resize(most);
-        at_ = out_.data();
-    }
-    void counted(std::string_view bytes)
-    {
-        room(bytes.size() + kDigits + 2);
-        at_ = std::to_chars(at_, at_ + kDigits, bytes.size()).ptr;
-        *at_++ = ' ';
-        std::memcpy(at_, bytes.data(), bytes.size());
-        at_ += bytes.size();
-        *at_++ = '\n';
-    }
-    void raw(std::string_view bytes)
-    {
-        room(bytes.size());
-        std::memcpy(at_, bytes.data(), bytes.size());
-        at_ += bytes.size();
-    }
-    void digits(std::int64_t value)
-    {
-        room(kDigits);
-        at_ = std::to_chars(at_, at_ + kDigits, value).ptr;
-    }
-    void number(std::int64_t value)
-    {
-        digits(value);
-        *at_++ = '\n';
-    }
-    // "key value", a line of its own.
-    void field(std::string_view key, std::int64_t value)
-    {
-        raw(key);
-        raw(" ");
-        number(value);
-    }
-    // Room for n bytes to be written at the pointer returned, then put()
-    // with where they ended.
-    char* take(std::size_t n)
-    {
-        room(n);
-        return at_;
-    }
-    void put(char* end) { at_ = end; }
-    std::string done()
-    {
-        out_.resize(static_cast<std::size_t>(at_ - out_.data()));
-        return std::move(out_);
-    }
-    // The room an entry takes besides its bytes, as a rule: a count or
-    // number of ten digits at most, then a space or a line's end, and for
-    // counted bytes their line's end. Past what was foreseen it grows.
-    static constexpr std::size_t kRoom = 12;
-
-private:
-    static constexpr std::size_t kDigits = 20;
-
-    void room(std::size_t wanted)
-    {
-        const auto used = static_cast<std::size_t>(at_ - out_.data());
-        if (out_.size() - used >= wanted + 1)
-            return;
-        out_.resize(2 * out_.size() + wanted + 1);
-        at_ = out_.data() + used;
-    }
-
-    std::string out_;
-    char* at_;
-};
-
-std::string EncodeHead(const Session& session, std::int64_t written, bool clean, bool withTime)
-{
-    const Tracker& tracker = session.tracker();
-    Packer out(256 + session.fileName().size());
-    out.raw(kHeader);
-    if (withTime)
-        out.field("written", written);
-    out.field("clean", clean ? 1 : 0);
-    out.field("saved", session.isSaved() ? 1 : 0);
-    out.raw("file ");
-    out.counted(session.fileName());
-    out.field("phase", tracker.Phase());
-    out.field("turn", tracker.Combat().Turn());
-    out.field("showing-previous", tracker.ShowingPrevious() ? 1 : 0);
-    return out.done();
-}
-
-std::string Counted(std::string_view key, std::size_t count)
-{
-    Packer out(key.size() + Packer::kRoom + 1);
-    out.field(key, static_cast<std::int64_t>(count));
-    return out.done();
-}
-
-// Lines first to first + count - 1, each "<length> <bytes>".
-std::string EncodeRun(const Tracker& tracker, int first, int count)
-{
-    std::size_t size = 0;
-    tracker.Roster().ForEachIn(first, count, [&](const std::string& line) { size += line.size() + Packer::kRoom; });
-    Packer out(size);
-    tracker.Roster().ForEachIn(first, count, [&](const std::string& line) { out.counted(line); });
-    return out.done();
-}
-
-std::string EncodeLines(const Tracker& tracker)
-{
-    return Counted("lines", static_cast<std::size_t>(tracker.LineCount())) + EncodeRun(tracker, 0, tracker.LineCount());
-}
-
-// An order's names, without its count.
-std::string EncodeNames(const Order& order)
-{
-    std::size_t size = 0;
-    for (const auto& name : order)
-        size += name.size() + Packer::kRoom;
-    Packer out(size);
-    for (const auto& name : order)
-        out.counted(name);
-    return out.done();
-}
-
-std::string EncodeOrderLines(const std::vector<int>& lines)
-{
-    const std::string head = Counted("order-lines", lines.size());
-    Packer out(lines.size() * Packer::kRoom + head.size());
-    out.raw(head);
-    for (const int line : lines)
-        out.number(line);
-    return out.done();
-}
-
-std::string EncodeCombat(const Tracker& tracker)
-{
-    // Only those with any state; after a few phases that is most of those
-    // who act, so each is packed straight into its room.
-    const auto& combatants = tracker.Combat().Current().combatants;
-    std::vector<int> marked;
-    std::size_t size = 32;
-    for (std::size_t i = 0; i < combatants.size(); ++i)
-        if (combatants[i].Marked()) {
-            marked.push_back(static_cast<int>(i));
-            // The line, the flags and deeds with their spaces, the notes' count.
-            size += Packer::kRoom + 8 + kPhases + 3 + Packer::kRoom;
-            for (const Note& note : combatants[i].notes)
-                size += Packer::kRoom + 3 + Packer::kRoom + note.text.size();
-        }
-    const std::string head = Counted("combatants", marked.size());
-    Packer out(size + head.size());
-    out.raw(head);
-    for (const int line : marked) {
-        const Combatant& c = combatants[static_cast<std::size_t>(line)];
-        // Written in place: most of a full roster after a few phases.
-        char* at = out.take(Packer::kRoom + 8 + kPhases + 3 + Packer::kRoom);
-        at = std::to_chars(at, at + 10, line).ptr;
-        *at++ = ' ';
-        // A pending deed's digit is its place in the queue (1 or 2).
-        const auto place = [&c](Deed deed) { return c.pending[0] == deed ? '1' : c.pending[1] == deed ? '2' : '0'; };
-        for (const char flag : {c.acted ? '1' : '0', c.holding ? '1' : '0', place(Deed::Aborted), c.aborted ? '1' : '0',
-                 place(Deed::Recovers), c.recovering ? '1' : '0', c.out ? '1' : '0', c.hidden ? '1' : '0'})
-            *at++ = flag;
-        *at++ = ' ';
-        // The deeds as digits, twelve at once: this loop is most of a
-        // full roster's record.
-        static_assert(sizeof(Deed) == 1);
-        std::memcpy(at, c.past.data(), kPhases);
-        for (int i = 0; i < kPhases; ++i)
-            at[i] = static_cast<char>(at[i] + '0');
-        at += kPhases;
-        *at++ = ' ';
-        at = std::to_chars(at, at + 10, c.notes.size()).ptr;
-        *at++ = '\n';
-        out.put(at);
-        for (const Note& note : c.notes) {
-            out.digits(note.phasesLeft);
-            out.raw(note.ended ? " 1 " : " 0 ");
-            out.counted(note.text);
-        }
-    }
-    return out.done();
-}
-
-std::string Trailer(const std::vector<std::shared_ptr<const std::string>>& parts)
-{
-    std::uint32_t crc = 0;
-    bool first = true;
-    for (const auto& part : parts) {
-        crc = Crc32(*part, first ? 0 : crc);
-        first = false;
-    }
-    std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "end %08x\n", crc);
-    return text.data();
-}
-
-using Piece = std::shared_ptr<const std::string>;
-
-Piece MakePart(std::string bytes)
-{
-    return std::make_shared<const std::string>(std::move(bytes));
-}
-
-// The parts in the journal's order: head, lines, the order's count, its
-// names, its lines, the order before's count and names, the combat.
-enum PartIndex {
-    kHeadPart,
-    kLinesPart,
-    kOrderCount,
-    kOrderNames,
-    kOrderLines,
-    kPreviousCount,
-    kPreviousNames,
-    kCombatPart,
-    kParts
-};
-
-std::vector<Piece> Sections(const Session& session, std::int64_t written, bool clean, bool withTime)
-{
-    const Tracker& tracker = session.tracker();
-    std::vector<Piece> parts(kParts);
-    parts[kHeadPart] = MakePart(EncodeHead(session, written, clean, withTime));
-    parts[kLinesPart] = MakePart(EncodeLines(tracker));
-    parts[kOrderCount] = MakePart(Counted("order", tracker.PhaseOrder().size()));
-    parts[kOrderNames] = MakePart(EncodeNames(tracker.PhaseOrder()));
-    parts[kOrderLines] = MakePart(EncodeOrderLines(tracker.PhaseOrderLines()));
-    parts[kPreviousCount] = MakePart(Counted("previous", tracker.PreviousOrder().size()));
-    parts[kPreviousNames] = MakePart(EncodeNames(tracker.PreviousOrder()));
-    parts[kCombatPart] = MakePart(EncodeCombat(tracker));
-    return parts;
-}
-
-std::string Joined(const std::vector<std::shared_ptr<const std::string>>& parts)
-{
-    std::size_t size = kTrailer;
-    for (const auto& part : parts)
-        size += part->size();
-    std::string bytes;
-    bytes.reserve(size);
-    for (const auto& part : parts)
-        bytes += *part;
-    bytes += Trailer(parts);
-    return bytes;
-}
-
-// Reads a record's fields in turn; the first thing out of place ends it.
-class Reader {
-public:
-    explicit Reader(std::string_view bytes)
-        : rest_(bytes)
-    { }
-
-    bool ok() const { return ok_; }
-    bool atEnd() const { return rest_.empty(); }
-
-    void literal(std::string_view text)
-    {
-        if (!ok_ || rest_.substr(0, text.size()) != text)
-            ok_ = false;
-        else
-            rest_.remove_prefix(text.size());
-    }
-    std::int64_t integer(std::int64_t least, std::int64_t most)
-    {
-        std::int64_t value = 0;
-        if (!ok_)
-            return least;
-        const auto [end, error] = std::from_chars(rest_.data(), rest_.data() + rest_.size(), value);
-        if (error != std::errc() || end == rest_.data() || value < least || value > most) {
-            ok_ = false;
-            return least;
-        }
-        rest_.remove_prefix(static_cast<std::size_t>(end - rest_.data()));
-        return value;
-    }
-    std::int64_t number(std::string_view key, std::int64_t least, std::int64_t most)
-    {
-        if (!key.empty()) {
-            literal(key);
-            literal(" ");
-        }
-        const std::int64_t value = integer(least, most);
-        literal("\n");
-        return value;
-    }
-    std::string counted()
-    {
-        const auto size = static_cast<std::size_t>(integer(0, static_cast<std::int64_t>(kMaxJournalBytes)));
-        literal(" ");
-        if (!ok_ || rest_.size() < size + 1) {
-            ok_ = false;
-            return {};
-        }
-        std::string bytes(rest_.substr(0, size));
-        rest_.remove_prefix(size);
-        literal("\n");
-        return bytes;
-    }
-    char byte()
-    {
-        if (!ok_ || rest_.empty()) {
-            ok_ = false;
-            return '\0';
-        }
-        const char c = rest_.front();
-        rest_.remove_prefix(1);
-        return c;
-    }
-
-private:
-    std::string_view rest_;
-    bool ok_ = true;
-};
-
-bool DecodeCombatant(Reader& in, Combatant& c)
-{
-    in.literal(" ");
-    bool aborts = false;
-    bool stunned = false;
-    char places[2] = {};
-    for (bool* flag : {&c.acted, &c.holding, &aborts, &c.aborted, &stunned, &c.recovering, &c.out, &c.hidden}) {
-        const char digit = in.byte();
-        const bool queued = flag == &aborts || flag == &stunned;
-        if (digit != '0' && digit != '1' && !(queued && digit == '2'))
-            return false;
-        *flag = digit != '0';
-        if (queued)
-            places[flag == &aborts ? 0 : 1] = digit;
-    }
-    // The queue of pending deeds: places 1 and 2, each taken once, no gap.
-    c.pending = {};
-    for (const int kind : {0, 1})
-        if (places[kind] != '0') {
-            Deed& at = c.pending[static_cast<std::size_t>(places[kind] - '1')];
-            if (at != Deed::None)
-                return false;
-            at = kind == 0 ? Deed::Aborted : Deed::Recovers;
-        }
-    if (c.pending[0] == Deed::None && c.pending[1] != Deed::None)
-        return false;
-    in.literal(" ");
-    for (Deed& deed : c.past) {
-        const char digit = in.byte();
-        if (digit < '0' || digit > '0' + static_cast<int>(Deed::Out))
-            return false;
-        deed = static_cast<Deed>(digit - '0');
-    }
-    in.literal(" ");
-    const auto notes = in.number("", 0, kMaxNotes);
-    for (std::int64_t i = 0; i < notes && in.ok(); ++i) {
-        Note note;
-        note.phasesLeft = static_cast<int>(in.integer(0, kMaxNumber));
-        in.literal(" ");
-        const char ended = in.byte();
-        note.ended = ended == '1';
-        if (ended != '0' && ended != '1')
-            return false;
-        in.literal(" ");
-        note.text = in.counted();
-        c.notes.push_back(std::move(note));
-    }
-    return in.ok();
-}
-
-QString ReasonOf(const FileError& failure)
-{
-    // The save's message ends in the system's reason.
-    const QString& text = failure.Text();
+    const QString& text = error.Text();
     const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
     return colon < 0 ? text : text.mid(colon + 2);
 }
 
+// FNV-1a over counted fields.
+class Digest {
+public:
+    void add(std::string_view bytes)
+    {
+        number(static_cast<std::int64_t>(bytes.size()));
+        raw(bytes);
+    }
+    void number(std::int64_t value) { raw(std::string_view(reinterpret_cast<const char*>(&value), sizeof value)); }
+    std::string text() const
+    {
+        char out[40];
+        std::snprintf(
+            out, sizeof out, "%016llx-%lld", static_cast<unsigned long long>(hash_), static_cast<long long>(size_));
+        return out;
+    }
+
+private:
+    void raw(std::string_view bytes)
+    {
+        for (const char byte : bytes) {
+            hash_ ^= static_cast<unsigned char>(byte);
+            hash_ *= 0x100000001B3ull;
+        }
+        size_ += static_cast<std::int64_t>(bytes.size());
+    }
+    std::uint64_t hash_ = 0xCBF29CE484222325ull;
+    std::int64_t size_ = 0;
+};
+
 } // namespace
-
-std::vector<std::shared_ptr<const std::string>> JournalSections(
-    const Session& session, std::int64_t written, bool clean)
-{
-    return Sections(session, written, clean, true);
-}
-
-std::string EncodeSession(const Session& session, std::int64_t written, bool clean)
-{
-    return Joined(Sections(session, written, clean, true));
-}
 
 std::string SessionDigest(const Session& session)
 {
-    const std::string bytes = Joined(Sections(session, 0, false, false));
-    std::array<char, 32> digest{};
-    std::snprintf(digest.data(), digest.size(), "%08x-%zu", Crc32(bytes), bytes.size());
-    return digest.data();
-}
-
-std::optional<JournalRecord> DecodeJournal(std::string_view bytes, QString* why)
-{
-    const auto fail = [why](const char* reason) {
-        if (why)
-            *why = QObject::tr(reason);
-        return std::nullopt;
-    };
-    if (bytes.substr(0, kHeader.size()) != kHeader) {
-        if (bytes.substr(0, 16) == kHeader.substr(0, 16))
-            return fail("it was written by another version of Orvanel");
-        return fail("it is not a session journal");
+    const Tracker& t = session.tracker();
+    Digest d;
+    d.add(session.fileName());
+    d.number(session.isSaved() ? 1 : 0);
+    d.number(t.LineCount());
+    t.Roster().ForEach([&](const std::string& line) { d.add(line); });
+    d.number(t.Phase());
+    d.number(t.Combat().Turn());
+    d.number(t.ShowingPrevious() ? 1 : 0);
+    for (const Order* order : {&t.PhaseOrder(), &t.PreviousOrder()}) {
+        d.number(static_cast<std::int64_t>(order->size()));
+        for (const auto& name : *order)
+            d.add(name);
     }
-    if (bytes.size() < kHeader.size() + kTrailer)
-        return fail("it is cut short");
-    const std::string_view body = bytes.substr(0, bytes.size() - kTrailer);
-    std::array<char, 16> crc{};
-    std::snprintf(crc.data(), crc.size(), "end %08x\n", Crc32(body));
-    if (bytes.substr(body.size()) != std::string_view(crc.data(), kTrailer))
-        return fail("it is cut short or damaged");
-
-    Reader in(body.substr(kHeader.size()));
-    JournalRecord record;
-    record.written = in.number("written", 0, INT64_MAX);
-    record.clean = in.number("clean", 0, 1) == 1;
-    record.saved = in.number("saved", 0, 1) == 1;
-    in.literal("file ");
-    record.file = in.counted();
-    record.turn.phase = static_cast<int>(in.number("phase", 1, kPhases));
-    record.turn.combat.turn = static_cast<int>(in.number("turn", 1, kMaxNumber));
-    record.turn.showingPrevious = in.number("showing-previous", 0, 1) == 1;
-    const auto lines = in.number("lines", 0, Tracker::kMaxLines);
-    for (std::int64_t i = 0; i < lines && in.ok(); ++i)
-        record.lines.push_back(in.counted());
-    const auto order = in.number("order", 0, lines);
-    for (std::int64_t i = 0; i < order && in.ok(); ++i)
-        record.turn.phaseOrder.push_back(in.counted());
-    if (in.number("order-lines", order, order) != order)
-        return fail("it is damaged");
-    for (std::int64_t i = 0; i < order && in.ok(); ++i)
-        record.turn.phaseLines.push_back(static_cast<int>(in.number("", 0, lines - 1)));
-    const auto previous = in.number("previous", 0, Tracker::kMaxLines);
-    for (std::int64_t i = 0; i < previous && in.ok(); ++i)
-        record.turn.previousOrder.push_back(in.counted());
-    record.turn.combat.combatants.resize(static_cast<std::size_t>(lines));
-    const auto marked = in.number("combatants", 0, lines);
-    std::int64_t last = -1;
-    for (std::int64_t i = 0; i < marked && in.ok(); ++i) {
-        const std::int64_t line = in.integer(last + 1, lines - 1);
-        if (!in.ok() || !DecodeCombatant(in, record.turn.combat.combatants[static_cast<std::size_t>(line)]))
-            return fail("it is damaged");
-        last = line;
+    for (const int line : t.PhaseOrderLines())
+        d.number(line);
+    for (int line = 0; line < t.Combat().Count(); ++line) {
+        const Combatant& c = t.Combat().At(line);
+        if (!c.Marked())
+            continue;
+        d.number(line);
+        for (const bool flag : {c.acted, c.holding, c.aborted, c.recovering, c.out, c.hidden})
+            d.number(flag ? 1 : 0);
+        for (const Deed deed : c.pending)
+            d.number(static_cast<int>(deed));
+        for (const Deed deed : c.past)
+            d.number(static_cast<int>(deed));
+        d.number(static_cast<std::int64_t>(c.notes.size()));
+        for (const Note& note : c.notes) {
+            d.add(note.text);
+            d.number(note.phasesLeft);
+            d.number(note.ended ? 1 : 0);
+        }
     }
-    if (!in.ok() || !in.atEnd())
-        return fail("it is damaged");
-    return record;
+    return d.text();
 }
 
 bool StillSaved(const JournalRecord& record)
@@ -531,329 +223,94 @@ bool StillSaved(const JournalRecord& record)
     return read == record.lines;
 }
 
-// --- The writer ---
-
-JournalWriter::JournalWriter(FileName path, Threading threading)
-    : path_(std::move(path))
+StoreChange WholeSession(const Session& session, std::int64_t written, bool clean)
 {
-    if (threading == Threading::Own)
-        thread_ = std::thread([this] { run(); });
-}
-
-JournalWriter::~JournalWriter()
-{
-    if (thread_.joinable()) {
-        {
-            const std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
+    const Tracker& t = session.tracker();
+    StoreChange change;
+    change.whole = true;
+    change.head = {
+        written, clean, session.isSaved(), session.fileName(), t.Phase(), t.Combat().Turn(), t.ShowingPrevious(), 1, 2};
+    std::int64_t id = 1;
+    t.Roster().ForEach([&](const std::string& line) {
+        change.added.push_back({id, id * kGap, line});
+        ++id;
+    });
+    for (int line = 0; line < t.Combat().Count(); ++line)
+        if (HasMarks(t.Combat().At(line)))
+            change.combatants.emplace_back(line + 1, t.Combat().At(line));
+    for (int phase = 1; phase <= kPhases; ++phase) {
+        StoreChange::PhaseRow row{phase, std::nullopt, {}, {}};
+        for (int line = 0; line < t.Combat().Count(); ++line)
+            if (const Deed deed = t.Combat().At(line).past[static_cast<std::size_t>(phase - 1)]; deed != Deed::None) {
+                row.lines.push_back(line + 1);
+                row.deeds.push_back(deed);
+            }
+        if (!row.lines.empty())
+            change.phases.push_back(std::move(row));
     }
-}
-
-void JournalWriter::setListener(std::function<void(const std::optional<FileError>&)> listener)
-{
-    const std::lock_guard lock(mutex_);
-    listener_ = std::move(listener);
-}
-
-void JournalWriter::put(Parts parts)
-{
-    if (!thread_.joinable()) {
-        write(parts);
-        return;
-    }
-    {
-        const std::lock_guard lock(mutex_);
-        waiting_ = std::move(parts);
-    }
-    wake_.notify_all();
-}
-
-void JournalWriter::flush()
-{
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return !waiting_ && !writing_; });
-}
-
-void JournalWriter::run()
-{
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        // What is waiting is written before the writer stops.
-        wake_.wait(lock, [this] { return waiting_ || stopping_; });
-        if (!waiting_)
-            return;
-        Parts parts = std::move(*waiting_);
-        waiting_.reset();
-        writing_ = true;
-        lock.unlock();
-        write(parts);
-        lock.lock();
-        writing_ = false;
-        done_.notify_all();
-    }
-}
-
-void JournalWriter::write(const Parts& parts)
-{
-    std::optional<FileError> failure;
-    try {
-        // A warning that the folder did not sync leaves the journal in place.
-        (void)ReplaceFile(path_, Joined(parts), Links::Refuse);
-    } catch (const FileError& error) {
-        failure = error;
-    }
-    std::function<void(const std::optional<FileError>&)> listener;
-    {
-        std::unique_lock lock(mutex_, std::defer_lock);
-        if (thread_.joinable())
-            lock.lock();
-        listener = listener_;
-    }
-    if (listener)
-        listener(failure);
-}
-
-// --- The shelf ---
-
-FileName JournalShelf::UserFolder()
-{
-    const QByteArray state = qgetenv("XDG_STATE_HOME");
-    // Only an absolute path counts, as the base directory rules say.
-    if (!state.isEmpty() && state.startsWith('/'))
-        return state.toStdString() + "/orvanel";
-    return QFile::encodeName(QDir::homePath()).toStdString() + "/.local/state/orvanel";
-}
-
-JournalShelf::JournalShelf(FileName folder)
-    : folder_(std::move(folder))
-{ }
-
-JournalShelf::~JournalShelf()
-{
-    release(own_);
-}
-
-namespace {
-
-FileName LockOf(const FileName& journal)
-{
-    return journal.substr(0, journal.size() - std::strlen(".journal")) + ".lock";
-}
-
-// The lock of a journal, taken without waiting: -1 while its program runs.
-int TakeLock(const FileName& journal)
-{
-    const int fd = ::open(LockOf(journal).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-} // namespace
-
-std::vector<JournalShelf::Left> JournalShelf::leftBehind()
-{
-    std::vector<Left> left;
-    DIR* dir = ::opendir(folder_.c_str());
-    if (!dir)
-        return left;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name.size() <= 8 || name.substr(name.size() - 8) != ".journal")
-            continue;
-        const FileName journal = folder_ + "/" + std::string(name);
-        if (journal == own_.journal)
-            continue;
-        struct stat info { };
-        if (::lstat(journal.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-            continue;
-        const int lock = TakeLock(journal);
-        if (lock < 0)
-            continue;
-        left.push_back({journal, lock, static_cast<std::int64_t>(info.st_mtime)});
-    }
-    ::closedir(dir);
-    std::sort(left.begin(), left.end(), [](const Left& a, const Left& b) { return a.modified > b.modified; });
-    return left;
-}
-
-FileName JournalShelf::own()
-{
-    if (!own_.journal.empty())
-        return own_.journal;
-    // The folder and those above it, made as the bytes name them; the
-    // journal's own folder is the user's alone.
-    for (std::size_t slash = folder_.find('/', 1);; slash = folder_.find('/', slash + 1)) {
-        const FileName part = folder_.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
-        if (slash == FileName::npos)
-            break;
-    }
-    struct stat info { };
-    if (::stat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw FileError(QString::fromLocal8Bit(std::strerror(ENOTDIR)));
-    FileName journal = folder_ + "/" + std::to_string(::getpid()) + "-"
-        + std::to_string(QDateTime::currentMSecsSinceEpoch()) + ".journal";
-    const int lock = TakeLock(journal);
-    if (lock < 0)
-        throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
-    own_ = {journal, lock, 0};
-    return journal;
-}
-
-void JournalShelf::adopt(Left left)
-{
-    release(own_);
-    own_ = std::move(left);
-}
-
-void JournalShelf::remove(Left& left)
-{
-    if (left.journal.empty())
-        return;
-    System().Unlink(left.journal.c_str());
-    System().Unlink(LockOf(left.journal).c_str());
-    release(left);
-}
-
-FileName JournalShelf::setAside(Left& left)
-{
-    FileName aside = left.journal + ".damaged";
-    // Where it could not be moved aside, it is kept where it is.
-    if (System().Rename(left.journal.c_str(), aside.c_str()) != 0)
-        aside = left.journal;
-    else
-        System().Unlink(LockOf(left.journal).c_str());
-    release(left);
-    return aside;
-}
-
-void JournalShelf::release(Left& left)
-{
-    if (left.lock >= 0)
-        ::close(left.lock);
-    left.lock = -1;
-}
-
-void JournalShelf::removeOwn()
-{
-    remove(own_);
-    own_ = {};
+    std::vector<std::int64_t> lines;
+    for (const int line : t.PhaseOrderLines())
+        lines.push_back(line + 1);
+    change.orders.push_back({1, std::move(lines), t.PhaseOrder()});
+    change.orders.push_back({2, std::nullopt, t.PreviousOrder()});
+    return change;
 }
 
 // --- The session's journal ---
 
-SessionJournal::SessionJournal(
-    Session& session, JournalShelf& shelf, JournalWriter::Threading threading, QObject* parent)
+SessionJournal::SessionJournal(Session& session, JournalShelf& shelf, Threading threading, QObject* parent)
     : QObject(parent)
     , session_(session)
     , shelf_(shelf)
     , timer_(new QTimer(this))
 {
-    // A tenth of a second gathers a burst of changes into one record, well
-    // within the half second a change may wait to be on the disk.
+    // A tenth of a second gathers a burst of changes into one transaction,
+    // well within the half second a change may wait to be on the disk.
     timer_->setSingleShot(true);
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &SessionJournal::record);
     try {
-        writer_ = std::make_unique<JournalWriter>(shelf_.own(), threading);
-        writer_->setListener([this](const std::optional<FileError>& failure) {
-            // Told on the window's thread, whichever thread wrote.
-            QMetaObject::invokeMethod(
-                this, [this, failure] { written(failure); }, Qt::AutoConnection);
-        });
+        writer_
+            = std::make_unique<JournalWriter>(shelf_.own(), threading, [this](const std::optional<FileError>& failure) {
+                  // Told on the window's thread, whichever thread wrote.
+                  QMetaObject::invokeMethod(
+                      this, [this, failure] { written(failure); }, Qt::AutoConnection);
+              });
     } catch (const FileError& failure) {
         QTimer::singleShot(0, this, [this, failure] { written(failure); });
     }
-    // Each change re-records only the parts it touched: a mark on a full
-    // roster costs the combat's part, not the roster's.
-    connect(&session_, &Session::turnChanged, this, [this] { touch(kOrders | kPrevious | kCombat); });
-    connect(&session_, &Session::rosterReset, this, [this] {
-        runsAnew();
-        touch(kAll);
+    connect(&session_, &Session::turnChanged, this, [this] {
+        allCombat_ = true;
+        schedule();
     });
-    connect(&session_, &Session::fileNameChanged, this, [this] { touch(0); });
-    connect(&session_, &Session::savedChanged, this, [this] { touch(0); });
-    connect(&session_, &Session::combatChanged, this, [this] { touch(kCombat); });
+    connect(&session_, &Session::rosterReset, this, [this] {
+        anew();
+        schedule();
+    });
+    connect(&session_, &Session::fileNameChanged, this, &SessionJournal::schedule);
+    connect(&session_, &Session::savedChanged, this, &SessionJournal::schedule);
+    connect(&session_, &Session::combatChanged, this, [this](int line) {
+        if (line < 0)
+            allCombat_ = true;
+        else
+            touched_.push_back(line);
+        schedule();
+    });
     connect(&session_, &Session::linesInserted, this, [this](int first, int last) {
-        runsInserted(first, last);
-        touch(kLines | kOrders | kCombat);
+        inserted(first, last);
+        schedule();
     });
     connect(&session_, &Session::linesRemoved, this, [this](int first, int last) {
-        runsRemoved(first, last);
-        touch(kLines | kOrders | kCombat);
+        removed(first, last);
+        schedule();
     });
     connect(&session_, &Session::lineReplaced, this, [this](int line) {
-        runChanged(line);
-        touch(kLines);
+        replaced(line);
+        schedule();
     });
-    runsAnew();
-}
-
-namespace {
-
-// Lines a run holds when made; one grown to twice that is made anew.
-constexpr int kRunLines = 256;
-
-} // namespace
-
-void SessionJournal::runsAnew()
-{
-    runs_.clear();
-    for (int left = session_.tracker().LineCount(); left > 0; left -= kRunLines)
-        runs_.push_back({std::min(left, kRunLines), nullptr});
-}
-
-void SessionJournal::runsInserted(int first, int last)
-{
-    // Into the run that holds the line before them, or the first.
-    int start = 0;
-    for (Run& run : runs_) {
-        if (first <= start + run.count) {
-            run.count += last - first + 1;
-            run.bytes.reset();
-            return;
-        }
-        start += run.count;
-    }
-    runs_.push_back({last - first + 1, nullptr});
-}
-
-void SessionJournal::runsRemoved(int first, int last)
-{
-    // The indices are those before the removal, as the runs still count.
-    int start = 0;
-    for (Run& run : runs_) {
-        const int end = start + run.count;
-        const int from = std::max(first, start);
-        const int to = std::min(last + 1, end);
-        if (from < to) {
-            run.count -= to - from;
-            run.bytes.reset();
-        }
-        start = end;
-    }
-    std::erase_if(runs_, [](const Run& run) { return run.count == 0; });
-}
-
-void SessionJournal::runChanged(int line)
-{
-    int start = 0;
-    for (Run& run : runs_) {
-        if (line < start + run.count) {
-            run.bytes.reset();
-            return;
-        }
-        start += run.count;
-    }
+    anew();
+    // The session as it is at the start is the journal's first record.
+    schedule();
 }
 
 SessionJournal::~SessionJournal()
@@ -865,10 +322,91 @@ SessionJournal::~SessionJournal()
         writer_->flush();
 }
 
-void SessionJournal::touch(unsigned parts)
+void SessionJournal::anew()
 {
-    changed_ |= parts;
-    schedule();
+    whole_ = true;
+    rosterChanged_ = true;
+    // A whole record drops every row: the ids start again.
+    nextId_ = 1;
+    const int count = session_.tracker().LineCount();
+    ids_.resize(static_cast<std::size_t>(count));
+    places_.resize(static_cast<std::size_t>(count));
+    written_.assign(static_cast<std::size_t>(count), Combatant{});
+    for (int i = 0; i < count; ++i) {
+        ids_[static_cast<std::size_t>(i)] = nextId_++;
+        places_[static_cast<std::size_t>(i)] = (i + 1) * kGap;
+    }
+}
+
+void SessionJournal::inserted(int first, int last)
+{
+    if (whole_)
+        return anew();
+    const auto at = static_cast<std::size_t>(first);
+    const auto count = static_cast<std::size_t>(last) - static_cast<std::size_t>(first) + 1;
+    const std::int64_t low = at > 0 ? places_[at - 1] : 0;
+    const std::int64_t high = at < places_.size() ? places_[at] : low + static_cast<std::int64_t>(count + 1) * kGap;
+    std::vector<std::int64_t> places;
+    if (high - low > static_cast<std::int64_t>(count)) {
+        for (std::size_t k = 1; k <= count; ++k)
+            places.push_back(low + (high - low) / static_cast<std::int64_t>(count + 1) * static_cast<std::int64_t>(k));
+    }
+    std::vector<std::int64_t> ids;
+    for (std::size_t k = 0; k < count; ++k) {
+        ids.push_back(nextId_++);
+        added_.push_back(ids.back());
+    }
+    rosterChanged_ = true;
+    ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(at), ids.begin(), ids.end());
+    written_.insert(written_.begin() + static_cast<std::ptrdiff_t>(at), count, Combatant{});
+    if (places.empty()) {
+        // No room left between them: every line numbered anew, once.
+        places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), count, 0);
+        for (std::size_t i = 0; i < places_.size(); ++i)
+            places_[i] = static_cast<std::int64_t>(i + 1) * kGap;
+        renumbered_ = true;
+    } else {
+        places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), places.begin(), places.end());
+    }
+    allCombat_ = true;
+}
+
+void SessionJournal::removed(int first, int last)
+{
+    if (whole_)
+        return anew();
+    rosterChanged_ = true;
+    const auto from = ids_.begin() + first;
+    const auto to = ids_.begin() + last + 1;
+    for (auto it = from; it != to; ++it) {
+        // One added since the last record was never written.
+        if (const auto fresh = std::find(added_.begin(), added_.end(), *it); fresh != added_.end())
+            added_.erase(fresh);
+        else
+            removed_.push_back(*it);
+    }
+    ids_.erase(from, to);
+    places_.erase(places_.begin() + first, places_.begin() + last + 1);
+    written_.erase(written_.begin() + first, written_.begin() + last + 1);
+    allCombat_ = true;
+}
+
+void SessionJournal::replaced(int line)
+{
+    if (whole_)
+        return anew();
+    // A line's text never changes under its id: the edited line is a new
+    // one in the same place, with the character's state moved to it.
+    rosterChanged_ = true;
+    auto& id = ids_[static_cast<std::size_t>(line)];
+    if (const auto fresh = std::find(added_.begin(), added_.end(), id); fresh != added_.end())
+        added_.erase(fresh);
+    else
+        removed_.push_back(id);
+    id = nextId_++;
+    added_.push_back(id);
+    written_[static_cast<std::size_t>(line)] = Combatant{};
+    touched_.push_back(line);
 }
 
 void SessionJournal::schedule()
@@ -877,67 +415,193 @@ void SessionJournal::schedule()
         timer_->start();
 }
 
+StoreChange::Head SessionJournal::head(bool clean) const
+{
+    const Tracker& t = session_.tracker();
+    return {QDateTime::currentSecsSinceEpoch(), clean, session_.isSaved(), session_.fileName(), t.Phase(),
+        t.Combat().Turn(), t.ShowingPrevious(), current_.row, previous_.row};
+}
+
 void SessionJournal::record()
 {
     timer_->stop();
     if (!writer_)
         return;
-    const Tracker& tracker = session_.tracker();
-    const auto now = QDateTime::currentSecsSinceEpoch();
-    if (parts_.empty()) {
-        parts_ = JournalSections(session_, now, false);
-    } else {
-        parts_[kHeadPart] = MakePart(EncodeHead(session_, now, false, true));
-        if ((changed_ & kOrders) != 0)
-            parts_[kOrderLines] = MakePart(EncodeOrderLines(tracker.PhaseOrderLines()));
-        if ((changed_ & kCombat) != 0)
-            parts_[kCombatPart] = MakePart(EncodeCombat(tracker));
-    }
-    // An order is put in bytes once: at a Next Phase the order before is
-    // the order of the phase before, and a step back brings both back.
-    const auto names = [&](std::uint64_t id, const Order& order) {
-        for (const auto& [known, part] : names_)
-            if (known == id)
-                return Piece(part);
-        Piece part = MakePart(EncodeNames(order));
-        names_.insert(names_.begin(), std::pair(id, part));
-        return part;
-    };
-    if (orderIds_ != std::pair(tracker.PhaseOrderId(), tracker.PreviousOrderId())) {
-        parts_[kOrderCount] = MakePart(Counted("order", tracker.PhaseOrder().size()));
-        parts_[kOrderNames] = names(tracker.PhaseOrderId(), tracker.PhaseOrder());
-        parts_[kPreviousCount] = MakePart(Counted("previous", tracker.PreviousOrder().size()));
-        parts_[kPreviousNames] = names(tracker.PreviousOrderId(), tracker.PreviousOrder());
-        orderIds_ = {tracker.PhaseOrderId(), tracker.PreviousOrderId()};
-        // The names kept are those of the last few orders only.
-        if (names_.size() > 4)
-            names_.resize(4);
-    }
-    changed_ = 0;
-
-    // The lines, run by run; a run grown large is cut anew.
-    int counted = 0;
-    for (const Run& run : runs_)
-        counted += run.count;
-    if (counted != tracker.LineCount())
-        runsAnew();
-    for (std::size_t i = 0; i < runs_.size(); ++i)
-        if (runs_[i].count > 2 * kRunLines) {
-            const int rest = runs_[i].count - kRunLines;
-            runs_[i] = {kRunLines, nullptr};
-            runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, Run{rest, nullptr});
+    const Tracker& t = session_.tracker();
+    if (writer_->broken() || ids_.size() != static_cast<std::size_t>(t.LineCount()))
+        anew();
+    StoreChange change;
+    change.whole = whole_;
+    const auto count = static_cast<std::size_t>(t.LineCount());
+    if (whole_) {
+        kept_.clear();
+        current_ = {};
+        previous_ = {};
+        std::size_t i = 0;
+        t.Roster().ForEach([&](const std::string& line) {
+            change.added.push_back({ids_[i], places_[i], line});
+            ++i;
+        });
+        for (std::size_t line = 0; line < count; ++line) {
+            written_[line] = t.Combat().At(static_cast<int>(line));
+            if (HasMarks(written_[line]))
+                change.combatants.emplace_back(ids_[line], written_[line]);
         }
-    JournalWriter::Parts parts
-        = {parts_[kHeadPart], MakePart(Counted("lines", static_cast<std::size_t>(tracker.LineCount())))};
-    int start = 0;
-    for (Run& run : runs_) {
-        if (!run.bytes)
-            run.bytes = MakePart(EncodeRun(tracker, start, run.count));
-        parts.push_back(run.bytes);
-        start += run.count;
+        phaseStored_ = {};
+        std::array<bool, kPhases> all{};
+        all.fill(true);
+        left_ = {};
+        recordPhases(change, all);
+    } else {
+        // New lines, found by their ids; a few are looked for one by one.
+        if (!added_.empty()) {
+            const std::unordered_set<std::int64_t> fresh(added_.begin(), added_.end());
+            for (std::size_t i = 0; i < count; ++i)
+                if (fresh.count(ids_[i]) != 0)
+                    change.added.push_back({ids_[i], places_[i], t.LineAt(static_cast<int>(i))});
+        }
+        if (renumbered_) {
+            const std::unordered_set<std::int64_t> fresh(added_.begin(), added_.end());
+            for (std::size_t i = 0; i < count; ++i)
+                if (fresh.count(ids_[i]) == 0)
+                    change.moved.emplace_back(ids_[i], places_[i]);
+        }
+        change.removed = removed_;
+        kept_.insert(kept_.end(), removed_.begin(), removed_.end());
+        // A character's marks and notes are its row; its deeds, the records
+        // of the phases they were in.
+        std::array<bool, kPhases> phases{};
+        const auto compare = [&](std::size_t line) {
+            const Combatant& now = t.Combat().At(static_cast<int>(line));
+            Combatant& was = written_[line];
+            if (now == was)
+                return;
+            for (std::size_t p = 0; p < now.past.size(); ++p)
+                phases[p] = phases[p] || now.past[p] != was.past[p];
+            // Its row, where anything besides its deeds changed.
+            was.past = now.past;
+            const bool row = now != was;
+            was = now;
+            if (row)
+                change.combatants.emplace_back(ids_[line], now);
+        };
+        if (allCombat_) {
+            for (std::size_t line = 0; line < count; ++line)
+                compare(line);
+        } else {
+            std::sort(touched_.begin(), touched_.end());
+            touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+            for (const int line : touched_)
+                if (line >= 0 && static_cast<std::size_t>(line) < count)
+                    compare(static_cast<std::size_t>(line));
+        }
+        recordPhases(change, phases);
     }
-    parts.insert(parts.end(), parts_.begin() + kOrderCount, parts_.end());
-    writer_->put(std::move(parts));
+    recordOrders(change);
+    if (left_.row != current_.row || rosterChanged_)
+        left_ = current_;
+    rosterChanged_ = false;
+    change.head = head(false);
+    whole_ = false;
+    allCombat_ = false;
+    renumbered_ = false;
+    added_.clear();
+    removed_.clear();
+    touched_.clear();
+    writer_->put(std::move(change));
+}
+
+void SessionJournal::recordOrders(StoreChange& change)
+{
+    const Tracker& t = session_.tracker();
+    // A mark changes neither order: nothing to look at on a full roster.
+    if (!rosterChanged_ && !change.whole && current_.row != 0 && current_.order == t.PhaseOrderId()
+        && previous_.row != 0 && previous_.order == t.PreviousOrderId() && kept_.empty())
+        return;
+    // The current order by its lines' ids; its names only where the lines
+    // do not give them (a line that could not be read).
+    std::vector<std::int64_t> lines;
+    bool byLines = t.PhaseOrderLines().size() == t.PhaseOrder().size();
+    for (std::size_t i = 0; i < t.PhaseOrderLines().size(); ++i) {
+        const int line = t.PhaseOrderLines()[i];
+        if (line < 0 || static_cast<std::size_t>(line) >= ids_.size()) {
+            byLines = false;
+            break;
+        }
+        lines.push_back(ids_[static_cast<std::size_t>(line)]);
+        byLines = byLines && NameOf(t.LineAt(line)) == t.PhaseOrder()[i];
+    }
+    const StoredOrder before[2] = {current_, previous_};
+    const auto known = [&](std::uint64_t order) -> const StoredOrder* {
+        for (const StoredOrder& stored : before)
+            if (stored.row != 0 && stored.order == order)
+                return &stored;
+        return nullptr;
+    };
+    if (const StoredOrder* stored = known(t.PhaseOrderId()); stored && stored->lines == lines && byLines) {
+        current_ = *stored;
+    } else {
+        current_ = {t.PhaseOrderId(), nextRow_++, lines, {}};
+        change.orders.push_back({current_.row, lines, byLines ? std::nullopt : std::optional(t.PhaseOrder())});
+    }
+    current_.indices = t.PhaseOrderLines();
+    if (const StoredOrder* stored = known(t.PreviousOrderId()); stored && !change.whole) {
+        previous_ = *stored;
+    } else {
+        // An order the journal does not hold by lines is kept by its names.
+        previous_ = {t.PreviousOrderId(), nextRow_++, std::nullopt, {}};
+        change.orders.push_back({previous_.row, std::nullopt, t.PreviousOrder()});
+    }
+    // Lines gone are kept only while the order before names them by id.
+    if (!kept_.empty()) {
+        std::unordered_set<std::int64_t> named;
+        if (previous_.lines)
+            named.insert(previous_.lines->begin(), previous_.lines->end());
+        std::vector<std::int64_t> still;
+        for (const std::int64_t id : kept_)
+            (named.count(id) != 0 ? still : change.forgotten).push_back(id);
+        kept_ = std::move(still);
+    }
+}
+
+void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kPhases>& changed)
+{
+    const Combat& combat = session_.tracker().Combat();
+    const auto count = static_cast<std::size_t>(combat.Count());
+    for (std::size_t p = 0; p < changed.size(); ++p) {
+        if (!changed[p])
+            continue;
+        const int phase = static_cast<int>(p) + 1;
+        std::size_t with = 0;
+        for (std::size_t line = 0; line < count; ++line)
+            with += combat.At(static_cast<int>(line)).past[p] != Deed::None ? 1 : 0;
+        if (with == 0) {
+            if (phaseStored_[p])
+                change.phasesGone.push_back(phase);
+            phaseStored_[p] = false;
+            continue;
+        }
+        phaseStored_[p] = true;
+        StoreChange::PhaseRow row{phase, std::nullopt, {}, {}};
+        // The phase just left: those who did something in it are those of
+        // its order, which the journal holds already.
+        const bool byOrder = !rosterChanged_ && left_.row != 0 && left_.lines && left_.indices.size() == with
+            && std::all_of(left_.indices.begin(), left_.indices.end(), [&](int line) {
+                   return line >= 0 && static_cast<std::size_t>(line) < count && combat.At(line).past[p] != Deed::None;
+               });
+        if (byOrder) {
+            row.order = left_.row;
+            for (const int line : left_.indices)
+                row.deeds.push_back(combat.At(line).past[p]);
+        } else {
+            for (std::size_t line = 0; line < count; ++line)
+                if (const Deed deed = combat.At(static_cast<int>(line)).past[p]; deed != Deed::None) {
+                    row.lines.push_back(ids_[line]);
+                    row.deeds.push_back(deed);
+                }
+        }
+        change.phases.push_back(std::move(row));
+    }
 }
 
 void SessionJournal::flush()
@@ -951,14 +615,20 @@ void SessionJournal::end()
 {
     if (ended_)
         return;
+    const bool resumable
+        = session_.tracker().Combat().InProgress() && session_.isSaved() && !session_.fileName().empty();
+    if (resumable && writer_) {
+        record();
+        // The last record says the program ended by Exit.
+        StoreChange last;
+        recordOrders(last);
+        last.head = head(true);
+        writer_->put(std::move(last));
+    }
     ended_ = true;
     timer_->stop();
     if (!writer_)
         return;
-    const bool resumable
-        = session_.tracker().Combat().InProgress() && session_.isSaved() && !session_.fileName().empty();
-    if (resumable)
-        writer_->put(JournalSections(session_, QDateTime::currentSecsSinceEpoch(), true));
     writer_->flush();
     writer_.reset();
     if (!resumable)

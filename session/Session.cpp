@@ -8,8 +8,9 @@
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "files/Text.h"
+#include "session/CombatFile.h"
 #include "session/Commands.h"
-#include "session/Journal.h"
+#include "session/SessionStore.h"
 
 #include <QScopeGuard>
 #include <QUndoCommand>
@@ -362,6 +363,8 @@ public:
 
     void redo() override
     {
+        if (std::exchange(renewed_, false))
+            return;
         Combat& combat = session_.mutableTracker().MutableCombat();
         if (rule_) {
             before_ = combat.At(line_);
@@ -384,11 +387,12 @@ public:
 
     HistoryEntry* Renewed() override
     {
-        // Its change is made; putting the state after in place again is no
-        // change at all.
+        // Its change is made, and later steps may have changed the state
+        // since: the push's redo does nothing.
         auto* entry = new CombatCommand(session_, text(), line_, nullptr);
         entry->before_ = std::move(before_);
         entry->after_ = std::move(after_);
+        entry->renewed_ = true;
         return entry;
     }
 
@@ -397,6 +401,7 @@ private:
     std::function<bool(Combat&)> rule_;
     Combatant before_;
     Combatant after_;
+    bool renewed_ = false;
 };
 
 // A rule applied to many characters at once ("Damage Cy, Dov"): one entry.
@@ -732,6 +737,13 @@ void Session::restore(JournalRecord&& record, bool saved)
     emit combatChanged(-1);
 }
 
+void Session::openCombat(const FileName& path)
+{
+    JournalRecord record = ReadCombatFile(path);
+    const bool saved = RosterStillHolds(record);
+    restore(std::move(record), saved);
+}
+
 void Session::followLoad(const FileName& name, bool whole)
 {
     if (whole) {
@@ -817,6 +829,9 @@ std::optional<FileError> Session::save(const FileName& chosen)
 
 void Session::nextPhase()
 {
+    // The turn goes no further than a journal takes back.
+    if (tracker_->Combat().Turn() >= kMaxTurn && tracker_->Phase() == kPhases)
+        return;
     run(new TurnStep(*this, tr("Next Phase"), [this](Order* dropped) { return tracker_->NextPhase(dropped); }));
 }
 
@@ -970,10 +985,13 @@ bool Session::setOut(int line, bool out)
 
 bool Session::addNote(int line, const std::string& text, int phases)
 {
-    if (text.empty() || phases < 0)
+    // A character's notes are as many, as long and as lasting as a journal
+    // takes back.
+    if (text.empty() || phases < 0 || phases > kMaxNotePhases || line < 0 || line >= tracker_->LineCount()
+        || tracker_->Combat().At(line).notes.size() >= kMaxNotes)
         return false;
     CheckRosterName(text, NameUse::Note);
-    return applyRule(line, tr("Note %1"), [line, text, phases](Combat& c) {
+    return applyRule(line, tr("Note %1"), [line, text = text.substr(0, kMaxNoteBytes), phases](Combat& c) {
         c.AddNote(line, {text, phases});
         return true;
     });

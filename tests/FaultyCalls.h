@@ -64,6 +64,22 @@ public:
             writeBudget -= static_cast<std::size_t>(wrote);
         return wrote;
     }
+    ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t offset) override
+    {
+        if (Hit("pwrite"))
+            return -1;
+        if (writeBudget == 0) {
+            fired = true;
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t n = size > writeBudget ? writeBudget : size;
+        const ssize_t wrote = SystemCalls::Pwrite(fd, data, n, offset);
+        if (wrote > 0)
+            writeBudget -= static_cast<std::size_t>(wrote);
+        return wrote;
+    }
+    int Ftruncate(int fd, off_t size) override { return Hit("ftruncate") ? -1 : SystemCalls::Ftruncate(fd, size); }
     int Fstat(int fd, struct stat* info) override { return Hit("fstat") ? -1 : SystemCalls::Fstat(fd, info); }
     int Stat(const char* path, struct stat* info) override { return Hit("stat") ? -1 : SystemCalls::Stat(path, info); }
     int Lstat(const char* path, struct stat* info) override
@@ -85,6 +101,12 @@ public:
     }
     int Rename(const char* from, const char* to) override { return Hit("rename") ? -1 : SystemCalls::Rename(from, to); }
     int Unlink(const char* path) override { return Hit("unlink") ? -1 : SystemCalls::Unlink(path); }
+    int Mkdir(const char* path, mode_t mode) override { return Hit("mkdir") ? -1 : SystemCalls::Mkdir(path, mode); }
+    int Flock(int fd, int operation) override { return Hit("flock") ? -1 : SystemCalls::Flock(fd, operation); }
+    int ListFolder(const char* path, std::vector<std::string>& names) override
+    {
+        return Hit("listfolder") ? -1 : SystemCalls::ListFolder(path, names);
+    }
     ssize_t Readlink(const char* path, char* buffer, std::size_t size) override
     {
         return Hit("readlink") ? -1 : SystemCalls::Readlink(path, buffer, size);

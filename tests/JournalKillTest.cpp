@@ -11,7 +11,7 @@
 // to lose, and Restore gives that very state. Run as "child FOLDER SEED FILE-A FILE-B", this binary is
 // the program being killed: it tells each state it shows on its output.
 #include "core/Random.h"
-#include "files/SmallFile.h"
+#include "session/CombatFile.h"
 #include "session/Journal.h"
 #include "session/Session.h"
 #include "tests/ModalScript.h"
@@ -85,8 +85,12 @@ void Change(Program& p, std::mt19937& gen, const std::vector<std::string>& files
             s.undo();
         } else if (pick < 92) {
             s.redo();
-        } else if (pick < 96) {
+        } else if (pick < 94) {
             (void)s.load(files[static_cast<std::size_t>(below(2))]);
+        } else if (pick < 96) {
+            // A combat file saved over and over: killed in the middle of it,
+            // the one on the disk is the old or the new, never a torn one.
+            (void)SaveCombatFile(s, folder + "/fight.orvc");
         } else {
             (void)s.save(folder + "/saved.orv");
         }
@@ -221,16 +225,15 @@ Left Restored(const std::string& folder)
 {
     JournalShelf shelf(folder + "/journal");
     auto left = shelf.leftBehind();
-    if (left.empty())
+    if (left.empty() || NothingStored(left.front().journal)) {
+        for (auto& l : left)
+            shelf.release(l);
         return {false, false, EmptyStart(), EmptyStart()};
-    std::string bytes;
-    const int unread = ReadSmallFile(left.front().journal, kMaxJournalBytes, bytes);
+    }
+    QString why;
+    auto record = ReadStore(left.front().journal, &why);
     for (auto& l : left)
         shelf.release(l);
-    if (unread != 0)
-        return {false, false, "unreadable", "unreadable"};
-    QString why;
-    auto record = DecodeJournal(bytes, &why);
     if (!record)
         return {false, false, "damaged: " + why.toStdString(), "damaged"};
     const auto state = [](JournalRecord taken, bool saved) {
@@ -302,8 +305,15 @@ private slots:
         int older = 0;
         int old = 0;
         double worst = 0;
+        int combats = 0;
         for (const Kill& kill : done) {
             QVERIFY2(!kill.seen.empty(), "the program showed nothing");
+            // A combat file saved before the kill is whole, or not there.
+            if (const std::string fight = kill.folder + "/fight.orvc"; QFile::exists(QString::fromStdString(fight))) {
+                QString why;
+                QVERIFY2(ReadStore(fight, &why), qPrintable(QString::fromStdString(fight) + ": " + why));
+                ++combats;
+            }
             const Left left = Restored(kill.folder);
             const std::string& restored = left.digest;
             if (ChangedLongBefore(kill)) {
@@ -332,8 +342,8 @@ private slots:
                 qPrintable(QString("%1: lost %2 s of changes").arg(QString::fromStdString(kill.folder)).arg(age)));
         }
         qInfo("kills tried %d (%d with a change half a second old), restored exactly %d, restored an earlier state "
-              "%d, lost 0, worst age %.0f ms",
-            kills, old, exact, older, worst * 1e3);
+              "%d, lost 0, worst age %.0f ms; combat files left whole %d",
+            kills, old, exact, older, worst * 1e3, combats);
         // Else the checks of old changes check nothing (a short run may
         // have none).
         if (kills >= 20)

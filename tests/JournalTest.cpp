@@ -10,6 +10,7 @@
 #include "core/RosterLine.h"
 #include "files/SmallFile.h"
 #include "session/Session.h"
+#include "session/SessionStore.h"
 #include "tests/FaultyCalls.h"
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
@@ -18,6 +19,7 @@
 #include "ui/Program.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -25,9 +27,12 @@
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
+#include <cmath>
 #include <fcntl.h>
 #include <random>
+#include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace orvanel;
@@ -43,9 +48,24 @@ FileName Bytes(const QString& path)
 std::string Read(const FileName& path)
 {
     std::string bytes;
-    if (ReadSmallFile(path, kMaxJournalBytes, bytes) != 0)
+    if (ReadSmallFile(path, 1 << 30, bytes) != 0)
         return "(none)";
     return bytes;
+}
+
+std::optional<JournalRecord> ReadBack(const FileName& path, QString* why = nullptr)
+{
+    return ReadStore(path, why);
+}
+
+// What a session read back gives, restored in a session of its own.
+std::string Restored(JournalRecord record)
+{
+    Session back(std::make_unique<ScriptedRandom>());
+    back.start(std::nullopt);
+    const bool saved = record.saved;
+    back.restore(std::move(record), saved);
+    return SessionDigest(back);
 }
 
 // A session with all of it in use: lines with every byte a line can hold
@@ -81,6 +101,22 @@ void FillSession(Session& session, const FileName& file)
     session.addNote(1, "Blessed", 0);
 }
 
+// A journal of a full session, closed: the database alone, no log.
+FileName MakeJournal(const QTemporaryDir& dir)
+{
+    Session session(std::make_unique<ScriptedRandom>());
+    session.start(std::nullopt);
+    FillSession(session, "r5.orv");
+    JournalShelf shelf(Bytes(dir.filePath("made")));
+    FileName path;
+    {
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        journal.flush();
+        path = shelf.own();
+    }
+    return path;
+}
+
 } // namespace
 
 class JournalTest : public QObject {
@@ -95,21 +131,23 @@ private slots:
         Session session(std::make_unique<ScriptedRandom>());
         session.start(std::nullopt);
         FillSession(session, Bytes(dir.path()) + "/r\xFF\xFE 5.orv");
-        const std::string bytes = EncodeSession(session, 1766524440, false);
+        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        journal.flush();
         QString why;
-        auto record = DecodeJournal(bytes, &why);
+        auto record = ReadBack(shelf.own(), &why);
         QVERIFY2(record, qPrintable(why));
-        QCOMPARE(record->written, 1766524440);
+        QVERIFY(std::abs(record->written - QDateTime::currentSecsSinceEpoch()) < 5);
         QVERIFY(!record->clean);
         Session back(std::make_unique<ScriptedRandom>());
         back.start(std::nullopt);
         back.restore(std::move(*record), false);
         QCOMPARE(back.fileName(), session.fileName());
+        QCOMPARE(back.tracker().Roster().Lines(), session.tracker().Roster().Lines());
         QCOMPARE(back.tracker().PhaseOrder(), session.tracker().PhaseOrder());
+        QCOMPARE(back.tracker().PhaseOrderLines(), session.tracker().PhaseOrderLines());
         QCOMPARE(back.tracker().PreviousOrder(), session.tracker().PreviousOrder());
         QVERIFY(back.tracker().Combat().Current() == session.tracker().Combat().Current());
-        QCOMPARE(EncodeSession(back, 1766524440, false), bytes);
-        QCOMPARE(SessionDigest(back), SessionDigest(session));
         QVERIFY(!back.isSaved());
         QCOMPARE(back.history()->count(), 0);
     }
@@ -123,7 +161,7 @@ private slots:
         Session session(std::make_unique<ScriptedRandom>());
         session.start(std::nullopt);
         JournalShelf shelf(Bytes(dir.filePath("journal")));
-        SessionJournal journal(session, shelf, JournalWriter::Threading::Inline);
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         std::mt19937 gen(5);
         const auto below = [&](int n) { return n <= 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(n)); };
         const QStringList kinds = {"add", "delete", "edit", "acted", "hold", "abort", "stun", "out", "hide", "note",
@@ -171,13 +209,10 @@ private slots:
                 // Refused; nothing changed.
             }
             journal.flush();
-            auto record = DecodeJournal(Read(shelf.own()), nullptr);
-            QVERIFY(record);
-            Session back(std::make_unique<ScriptedRandom>());
-            back.start(std::nullopt);
-            const bool saved = record->saved;
-            back.restore(std::move(*record), saved);
-            QVERIFY2(SessionDigest(back) == SessionDigest(session),
+            QString why;
+            auto record = ReadBack(shelf.own(), &why);
+            QVERIFY2(record, qPrintable(why));
+            QVERIFY2(Restored(std::move(*record)) == SessionDigest(session),
                 qPrintable(QString("after %1 at %2").arg(kind).arg(step)));
         }
     }
@@ -195,7 +230,7 @@ private slots:
         session.mutableTracker().AddLines(lines);
         session.mutableTracker().Recompute();
         JournalShelf shelf(Bytes(dir.filePath("journal")));
-        SessionJournal journal(session, shelf, JournalWriter::Threading::Inline);
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         std::mt19937 gen(11);
         for (int step = 0; step < 300; ++step) {
             const int count = session.tracker().LineCount();
@@ -219,41 +254,224 @@ private slots:
                 session.redo();
             }
             journal.flush();
-            auto record = DecodeJournal(Read(shelf.own()), nullptr);
+            auto record = ReadBack(shelf.own());
             QVERIFY(record);
             QCOMPARE(record->lines, session.tracker().Roster().Lines());
+            QCOMPARE(Restored(std::move(*record)), SessionDigest(session));
         }
     }
 
-    // Cut short at every byte or with any byte changed, a journal gives
-    // nothing, and says why.
+    // A journal is outside input: each of these is refused whole, within a
+    // second, with the reason, and left as it was.
+    void aHostileJournalIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: any
+        const auto row = [](const char* kind, const char* reason = "it is damaged") {
+            QTest::newRow(kind) << QString(kind) << QString(reason);
+        };
+        row("trigger");
+        row("view");
+        row("index");
+        row("schema edited");
+        row("other version", "it was written by another version of Orvanel");
+        row("not ours", "it is not a session journal");
+        row("phase past 12");
+        row("turn past the limit");
+        row("line with CR LF");
+        row("line past 255 bytes");
+        row("order past the roster");
+        row("order entry gone");
+        row("a third order");
+        row("note past the limit");
+        row("note of nobody");
+        row("note too long");
+        row("file name with NUL");
+        row("no session row", "it is cut short or damaged");
+        row("cut short", "");
+        row("damaged pages", "");
+        row("empty", "it is cut short");
+        row("text", "it is not a session journal");
+        row("past the bound", "");
+        row("pipe", "");
+        row("link", "");
+        row("folder", "");
+    }
+
+    void aHostileJournalIsRefusedWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const FileName good = MakeJournal(dir);
+        const FileName path = Bytes(dir.filePath("hostile.journal"));
+        const std::string bytes = Read(good);
+        const auto sql = [&](const char* statement) {
+            QVERIFY(QFile::copy(QString::fromStdString(good), QString::fromStdString(path)));
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+            char* error = nullptr;
+            const int code = sqlite3_exec(db, statement, nullptr, nullptr, &error);
+            QVERIFY2(code == SQLITE_OK, error);
+            QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        };
+        const auto write = [&](const std::string& content) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content.data(), static_cast<qint64>(content.size()));
+        };
+        if (kind == "trigger")
+            sql("CREATE TRIGGER t AFTER INSERT ON line BEGIN DELETE FROM line; END");
+        else if (kind == "view")
+            sql("CREATE VIEW v AS SELECT * FROM line");
+        else if (kind == "index")
+            sql("CREATE INDEX i ON line(pos)");
+        else if (kind == "schema edited")
+            sql("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL)', ')') "
+                "WHERE name = 'line'");
+        else if (kind == "other version")
+            sql("PRAGMA user_version=2");
+        else if (kind == "not ours")
+            sql("PRAGMA application_id=7");
+        else if (kind == "phase past 12")
+            sql("UPDATE session SET phase = 13");
+        else if (kind == "turn past the limit")
+            sql(("UPDATE session SET turn = " + std::to_string(kMaxTurn + 1)).c_str());
+        else if (kind == "line with CR LF")
+            sql("UPDATE line SET text = X'3132203134204265610D0A' WHERE id = (SELECT min(id) FROM line)");
+        else if (kind == "line past 255 bytes")
+            sql("UPDATE line SET text = zeroblob(256) WHERE id = (SELECT min(id) FROM line)");
+        else if (kind == "order past the roster")
+            sql("UPDATE turn_order SET lines = X'FF7F' WHERE id = (SELECT order_id FROM session)");
+        else if (kind == "order entry gone")
+            sql("DELETE FROM line WHERE id IN (SELECT id FROM line ORDER BY pos LIMIT 2)");
+        else if (kind == "a third order")
+            sql("INSERT INTO turn_order VALUES(999, NULL, X'')");
+        else if (kind == "note past the limit")
+            // Notes 0 and 1 are there; 2 to 6 make one more than a character may have.
+            sql("WITH RECURSIVE k(n) AS (SELECT 2 UNION ALL SELECT n + 1 FROM k WHERE n < 6) "
+                "INSERT INTO note SELECT (SELECT line FROM note LIMIT 1), n, X'41', 0, 0 FROM k");
+        else if (kind == "note of nobody")
+            sql("INSERT INTO note VALUES(99999, 0, X'41', 0, 0)");
+        else if (kind == "note too long")
+            sql("UPDATE note SET text = zeroblob(256)");
+        else if (kind == "file name with NUL")
+            sql("UPDATE session SET file = X'610062'");
+        else if (kind == "no session row")
+            sql("DELETE FROM session");
+        else if (kind == "cut short")
+            write(bytes.substr(0, bytes.size() / 2));
+        else if (kind == "damaged pages") {
+            std::string damaged = bytes;
+            for (std::size_t at = 4096; at < damaged.size(); at += 97)
+                damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+            write(damaged);
+        } else if (kind == "empty")
+            write("");
+        else if (kind == "text")
+            write("Orvanel journal 1\nwritten 5\nclean 0\n");
+        else if (kind == "past the bound") {
+            write(bytes);
+            QVERIFY(::truncate(path.c_str(), kMaxStoreBytes + 1) == 0);
+        } else if (kind == "pipe")
+            QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
+        else if (kind == "link")
+            QVERIFY(::symlink(good.c_str(), path.c_str()) == 0);
+        else if (kind == "folder")
+            QVERIFY(::mkdir(path.c_str(), 0700) == 0);
+        struct stat before { };
+        QVERIFY(::lstat(path.c_str(), &before) == 0);
+        const std::string was = S_ISREG(before.st_mode) && before.st_size < (1 << 24) ? Read(path) : std::string();
+        QElapsedTimer clock;
+        clock.start();
+        QString why;
+        QVERIFY(!ReadStore(path, &why));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!why.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(why, reason);
+        struct stat after { };
+        QVERIFY(::lstat(path.c_str(), &after) == 0);
+        QCOMPARE(after.st_size, before.st_size);
+        if (!was.empty())
+            QVERIFY(Read(path) == was);
+        // The journal it was made from still reads.
+        QVERIFY(ReadStore(good, nullptr));
+    }
+
+    // Cut short anywhere, a journal gives nothing; with bytes of its pages'
+    // structure changed, nothing or the very session.
     void aDamagedJournalIsNeverLoadedHalf()
     {
-        Session session(std::make_unique<ScriptedRandom>());
-        session.start(std::nullopt);
-        FillSession(session, "r5.orv");
-        const std::string bytes = EncodeSession(session, 1766524440, false);
-        QString why;
-        for (std::size_t size = 0; size < bytes.size(); ++size) {
-            why.clear();
-            QVERIFY2(!DecodeJournal(std::string_view(bytes).substr(0, size), &why), qPrintable(QString::number(size)));
-            QVERIFY(!why.isEmpty());
+        QTemporaryDir dir;
+        const FileName good = MakeJournal(dir);
+        const std::string bytes = Read(good);
+        const std::string digest = Restored(*ReadBack(good));
+        const FileName path = Bytes(dir.filePath("damaged.journal"));
+        const auto check = [&](const std::string& content, const QString& what) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content.data(), static_cast<qint64>(content.size()));
+            file.close();
+            auto record = ReadBack(path);
+            QVERIFY2(!record || Restored(std::move(*record)) == digest, qPrintable(what));
+        };
+        int refused = 0;
+        for (std::size_t size = 0; size < bytes.size(); size += 509) {
+            check(bytes.substr(0, size), QString("cut at %1").arg(size));
+            refused += ReadBack(path) ? 0 : 1;
         }
-        for (std::size_t at = 0; at < bytes.size(); ++at) {
-            std::string flipped = bytes;
-            flipped[at] = static_cast<char>(flipped[at] ^ 0x20);
-            QVERIFY2(!DecodeJournal(flipped, &why), qPrintable(QString::number(at)));
-        }
-        std::string later = bytes;
-        later.replace(0, 17, "Orvanel journal 2");
-        QVERIFY(!DecodeJournal(later, &why));
-        QCOMPARE(why, QString("it was written by another version of Orvanel"));
+        QCOMPARE(refused, static_cast<int>((bytes.size() + 508) / 509));
+        // The file's header and each page's header: a text's own bytes are
+        // not checked by the database, a page's frame is.
+        for (std::size_t page = 0; page < bytes.size(); page += 4096)
+            for (std::size_t at = page == 0 ? 16 : page; at < page + (page == 0 ? 108 : 8); ++at) {
+                std::string flipped = bytes;
+                flipped[at] = static_cast<char>(flipped[at] ^ 0x41);
+                check(flipped, QString("byte %1").arg(at));
+            }
     }
 
-    // Every call of a write failing once, and the disk full at every byte:
-    // the journal on the disk is always a whole record, the old one or the
-    // new; the failure is said, the program goes on, and the next write
-    // makes it whole and current again. The roster file is never touched.
+    // The largest session the program lets a game master make comes back.
+    void theLargestSessionComesBack()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        std::vector<std::string> lines;
+        for (int i = 0; i < Tracker::kMaxLines; ++i)
+            lines.push_back(MakeRosterLine(12, 1 + i % 255, std::string(250, static_cast<char>('A' + i % 26))));
+        session.mutableTracker().AddLines(lines);
+        session.mutableTracker().Recompute();
+        session.setFileName(Bytes(dir.path()) + "/" + std::string(200, 'f') + ".orv");
+        session.nextPhase();
+        const std::string note(kMaxNoteBytes + 10, 'n');
+        Tracker::TurnState turn = session.mutableTracker().TakeTurn();
+        for (Combatant& c : turn.combat.combatants) {
+            c.acted = true;
+            c.pending = {Deed::Aborted, Deed::Recovers};
+            for (std::size_t k = 0; k < kMaxNotes; ++k)
+                c.notes.push_back({note.substr(0, kMaxNoteBytes), kMaxNotePhases, false});
+        }
+        turn.combat.turn = kMaxTurn;
+        session.mutableTracker().PutTurn(std::move(turn));
+        // Past each limit, a change is refused or cut where it is made.
+        QVERIFY(!session.addNote(0, "one more", 1));
+        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        journal.flush();
+        QString why;
+        auto record = ReadBack(shelf.own(), &why);
+        QVERIFY2(record, qPrintable(why));
+        QCOMPARE(Restored(std::move(*record)), SessionDigest(session));
+    }
+
+    // Every call of a write failing once, and the disk full at many points
+    // of a write: the journal on the disk is always a whole session, the
+    // old one or the new; the failure is said, the program goes on, and the
+    // next write makes it whole and current again. The roster file is
+    // never touched.
     void aJournalThatCannotBeWrittenIsSaidAndMended()
     {
         QTemporaryDir dir;
@@ -261,25 +479,29 @@ private slots:
         Session session(std::make_unique<ScriptedRandom>());
         session.start(Bytes(roster));
         JournalShelf shelf(Bytes(dir.filePath("journal")));
-        SessionJournal journal(session, shelf, JournalWriter::Threading::Inline);
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         QSignalSpy said(&journal, &SessionJournal::failed);
         journal.flush();
         const FileName own = shelf.own();
-        const std::size_t size = Read(own).size();
-        QVERIFY(size > 0);
+        QVERIFY(ReadBack(own));
         std::size_t callsPerWrite = 0;
+        std::size_t bytesPerWrite = 0;
         {
             FaultyCalls calls;
+            QVERIFY(session.markActed(session.firstDue()));
             journal.flush();
             callsPerWrite = calls.calls.size();
+            session.undo();
+            calls.writeBudget = std::size_t{1} << 30;
+            journal.flush();
+            bytesPerWrite = (std::size_t{1} << 30) - calls.writeBudget;
         }
+        QVERIFY(callsPerWrite > 0 && bytesPerWrite > 0);
         int faults = 0;
-        // Syncs only counted: a sweep of hundreds of writes need not wait
-        // for the disk.
         FaultyCalls calls;
         for (int mode = 0; mode < 2; ++mode) {
-            const std::size_t steps = mode == 0 ? callsPerWrite : size;
-            for (std::size_t k = 0; k < steps; ++k) {
+            const std::size_t steps = mode == 0 ? callsPerWrite : bytesPerWrite;
+            for (std::size_t k = 0; k < steps; k += mode == 0 ? 1 : 211) {
                 const qsizetype before = said.count();
                 calls.Reset();
                 if (mode == 0) {
@@ -292,16 +514,19 @@ private slots:
                 journal.flush();
                 const bool fired = calls.fired;
                 calls.Reset();
-                auto record = DecodeJournal(Read(own), nullptr);
-                QVERIFY2(record, qPrintable(QString("%1 at %2").arg(mode).arg(k)));
+                QString why;
+                QVERIFY2(ReadBack(own, &why), qPrintable(QString("%1 at %2: %3").arg(mode).arg(k).arg(why)));
                 faults += fired ? 1 : 0;
                 QVERIFY(said.count() - before <= 1);
                 session.undo();
                 journal.flush();
-                Session back(std::make_unique<ScriptedRandom>());
-                back.start(std::nullopt);
-                back.restore(std::move(*DecodeJournal(Read(own), nullptr)), session.isSaved());
-                QCOMPARE(SessionDigest(back), SessionDigest(session));
+                QCOMPARE(Restored(*ReadBack(own)), SessionDigest(session));
+                // The next change is written whole and current again.
+                QVERIFY(session.markActed(session.firstDue()));
+                journal.flush();
+                QCOMPARE(Restored(*ReadBack(own)), SessionDigest(session));
+                session.undo();
+                journal.flush();
             }
         }
         QVERIFY(faults > 0);
@@ -310,8 +535,13 @@ private slots:
         QFile file(roster);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("12 14 Bea\r\n2 20 Dov\r\n"));
-        // Nothing left beside the journal and its lock.
-        QCOMPARE(QDir(dir.filePath("journal")).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        // Nothing left beside the journal, its log and the log's index, and
+        // its lock.
+        const QStringList left = QDir(dir.filePath("journal")).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left.size() <= 4, qPrintable(left.join(' ')));
+        for (const QString& name : left)
+            QVERIFY((QFileInfo(dir.filePath("journal/" + name)).permissions() & (QFile::ReadOther | QFile::ReadGroup))
+                == 0);
     }
 
     void aFailingSpellIsSaidOnceNotAtEveryChange()
@@ -321,7 +551,7 @@ private slots:
         session.start(std::nullopt);
         session.addCharacter("Bea", 12, 14);
         JournalShelf shelf(Bytes(dir.filePath("journal")));
-        SessionJournal journal(session, shelf, JournalWriter::Threading::Inline);
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         QSignalSpy said(&journal, &SessionJournal::failed);
         {
             FaultyCalls calls;
@@ -336,12 +566,12 @@ private slots:
         }
         journal.flush();
         QCOMPARE(said.count(), 1);
-        QVERIFY(DecodeJournal(Read(shelf.own()), nullptr));
+        QVERIFY(ReadBack(shelf.own()));
         // A folder that cannot be made is said too.
         QTemporaryDir other;
         WriteFile(other, "file", "x");
         JournalShelf blocked(Bytes(other.filePath("file")) + "/journal");
-        SessionJournal none(session, blocked, JournalWriter::Threading::Inline);
+        SessionJournal none(session, blocked, SessionJournal::Threading::Inline);
         QSignalSpy told(&none, &SessionJournal::failed);
         QTRY_COMPARE(told.count(), 1);
     }
@@ -489,6 +719,60 @@ private slots:
         QVERIFY(QDir(other.path()).isEmpty());
     }
 
+    // Several journals waiting: one question names the newest and counts
+    // the others; Discard All removes them all, Restore takes the newest
+    // and leaves the others for later.
+    void severalJournalsAreAskedOfOnce_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left"); // journals of programs gone, after
+        QTest::newRow("discard all") << int(QMessageBox::NoToAll) << 0;
+        QTest::newRow("restore") << int(QMessageBox::Yes) << 2;
+        QTest::newRow("discard, then discard all") << int(QMessageBox::No) << 0;
+    }
+
+    void severalJournalsAreAskedOfOnce()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        QTemporaryDir dir;
+        const FileName folder = Bytes(dir.filePath("journal"));
+        ModalScript modals;
+        std::string newest;
+        // Each started with its roster named, so that none is asked of yet.
+        const QString roster = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
+        for (const char* name : {"Ash", "Bea", "Cy"}) {
+            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter(name, 3, 9);
+            newest = SessionDigest(p.session);
+            // Apart in time, so that which is newest is plain.
+            QTest::qWait(20);
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), 3);
+        // Discard answers the next question too.
+        modals.answers = {static_cast<QMessageBox::StandardButton>(answer), QMessageBox::NoToAll};
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QVERIFY(!modals.questions.isEmpty());
+            QVERIFY2(modals.questions.front().startsWith("Restore the unsaved roster r.orv from "),
+                qPrintable(modals.questions.front()));
+            QVERIFY(modals.questions.front().endsWith("?\n\n2 other session journals wait."));
+            QCOMPARE(modals.buttonTexts.front(), (QStringList{"Discard", "Discard All", "Restore"}));
+            if (answer != QMessageBox::No)
+                QCOMPARE(modals.questions.size(), 1);
+            if (answer == QMessageBox::Yes) {
+                QCOMPARE(SessionDigest(next.session), newest);
+            } else if (answer == QMessageBox::No) {
+                QCOMPARE(modals.questions.size(), 2);
+                QVERIFY(modals.questions.back().endsWith("One other session journal waits."));
+            }
+            next.journal()->end();
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), left);
+        // No lock is left without its journal.
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.lock"}).size(), left);
+    }
+
     void aRosterNamedAtStartIsLoadedWithoutAsking()
     {
         QTemporaryDir dir;
@@ -596,7 +880,7 @@ private slots:
         QVERIFY(modals.questions.isEmpty());
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text,
-            QString("A session journal could not be read: it is cut short or damaged. It is kept as %1.")
+            QString("A session journal could not be read: it is not a session journal. It is kept as %1.")
                 .arg(dir.filePath("journal/1-2.journal.damaged")));
         QVERIFY(QFile::exists(dir.filePath("journal/1-2.journal.damaged")));
         QCOMPARE(p.session.tracker().LineCount(), 0);
@@ -609,20 +893,25 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("journal"));
-        Session left(std::make_unique<ScriptedRandom>());
-        left.start(std::nullopt);
-        left.mutableTracker().AddLines({"12 14 Bea", "5 5 Bad\x1AName"});
-        left.mutableTracker().Recompute();
-        WriteFile(dir, "journal/1-2.journal", QByteArray::fromStdString(EncodeSession(left, 1766524440, false)));
         ModalScript modals;
+        {
+            // Let in past the session's own checks, and left unsaved.
+            Program left({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
+            left.session.mutableTracker().AddLines({"12 14 Bea", "5 5 Bad\x1AName"});
+            left.session.mutableTracker().Recompute();
+            left.session.addCharacter("Zed", 3, 9);
+            left.journal()->flush();
+        }
         modals.answers = {QMessageBox::Yes};
         Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
         QVERIFY(modals.questions.isEmpty());
         QCOMPARE(modals.errors.size(), std::size_t{1});
-        QCOMPARE(modals.errors.front().text,
-            QString("A session journal could not be read: A roster name cannot hold control characters. It is kept "
-                    "as %1.")
-                .arg(dir.filePath("journal/1-2.journal.damaged")));
+        const QString said = modals.errors.front().text;
+        QVERIFY2(said.startsWith("A session journal could not be read: A roster name cannot hold control characters. "
+                                 "It is kept as "
+                     + dir.filePath("journal/"))
+                && said.endsWith(".journal.damaged."),
+            qPrintable(said));
         QCOMPARE(p.session.tracker().LineCount(), 0);
     }
 

@@ -113,6 +113,34 @@ TEST(RosterLine, UnreadableFieldsNameTheirText)
     EXPECT_EQ(message([] { SpeedOf("99999999999 10 Bob"); }), "'99999999999' is not a valid integer value");
 }
 
+// The reading a roster keeps beside each line gives what reading the line
+// afresh gives: the same values, and the same failure with the same message.
+TEST(RosterLine, AKeptReadingReadsAsTheLineDoes)
+{
+    using namespace std::string_literals;
+    const std::string lines[] = {"12 10 Bob the Brave", "5 10", "7", "", " 5 10 Bob", "5  10 Bob", "1a2 10 Bob",
+        "x7 10 Bob", "05 010 Bob", "5 +10 Bob", "5 $0A Bob", "5 -3 Bob", "5 10x Bob", "99999999999 10 Bob",
+        "2147483647 -2147483648 Edge", "2147483648 1 Over", "0000000000000000000012 $FFFFFFFF Pad", "x 10 Bob",
+        "-3 7 Minus", "$C 7 Hex", "12 1\0 Bob"s, "1\0002 5 Nul"s, "12 \t1 Tab", "12  ", "12 5"};
+    const auto outcome = [](auto&& read) {
+        try {
+            return std::to_string(read());
+        } catch (const ConversionError& e) {
+            return "fails: " + e.Message();
+        }
+    };
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        const LineReading reading = ReadLine(line);
+        const auto speed = [&] { return ToInteger(DigitsOf(FirstField(line))); };
+        const auto dexterity = [&] { return ToInteger(FirstField(AfterFirstSpace(line))); };
+        EXPECT_EQ(outcome([&] { return SpeedOf(line, reading); }), outcome(speed));
+        EXPECT_EQ(outcome([&] { return DexterityOf(line, reading); }), outcome(dexterity));
+        EXPECT_EQ(reading.speedReads, outcome(speed).rfind("fails", 0) != 0);
+        EXPECT_EQ(reading.dexterityReads, outcome(dexterity).rfind("fails", 0) != 0);
+    }
+}
+
 TEST(RosterLine, AConversionMessageIsCutLikeAnyText)
 {
     const std::string field = std::string(240, '7') + "x";

@@ -228,6 +228,39 @@ private slots:
         QCOMPARE(session.tracker().Combat().At(dov()), held);
     }
 
+    void aHistoryBegunAnewChangesNoMarkMadeSince()
+    {
+        // Phase steps on a full roster pass the history's budget, so its
+        // oldest entries go and the rest are pushed again: a mark among them
+        // must not be made again over what came after it.
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        session.mutableTracker().AddLines(std::vector<std::string>(Tracker::kMaxLines - 1, "6 14 Same"));
+        session.addCharacter("Bea", 12, 20);
+        const auto bea = [&] {
+            for (int i = 0; i < session.tracker().LineCount(); ++i)
+                if (NameOf(session.tracker().LineAt(i)) == "Bea")
+                    return i;
+            return -1;
+        };
+        session.nextPhase(); // turn 2, phase 1
+        QVERIFY(session.markActed(bea()));
+        // Each step keeps a full roster's combat: the fourth passes the
+        // budget, the first step goes and the mark is pushed again.
+        const std::size_t before = session.historyLines();
+        for (int i = 0; i < 3; ++i)
+            session.nextPhase();
+        QVERIFY(session.historyLines() < before + 3 * static_cast<std::size_t>(Tracker::kMaxLines));
+        QCOMPARE(session.history()->count(), 4); // the mark and three steps
+        // Phase 4: Bea is due again; she acted in phase 1 and not since.
+        const Combatant& now = session.tracker().Combat().At(bea());
+        QVERIFY(!now.acted);
+        QVERIFY(session.tracker().Combat().Due(bea()));
+        QCOMPARE(now.past[0], Deed::Acted);
+        QCOMPARE(now.past[1], Deed::Acts);
+        QCOMPARE(now.past[2], Deed::Acts);
+    }
+
     void aCommandThatChangesNothingLeavesNoEntry()
     {
         Session session(std::make_unique<ScriptedRandom>());

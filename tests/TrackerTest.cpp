@@ -255,6 +255,91 @@ TEST(Roster, BlocksBehaveLikeOneList)
         EXPECT_EQ(roster.At(i), model[static_cast<std::size_t>(i)]);
 }
 
+// The sort Load and a bulk add use, against a plain stable sort with the
+// roster's compare: lines long and short, of one case and the other, with
+// NUL bytes and the Windows-1252 capitals, equal ones keeping their order.
+TEST(Roster, SortingMatchesAStableSortByTheRosterCompare)
+{
+    using namespace std::string_literals;
+    std::mt19937 gen(3);
+    const std::string pieces[] = {"a", "A", "b", " ", "1", "\0"s, "\x8A", "\x9A", "\xC0", "\xE0", "\xFF", "\x9F"};
+    // Lines of a few pieces, of up to nine and twenty, and long lines that
+    // differ only near their ends, as a roster's "Speed Dexterity name" do.
+    const std::string starts[] = {"", "", "", "7 12 Character ", "7 12 CHARACTER", "7 12 Char"};
+    for (std::size_t kind = 0; kind < std::size(starts); ++kind) {
+        SCOPED_TRACE(kind);
+        const std::size_t longest = kind < 3 ? 3 + 8 * kind : starts[kind].size() + 3;
+        std::vector<std::string> lines;
+        for (int i = 0; i < 4000; ++i) {
+            std::string line = starts[kind].substr(0, gen() % (starts[kind].size() + 1));
+            const std::size_t size = gen() % (longest + 1);
+            while (line.size() < size)
+                line += pieces[gen() % std::size(pieces)];
+            lines.push_back(line);
+        }
+        // Where the lines came from, to see that equal ones keep their order.
+        std::vector<std::pair<std::string, int>> tagged;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            tagged.emplace_back(lines[i], static_cast<int>(i));
+        std::stable_sort(tagged.begin(), tagged.end(),
+            [](const auto& a, const auto& b) { return CompareLines(a.first, b.first) < 0; });
+        std::vector<std::string> expected;
+        for (const auto& [line, from] : tagged)
+            expected.push_back(line);
+        SortRosterLines(lines);
+        EXPECT_EQ(lines, expected);
+        // Sorted already: left as it is.
+        SortRosterLines(lines);
+        EXPECT_EQ(lines, expected);
+    }
+}
+
+// Every change of a line brings its reading with it.
+TEST(Roster, EachLineKeepsItsOwnReading)
+{
+    std::mt19937 gen(5);
+    const auto line = [&] {
+        const auto kind = gen() % 4;
+        if (kind == 0)
+            return std::string("x 10 No speed");
+        if (kind == 1)
+            return std::to_string(gen() % 12 + 1) + " 1O Bad";
+        return std::to_string(gen() % 14) + " " + std::to_string(static_cast<int>(gen() % 600) - 300) + " C";
+    };
+    Roster roster;
+    roster.Assign({line(), line(), line()});
+    for (int step = 0; step < 3000; ++step) {
+        const auto op = gen() % 4;
+        if (op == 0 && roster.Count() > 0)
+            roster.Erase(static_cast<int>(gen() % static_cast<unsigned>(roster.Count())));
+        else if (op == 1 && roster.Count() > 0)
+            roster.Replace(static_cast<int>(gen() % static_cast<unsigned>(roster.Count())), line());
+        else if (op == 2)
+            roster.Insert(static_cast<int>(gen() % static_cast<unsigned>(roster.Count() + 1)), line());
+        else
+            roster.InsertSorted(line());
+    }
+    const auto same = [&] {
+        for (int i = 0; i < roster.Count(); ++i) {
+            const LineReading kept = roster.ReadingAt(i);
+            const LineReading fresh = ReadLine(roster.At(i));
+            if (kept.speedReads != fresh.speedReads || kept.dexterityReads != fresh.dexterityReads
+                || kept.speed != fresh.speed || kept.dexterity != fresh.dexterity)
+                return i;
+        }
+        int i = 0;
+        bool visited = true;
+        roster.ForEachRead([&](const std::string& text, const LineReading& kept) {
+            visited = visited && &text == &roster.At(i) && &kept == &roster.ReadingAt(i);
+            ++i;
+        });
+        return visited && i == roster.Count() ? -1 : i;
+    };
+    EXPECT_EQ(same(), -1);
+    roster.Assign(roster.Take());
+    EXPECT_EQ(same(), -1);
+}
+
 TEST(Roster, LongLinesAreCutTo255)
 {
     Tracker tracker(std::make_unique<ScriptedRandom>());

@@ -773,6 +773,12 @@ private slots:
             return Find<QWidget>(board, "announcer")->accessibleName();
         };
         const auto undoText = [&] { return Find<QAction>(p->mainWindow, "undoAction")->text(); };
+        const auto lineOf = [&](const char* name) {
+            for (int i = 0; i < p->session.tracker().LineCount(); ++i)
+                if (NameOf(p->session.tracker().LineAt(i)) == name)
+                    return i;
+            return -1;
+        };
         auto* abort = Find<QAction>(board, "abortAction");
         auto* stun = Find<QAction>(board, "stunAction");
         table->setFocus();
@@ -820,6 +826,15 @@ private slots:
             QApplication::setActiveWindow(&board);
             QCoreApplication::processEvents(); // the board greets the user once there
         };
+        back();
+        // As many notes as one may have: one more is refused, and said so.
+        back();
+        for (int i = 1; i < 6; ++i)
+            QVERIFY(p->session.addNote(lineOf("Dov"), "Dazed", 2));
+        QTest::keyClick(table, Qt::Key_N);
+        QCOMPARE(said(), QString("Dov has all the notes one may have: remove one first."));
+        for (int i = 1; i < 6; ++i)
+            p->session.undo();
         back();
         QTest::keyClick(table, Qt::Key_Delete);
         QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));

@@ -60,6 +60,14 @@ QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& button
     auto* players = new QAction(QObject::tr("Players' View\u2026"), window);
     players->setShortcutVisibleInContextMenu(true);
     add(players, QStringLiteral("playersViewAction"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+    // A combat kept as a file of its own; the keys are Save's and Load's
+    // with Shift.
+    auto* saveCombat = new QAction(QObject::tr("Save Combat As\u2026"), window);
+    saveCombat->setShortcutVisibleInContextMenu(true);
+    add(saveCombat, QStringLiteral("saveCombatAction"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
+    auto* openCombat = new QAction(QObject::tr("Open Combat\u2026"), window);
+    openCombat->setShortcutVisibleInContextMenu(true);
+    add(openCombat, QStringLiteral("openCombatAction"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
     // A phase runs as: this key for each who acts, then Next Phase.
     add(new QAction(QObject::tr("First Due Acted"), window), QStringLiteral("firstDueActedAction"),
         {QKeySequence(Qt::CTRL | Qt::Key_D)});

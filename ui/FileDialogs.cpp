@@ -25,7 +25,12 @@ QStringList RosterFilters()
 #endif
 }
 
-QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
+QStringList CombatFilters()
+{
+    return {QStringLiteral("Orvanel combat (*.orvc)"), QStringLiteral("All Files (*)")};
+}
+
+QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool combat = false)
 {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName(
@@ -33,7 +38,14 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
     dialog->setAcceptMode(mode);
     // Load takes names that do not exist yet: that is how a new roster starts.
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(RosterFilters());
+    dialog->setNameFilters(combat ? CombatFilters() : RosterFilters());
+    if (combat) {
+        dialog->setObjectName(
+            mode == QFileDialog::AcceptSave ? QStringLiteral("saveCombatDialog") : QStringLiteral("openCombatDialog"));
+        dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog->setWindowTitle(
+            mode == QFileDialog::AcceptSave ? QObject::tr("Save Combat As") : QObject::tr("Open Combat"));
+    }
     if (mode == QFileDialog::AcceptSave)
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     // A first run starts where the dialog starts.
@@ -47,7 +59,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode)
 // the chosen name, or nothing when the user cancelled.
 std::optional<QString> AskFileName(QFileDialog& dialog, QString& lastName)
 {
-    dialog.selectNameFilter(RosterFilters().constFirst());
+    dialog.selectNameFilter(dialog.nameFilters().constFirst());
     if (!lastName.isEmpty())
         dialog.selectFile(lastName);
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -86,11 +98,25 @@ std::optional<FileName> FileDialogs::askSave()
     return DialogFileName(AskFileName(*saveDialog(), lastSaved_), FileUse::Save);
 }
 
+std::optional<FileName> FileDialogs::askOpenCombat()
+{
+    if (!openCombatDialog_)
+        openCombatDialog_ = MakeFileDialog(parent_, QFileDialog::AcceptOpen, true);
+    return DialogFileName(AskFileName(*openCombatDialog_, lastCombatOpened_), FileUse::Load);
+}
+
+std::optional<FileName> FileDialogs::askSaveCombat()
+{
+    if (!saveCombatDialog_)
+        saveCombatDialog_ = MakeFileDialog(parent_, QFileDialog::AcceptSave, true);
+    return DialogFileName(AskFileName(*saveCombatDialog_, lastCombatSaved_), FileUse::Save);
+}
+
 void FileDialogs::rememberFolder(const FileName& file)
 {
     const QString folder = QFileInfo(DisplayName(file)).absolutePath();
     Settings::User().setValue(QStringLiteral("lastFolder"), folder);
-    for (QFileDialog* dialog : {openDialog_, saveDialog_})
+    for (QFileDialog* dialog : {openDialog_, saveDialog_, openCombatDialog_, saveCombatDialog_})
         if (dialog)
             dialog->setDirectory(folder);
 }

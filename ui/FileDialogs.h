@@ -29,6 +29,9 @@ public:
     // Throws FileError when the dialog's text can stand for no file.
     std::optional<FileName> askLoad();
     std::optional<FileName> askSave();
+    // The same for a combat file (".orvc").
+    std::optional<FileName> askOpenCombat();
+    std::optional<FileName> askSaveCombat();
 
     // Both dialogs open in this file's folder from now on.
     void rememberFolder(const FileName& file);
@@ -37,6 +40,10 @@ private:
     QWidget* parent_;
     QFileDialog* openDialog_ = nullptr;
     QFileDialog* saveDialog_ = nullptr;
+    QFileDialog* openCombatDialog_ = nullptr;
+    QFileDialog* saveCombatDialog_ = nullptr;
+    QString lastCombatOpened_;
+    QString lastCombatSaved_;
     QString lastOpened_;
     QString lastSaved_;
 };

@@ -8,6 +8,7 @@
 #include "core/Tracker.h"
 #include "files/CommandLine.h"
 #include "files/Text.h"
+#include "session/CombatFile.h"
 #include "session/Commands.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
@@ -178,6 +179,12 @@ void MainWindow::makeCommands()
         } else if (command->objectName() == QLatin1String("playersViewAction")) {
             connect(command, &QAction::triggered, this, &MainWindow::playersViewRequested);
             orderList_->addAction(command);
+        } else if (command->objectName() == QLatin1String("saveCombatAction")) {
+            connect(command, &QAction::triggered, this, [this] { Guard(this, [this] { saveCombat(); }); });
+            orderList_->addAction(command);
+        } else if (command->objectName() == QLatin1String("openCombatAction")) {
+            connect(command, &QAction::triggered, this, [this] { Guard(this, [this] { openCombat(std::nullopt); }); });
+            orderList_->addAction(command);
         } else if (command->objectName() == QLatin1String("firstDueActedAction")) {
             connect(command, &QAction::triggered, this, [this] { Guard(this, [this] { markFirstDueActed(); }); });
         }
@@ -201,6 +208,14 @@ void MainWindow::markFirstDueActed()
 void MainWindow::start(const std::vector<std::string>& arguments)
 {
     const auto roster = RosterArgument(arguments);
+    // A combat file named opens as a combat, on an empty start.
+    if (roster && IsCombatFileName(*roster)) {
+        Guard(this, [&] { session_.start(std::nullopt).RaiseFailure(); });
+        Guard(this, [&] { session_.openCombat(*roster); });
+        fileDialogs_->rememberFolder(*roster);
+        setWindowModified(!session_.isSaved());
+        return;
+    }
     const LoadOutcome outcome = session_.start(roster);
     // The folder follows a roster that was read, whole or in part.
     if (roster && outcome.replaced)
@@ -254,6 +269,26 @@ void MainWindow::loadFile(const std::optional<FileName>& name)
     if (name && outcome.replaced)
         fileDialogs_->rememberFolder(*name);
     outcome.RaiseFailure();
+}
+
+void MainWindow::saveCombat()
+{
+    const auto name = fileDialogs_->askSaveCombat();
+    if (!name)
+        return;
+    fileDialogs_->rememberFolder(SaveCombatFile(session_, *name));
+}
+
+void MainWindow::openCombat(const std::optional<FileName>& name)
+{
+    if (!mayReplaceRoster())
+        return;
+    const auto chosen = name ? name : fileDialogs_->askOpenCombat();
+    if (!chosen)
+        return;
+    session_.openCombat(*chosen);
+    fileDialogs_->rememberFolder(*chosen);
+    setWindowModified(!session_.isSaved());
 }
 
 bool MainWindow::saveRoster()
@@ -318,8 +353,11 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     Guard(this, [&] {
-        if (mayReplaceRoster())
-            loadFile(DialogFileName(*file, FileUse::Load));
+        const auto name = DialogFileName(*file, FileUse::Load);
+        if (name && IsCombatFileName(*name))
+            openCombat(name);
+        else if (mayReplaceRoster())
+            loadFile(name);
     });
 }
 

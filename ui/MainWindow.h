@@ -77,6 +77,10 @@ private:
     // Whether the Save went through; false when its dialog was cancelled.
     bool saveRoster();
     void saveTo(const FileName& name);
+    // A combat file: saved under a name asked for; opened from the one
+    // given, or asked for, once unsaved changes are seen to.
+    void saveCombat();
+    void openCombat(const std::optional<FileName>& name);
     // With unsaved changes, asks whether to save them first; false: Cancel.
     bool mayReplaceRoster();
     void requestKeepingFocus(void (MainWindow::*request)());

@@ -38,7 +38,7 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     // A roster named at start is loaded as asked, with nothing offered.
     if (!RosterArgument(arguments))
         OfferJournals(&mainWindow, session, *shelf_);
-    journal_ = std::make_unique<SessionJournal>(session, *shelf_, JournalWriter::Threading::Own);
+    journal_ = std::make_unique<SessionJournal>(session, *shelf_, SessionJournal::Threading::Own);
     QObject::connect(journal_.get(), &SessionJournal::failed, &mainWindow,
         [this](const QString& message) { ShowError(&mainWindow, message); });
     QObject::connect(&mainWindow, &MainWindow::closing, journal_.get(), &SessionJournal::end);

@@ -4,7 +4,6 @@
 
 #include "ui/Restore.h"
 
-#include "files/SmallFile.h"
 #include "files/Text.h"
 #include "session/Journal.h"
 #include "session/Session.h"
@@ -25,13 +24,20 @@ QString ShortName(const FileName& file)
     return DisplayName(file.substr(file.rfind('/') + 1));
 }
 
-QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, const QString& take, const QString& drop)
+// With others waiting, "Discard All" stands beside the two.
+QMessageBox::StandardButton Ask(
+    QWidget* parent, const QString& text, const QString& take, const QString& drop, bool others)
 {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanel"), text, QMessageBox::Yes | QMessageBox::No, parent);
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (others)
+        buttons |= QMessageBox::NoToAll;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanel"), text, buttons, parent);
     box.setObjectName(QStringLiteral("journalQuestion"));
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(take);
     box.button(QMessageBox::No)->setText(drop);
+    if (others)
+        box.button(QMessageBox::NoToAll)->setText(QObject::tr("Discard All"));
     box.setDefaultButton(QMessageBox::Yes);
     MakeAlert(box);
     return static_cast<QMessageBox::StandardButton>(RunModal(box));
@@ -67,15 +73,14 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
         for (JournalShelf::Left& left : shelved)
             shelf.release(left);
     };
-    for (JournalShelf::Left& left : shelved) {
-        std::string bytes;
-        const int reason = ReadSmallFile(left.journal, kMaxJournalBytes, bytes);
+    for (std::size_t at = 0; at < shelved.size(); ++at) {
+        JournalShelf::Left& left = shelved[at];
+        if (NothingStored(left.journal)) {
+            shelf.remove(left);
+            continue;
+        }
         QString why;
-        std::optional<JournalRecord> record;
-        if (reason == 0)
-            record = DecodeJournal(bytes, &why);
-        else
-            why = QString::fromLocal8Bit(std::strerror(reason));
+        std::optional<JournalRecord> record = ReadStore(left.journal, &why);
         if (record) {
             try {
                 CheckRestorable(*record);
@@ -96,15 +101,26 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
             RunModal(box);
             continue;
         }
-        const QString question = JournalQuestion(*record, QDateTime::currentDateTime());
+        QString question = JournalQuestion(*record, QDateTime::currentDateTime());
         if (question.isEmpty()) {
             shelf.remove(left);
             continue;
         }
-        const bool take = record->clean
-            ? Ask(parent, question, QObject::tr("Resume"), QObject::tr("New Combat")) == QMessageBox::Yes
-            : Ask(parent, question, QObject::tr("Restore"), QObject::tr("Discard")) == QMessageBox::Yes;
-        if (!take) {
+        // The newest is asked of; the others are counted.
+        const auto others = static_cast<int>(shelved.size() - at - 1);
+        if (others == 1)
+            question += QObject::tr("\n\nOne other session journal waits.");
+        else if (others > 1)
+            question += QObject::tr("\n\n%1 other session journals wait.").arg(others);
+        const QMessageBox::StandardButton answer = record->clean
+            ? Ask(parent, question, QObject::tr("Resume"), QObject::tr("New Combat"), others > 0)
+            : Ask(parent, question, QObject::tr("Restore"), QObject::tr("Discard"), others > 0);
+        if (answer == QMessageBox::NoToAll) {
+            for (std::size_t rest = at; rest < shelved.size(); ++rest)
+                shelf.remove(shelved[rest]);
+            return false;
+        }
+        if (answer != QMessageBox::Yes) {
             shelf.remove(left);
             continue;
         }

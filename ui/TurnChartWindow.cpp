@@ -326,10 +326,17 @@ QAction* TurnChartWindow::addRowCommand(const QString& text, const QString& name
 void TurnChartWindow::addCommands(const QList<QAction*>& commands)
 {
     addActions(commands);
+    // A combat saved and opened as a file, in a File menu before Combat.
+    auto* file = new QMenu(tr("&File"), this);
+    file->setObjectName(QStringLiteral("fileMenu"));
+    menuBar()->insertMenu(combatMenu_->menuAction(), file);
     for (QAction* command : commands) {
         if (command->objectName() == QLatin1String("undoAction")
             || command->objectName() == QLatin1String("redoAction"))
             combatMenu_->addAction(command);
+        else if (command->objectName() == QLatin1String("saveCombatAction")
+            || command->objectName() == QLatin1String("openCombatAction"))
+            file->addAction(command);
         if (command->objectName() == QLatin1String("playersViewAction")) {
             viewMenu_->insertAction(viewMenu_->actions().value(0), command);
             viewMenu_->insertSeparator(viewMenu_->actions().value(1));
@@ -535,7 +542,15 @@ void TurnChartWindow::addNote()
     const auto note = FromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
     if (!note)
         throw Failure("A note cannot hold that character");
-    session_.addNote(line, *note, phases.intValue());
+    if (!session_.addNote(line, *note, phases.intValue())) {
+        // Refused: the character takes no part, or has all the notes one
+        // may have.
+        QApplication::beep();
+        announcer_->say(CombatAccount(session_.tracker()).TakesPart(line)
+                ? tr("%1 has all the notes one may have: remove one first.").arg(name)
+                : refusal(line));
+        return;
+    }
     announcer_->say(tr("%1 on %2.").arg(text.textValue().trimmed(), name));
 }
 

@@ -7,13 +7,15 @@
 #include "files/CommandLine.h"
 #include "files/SystemCalls.h"
 #include "session/Journal.h"
+#include "ui/IdleTeller.h"
 #include "ui/Look.h"
 #include "ui/Program.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -31,9 +33,9 @@ void NameTheProgram()
     QCoreApplication app(argc, argv);
     NameTheProgram();
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Keeps the turn order of a twelve-phase combat turn.\n"
-                       "A single argument is the roster file to open; after -- it may start with a dash."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Keeps the turn order of a twelve-phase combat turn.\n"
+        "A single argument is the roster file (or combat file, .orvc) to open; after -- it may start with a dash."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
@@ -44,42 +46,19 @@ void NameTheProgram()
     parser.showHelp(0);
 }
 
-// For the start-up benchmark: once the window has painted and the program
-// first waits for the user, a line to the descriptor ORVANEL_IDLE_FD names.
-void TellFirstIdle(QWidget& window)
-{
-    bool ok = false;
-    const int fd = qEnvironmentVariableIntValue("ORVANEL_IDLE_FD", &ok);
-    if (!ok)
-        return;
-    struct Painted : QObject {
-        bool painted = false;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            painted = painted || event->type() == QEvent::Paint;
-            return false;
-        }
-    };
-    auto* painted = new Painted;
-    painted->setParent(&window);
-    window.installEventFilter(painted);
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, painted, [painted, fd] {
-        if (!painted->painted)
-            return;
-        const char line[] = "idle\n";
-        (void)!write(fd, line, sizeof line - 1);
-        close(fd);
-        painted->deleteLater();
-    });
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace orvanel;
     IgnoreFileSizeSignal();
+#ifdef __GLIBC__
+    // Large blocks (a Load's buffers, a journal's record) always in mappings
+    // of their own, given back when freed: left to itself the allocator
+    // raises this bound as they are freed and takes them from the heap,
+    // where a session of Loads leaves them scattered.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     if (const auto request = RequestOf(std::vector<std::string>(argv, argv + argc)); request != CommandLineRequest::Run)
         Answer(argc, argv, request);
 
@@ -92,7 +71,7 @@ int main(int argc, char* argv[])
     // reaches the roster file as the bytes the system gave.
     Program program(std::vector<std::string>(argv, argv + argc), nullptr, JournalShelf::UserFolder());
     program.mainWindow.show();
-    TellFirstIdle(program.mainWindow);
+    TellIdleMoments(program.mainWindow);
     QApplication::exec();
     return 0;
 }

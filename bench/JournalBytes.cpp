@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The bytes the journal writes for one change on a full roster: a mark, a
+// Next Phase and an Add, each the median of many, counted at the database's
+// own writes (the database and its log), against their goals.
+#include "core/Random.h"
+#include "core/RosterLine.h"
+#include "files/Database.h"
+#include "session/Journal.h"
+#include "session/Session.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace orvanel;
+
+namespace {
+
+// The size of an order kept by its lines' ids, as the journal keeps it:
+// two bytes an id on a roster whose ids fit.
+std::int64_t ReferenceBytes(std::size_t entries)
+{
+    return 1 + 2 * static_cast<std::int64_t>(entries);
+}
+
+std::int64_t Median(std::vector<std::int64_t> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    Session session(std::make_unique<SeededRandom>(1));
+    session.start(std::nullopt);
+    // Room for the Adds: a full roster but a thousand lines.
+    std::mt19937 gen(42);
+    std::vector<std::string> lines;
+    for (int i = 0; i < Tracker::kMaxLines - 1000; ++i)
+        lines.push_back(MakeRosterLine(
+            static_cast<int>(gen() % 12) + 1, static_cast<int>(gen() % 255) + 1, "Character " + std::to_string(i)));
+    session.mutableTracker().AddLines(lines);
+    session.mutableTracker().Recompute();
+    JournalShelf shelf(QFile::encodeName(dir.filePath("journal")).toStdString());
+    SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+    journal.flush();
+    // A change's commit goes to the log; a checkpoint, now and then, copies
+    // the log's pages into the database once each: the bytes a change costs
+    // are its log's, and as many again for the checkpoint that takes them.
+    std::int64_t logged = 0;
+    std::int64_t copied = 0;
+    const auto measure = [&](auto change) {
+        const std::int64_t log = DatabaseBytesWritten(true);
+        const std::int64_t rest = DatabaseBytesWritten(false);
+        change();
+        journal.flush();
+        logged += DatabaseBytesWritten(true) - log;
+        copied += DatabaseBytesWritten(false) - rest;
+        return DatabaseBytesWritten(true) - log;
+    };
+    std::vector<std::int64_t> marks;
+    std::vector<std::int64_t> phases;
+    std::vector<std::int64_t> goals;
+    std::vector<std::int64_t> adds;
+    for (int round = 0; round < 12; ++round) {
+        for (int i = 0; i < 5; ++i)
+            marks.push_back(measure([&] { (void)session.markActed(std::max(session.firstDue(), 0)); }));
+        phases.push_back(measure([&] { session.nextPhase(); }));
+        goals.push_back(ReferenceBytes(session.tracker().PhaseOrder().size()) + 32768);
+        for (int i = 0; i < 5; ++i)
+            adds.push_back(measure([&] { session.addCharacter("Added " + std::to_string(round * 5 + i), 5, 100); }));
+    }
+    const auto line = [](const char* what, std::int64_t bytes, std::int64_t goal) {
+        std::printf("  %-58s %9lld bytes  goal <= %lld  %s\n", what, static_cast<long long>(bytes),
+            static_cast<long long>(goal), bytes <= goal ? "met" : "MISSED");
+    };
+    std::printf("The journal's bytes per change, roster of %d lines (the database's own writes, median):\n",
+        session.tracker().LineCount());
+    line("A mark", Median(marks), 32768);
+    line("A Next Phase (goal: the new order's references + 32 KB)", Median(phases), Median(goals));
+    line("An Add", Median(adds), 65536);
+    std::printf("  (to the log; checkpoints wrote %.2f of what the log took into the database)\n",
+        static_cast<double>(copied) / static_cast<double>(std::max<std::int64_t>(logged, 1)));
+    std::printf("  (the record rewritten whole at every change, before: 1.56 to 2.57 MB each)\n");
+    return 0;
+}

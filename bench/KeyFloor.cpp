@@ -1,0 +1,131 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The floor of the keys the key probe sends to Orvanel: a bare window over
+// the tracker, which on Return steps the phase and on L reads, splits and
+// sorts the next of two roster files, plainly, each followed by a repaint of
+// the first names of the order. It tells its idle moments the way Orvanel
+// does, with its teller.
+#include "core/Random.h"
+#include "core/Tracker.h"
+#include "ui/IdleTeller.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QWidget>
+#include <algorithm>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string ReadAll(const char* path)
+{
+    std::string bytes;
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return bytes;
+    char buffer[65536];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    close(fd);
+    return bytes;
+}
+
+// Lines end with CR LF or a lone CR.
+std::vector<std::string> Split(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\r', at);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines.emplace_back(bytes, at, end - at);
+        at = end + 1;
+        if (at < bytes.size() && bytes[at] == '\n')
+            ++at;
+    }
+    return lines;
+}
+
+unsigned char Fold(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return static_cast<unsigned char>(u + 32);
+    return u;
+}
+
+bool CaseBlindLess(const std::string& a, const std::string& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = Fold(a[i]);
+        const unsigned char y = Fold(b[i]);
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
+class Floor : public QWidget {
+public:
+    Floor(std::vector<const char*> files)
+        : files_(std::move(files))
+        , tracker_(std::make_unique<orvanel::SeededRandom>(1))
+    {
+        setWindowTitle(QStringLiteral("Orvanel floor"));
+        resize(302, 308);
+        std::vector<std::string> lines = Split(ReadAll(files_.front()));
+        std::stable_sort(lines.begin(), lines.end(), CaseBlindLess);
+        tracker_.AssignLines(std::move(lines));
+        tracker_.Recompute();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Return) {
+            tracker_.NextPhase();
+        } else if (event->key() == Qt::Key_L) {
+            which_ = (which_ + 1) % files_.size();
+            std::vector<std::string> lines = Split(ReadAll(files_[which_]));
+            std::stable_sort(lines.begin(), lines.end(), CaseBlindLess);
+            loaded_ = std::move(lines);
+        }
+        update();
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), palette().base());
+        const auto& order = tracker_.ShownOrder();
+        const int rows = std::min<int>(static_cast<int>(order.size()), 20);
+        for (int i = 0; i < rows; ++i)
+            painter.drawText(8, 40 + 14 * i, QString::fromLatin1(order[static_cast<std::size_t>(i)]));
+    }
+
+private:
+    std::vector<const char*> files_;
+    std::size_t which_ = 0;
+    orvanel::Tracker tracker_;
+    std::vector<std::string> loaded_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    Floor floor(std::vector<const char*>(argv + 1, argv + argc));
+    floor.show();
+    orvanel::TellIdleMoments(floor);
+    return QApplication::exec();
+}

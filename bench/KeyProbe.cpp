@@ -1,0 +1,276 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// Orvanel as the user meets it: the built program on one X display, its
+// journal on, and the key floor on another, each sent keys with xdotool in
+// turn, each key timed from its arrival in the program to the program's
+// next idle moment (no posted event left, no timer due within a few
+// milliseconds), as the program tells it through ORVANEL_IDLE_FD. Then the
+// program's own resident memory with one full roster loaded and after 100
+// Loads of two full rosters in turn, each through the file dialog.
+//
+// key_probe RUNS PROGRAM_DISPLAY FLOOR_DISPLAY PROGRAM FLOOR FILE_A FILE_B
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    std::string window; // its main window's id
+    int told = -1; // where its idle lines come
+    std::string display;
+    std::string pending; // bytes of a line not yet ended
+    long presses = 0; // the keys it has counted, as of its last line
+};
+
+Child Start(const std::string& display, std::vector<std::string> command)
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        std::exit(1);
+    Child child;
+    child.display = display;
+    child.told = pipeFds[0];
+    child.pid = fork();
+    if (child.pid == 0) {
+        close(pipeFds[0]);
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("ORVANEL_IDLE_FD", std::to_string(pipeFds[1]).c_str(), 1);
+        std::vector<char*> argv;
+        for (auto& a : command)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    return child;
+}
+
+// The next idle line: its presses, and the milliseconds from the first key
+// since the line before to this idle moment (-1 when no key came).
+bool NextLine(Child& child, long& presses, double& ms, int timeoutMs = 60000)
+{
+    for (;;) {
+        const auto end = child.pending.find('\n');
+        if (end != std::string::npos) {
+            long long pressed = 0;
+            long long now = 0;
+            const int got = std::sscanf(child.pending.c_str(), "idle %ld %lld %lld", &presses, &pressed, &now);
+            child.pending.erase(0, end + 1);
+            if (got != 3)
+                continue;
+            ms = pressed > 0 ? static_cast<double>(now - pressed) / 1e6 : -1;
+            child.presses = presses;
+            return true;
+        }
+        pollfd wait{child.told, POLLIN, 0};
+        if (poll(&wait, 1, timeoutMs) != 1)
+            return false;
+        char buffer[512];
+        const ssize_t n = read(child.told, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        child.pending.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// Reads idle lines until none has come for a tenth of a second: after keys
+// typed fast, whose count may not come out exact.
+void Drain(Child& child)
+{
+    long presses = 0;
+    double ms = 0;
+    while (NextLine(child, presses, ms, 100)) { }
+}
+
+// Waits until the child has counted at least this many keys; the time of
+// the line that says so.
+double WaitFor(Child& child, long presses)
+{
+    long got = 0;
+    double ms = -1;
+    while (child.presses < presses)
+        if (!NextLine(child, got, ms)) {
+            std::fprintf(stderr, "key_probe: no idle line after %ld keys (%ld counted)\n", presses, child.presses);
+            std::exit(1);
+        }
+    return ms;
+}
+
+void Xdotool(const Child& child, std::vector<std::string> args)
+{
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("DISPLAY", child.display.c_str(), 1);
+        args.insert(args.begin(), "xdotool");
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execvp("xdotool", argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+// The window that the program showed first.
+std::string FirstWindow(const Child& child)
+{
+    const std::string command = "DISPLAY=" + child.display + " xdotool search --sync --onlyvisible --pid "
+        + std::to_string(child.pid) + " --name . 2>/dev/null";
+    std::FILE* out = popen(command.c_str(), "r");
+    char id[64] = {};
+    if (!out || !std::fgets(id, sizeof id, out)) {
+        std::fprintf(stderr, "key_probe: no window\n");
+        std::exit(1);
+    }
+    pclose(out);
+    std::string window(id);
+    while (!window.empty() && (window.back() == '\n' || window.back() == ' '))
+        window.pop_back();
+    return window;
+}
+
+int VisibleWindows(const Child& child)
+{
+    const std::string command = "DISPLAY=" + child.display + " xdotool search --onlyvisible --pid "
+        + std::to_string(child.pid) + " --name . 2>/dev/null";
+    std::FILE* out = popen(command.c_str(), "r");
+    int count = 0;
+    char id[64];
+    while (out && std::fgets(id, sizeof id, out))
+        ++count;
+    if (out)
+        pclose(out);
+    return count;
+}
+
+void Focus(const Child& child)
+{
+    Xdotool(child, {"windowactivate", "--sync", child.window});
+}
+
+// One key, the time from its arrival to the next idle moment.
+double Key(Child& child, const std::string& key)
+{
+    const long before = child.presses;
+    Xdotool(child, {"key", key});
+    return WaitFor(child, before + 1);
+}
+
+long StatusKilobytes(pid_t pid, const std::string& field)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (status >> word)
+        if (word == field) {
+            long kb = 0;
+            status >> kb;
+            return kb;
+        }
+    return 0;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+const char* Verdict(bool met)
+{
+    return met ? "met" : "MISSED";
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: key_probe RUNS PROGRAM_DISPLAY FLOOR_DISPLAY PROGRAM FLOOR FILE_A FILE_B\n");
+        return 2;
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    const int runs = std::atoi(argv[1]);
+    const std::string files[2] = {argv[6], argv[7]};
+    Child program = Start(argv[2], {argv[4], files[0]});
+    Child floor = Start(argv[3], {argv[5], files[0], files[1]});
+    for (Child* child : {&program, &floor}) {
+        WaitFor(*child, 0);
+        // Each alone on its display, each keeps the focus it is given.
+        child->window = FirstWindow(*child);
+        Focus(*child);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The start loaded one full roster.
+    const long oneRoster = StatusKilobytes(program.pid, "VmRSS:");
+
+    // Next Phase: Return on the focused Next Phase button.
+    std::vector<double> step[2];
+    for (int i = 0; i < runs; ++i) {
+        step[0].push_back(Key(program, "Return"));
+        step[1].push_back(Key(floor, "Return"));
+    }
+
+    // Load: Ctrl+O, the file's name typed over the dialog's, then Enter,
+    // timed; the floor's L reads, splits and sorts the same file.
+    std::vector<double> load[2];
+    const int loads = 100;
+    for (int i = 0; i < loads; ++i) {
+        const std::string& file = files[(i + 1) % 2];
+        Key(program, "ctrl+o");
+        Key(program, "ctrl+a");
+        const long before = program.presses;
+        Xdotool(program, {"type", "--delay", "2", file});
+        WaitFor(program, before + 1);
+        Drain(program);
+        // The name's completions, offered in a list below it, closed first
+        // (Escape closes the list alone), as a user sees and does.
+        if (VisibleWindows(program) > 2) {
+            Key(program, "Escape");
+            Drain(program);
+        }
+        load[0].push_back(Key(program, "Return"));
+        // The main window active again, for certain, untimed.
+        Focus(program);
+        load[1].push_back(Key(floor, "l"));
+    }
+    const long after = StatusKilobytes(program.pid, "VmRSS:");
+    const long peak = StatusKilobytes(program.pid, "VmHWM:");
+    kill(program.pid, SIGKILL);
+    kill(floor.pid, SIGKILL);
+    waitpid(program.pid, nullptr, 0);
+    waitpid(floor.pid, nullptr, 0);
+
+    const double next = Median(step[0]) / Median(step[1]);
+    const double loaded = Median(load[0]) / Median(load[1]);
+    const double memory = static_cast<double>(after) / static_cast<double>(oneRoster);
+    std::printf("The built program under Xvfb, its journal on, keys sent with xdotool, each key timed\n"
+                "from its arrival to the next idle moment (medians of %d; floor: a bare window over the tracker):\n",
+        runs);
+    std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
+        "Next Phase (Return) vs the tracker's step and a repaint", next, Verdict(next <= 1.5), Median(step[0]),
+        Median(step[1]));
+    std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
+        "Load (Enter in the file dialog) vs read + split + stable sort", loaded, Verdict(loaded <= 1.5),
+        Median(load[0]), Median(load[1]));
+    std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.1f MB against %.1f MB; peak %.1f MB)\n",
+        "Resident memory after 100 Loads of two full rosters vs one", memory, Verdict(memory <= 1.5),
+        static_cast<double>(after) / 1024.0, static_cast<double>(oneRoster) / 1024.0,
+        static_cast<double>(peak) / 1024.0);
+    return 0;
+}

@@ -1,0 +1,106 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "files/FileError.h"
+#include "files/RosterFile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orvanel {
+
+// A database that failed: carries SQLite's own message and its result code.
+class DatabaseError : public FileError {
+public:
+    DatabaseError(const QString& text, int code);
+    int Code() const { return code_; }
+
+private:
+    int code_;
+};
+
+// One SQLite database, open while this lives. Opened as outside input: no
+// links followed, no extensions, the defensive mode on, the schema not
+// trusted. Every failure is a DatabaseError.
+class Database {
+public:
+    enum class Mode { ReadOnly, ReadWrite, Create };
+    Database(const FileName& path, Mode mode);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    sqlite3* handle() const { return db_; }
+    // Runs statements that give no rows.
+    void exec(const char* sql);
+    // The first column of the first row of a statement, as a number.
+    std::int64_t number(const char* sql);
+    // Throws for a result code that is no success.
+    void check(int code) const;
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// A prepared statement, reset after every use.
+class Statement {
+public:
+    Statement(Database& db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& bind(int index, std::int64_t value);
+    Statement& bind(int index, std::string_view bytes); // as a blob
+    Statement& bindText(int index, std::string_view text);
+    Statement& bindNull(int index);
+    // The next row: false when there is none.
+    bool step();
+    // Runs a statement that gives no rows, and resets it.
+    void run();
+    void reset();
+
+    int columns() const;
+    bool isNull(int column) const;
+    // The column's type, as SQLite stores it (SQLITE_INTEGER...).
+    int type(int column) const;
+    std::int64_t integer(int column) const;
+    std::string bytes(int column) const;
+
+private:
+    Database& db_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// A write transaction: committed by commit(), rolled back when left without.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool open_ = true;
+};
+
+// Every byte written to the write-ahead logs of the program's databases,
+// or to the rest of their files, for the bench.
+std::int64_t DatabaseBytesWritten(bool logs);
+
+// The database's writes go through the program's system calls, so that the
+// tests that make calls fail reach them too. Called once, before any
+// database is opened.
+void RouteDatabaseCalls();
+
+} // namespace orvanel

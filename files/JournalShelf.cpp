@@ -1,0 +1,205 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "files/JournalShelf.h"
+
+#include "files/FileError.h"
+#include "files/SystemCalls.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace orvanel {
+
+namespace {
+
+constexpr std::string_view kJournal = ".journal";
+constexpr std::string_view kLock = ".lock";
+
+bool EndsWith(std::string_view name, std::string_view end)
+{
+    return name.size() > end.size() && name.substr(name.size() - end.size()) == end;
+}
+
+FileName LockOf(const FileName& journal)
+{
+    return journal.substr(0, journal.size() - kJournal.size()) + std::string(kLock);
+}
+
+FileError SystemError(int error)
+{
+    return FileError(QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// The lock of a journal, taken without waiting: -1 while its program runs.
+// A lock file removed by another program between its opening and its
+// taking is no lock: the one the name now holds is tried again.
+int TakeLock(const FileName& lockFile)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int fd = System().Open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return -1;
+        if (System().Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            System().Close(fd);
+            errno = error;
+            return -1;
+        }
+        struct stat held { };
+        struct stat named { };
+        if (System().Fstat(fd, &held) == 0 && System().Lstat(lockFile.c_str(), &named) == 0
+            && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+            return fd;
+        System().Close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+void RemoveDatabase(const FileName& journal)
+{
+    System().Unlink(journal.c_str());
+    System().Unlink((journal + "-wal").c_str());
+    System().Unlink((journal + "-shm").c_str());
+}
+
+} // namespace
+
+FileName JournalShelf::UserFolder()
+{
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    // Only an absolute path counts, as the base directory rules say.
+    if (!state.isEmpty() && state.startsWith('/'))
+        return state.toStdString() + "/orvanel";
+    return QFile::encodeName(QDir::homePath()).toStdString() + "/.local/state/orvanel";
+}
+
+JournalShelf::JournalShelf(FileName folder)
+    : folder_(std::move(folder))
+{ }
+
+JournalShelf::~JournalShelf()
+{
+    release(own_);
+}
+
+std::vector<JournalShelf::Left> JournalShelf::leftBehind()
+{
+    std::vector<Left> left;
+    std::vector<std::string> names;
+    if (System().ListFolder(folder_.c_str(), names) != 0)
+        return left;
+    for (const std::string& name : names) {
+        const FileName path = folder_ + "/" + name;
+        if (EndsWith(name, kLock)) {
+            // A lock whose program ended with its journal gone: nobody needs it.
+            const FileName journal = path.substr(0, path.size() - kLock.size()) + std::string(kJournal);
+            struct stat info { };
+            if (path == LockOf(own_.journal) || System().Lstat(journal.c_str(), &info) == 0)
+                continue;
+            const int lock = TakeLock(path);
+            if (lock >= 0) {
+                System().Unlink(path.c_str());
+                System().Close(lock);
+            }
+            continue;
+        }
+        if (!EndsWith(name, kJournal) || path == own_.journal)
+            continue;
+        struct stat info { };
+        // Anything that is no regular file is taken too: reading it says
+        // what it is, and it is set aside.
+        if (System().Lstat(path.c_str(), &info) != 0)
+            continue;
+        const int lock = TakeLock(LockOf(path));
+        if (lock < 0)
+            continue;
+        left.push_back({path, lock,
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000
+                + static_cast<std::int64_t>(info.st_mtim.tv_nsec)});
+    }
+    std::sort(left.begin(), left.end(), [](const Left& a, const Left& b) { return a.modified > b.modified; });
+    return left;
+}
+
+FileName JournalShelf::own()
+{
+    if (!own_.journal.empty())
+        return own_.journal;
+    // The folder and those above it, made as the bytes name them; the
+    // journal's own folder is the user's alone.
+    for (std::size_t slash = folder_.find('/', 1);; slash = folder_.find('/', slash + 1)) {
+        const FileName part = folder_.substr(0, slash);
+        if (System().Mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            throw SystemError(errno);
+        if (slash == FileName::npos)
+            break;
+    }
+    struct stat info { };
+    if (System().Stat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw SystemError(ENOTDIR);
+    FileName journal = folder_ + "/" + std::to_string(::getpid()) + "-"
+        + std::to_string(QDateTime::currentMSecsSinceEpoch()) + std::string(kJournal);
+    const int lock = TakeLock(LockOf(journal));
+    if (lock < 0)
+        throw SystemError(errno);
+    own_ = {journal, lock, 0};
+    return journal;
+}
+
+void JournalShelf::adopt(Left left)
+{
+    release(own_);
+    own_ = std::move(left);
+}
+
+void JournalShelf::remove(Left& left)
+{
+    if (left.journal.empty())
+        return;
+    RemoveDatabase(left.journal);
+    System().Unlink(LockOf(left.journal).c_str());
+    release(left);
+}
+
+FileName JournalShelf::setAside(Left& left)
+{
+    FileName aside = left.journal + ".damaged";
+    // Where it could not be moved aside, it is kept where it is; its log
+    // goes with it, under the name the database's reader looks for.
+    if (System().Rename(left.journal.c_str(), aside.c_str()) != 0) {
+        aside = left.journal;
+    } else {
+        (void)System().Rename((left.journal + "-wal").c_str(), (aside + "-wal").c_str());
+        System().Unlink((left.journal + "-shm").c_str());
+        System().Unlink(LockOf(left.journal).c_str());
+    }
+    release(left);
+    return aside;
+}
+
+void JournalShelf::release(Left& left)
+{
+    if (left.lock >= 0)
+        System().Close(left.lock);
+    left.lock = -1;
+}
+
+void JournalShelf::removeOwn()
+{
+    remove(own_);
+    own_ = {};
+}
+
+} // namespace orvanel

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "files/RosterFile.h"
+#include "session/SessionStore.h"
+
+#include <string_view>
+
+namespace orvanel {
+
+class Session;
+
+// A combat kept as a file of its own (".orvc", "Orvanel combat"): the
+// journal's schema, holding the roster's lines, the name of its roster
+// file, the phase, the turn, both orders and every mark and note.
+
+inline constexpr std::string_view kCombatSuffix = ".orvc";
+
+// Whether a name is a combat file's, by its suffix.
+bool IsCombatFileName(const FileName& name);
+// The name with ".orvc" where it has not.
+FileName CombatFileName(const FileName& chosen);
+
+// Writes the session at the chosen name (as ".orvc") the way a roster is
+// saved: a new file beside it, the user's alone, synced, then renamed over
+// the old one. Never writes the roster file. Returns the name written;
+// throws FileError, leaving any old file as it was.
+FileName SaveCombatFile(const Session& session, const FileName& chosen);
+
+// Reads a combat file, checked through as a journal is; throws FileError
+// with the reason.
+JournalRecord ReadCombatFile(const FileName& path);
+
+// Whether the record's roster file still holds its lines as a Save of them
+// writes.
+bool RosterStillHolds(const JournalRecord& record);
+
+} // namespace orvanel

@@ -1,0 +1,750 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "session/SessionStore.h"
+
+#include "core/RosterLine.h"
+#include "files/SystemCalls.h"
+
+#include <QObject>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace orvanel {
+
+namespace {
+
+// 'ORVN': what marks a database as a session of ours.
+constexpr std::int64_t kApplicationId = 0x4F52564E;
+
+// The tables, as sqlite_master keeps their text: a database whose schema
+// reads otherwise, or has anything more (a trigger, a view, an index), is
+// none of ours.
+constexpr const char* kSchema[] = {
+    ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
+     "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
+     "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT"),
+    ("CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL) STRICT"),
+    ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
+     "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
+     "pending TEXT NOT NULL) STRICT"),
+    ("CREATE TABLE note(line INTEGER NOT NULL, seq INTEGER NOT NULL, text BLOB NOT NULL, "
+     "phases_left INTEGER NOT NULL, ended INTEGER NOT NULL, PRIMARY KEY(line, seq)) STRICT, WITHOUT ROWID"),
+    ("CREATE TABLE turn_order(id INTEGER PRIMARY KEY, lines BLOB, names BLOB) STRICT"),
+    ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL) "
+     "STRICT"),
+};
+constexpr const char* kTables[] = {"session", "line", "combatant", "note", "turn_order", "phase_record"};
+
+// Deeds two to a byte, the first in the low half.
+std::string EncodeDeeds(const std::vector<Deed>& deeds)
+{
+    std::string out((deeds.size() + 1) / 2, '\0');
+    for (std::size_t i = 0; i < deeds.size(); ++i)
+        out[i / 2] = static_cast<char>(
+            static_cast<unsigned char>(out[i / 2]) | (static_cast<unsigned>(deeds[i]) << (i % 2 * 4)));
+    return out;
+}
+
+// Line ids as unsigned LEB128 numbers, names as such a length and the bytes.
+void PutNumber(std::string& out, std::uint64_t value)
+{
+    do {
+        auto byte = static_cast<unsigned char>(value & 0x7Fu);
+        value >>= 7;
+        if (value != 0)
+            byte |= 0x80u;
+        out.push_back(static_cast<char>(byte));
+    } while (value != 0);
+}
+
+bool TakeNumber(std::string_view& in, std::uint64_t& value)
+{
+    value = 0;
+    for (int shift = 0; shift < 63; shift += 7) {
+        if (in.empty())
+            return false;
+        const auto byte = static_cast<unsigned char>(in.front());
+        in.remove_prefix(1);
+        value |= static_cast<std::uint64_t>(byte & 0x7Fu) << shift;
+        if ((byte & 0x80u) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Line ids: none, or a form byte and the ids, two bytes each (little
+// endian) where every id fits, else each an unsigned LEB128 number. The ids
+// start again at 1 with every whole record, so two bytes are the rule.
+constexpr char kTwoBytes = 2;
+constexpr char kLeb128 = 1;
+
+std::string EncodeIds(const std::vector<std::int64_t>& ids)
+{
+    std::string out;
+    if (ids.empty())
+        return out;
+    const bool small = std::all_of(ids.begin(), ids.end(), [](std::int64_t id) { return id > 0 && id < 65536; });
+    out.reserve(1 + ids.size() * (small ? 2 : 3));
+    out.push_back(small ? kTwoBytes : kLeb128);
+    for (const std::int64_t id : ids) {
+        if (small) {
+            out.push_back(static_cast<char>(id & 0xFF));
+            out.push_back(static_cast<char>((id >> 8) & 0xFF));
+        } else {
+            PutNumber(out, static_cast<std::uint64_t>(id));
+        }
+    }
+    return out;
+}
+
+std::string EncodeNames(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& name : names) {
+        PutNumber(out, name.size());
+        out += name;
+    }
+    return out;
+}
+
+// A pending queue as letters: A an abort, R a recovery.
+std::string EncodePending(const std::array<Deed, 2>& pending)
+{
+    std::string out;
+    for (const Deed deed : pending)
+        if (deed == Deed::Aborted)
+            out += 'A';
+        else if (deed == Deed::Recovers)
+            out += 'R';
+    return out;
+}
+
+QString Why(const char* reason)
+{
+    return QObject::tr(reason);
+}
+
+// The reasons a database is refused, as the user reads them.
+struct Refused {
+    const char* reason;
+};
+
+} // namespace
+
+// --- Writing ---
+
+bool HasMarks(const Combatant& c)
+{
+    return c.acted || c.holding || c.aborted || c.recovering || c.out || c.hidden || !c.notes.empty()
+        || c.pending[0] != Deed::None;
+}
+
+SessionStore::SessionStore(const FileName& path, Kind kind)
+{
+    // Made the user's alone before the database sees it; the log and its
+    // index take the database's mode.
+    const int fd = System().Open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
+    struct stat info { };
+    const bool regular = System().Fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    (void)System().Fchmod(fd, 0600);
+    System().Close(fd);
+    if (!regular)
+        throw FileError(QString::fromLocal8Bit(std::strerror(EINVAL)));
+    db_ = std::make_unique<Database>(path, Database::Mode::ReadWrite);
+    // A commit is on the disk once it returns: the log is synced at every
+    // commit (FULL), the database at every checkpoint, so a power loss
+    // costs at most the commit under way and never tears one.
+    db_->exec(kind == Kind::Journal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
+    db_->exec("PRAGMA synchronous=FULL");
+    db_->exec("PRAGMA wal_autocheckpoint=100");
+    db_->exec("PRAGMA journal_size_limit=8388608");
+    db_->exec("PRAGMA foreign_keys=OFF");
+    // Freed pages are not zeroed where that costs writes of their own.
+    db_->exec("PRAGMA secure_delete=FAST");
+}
+
+SessionStore::~SessionStore() = default;
+
+void SessionStore::checkpoint()
+{
+    db_->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+void SessionStore::apply(const StoreChange& change)
+{
+    Database& db = *db_;
+    Transaction transaction(db);
+    if (change.whole) {
+        for (const char* table : kTables)
+            db.exec((std::string("DROP TABLE IF EXISTS ") + table).c_str());
+        for (const char* create : kSchema)
+            db.exec(create);
+        db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
+        db.exec(("PRAGMA user_version=" + std::to_string(kStoreVersion)).c_str());
+    }
+    {
+        Statement head(db,
+            "INSERT OR REPLACE INTO session(id, written, clean, saved, file, phase, turn, showing_previous, "
+            "order_id, previous_id) VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const auto& h = change.head;
+        head.bind(1, h.written)
+            .bind(2, std::int64_t{h.clean})
+            .bind(3, std::int64_t{h.saved})
+            .bind(4, std::string_view(h.file))
+            .bind(5, std::int64_t{h.phase})
+            .bind(6, std::int64_t{h.turn})
+            .bind(7, std::int64_t{h.showingPrevious})
+            .bind(8, h.orderId)
+            .bind(9, h.previousId);
+        head.run();
+    }
+    if (!change.removed.empty()) {
+        Statement gone(db, "UPDATE line SET pos = NULL WHERE id = ?");
+        Statement state(db, "DELETE FROM combatant WHERE line = ?");
+        Statement notes(db, "DELETE FROM note WHERE line = ?");
+        for (const std::int64_t id : change.removed) {
+            gone.bind(1, id).run();
+            state.bind(1, id).run();
+            notes.bind(1, id).run();
+        }
+    }
+    if (!change.forgotten.empty()) {
+        Statement forget(db, "DELETE FROM line WHERE id = ? AND pos IS NULL");
+        for (const std::int64_t id : change.forgotten)
+            forget.bind(1, id).run();
+    }
+    if (!change.moved.empty()) {
+        Statement move(db, "UPDATE line SET pos = ? WHERE id = ?");
+        for (const auto& [id, pos] : change.moved)
+            move.bind(1, pos).bind(2, id).run();
+    }
+    if (!change.added.empty()) {
+        Statement add(db, "INSERT INTO line(id, pos, text) VALUES(?, ?, ?)");
+        for (const auto& line : change.added)
+            add.bind(1, line.id).bind(2, line.pos).bind(3, std::string_view(line.text)).run();
+    }
+    if (!change.combatants.empty()) {
+        Statement put(db,
+            "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+        Statement clear(db, "DELETE FROM combatant WHERE line = ?");
+        Statement clearNotes(db, "DELETE FROM note WHERE line = ?");
+        Statement note(db, "INSERT INTO note(line, seq, text, phases_left, ended) VALUES(?, ?, ?, ?, ?)");
+        for (const auto& [id, c] : change.combatants) {
+            if (!change.whole) {
+                clearNotes.bind(1, id).run();
+                if (!HasMarks(c)) {
+                    clear.bind(1, id).run();
+                    continue;
+                }
+            } else if (!HasMarks(c)) {
+                continue;
+            }
+            const std::string pending = EncodePending(c.pending);
+            put.bind(1, id)
+                .bind(2, std::int64_t{c.acted})
+                .bind(3, std::int64_t{c.holding})
+                .bind(4, std::int64_t{c.aborted})
+                .bind(5, std::int64_t{c.recovering})
+                .bind(6, std::int64_t{c.out})
+                .bind(7, std::int64_t{c.hidden})
+                .bindText(8, pending)
+                .run();
+            for (std::size_t i = 0; i < c.notes.size(); ++i) {
+                const Note& n = c.notes[i];
+                note.bind(1, id)
+                    .bind(2, static_cast<std::int64_t>(i))
+                    .bind(3, std::string_view(n.text))
+                    .bind(4, std::int64_t{n.phasesLeft})
+                    .bind(5, std::int64_t{n.ended})
+                    .run();
+            }
+        }
+    }
+    if (!change.orders.empty()) {
+        Statement order(db, "INSERT OR REPLACE INTO turn_order(id, lines, names) VALUES(?, ?, ?)");
+        for (const auto& row : change.orders) {
+            order.bind(1, row.id);
+            if (row.lines)
+                order.bind(2, std::string_view(EncodeIds(*row.lines)));
+            else
+                order.bindNull(2);
+            if (row.names)
+                order.bind(3, std::string_view(EncodeNames(*row.names)));
+            else
+                order.bindNull(3);
+            order.run();
+        }
+    }
+    if (!change.phasesGone.empty()) {
+        Statement gone(db, "DELETE FROM phase_record WHERE phase = ?");
+        for (const int phase : change.phasesGone)
+            gone.bind(1, std::int64_t{phase}).run();
+    }
+    if (!change.phases.empty()) {
+        Statement put(db, "INSERT OR REPLACE INTO phase_record(phase, order_id, lines, deeds) VALUES(?, ?, ?, ?)");
+        for (const auto& row : change.phases) {
+            put.bind(1, std::int64_t{row.phase});
+            if (row.order) {
+                put.bind(2, *row.order).bindNull(3);
+            } else {
+                put.bindNull(2).bind(3, std::string_view(EncodeIds(row.lines)));
+            }
+            put.bind(4, std::string_view(EncodeDeeds(row.deeds))).run();
+        }
+    }
+    {
+        // Every order goes but the two of the head and those a phase's
+        // record is kept by.
+        Statement drop(db,
+            "DELETE FROM turn_order WHERE id <> ? AND id <> ? AND id NOT IN "
+            "(SELECT order_id FROM phase_record WHERE order_id IS NOT NULL)");
+        drop.bind(1, change.head.orderId).bind(2, change.head.previousId).run();
+    }
+    transaction.commit();
+}
+
+void SessionStore::copyTo(const FileName& path)
+{
+    Statement copy(*db_, "VACUUM INTO ?");
+    copy.bind(1, std::string_view(path));
+    copy.run();
+}
+
+// --- Reading ---
+
+namespace {
+
+class Reader {
+public:
+    explicit Reader(Database& db)
+        : db_(db)
+    { }
+
+    JournalRecord read();
+
+private:
+    [[noreturn]] static void refuse(const char* reason = "it is damaged") { throw Refused{reason}; }
+    static std::int64_t integer(const Statement& s, int column, std::int64_t low, std::int64_t high)
+    {
+        if (s.type(column) != SQLITE_INTEGER)
+            refuse();
+        const std::int64_t value = s.integer(column);
+        if (value < low || value > high)
+            refuse();
+        return value;
+    }
+    static bool flag(const Statement& s, int column) { return integer(s, column, 0, 1) == 1; }
+    static std::string blob(const Statement& s, int column, std::size_t most)
+    {
+        if (s.type(column) != SQLITE_BLOB && !(s.type(column) == SQLITE_TEXT && s.bytes(column).empty()))
+            refuse();
+        std::string bytes = s.bytes(column);
+        if (bytes.size() > most)
+            refuse();
+        return bytes;
+    }
+    // Line ids, each an unsigned LEB128 number, no more than a roster holds.
+    static std::vector<std::int64_t> ids(const Statement& s, int column)
+    {
+        std::vector<std::int64_t> out;
+        std::string bytes = blob(s, column, std::size_t{10} * Tracker::kMaxLines + 1);
+        std::string_view in(bytes);
+        if (in.empty())
+            return out;
+        const char form = in.front();
+        in.remove_prefix(1);
+        if (form == kTwoBytes) {
+            if (in.size() % 2 != 0 || in.size() / 2 > static_cast<std::size_t>(Tracker::kMaxLines))
+                refuse();
+            for (std::size_t k = 0; k < in.size(); k += 2) {
+                const auto id = static_cast<std::int64_t>(static_cast<unsigned char>(in[k]))
+                    | static_cast<std::int64_t>(static_cast<unsigned char>(in[k + 1])) << 8;
+                if (id == 0)
+                    refuse();
+                out.push_back(id);
+            }
+            return out;
+        }
+        if (form != kLeb128 || in.empty())
+            refuse();
+        while (!in.empty()) {
+            std::uint64_t value = 0;
+            if (!TakeNumber(in, value) || value == 0 || value > INT64_MAX
+                || out.size() >= static_cast<std::size_t>(Tracker::kMaxLines))
+                refuse();
+            out.push_back(static_cast<std::int64_t>(value));
+        }
+        return out;
+    }
+    void checkSchema();
+    Database& db_;
+};
+
+void Reader::checkSchema()
+{
+    // The schema as this version makes it, compared text for text.
+    Database fresh(":memory:", Database::Mode::Create);
+    for (const char* create : kSchema)
+        fresh.exec(create);
+    const auto listing = [](Database& db) {
+        std::vector<std::string> rows;
+        Statement s(db, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master ORDER BY name, type");
+        while (s.step())
+            rows.push_back(s.bytes(0) + '\n' + s.bytes(1) + '\n' + s.bytes(2) + '\n' + s.bytes(3));
+        return rows;
+    };
+    if (listing(db_) != listing(fresh))
+        refuse();
+}
+
+JournalRecord Reader::read()
+{
+    if (db_.number("PRAGMA application_id") != kApplicationId)
+        refuse("it is not a session journal");
+    if (db_.number("PRAGMA user_version") != kStoreVersion)
+        refuse("it was written by another version of Orvanel");
+    {
+        Statement check(db_, "PRAGMA quick_check");
+        if (!check.step() || check.bytes(0) != "ok" || check.step())
+            refuse("it is cut short or damaged");
+    }
+    checkSchema();
+
+    JournalRecord record;
+    std::int64_t orderId = 0;
+    std::int64_t previousId = 0;
+    {
+        Statement s(db_,
+            "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id "
+            "FROM session");
+        if (!s.step())
+            refuse("it is cut short or damaged");
+        record.written = integer(s, 0, 0, INT64_MAX);
+        record.clean = flag(s, 1);
+        record.saved = flag(s, 2);
+        record.file = blob(s, 3, kMaxFileNameBytes);
+        if (record.file.find('\0') != std::string::npos)
+            refuse();
+        record.turn.phase = static_cast<int>(integer(s, 4, 1, kPhases));
+        record.turn.combat.turn = static_cast<int>(integer(s, 5, 1, kMaxTurn));
+        record.turn.showingPrevious = flag(s, 6);
+        orderId = integer(s, 7, 0, INT64_MAX);
+        previousId = integer(s, 8, 0, INT64_MAX);
+        if (s.step())
+            refuse();
+    }
+
+    // The lines, by their place; those gone from the roster, by id, for
+    // the names an order kept.
+    struct Row {
+        std::int64_t pos;
+        std::int64_t id;
+    };
+    std::vector<Row> rows;
+    std::unordered_map<std::int64_t, std::string> texts;
+    std::unordered_map<std::int64_t, int> index; // of a line in the roster
+    {
+        Statement s(db_, "SELECT id, pos, text FROM line");
+        while (s.step()) {
+            const std::int64_t id = integer(s, 0, 1, INT64_MAX);
+            std::string text = blob(s, 2, kMaxTextLength);
+            if (text.find_first_of("\r\n") != std::string::npos)
+                refuse();
+            if (!s.isNull(1)) {
+                rows.push_back({integer(s, 1, INT64_MIN, INT64_MAX), id});
+                if (rows.size() > static_cast<std::size_t>(Tracker::kMaxLines))
+                    refuse();
+            }
+            texts.emplace(id, std::move(text));
+        }
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.pos < b.pos; });
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && rows[i].pos == rows[i - 1].pos)
+            refuse();
+        index.emplace(rows[i].id, static_cast<int>(i));
+        record.lines.push_back(texts.at(rows[i].id));
+    }
+    record.turn.combat.combatants.resize(rows.size());
+    const auto lineOf = [&](std::int64_t id) {
+        const auto at = index.find(id);
+        if (at == index.end())
+            refuse();
+        return at->second;
+    };
+    std::vector<bool> marked(rows.size(), false);
+    {
+        Statement s(db_, "SELECT line, acted, holding, aborted, recovering, out, hidden, pending FROM combatant");
+        while (s.step()) {
+            const int line = lineOf(integer(s, 0, 1, INT64_MAX));
+            Combatant& c = record.turn.combat.combatants[static_cast<std::size_t>(line)];
+            c.acted = flag(s, 1);
+            c.holding = flag(s, 2);
+            c.aborted = flag(s, 3);
+            c.recovering = flag(s, 4);
+            c.out = flag(s, 5);
+            c.hidden = flag(s, 6);
+            if (s.type(7) != SQLITE_TEXT)
+                refuse();
+            const std::string pending = s.bytes(7);
+            if (pending.size() > c.pending.size())
+                refuse();
+            for (std::size_t i = 0; i < pending.size(); ++i) {
+                if (pending[i] != 'A' && pending[i] != 'R')
+                    refuse();
+                c.pending[i] = pending[i] == 'A' ? Deed::Aborted : Deed::Recovers;
+            }
+            marked[static_cast<std::size_t>(line)] = true;
+        }
+    }
+    {
+        Statement s(db_, "SELECT line, seq, text, phases_left, ended FROM note ORDER BY line, seq");
+        while (s.step()) {
+            const int line = lineOf(integer(s, 0, 1, INT64_MAX));
+            if (!marked[static_cast<std::size_t>(line)])
+                refuse();
+            auto& notes = record.turn.combat.combatants[static_cast<std::size_t>(line)].notes;
+            // In order, none left out, no more than a character may have.
+            if (integer(s, 1, 0, kMaxNotes - 1) != static_cast<std::int64_t>(notes.size()))
+                refuse();
+            Note note;
+            note.text = blob(s, 2, kMaxNoteBytes);
+            if (note.text.empty())
+                refuse();
+            note.phasesLeft = static_cast<int>(integer(s, 3, 0, kMaxNotePhases));
+            note.ended = flag(s, 4);
+            notes.push_back(std::move(note));
+        }
+    }
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        if (marked[i] && !HasMarks(record.turn.combat.combatants[i]))
+            refuse();
+
+    // What each did in the phases already left, each phase by an order
+    // of its own or by its own lines.
+    struct PhaseRecord {
+        int phase;
+        std::optional<std::int64_t> order;
+        std::vector<std::int64_t> lines;
+        std::string deeds;
+    };
+    std::vector<PhaseRecord> phases;
+    std::unordered_map<std::int64_t, std::optional<std::vector<std::int64_t>>> phaseOrders;
+    {
+        Statement s(db_, "SELECT phase, order_id, lines, deeds FROM phase_record");
+        while (s.step()) {
+            PhaseRecord r;
+            r.phase = static_cast<int>(integer(s, 0, 1, kPhases));
+            if (s.isNull(1) == s.isNull(2))
+                refuse();
+            if (!s.isNull(1)) {
+                r.order = integer(s, 1, 0, INT64_MAX);
+                phaseOrders.emplace(*r.order, std::nullopt);
+            } else {
+                r.lines = ids(s, 2);
+            }
+            r.deeds = blob(s, 3, Tracker::kMaxLines);
+            phases.push_back(std::move(r));
+        }
+    }
+    // The two orders: the current one by its lines, which the roster must
+    // hold; the one before by its lines, gone or not, or by its names.
+    bool sawOrder = false;
+    bool sawPrevious = previousId == orderId;
+    {
+        Statement s(db_, "SELECT id, lines, names FROM turn_order");
+        while (s.step()) {
+            const std::int64_t id = integer(s, 0, 0, INT64_MAX);
+            const auto phaseOrder = phaseOrders.find(id);
+            if (id != orderId && id != previousId && phaseOrder == phaseOrders.end())
+                refuse();
+            std::vector<std::int64_t> ids;
+            if (!s.isNull(1))
+                ids = this->ids(s, 1);
+            if (phaseOrder != phaseOrders.end()) {
+                if (s.isNull(1))
+                    refuse();
+                phaseOrder->second = ids;
+            }
+            std::optional<std::vector<std::string>> names;
+            if (!s.isNull(2)) {
+                names.emplace();
+                std::string bytes = blob(s, 2, std::size_t{Tracker::kMaxLines} * (kMaxTextLength + 2));
+                std::string_view in(bytes);
+                while (!in.empty()) {
+                    std::uint64_t size = 0;
+                    if (!TakeNumber(in, size) || size > kMaxTextLength || size > in.size()
+                        || names->size() >= static_cast<std::size_t>(Tracker::kMaxLines))
+                        refuse();
+                    names->emplace_back(in.substr(0, size));
+                    in.remove_prefix(size);
+                }
+            }
+            if (id == orderId) {
+                if (s.isNull(1) || (names && names->size() != ids.size()))
+                    refuse();
+                for (std::size_t i = 0; i < ids.size(); ++i) {
+                    const int line = lineOf(ids[i]);
+                    record.turn.phaseLines.push_back(line);
+                    record.turn.phaseOrder.emplace_back(
+                        names ? (*names)[i] : std::string(NameOf(record.lines[static_cast<std::size_t>(line)])));
+                }
+                sawOrder = true;
+            }
+            if (id == previousId) {
+                if (names) {
+                    if (!s.isNull(1) && names->size() != ids.size())
+                        refuse();
+                    record.turn.previousOrder = *names;
+                } else {
+                    if (s.isNull(1))
+                        refuse();
+                    for (const std::int64_t line : ids) {
+                        const auto text = texts.find(line);
+                        if (text == texts.end())
+                            refuse();
+                        record.turn.previousOrder.emplace_back(NameOf(text->second));
+                    }
+                }
+                sawPrevious = true;
+            }
+        }
+    }
+    // Deeds of lines gone from the roster went with them.
+    for (const PhaseRecord& r : phases) {
+        const auto& kept = r.order ? phaseOrders.at(*r.order) : std::optional(r.lines);
+        if (!kept)
+            refuse();
+        const std::vector<std::int64_t>& lines = *kept;
+        if (r.deeds.size() != (lines.size() + 1) / 2)
+            refuse();
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const unsigned deed = (static_cast<unsigned char>(r.deeds[k / 2]) >> (k % 2 * 4)) & 0xFu;
+            if (deed > static_cast<unsigned>(Deed::Out))
+                refuse();
+            const auto at = index.find(lines[k]);
+            if (at != index.end())
+                record.turn.combat.combatants[static_cast<std::size_t>(at->second)]
+                    .past[static_cast<std::size_t>(r.phase - 1)]
+                    = static_cast<Deed>(deed);
+        }
+        if (lines.size() % 2 == 1 && (static_cast<unsigned char>(r.deeds.back()) >> 4) != 0)
+            refuse();
+    }
+    if (!sawOrder || !sawPrevious)
+        refuse();
+    return record;
+}
+
+// What a path holds before any of it is opened as a database: a regular
+// file within the bound, reached without following a link and without
+// waiting on a device or a pipe. 0, or the reason as an errno.
+int CheckFile(const FileName& path, bool mayBeMissing)
+{
+    struct stat named { };
+    if (System().Lstat(path.c_str(), &named) != 0)
+        return mayBeMissing && errno == ENOENT ? 0 : errno;
+    if (!S_ISREG(named.st_mode))
+        return S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
+    if (named.st_size > kMaxStoreBytes)
+        return EFBIG;
+    const int fd = System().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0)
+        return errno;
+    struct stat opened { };
+    int reason = 0;
+    if (System().Fstat(fd, &opened) != 0)
+        reason = errno;
+    else if (!S_ISREG(opened.st_mode) || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev)
+        reason = EINVAL;
+    else if (opened.st_size > kMaxStoreBytes)
+        reason = EFBIG;
+    System().Close(fd);
+    return reason;
+}
+
+} // namespace
+
+namespace {
+
+// Opened to be read, never written: the log is left as it is, not
+// checkpointed.
+std::unique_ptr<Database> OpenToRead(const FileName& path)
+{
+    auto db = std::make_unique<Database>(path, Database::Mode::ReadWrite);
+    db->check(sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr));
+    db->exec("PRAGMA query_only=1");
+    db->exec("PRAGMA cell_size_check=ON");
+    return db;
+}
+
+bool Empty(const FileName& path)
+{
+    // The first commit goes to the log; the database itself may still be
+    // empty.
+    struct stat info { };
+    struct stat log { };
+    return System().Lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0
+        && (System().Lstat((path + "-wal").c_str(), &log) != 0 || (S_ISREG(log.st_mode) && log.st_size == 0));
+}
+
+} // namespace
+
+bool NothingStored(const FileName& path)
+{
+    if (Empty(path))
+        return true;
+    if (CheckFile(path, false) != 0 || CheckFile(path + "-wal", true) != 0)
+        return false;
+    try {
+        // A program ended before its first commit leaves a database with
+        // no table and no mark of ours.
+        auto db = OpenToRead(path);
+        return db->number("PRAGMA application_id") == 0 && db->number("PRAGMA user_version") == 0
+            && db->number("SELECT count(*) FROM sqlite_master") == 0;
+    } catch (const FileError&) {
+        return false;
+    }
+}
+
+std::optional<JournalRecord> ReadStore(const FileName& path, QString* why)
+{
+    const auto fail = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    for (const auto& [file, optional] : {std::pair(path, false), std::pair(path + "-wal", true)})
+        if (const int reason = CheckFile(file, optional); reason != 0)
+            return fail(QString::fromLocal8Bit(std::strerror(reason)));
+    if (Empty(path))
+        return fail(Why("it is cut short"));
+    try {
+        auto db = OpenToRead(path);
+        Reader reader(*db);
+        return reader.read();
+    } catch (const Refused& refused) {
+        return fail(Why(refused.reason));
+    } catch (const DatabaseError& error) {
+        if ((error.Code() & 0xFF) == SQLITE_NOTADB)
+            return fail(Why("it is not a session journal"));
+        if ((error.Code() & 0xFF) == SQLITE_CORRUPT)
+            return fail(Why("it is cut short or damaged"));
+        return fail(error.Text());
+    } catch (const std::exception&) {
+        return fail(Why("it is damaged"));
+    }
+}
+
+} // namespace orvanel

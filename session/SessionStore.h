@@ -1,0 +1,136 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/Tracker.h"
+#include "files/Database.h"
+#include "files/RosterFile.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace orvanel {
+
+// The limits of a session, kept where a change is made and checked again
+// when a session is read back: whatever the program can make, it can read.
+inline constexpr std::size_t kMaxNotes = 6; // per character
+inline constexpr std::size_t kMaxNoteBytes = 255;
+inline constexpr int kMaxNotePhases = 99;
+inline constexpr int kMaxTurn = 1'000'000;
+inline constexpr std::size_t kMaxFileNameBytes = 4096;
+// A database past this is none of ours: a full roster with every note and
+// both orders is well below it.
+inline constexpr std::int64_t kMaxStoreBytes = std::int64_t{256} * 1024 * 1024;
+
+// What a journal holds: the whole session at one moment, so that a crash
+// loses nothing the user saw more than a moment before it.
+struct JournalRecord {
+    std::int64_t written = 0; // seconds since the epoch
+    bool clean = false; // the program ended by Exit, its combat to resume
+    FileName file; // the roster's file, empty for a new roster
+    bool saved = true;
+    std::vector<std::string> lines;
+    Tracker::TurnState turn;
+};
+
+// One transaction's worth of the session: what changed since the last, or,
+// whole, all of it anew. Lines are known by ids that stay theirs while
+// they live; a line's text never changes under its id (an edit gives the
+// line a new id), so an order recorded by ids keeps its names.
+struct StoreChange {
+    bool whole = false;
+    struct Head {
+        std::int64_t written = 0;
+        bool clean = false;
+        bool saved = true;
+        FileName file;
+        int phase = kPhases;
+        int turn = 1;
+        bool showingPrevious = false;
+        std::int64_t orderId = 0;
+        std::int64_t previousId = 0;
+    } head;
+    struct NewLine {
+        std::int64_t id;
+        std::int64_t pos;
+        std::string text;
+    };
+    std::vector<NewLine> added;
+    // Lines whose place number changed (id, pos).
+    std::vector<std::pair<std::int64_t, std::int64_t>> moved;
+    // Lines gone from the roster, kept while an order recorded names them.
+    std::vector<std::int64_t> removed;
+    // Those of them no order names any longer.
+    std::vector<std::int64_t> forgotten;
+    // A character's marks and notes anew, by its line's id; one with none
+    // has no row. What it did in the phases already left is in the phases'
+    // records.
+    std::vector<std::pair<std::int64_t, Combatant>> combatants;
+    // What each did in a phase of this turn already left: by the lines of
+    // an order the journal holds (the order of that phase), or by lines of
+    // its own; a deed for each.
+    struct PhaseRow {
+        int phase;
+        std::optional<std::int64_t> order;
+        std::vector<std::int64_t> lines;
+        std::vector<Deed> deeds;
+    };
+    std::vector<PhaseRow> phases;
+    std::vector<int> phasesGone;
+    struct OrderRow {
+        std::int64_t id;
+        std::optional<std::vector<std::int64_t>> lines; // by line id
+        std::optional<std::vector<std::string>> names; // where the lines do not give them
+    };
+    std::vector<OrderRow> orders;
+};
+
+// A session kept in an SQLite database (the schema is in the README):
+// one per running program as its journal, or a combat file.
+class SessionStore {
+public:
+    // A journal keeps a write-ahead log beside it; a combat file is one
+    // file of its own.
+    enum class Kind { Journal, CombatFile };
+    // Opens the database at path for writing, made the user's alone (mode
+    // 0600); one that exists is taken over and rewritten at the first whole
+    // change. Throws FileError.
+    explicit SessionStore(const FileName& path, Kind kind = Kind::Journal);
+    ~SessionStore();
+    SessionStore(const SessionStore&) = delete;
+    SessionStore& operator=(const SessionStore&) = delete;
+
+    // One transaction; a failure leaves the database as it was before it.
+    void apply(const StoreChange& change);
+    // A copy of the database as it is, at path (which must not exist).
+    void copyTo(const FileName& path);
+    // Empties the write-ahead log into the database.
+    void checkpoint();
+
+private:
+    std::unique_ptr<Database> db_;
+};
+
+// Reads a session database, checked through as outside input: a file that
+// is no regular file, past the bound, damaged, of another version, or with
+// any value the program never writes gives nothing and the reason; nothing
+// of it is changed.
+std::optional<JournalRecord> ReadStore(const FileName& path, QString* why);
+// Whether a database holds nothing yet: made by a program that ended before
+// its first commit.
+bool NothingStored(const FileName& path);
+
+// Whether a character has marks or notes of its own, besides its deeds.
+bool HasMarks(const Combatant& c);
+
+// The schema's version, in PRAGMA user_version.
+inline constexpr int kStoreVersion = 1;
+
+} // namespace orvanel

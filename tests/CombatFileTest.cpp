@@ -1,0 +1,314 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// A combat as a file of its own: saved and opened back byte for byte and
+// mark for mark, from the keys and menus, the command line and a drop; a
+// roster file never written by it; a hostile one refused whole.
+#include "session/CombatFile.h"
+#include "core/RosterLine.h"
+#include "session/Journal.h"
+#include "session/Session.h"
+#include "tests/ModalScript.h"
+#include "tests/ProgramFixture.h"
+#include "tests/ScriptedRandom.h"
+#include "tests/TestFiles.h"
+#include "ui/Program.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUndoStack>
+#include <QtTest>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+using namespace orvanel;
+using namespace orvanel::testing;
+
+namespace {
+
+FileName Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
+}
+
+// Each kind of session a combat file must carry.
+void Make(Session& session, const QString& kind, const FileName& roster)
+{
+    Tracker& t = session.mutableTracker();
+    if (kind == "empty") {
+        t.ClearLines();
+        t.Recompute();
+        return;
+    }
+    if (kind == "full roster") {
+        std::vector<std::string> lines;
+        for (int i = 0; i < Tracker::kMaxLines; ++i)
+            lines.push_back(MakeRosterLine(1 + i % 12, 1 + i % 255, "F" + std::to_string(i)));
+        t.AssignLines(lines);
+        t.Recompute();
+        session.nextPhase();
+        session.markActed(session.firstDue());
+        return;
+    }
+    if (kind == "odd bytes") {
+        std::string odd;
+        // Every byte a roster line can hold: a file ends a line at CR or
+        // LF, and its data at Ctrl-Z.
+        for (int byte = 1; byte < 256; ++byte)
+            if (byte != '\r' && byte != '\n' && byte != 0x1A)
+                odd += static_cast<char>(byte);
+        t.AddLines({"12 14 " + odd.substr(0, 200), "2 20 \x80\xFF" + odd.substr(200), std::string("3 3 \0x", 6)});
+        t.Recompute();
+        session.setFileName(roster.substr(0, roster.rfind('/') + 1) + "r\xFF\xFE.orv");
+        session.nextPhase();
+        return;
+    }
+    t.AddLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "12 200 Gor"});
+    t.Recompute();
+    session.setFileName(roster);
+    for (int i = 0; i < 4; ++i)
+        session.nextPhase();
+    if (kind == "every kind of mark") {
+        session.markActed(session.firstDue());
+        session.hold(session.firstDue());
+        session.abortAction(2);
+        session.stun(3);
+        session.setOut(1, true);
+    } else if (kind == "pending deeds") {
+        session.abortAction(1);
+        session.stun(1);
+        session.stun(2);
+    } else if (kind == "notes") {
+        // Odd bytes no note typed can hold, put straight in: the file keeps
+        // every byte all the same.
+        t.MutableCombat().AddNote(0, {"Entangled \x01\x7F\xE9", 3});
+        session.addNote(0, "Blessed", 0);
+        session.addNote(4, std::string(300, 'n'), 99);
+        session.nextPhase();
+    } else if (kind == "hidden") {
+        session.setHidden(0, true);
+        session.setHidden(4, true);
+    }
+    if (kind == "an unreadable line") {
+        // The order is built as far as the lines can be read.
+        t.AddLines({"x y Nobody", "12 q Half"});
+        try {
+            t.Recompute();
+        } catch (const std::exception&) { }
+    }
+    session.togglePrevious();
+}
+
+} // namespace
+
+class CombatFileTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void aCombatComesBackAsItWasSaved_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"empty", "odd bytes", "full roster", "every kind of mark", "pending deeds", "notes",
+                 "hidden", "an unreadable line"})
+            QTest::newRow(kind) << QString(kind);
+    }
+
+    void aCombatComesBackAsItWasSaved()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(Bytes(roster));
+        Make(session, kind, Bytes(roster));
+        const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight")));
+        QCOMPARE(written, Bytes(dir.filePath("fight.orvc")));
+        struct stat info { };
+        QVERIFY(::stat(written.c_str(), &info) == 0);
+        QCOMPARE(info.st_mode & 0777, 0600u);
+        // Nothing else beside it, and the roster file as it was.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(Contents(roster), QByteArray("12 14 Bea\r\n"));
+
+        Session back(std::make_unique<ScriptedRandom>());
+        back.start(std::nullopt);
+        back.addCharacter("Zed", 3, 9);
+        back.openCombat(written);
+        QCOMPARE(back.tracker().Roster().Lines(), session.tracker().Roster().Lines());
+        QCOMPARE(back.fileName(), session.fileName());
+        QCOMPARE(back.tracker().Phase(), session.tracker().Phase());
+        QCOMPARE(back.tracker().PhaseOrder(), session.tracker().PhaseOrder());
+        QCOMPARE(back.tracker().PhaseOrderLines(), session.tracker().PhaseOrderLines());
+        QCOMPARE(back.tracker().PreviousOrder(), session.tracker().PreviousOrder());
+        QCOMPARE(back.tracker().ShowingPrevious(), session.tracker().ShowingPrevious());
+        QVERIFY(back.tracker().Combat().Current() == session.tracker().Combat().Current());
+        // Its undo history starts there.
+        QCOMPARE(back.history()->count(), 0);
+        // Saved only while the roster file holds these very lines.
+        QVERIFY(!back.isSaved());
+    }
+
+    void aCombatOnItsSavedRosterComesBackSaved()
+    {
+        QTemporaryDir dir;
+        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(Bytes(roster));
+        session.nextPhase();
+        QVERIFY(session.hold(session.firstDue()));
+        const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight.orvc")));
+        Session back(std::make_unique<ScriptedRandom>());
+        back.start(std::nullopt);
+        back.openCombat(written);
+        QVERIFY(back.isSaved());
+        QCOMPARE(SessionDigest(back), SessionDigest(session));
+        // Once the roster file holds other lines, it comes back unsaved.
+        WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
+        back.openCombat(written);
+        QVERIFY(!back.isSaved());
+        QCOMPARE(back.tracker().LineCount(), 2);
+    }
+
+    // A hostile combat file is refused whole: the session stays as it was.
+    void aHostileCombatFileIsRefusedWhole()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight.orvc")));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(written.c_str(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db, "CREATE TRIGGER t AFTER UPDATE ON line BEGIN DELETE FROM line; END", nullptr, nullptr,
+                     nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+        const QByteArray before = Contents(QString::fromStdString(written));
+        Session other(std::make_unique<ScriptedRandom>());
+        other.start(std::nullopt);
+        other.addCharacter("Zed", 3, 9);
+        const std::string seen = SessionDigest(other);
+        try {
+            other.openCombat(written);
+            QFAIL("opened");
+        } catch (const FileError& error) {
+            QCOMPARE(error.Text(),
+                QString("Unable to open the combat file \"%1\": it is damaged").arg(dir.filePath("fight.orvc")));
+        }
+        QCOMPARE(SessionDigest(other), seen);
+        QCOMPARE(other.history()->count(), 1);
+        QCOMPARE(Contents(QString::fromStdString(written)), before);
+    }
+
+    // Ctrl+Shift+S and Ctrl+Shift+O in the main window; the File menu of the
+    // board holds both; the order list's context menu too.
+    void theKeysSaveAndOpenACombat()
+    {
+        QTemporaryDir dir;
+        ModalScript modals;
+        auto p = StartProgram();
+        QApplication::setActiveWindow(&p->mainWindow);
+        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        p->session.nextPhase();
+        QVERIFY(p->session.markActed(p->session.firstDue()));
+        const std::string seen = SessionDigest(p->session);
+        QString chosen = dir.filePath("tonight");
+        modals.On<QFileDialog>([&](QFileDialog& d) {
+            d.setOption(QFileDialog::DontUseNativeDialog);
+            d.selectFile(chosen);
+            static_cast<QDialog&>(d).done(QDialog::Accepted);
+        });
+        QTest::keyClick(&p->mainWindow, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFile::exists(dir.filePath("tonight.orvc")));
+        QVERIFY(modals.errors.empty());
+        p->session.addCharacter("Zed", 3, 9);
+        chosen = dir.filePath("tonight.orvc");
+        // The unsaved roster is asked of first: Discard.
+        modals.answers = {QMessageBox::Discard};
+        QTest::keyClick(&p->mainWindow, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(modals.questions.size(), 1);
+        QCOMPARE(SessionDigest(p->session), seen);
+        QCOMPARE(p->session.history()->count(), 0);
+
+        TurnChartWindow& chart = p->turnChart();
+        QMenu* file = chart.findChild<QMenu*>("fileMenu");
+        QVERIFY(file && chart.menuBar()->actions().contains(file->menuAction()));
+        QVERIFY(file);
+        QStringList names;
+        for (QAction* action : file->actions())
+            names << action->objectName();
+        QCOMPARE(names, (QStringList{"saveCombatAction", "openCombatAction"}));
+        // The keys work on the board, too.
+        chosen = dir.filePath("board");
+        chart.show();
+        QApplication::setActiveWindow(&chart);
+        QTest::keyClick(&chart, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(QFile::exists(dir.filePath("board.orvc")));
+        auto* list = p->mainWindow.findChild<QAbstractItemView*>("orderList");
+        QVERIFY(list);
+        QStringList context;
+        for (QAction* action : list->actions())
+            context << action->objectName();
+        QVERIFY(context.contains("saveCombatAction") && context.contains("openCombatAction"));
+    }
+
+    // "orvanel fight.orvc", and a drop on the window, open a combat.
+    void theCommandLineAndADropOpenACombat()
+    {
+        QTemporaryDir dir;
+        ModalScript modals;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        session.nextPhase();
+        session.setHidden(0, true);
+        const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight.orvc")));
+        {
+            auto p = StartProgram({"orvanel", dir.filePath("fight.orvc")});
+            QVERIFY(modals.questions.isEmpty());
+            QVERIFY(modals.errors.empty());
+            QCOMPARE(p->session.tracker().Roster().Lines(), session.tracker().Roster().Lines());
+            QCOMPARE(p->session.tracker().PhaseOrder(), session.tracker().PhaseOrder());
+            QCOMPARE(p->session.tracker().PreviousOrder(), session.tracker().PreviousOrder());
+            QCOMPARE(p->session.tracker().PhaseOrderLines(), session.tracker().PhaseOrderLines());
+            QCOMPARE(p->session.tracker().Phase(), session.tracker().Phase());
+            QCOMPARE(p->session.tracker().Combat().Turn(), session.tracker().Combat().Turn());
+            QCOMPARE(p->session.isSaved(), session.isSaved());
+            QCOMPARE(p->session.fileName(), session.fileName());
+            QVERIFY(p->session.tracker().Combat().Current() == session.tracker().Combat().Current());
+            QCOMPARE(SessionDigest(p->session), SessionDigest(session));
+        }
+        auto p = StartProgram();
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(dir.filePath("fight.orvc"))});
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&p->mainWindow, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&p->mainWindow, &drop);
+        QVERIFY(modals.errors.empty());
+        QCOMPARE(p->session.tracker().LineCount(), 1);
+        QCOMPARE(p->session.tracker().Phase(), session.tracker().Phase());
+        QVERIFY(p->session.tracker().Combat().Current() == session.tracker().Combat().Current());
+        QCOMPARE(SessionDigest(p->session), SessionDigest(session));
+        QVERIFY(!p->session.isSaved());
+        (void)written;
+    }
+};
+
+QTEST_MAIN(CombatFileTest)
+#include "CombatFileTest.moc"

@@ -1,0 +1,23 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+class QWidget;
+
+namespace orvanel {
+
+// For the benchmarks: when ORVANEL_IDLE_FD names a descriptor, a line to it
+// each time the program waits for the user again, once the window has
+// painted first and after every key pressed:
+//     idle PRESSES PRESSED_NS IDLE_NS
+// the keys pressed so far (modifier keys not counted), when the first key
+// since the line before came (0: none) and when the program fell idle,
+// both on the monotonic clock. Idle is when no event is left to deliver,
+// no timer is due within a few milliseconds (the lists lay out in batches
+// on such timers), and a millisecond more passes with no event at all: a
+// dialog's loop that ends is not idle, what runs after it still comes.
+void TellIdleMoments(QWidget& window);
+
+} // namespace orvanel
