@@ -197,6 +197,12 @@ std::string SessionDigest(const Session& session)
             d.number(note.phasesLeft);
             d.number(note.ended ? 1 : 0);
         }
+        d.number(static_cast<std::int64_t>(c.counters.size()));
+        for (const Counter& counter : c.counters) {
+            d.add(counter.name);
+            for (const int value : {counter.value, counter.maximum, counter.recovery, counter.outAtZero ? 1 : 0})
+                d.number(value);
+        }
     }
     return d.text();
 }

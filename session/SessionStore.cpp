@@ -4,6 +4,7 @@
 
 #include "session/SessionStore.h"
 
+#include "core/Failure.h"
 #include "core/RosterLine.h"
 #include "files/SystemCalls.h"
 
@@ -37,11 +38,14 @@ constexpr const char* kSchema[] = {
      "pending TEXT NOT NULL) STRICT"),
     ("CREATE TABLE note(line INTEGER NOT NULL, seq INTEGER NOT NULL, text BLOB NOT NULL, "
      "phases_left INTEGER NOT NULL, ended INTEGER NOT NULL, PRIMARY KEY(line, seq)) STRICT, WITHOUT ROWID"),
+    ("CREATE TABLE counter(line INTEGER NOT NULL, seq INTEGER NOT NULL, name BLOB NOT NULL, "
+     "value INTEGER NOT NULL, maximum INTEGER NOT NULL, recovery INTEGER NOT NULL, out_at_zero INTEGER NOT NULL, "
+     "PRIMARY KEY(line, seq)) STRICT, WITHOUT ROWID"),
     ("CREATE TABLE turn_order(id INTEGER PRIMARY KEY, lines BLOB, names BLOB) STRICT"),
     ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL) "
      "STRICT"),
 };
-constexpr const char* kTables[] = {"session", "line", "combatant", "note", "turn_order", "phase_record"};
+constexpr const char* kTables[] = {"session", "line", "combatant", "note", "counter", "turn_order", "phase_record"};
 
 // Deeds two to a byte, the first in the low half.
 std::string EncodeDeeds(const std::vector<Deed>& deeds)
@@ -144,7 +148,7 @@ struct Refused {
 bool HasMarks(const Combatant& c)
 {
     return c.acted || c.holding || c.aborted || c.recovering || c.out || c.hidden || !c.notes.empty()
-        || c.pending[0] != Deed::None;
+        || !c.counters.empty() || c.pending[0] != Deed::None;
 }
 
 SessionStore::SessionStore(const FileName& path, Kind kind)
@@ -212,10 +216,12 @@ void SessionStore::apply(const StoreChange& change)
         Statement gone(db, "UPDATE line SET pos = NULL WHERE id = ?");
         Statement state(db, "DELETE FROM combatant WHERE line = ?");
         Statement notes(db, "DELETE FROM note WHERE line = ?");
+        Statement counters(db, "DELETE FROM counter WHERE line = ?");
         for (const std::int64_t id : change.removed) {
             gone.bind(1, id).run();
             state.bind(1, id).run();
             notes.bind(1, id).run();
+            counters.bind(1, id).run();
         }
     }
     if (!change.forgotten.empty()) {
@@ -240,9 +246,13 @@ void SessionStore::apply(const StoreChange& change)
         Statement clear(db, "DELETE FROM combatant WHERE line = ?");
         Statement clearNotes(db, "DELETE FROM note WHERE line = ?");
         Statement note(db, "INSERT INTO note(line, seq, text, phases_left, ended) VALUES(?, ?, ?, ?, ?)");
+        Statement clearCounters(db, "DELETE FROM counter WHERE line = ?");
+        Statement counter(db,
+            "INSERT INTO counter(line, seq, name, value, maximum, recovery, out_at_zero) VALUES(?, ?, ?, ?, ?, ?, ?)");
         for (const auto& [id, c] : change.combatants) {
             if (!change.whole) {
                 clearNotes.bind(1, id).run();
+                clearCounters.bind(1, id).run();
                 if (!HasMarks(c)) {
                     clear.bind(1, id).run();
                     continue;
@@ -267,6 +277,17 @@ void SessionStore::apply(const StoreChange& change)
                     .bind(3, std::string_view(n.text))
                     .bind(4, std::int64_t{n.phasesLeft})
                     .bind(5, std::int64_t{n.ended})
+                    .run();
+            }
+            for (std::size_t i = 0; i < c.counters.size(); ++i) {
+                const Counter& k = c.counters[i];
+                counter.bind(1, id)
+                    .bind(2, static_cast<std::int64_t>(i))
+                    .bind(3, std::string_view(k.name))
+                    .bind(4, std::int64_t{k.value})
+                    .bind(5, std::int64_t{k.maximum})
+                    .bind(6, std::int64_t{k.recovery})
+                    .bind(7, std::int64_t{k.outAtZero})
                     .run();
             }
         }
@@ -527,9 +548,38 @@ JournalRecord Reader::read()
             notes.push_back(std::move(note));
         }
     }
-    for (std::size_t i = 0; i < marked.size(); ++i)
-        if (marked[i] && !HasMarks(record.turn.combat.combatants[i]))
+    {
+        Statement s(
+            db_, "SELECT line, seq, name, value, maximum, recovery, out_at_zero FROM counter ORDER BY line, seq");
+        while (s.step()) {
+            const int line = lineOf(integer(s, 0, 1, INT64_MAX));
+            if (!marked[static_cast<std::size_t>(line)])
+                refuse();
+            auto& counters = record.turn.combat.combatants[static_cast<std::size_t>(line)].counters;
+            // In order, none left out, no more than a character may carry.
+            if (integer(s, 1, 0, static_cast<std::int64_t>(kMaxCounters) - 1)
+                != static_cast<std::int64_t>(counters.size()))
+                refuse();
+            Counter counter;
+            counter.name = blob(s, 2, kMaxCounterName);
+            counter.value = static_cast<int>(integer(s, 3, -kCounterLimit, kCounterLimit));
+            counter.maximum = static_cast<int>(integer(s, 4, -kCounterLimit, kCounterLimit));
+            counter.recovery = static_cast<int>(integer(s, 5, -kCounterLimit, kCounterLimit));
+            counter.outAtZero = flag(s, 6);
+            counters.push_back(std::move(counter));
+        }
+    }
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        const Combatant& c = record.turn.combat.combatants[i];
+        if (marked[i] && !HasMarks(c))
             refuse();
+        // Names that read, none twice: as a character can carry them.
+        try {
+            CheckCounters(c.counters);
+        } catch (const Failure&) {
+            refuse();
+        }
+    }
 
     // What each did in the phases already left, each phase by an order
     // of its own or by its own lines.

@@ -100,6 +100,15 @@ void Make(Session& session, const QString& kind, const FileName& roster)
     } else if (kind == "hidden") {
         session.setHidden(0, true);
         session.setHidden(4, true);
+    } else if (kind == "counters") {
+        // Names at their longest with odd bytes, values either side of zero
+        // and at the limits, one out at zero that went out.
+        session.setCounters(0,
+            {{"STUN", 24, 30, 6, true}, {"BODY\xE9\xFF" + std::string(6, 'y'), -3, 10, 0, false},
+                {"END", 99999, 99999, -99999, false}});
+        session.setCounters(2, {{"STUN", 5, 30, 6, true}});
+        session.damage({2}, {{"STUN", 9}});
+        session.nextPhase();
     }
     if (kind == "an unreadable line") {
         // The order is built as far as the lines can be read.
@@ -123,7 +132,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         for (const char* kind : {"empty", "odd bytes", "full roster", "every kind of mark", "pending deeds", "notes",
-                 "hidden", "an unreadable line"})
+                 "counters", "hidden", "an unreadable line"})
             QTest::newRow(kind) << QString(kind);
     }
 

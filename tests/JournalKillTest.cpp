@@ -77,6 +77,12 @@ void Change(Program& p, std::mt19937& gen, const std::vector<std::string>& files
             s.stun(below(lines));
         } else if (pick < 68) {
             s.addNote(below(lines), "Ent\xE2ngled", below(4));
+        } else if (pick < 71) {
+            // Counters, and damage that takes some out and heals others.
+            if (pick == 68)
+                s.setCountersForAll({{"ST\xDCN", 20, 30, 5, true}, {"END", 40, 40, 4, false}});
+            else
+                s.damage({below(lines), below(lines)}, {{"ST\xDCN", below(40) - 10}, {"END", below(9)}});
         } else if (pick < 80) {
             s.nextPhase();
         } else if (pick < 81) {
