@@ -1507,6 +1507,12 @@ private slots:
         QVERIFY(columns->sectionViewportPosition(notes) >= 0);
         QVERIFY(columns->sectionViewportPosition(notes) + table->columnWidth(notes) <= table->viewport()->width());
         QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        // A counter's column: the board grows as far as the screen has room.
+        const int before = p->turnChart().width();
+        QVERIFY(p->session.setCounters(0, {{"STUN", 20, 30, 5, false}}));
+        QCoreApplication::processEvents();
+        QVERIFY2(p->turnChart().width() > before, qPrintable(QString::number(p->turnChart().width())));
+        QVERIFY2(room.contains(p->turnChart().frameGeometry()), "the board stands off the screen");
     }
 
     void theCurrentRowAndTheGridStandOutInALightAndADarkLook_data()

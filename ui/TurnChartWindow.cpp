@@ -181,7 +181,10 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     });
     // Counter columns come and go: each as wide as what it holds.
     for (const auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
-        connect(model_, signal, this, [this] { fitColumns(table_->font()); });
+        connect(model_, signal, this, [this] {
+            fitColumns(table_->font());
+            widenToFit();
+        });
     // Name, Speed, Dexterity, the twelve phases and Notes side by side.
     const QMargins around = layout->contentsMargins();
     resize(rows->width() + columns->length() + 2 * table_->frameWidth() + around.left() + around.right(), 460);
@@ -342,6 +345,24 @@ void TurnChartWindow::addCommands(const QList<QAction*>& commands)
             viewMenu_->insertSeparator(viewMenu_->actions().value(1));
         }
     }
+}
+
+void TurnChartWindow::widenToFit()
+{
+    // New columns (a counter's): the board grows to show the whole turn
+    // again, as far as its screen has room, and stays on the screen.
+    if (!isVisible() || isMaximized() || isFullScreen())
+        return;
+    const int wanted = width() - table_->viewport()->width() + table_->horizontalHeader()->length();
+    const QScreen* at = screen();
+    const QRect room = at ? at->availableGeometry() : QRect();
+    const int widest = room.isEmpty() ? wanted : room.width() - (frameGeometry().width() - width());
+    const int fit = std::min(wanted, widest);
+    if (fit <= width())
+        return;
+    resize(fit, height());
+    if (!room.isEmpty() && frameGeometry().right() > room.right())
+        move(std::max(room.left(), room.right() - frameGeometry().width() + 1), y());
 }
 
 void TurnChartWindow::fitColumns(const QFont& font)

@@ -61,6 +61,7 @@ private:
     // "; now at the top", when the line's row is another than before.
     QString moved(int line, int before) const;
     void greet();
+    void widenToFit();
     void toggleOut();
     void addNote();
     void removeNote();
