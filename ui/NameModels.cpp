@@ -18,6 +18,7 @@
 #include <QPalette>
 #include <QPixmap>
 #include <QSize>
+#include <algorithm>
 
 namespace orvanel {
 
@@ -111,9 +112,21 @@ OrderModel::OrderModel(const Session& session, QObject* parent)
     , rows_(static_cast<int>(session.tracker().ShownOrder().size()))
 {
     connect(&session, &Session::turnChanged, this, &OrderModel::refresh);
-    connect(&session, &Session::combatChanged, this, [this] {
-        if (rows_ > 0)
-            emit dataChanged(index(0), index(rows_ - 1), {Qt::DecorationRole, Qt::AccessibleTextRole});
+    connect(&session, &Session::combatChanged, this, [this](int line) {
+        if (rows_ == 0)
+            return;
+        const QList<int> roles = {Qt::DecorationRole, Qt::AccessibleTextRole};
+        // One character's mark: its row alone, where the list shows it.
+        const auto& lines = session_.tracker().PhaseOrderLines();
+        if (line >= 0 && !session_.tracker().ShowingPrevious()) {
+            const auto at = std::find(lines.begin(), lines.end(), line);
+            if (at != lines.end() && at - lines.begin() < rows_) {
+                const int row = static_cast<int>(at - lines.begin());
+                emit dataChanged(index(row), index(row), roles);
+            }
+            return;
+        }
+        emit dataChanged(index(0), index(rows_ - 1), roles);
     });
 }
 
