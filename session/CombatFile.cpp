@@ -95,16 +95,4 @@ JournalRecord ReadCombatFile(const FileName& path)
     return std::move(*record);
 }
 
-bool RosterStillHolds(const JournalRecord& record)
-{
-    if (record.file.empty())
-        return false;
-    std::string bytes;
-    if (ReadSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
-        return false;
-    Roster lines;
-    lines.Assign(record.lines);
-    return bytes == JoinRosterLines(lines);
-}
-
 } // namespace orvanel

@@ -34,8 +34,4 @@ FileName SaveCombatFile(const Session& session, const FileName& chosen);
 // with the reason.
 JournalRecord ReadCombatFile(const FileName& path);
 
-// Whether the record's roster file still holds its lines as a Save of them
-// writes.
-bool RosterStillHolds(const JournalRecord& record);
-
 } // namespace orvanel

@@ -209,24 +209,7 @@ std::string SessionDigest(const Session& session)
 
 bool StillSaved(const JournalRecord& record)
 {
-    if (!record.saved || record.file.empty())
-        return false;
-    std::string bytes;
-    if (ReadSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
-        return false;
-    // What a Save of the recorded lines writes, in their recorded order: a
-    // Make Edit keeps its line's place, and a Save writes it there.
-    Roster lines;
-    lines.Assign(record.lines);
-    if (bytes == JoinRosterLines(lines))
-        return true;
-    // Or the roster a Load of the file gives: one written by hand need not
-    // be in the roster's order, nor end its lines with CR LF.
-    std::vector<std::string> read = SplitRosterBytes(bytes);
-    if (read.size() != record.lines.size())
-        return false;
-    SortRosterLines(read);
-    return read == record.lines;
+    return record.saved && RosterFileHolds(record);
 }
 
 StoreChange WholeSession(const Session& session, std::int64_t written, bool clean)

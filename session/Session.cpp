@@ -740,7 +740,7 @@ void Session::restore(JournalRecord&& record, bool saved)
 void Session::openCombat(const FileName& path)
 {
     JournalRecord record = ReadCombatFile(path);
-    const bool saved = RosterStillHolds(record);
+    const bool saved = RosterFileHolds(record);
     restore(std::move(record), saved);
 }
 

@@ -5,7 +5,10 @@
 #include "session/SessionStore.h"
 
 #include "core/Failure.h"
+#include "core/Roster.h"
 #include "core/RosterLine.h"
+#include "files/LineSplitter.h"
+#include "files/SmallFile.h"
 #include "files/SystemCalls.h"
 
 #include <QObject>
@@ -766,6 +769,28 @@ bool NothingStored(const FileName& path)
     } catch (const FileError&) {
         return false;
     }
+}
+
+bool RosterFileHolds(const JournalRecord& record)
+{
+    if (record.file.empty())
+        return false;
+    std::string bytes;
+    if (ReadSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
+        return false;
+    // What a Save of the recorded lines writes, in their recorded order: a
+    // Make Edit keeps its line's place, and a Save writes it there.
+    Roster lines;
+    lines.Assign(record.lines);
+    if (bytes == JoinRosterLines(lines))
+        return true;
+    // Or the roster a Load of the file gives: one written by hand need not
+    // be in the roster's order, nor end its lines with CR LF.
+    std::vector<std::string> read = SplitRosterBytes(bytes);
+    if (read.size() != record.lines.size())
+        return false;
+    SortRosterLines(read);
+    return read == record.lines;
 }
 
 std::optional<JournalRecord> ReadStore(const FileName& path, QString* why)

@@ -123,6 +123,11 @@ private:
 // any value the program never writes gives nothing and the reason; nothing
 // of it is changed.
 std::optional<JournalRecord> ReadStore(const FileName& path, QString* why);
+
+// Whether the record's roster file still gives its lines (another program
+// may have written it since), as a Save of them writes it or as a Load
+// reads it.
+bool RosterFileHolds(const JournalRecord& record);
 // Whether a database holds nothing yet: made by a program that ended before
 // its first commit.
 bool NothingStored(const FileName& path);
