@@ -399,6 +399,9 @@ void BM_CombatRule(benchmark::State& state)
         const auto t0 = Clock::now();
         (void)(hold ? bare->MutableCombat().Hold(bareLine) : bare->MutableCombat().MarkActed(bareLine));
         list->viewport()->repaint();
+        // Timed until idle as the step is: finding that out is no part of
+        // the step's own cost.
+        Settle();
         const auto t1 = Clock::now();
         (void)(hold ? p.session.hold(line) : p.session.markActed(line));
         Settle();
