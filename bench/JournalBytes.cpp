@@ -4,16 +4,20 @@
 
 // The bytes the journal writes for one change on a full roster: a mark, a
 // Next Phase and an Add, each the median of many, counted at the database's
-// own writes (the database and its log), against their goals.
+// own writes (the database and its log), against their goals; and a combat
+// file of a full roster saved and opened, against its roster file saved and
+// loaded, taking turns.
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "files/Database.h"
+#include "session/CombatFile.h"
 #include "session/Journal.h"
 #include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -92,5 +96,48 @@ int main(int argc, char** argv)
     std::printf("  (to the log; checkpoints wrote %.2f of what the log took into the database)\n",
         static_cast<double>(copied) / static_cast<double>(std::max<std::int64_t>(logged, 1)));
     std::printf("  (the record rewritten whole at every change, before: 1.56 to 2.57 MB each)\n");
+
+    // A combat of a full roster as a file, against the roster file alone,
+    // each the median of turns taken one after the other.
+    Session fight(std::make_unique<SeededRandom>(2));
+    fight.start(std::nullopt);
+    std::vector<std::string> full = lines;
+    for (int i = 0; i < 1000; ++i)
+        full.push_back(MakeRosterLine(5, 100, "Extra " + std::to_string(i)));
+    fight.mutableTracker().AddLines(full);
+    fight.mutableTracker().Recompute();
+    for (int i = 0; i < 200; ++i)
+        (void)fight.markActed(fight.firstDue());
+    fight.nextPhase();
+    const auto seconds = [](auto work) {
+        const auto t0 = std::chrono::steady_clock::now();
+        work();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    const std::string roster = QFile::encodeName(dir.filePath("fight.orv")).toStdString();
+    const std::string combat = QFile::encodeName(dir.filePath("fight.orvc")).toStdString();
+    std::vector<double> saves;
+    std::vector<double> combatSaves;
+    std::vector<double> loads;
+    std::vector<double> opens;
+    Session reader(std::make_unique<SeededRandom>(3));
+    reader.start(std::nullopt);
+    for (int round = 0; round < 7; ++round) {
+        saves.push_back(seconds([&] { (void)fight.save(roster); }));
+        combatSaves.push_back(seconds([&] { (void)SaveCombatFile(fight, combat); }));
+        loads.push_back(seconds([&] { (void)reader.load(roster); }));
+        opens.push_back(seconds([&] { reader.openCombat(combat); }));
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const auto ratio = [&](const char* what, double step, double floor) {
+        std::printf("  %-58s %6.2f  goal <= 1.5  %s  (%.1f ms against %.1f ms)\n", what, step / floor,
+            step <= 1.5 * floor ? "met" : "MISSED", 1e3 * step, 1e3 * floor);
+    };
+    std::printf("A combat file of %d lines:\n", fight.tracker().LineCount());
+    ratio("Save Combat As vs Save of its roster file", median(combatSaves), median(saves));
+    ratio("Open Combat vs Load of its roster file", median(opens), median(loads));
     return 0;
 }
