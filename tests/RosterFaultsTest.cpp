@@ -8,6 +8,7 @@
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
 #include "session/Commands.h"
+#include "tests/DeviceTwin.h"
 #include "tests/FaultyCalls.h"
 #include "tests/ScriptedRandom.h"
 
@@ -353,7 +354,13 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
                               return d + "/pipe.orv";
                           },
                           "It is not a regular file"},
-        HostileName{"Device", [](const FileName&) { return FileName("/dev/zero"); }, "It is not a regular file"},
+        HostileName{"Device",
+            [](const FileName& d) {
+                // A twin of /dev/zero in the test's own folder.
+                (void)testing::MakeDeviceTwin(d + "/zero.orv");
+                return d + "/zero.orv";
+            },
+            "It is not a regular file"},
         HostileName{"Folder", [](const FileName& d) { return d; }, "Is a directory"},
         HostileName{"SymlinkLoop",
             [](const FileName& d) {

@@ -5,6 +5,7 @@
 // The settings file: kept when it is the program's own, ignored and never
 // written when something else stands in its place.
 #include "files/Settings.h"
+#include "tests/DeviceTwin.h"
 
 #include <gtest/gtest.h>
 
@@ -27,17 +28,6 @@ std::string ReadAll(const FileName& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-// A private stand-in for /dev/zero, in the test's own folder: the same
-// device (1, 5) where the system lets us make one, else a FIFO. Nothing
-// under /dev itself is ever linked to, let alone written.
-void MakeDeviceTwin(const FileName& path)
-{
-    if (mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
-        return;
-    ASSERT_EQ(errno, EPERM) << path;
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
 }
 
 // Whatever reaches the thing a path names, links followed, from anyone
@@ -164,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Things, IntruderInItsPlace,
             }},
         Intruder{"LinkToADevice",
             [](const FileName& p, const FileName& d) {
-                MakeDeviceTwin(d + "/zero");
+                (void)testing::MakeDeviceTwin(d + "/zero");
                 (void)symlink((d + "/zero").c_str(), p.c_str());
             }},
         Intruder{"LinkToAPipe",

@@ -12,97 +12,25 @@ Run inside tests/with-atspi.sh: screen_reader_turn.py ORVANEL ROSTER
 
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+from atspi_support import app, expect, find, heard, key, press, pump, until, window
 
 program, roster = sys.argv[1], sys.argv[2]
-heard = []  # (event type, role, name, text) of every change event
-
-
-def on_event(event):
-    try:
-        heard.append((event.type, event.source.getRoleName(), event.source.name, str(event.any_data)))
-    except Exception:  # the source may be gone already
-        pass
-
-
-for kind in ("object:property-change:accessible-name", "object:property-change:accessible-description",
-             "object:state-changed:focused", "object:state-changed:showing", "window:activate"):
-    pyatspi.Registry.registerEventListener(on_event, kind)
-
-
-def pump(seconds=0.3):
-    """Lets the events that are on their way arrive."""
-    end = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    while time.monotonic() < end:
-        while context.pending():
-            context.iteration(False)
-        time.sleep(0.02)
-
-
-def until(what, find, seconds=10.0):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        found = find()
-        if found is not None:
-            return found
-        pump(0.1)
-    sys.exit("FAIL: no " + what)
-
-
-def find(root, role, name=None):
-    """The first control of this role (and name) below root."""
-    return pyatspi.findDescendant(
-        root, lambda o: o is not None and o.getRoleName() == role and (name is None or o.name == name))
-
-
-def app():
-    desktop = pyatspi.Registry.getDesktop(0)
-    return next((a for a in desktop if a is not None and a.name == "Orvanel"), None)
-
-
-def window(title):
-    return until("window " + title,
-                 lambda: next((w for w in (app() or []) if w is not None and w.name == title
-                               and w.getState().contains(pyatspi.STATE_SHOWING)), None))
-
-
-def press(button):
-    action = button.queryAction()
-    names = [action.getName(i) for i in range(action.nActions)]
-    action.doAction(names.index("Press"))
-
-
-def key(name):
-    """Presses and releases a key, as the keyboard does."""
-    code = KEYCODES[name]
-    pyatspi.Registry.generateKeyboardEvent(code, None, pyatspi.KEY_PRESSRELEASE)
-    pump(0.3)
-
-
-KEYCODES = {"Down": 116}  # X key codes of the keys the turn uses
 
 
 def told(text):
     """Whether a notification with this text showed: what a screen reader
     speaks without the focus moving."""
     return any(kind == "object:state-changed:showing" and role == "notification" and name == text
-               for kind, role, name, _ in heard)
+               for kind, role, name, _, _ in heard)
 
 
 def renamed(role, name):
     """Whether a control of this role told that its name changed to this."""
     return any(kind == "object:property-change:accessible-name" and r == role and n == name
-               for kind, r, n, _ in heard)
-
-
-def expect(condition, what):
-    if not condition:
-        sys.exit("FAIL: " + what + "\nheard: " + "\n".join(map(str, heard[-15:])))
-    print("ok -", what)
+               for kind, r, n, _, _ in heard)
 
 
 orvanel = subprocess.Popen([program, roster])
