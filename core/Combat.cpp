@@ -37,6 +37,11 @@ bool CounterNameReads(std::string_view name)
     });
 }
 
+bool Combatant::DownAtZero() const
+{
+    return std::any_of(counters.begin(), counters.end(), [](const Counter& c) { return c.outAtZero && c.Down(); });
+}
+
 bool Combatant::Pending(Deed deed) const
 {
     return std::find(pending.begin(), pending.end(), deed) != pending.end();
@@ -385,8 +390,7 @@ std::vector<CounterChange> Combat::EnterPhase(bool newTurn)
                 continue;
             change.line = line;
             // Down before, up again on every out-at-zero counter: back in.
-            const bool up = std::none_of(
-                c.counters.begin(), c.counters.end(), [](const Counter& k) { return k.outAtZero && k.Down(); });
+            const bool up = !c.DownAtZero();
             if (down && up && c.out)
                 change.cameBack = SetOut(line, false);
             recovered.push_back(std::move(change));

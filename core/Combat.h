@@ -103,6 +103,8 @@ struct Combatant {
     int PendingCount() const;
     // Its counter of this name, or nullptr.
     const Counter* CounterNamed(std::string_view name) const;
+    // Whether a counter that puts it out at zero is at or below zero.
+    bool DownAtZero() const;
 };
 
 } // namespace orvanel

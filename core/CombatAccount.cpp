@@ -120,6 +120,12 @@ int CombatAccount::Next() const
     return first.empty() ? -1 : first.front();
 }
 
+bool CombatAccount::AllActed() const
+{
+    const std::vector<int>& lines = tracker_.PhaseOrderLines();
+    return std::all_of(lines.begin(), lines.end(), [this](int line) { return Now(line) == Deed::Acted; });
+}
+
 std::vector<int> CombatAccount::Holders(std::size_t most) const
 {
     std::vector<int> holders;

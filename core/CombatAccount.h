@@ -43,6 +43,9 @@ public:
     std::vector<int> DueLines(std::size_t most = SIZE_MAX) const;
     // The first of them, or -1.
     int Next() const;
+    // Whether every character of the phase's order has acted: one holding,
+    // out or without its action is not done with it.
+    bool AllActed() const;
     // Those holding an action, in roster order.
     std::vector<int> Holders(std::size_t most = SIZE_MAX) const;
     // Whether the line takes any part in the combat: its Speed and its

@@ -303,8 +303,8 @@ void Tracker::PutTurn(TurnState state)
 
 bool Tracker::ActsInTurn(int line) const
 {
-    std::int32_t speed = 0;
-    return TryToInteger(DigitsOf(FirstField(LineAt(line))), speed) && speed >= 1 && speed <= kPhases;
+    const LineReading& r = ReadingAt(line);
+    return r.speedReads && r.speed >= 1 && r.speed <= kPhases;
 }
 
 orvanel::Combat::State Tracker::SwapCombat(orvanel::Combat::State state)

@@ -1021,8 +1021,7 @@ int Session::addCopies(int line, int copies)
     // Each copy carries the original's counters as they stand.
     Combatant copy;
     copy.counters = tracker_->Combat().At(line).counters;
-    copy.out = std::any_of(
-        copy.counters.begin(), copy.counters.end(), [](const Counter& c) { return c.outAtZero && c.Down(); });
+    copy.out = copy.DownAtZero();
     for (; added < copies; ++number) {
         const std::string name = base + ' ' + std::to_string(number);
         if (std::find(names.begin(), names.end(), name) != names.end())

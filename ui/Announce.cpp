@@ -34,15 +34,6 @@ int ShownPhase(const Tracker& tracker)
     return tracker.Phase() == 1 ? kPhases : tracker.Phase() - 1;
 }
 
-// Whether every character of the phase's order has acted: those holding,
-// out or without their action are not done with it.
-bool AllActed(const Tracker& tracker)
-{
-    const CombatAccount account(tracker);
-    const std::vector<int>& lines = tracker.PhaseOrderLines();
-    return std::all_of(lines.begin(), lines.end(), [&](int line) { return account.Now(line) == Deed::Acted; });
-}
-
 } // namespace
 
 QString SpokenList(const QStringList& names, const QString& last)
@@ -86,7 +77,7 @@ QString TurnStatus(const Tracker& tracker)
                 names << ToQString(NameOf(tracker.LineAt(line)));
         acting = due > 0                        ? spoken(names, due)
             : tracker.PhaseOrderLines().empty() ? QObject::tr("nobody acts")
-            : AllActed(tracker)                 ? QObject::tr("all have acted")
+            : account.AllActed()                ? QObject::tr("all have acted")
                                                 : QObject::tr("nobody is due");
     }
     QStringList holders;
@@ -160,8 +151,9 @@ QString NextDueSentence(const Session& session, const QString& done)
     const Tracker& tracker = session.tracker();
     const int next = session.firstDue();
     if (next < 0)
-        return AllActed(tracker) ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.Phase())
-                                 : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.Phase());
+        return CombatAccount(tracker).AllActed()
+            ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.Phase())
+            : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.Phase());
     return QObject::tr("%1; %2 is next.").arg(done, ToQString(NameOf(tracker.LineAt(next))));
 }
 

@@ -5,6 +5,7 @@
 #include "ui/NameModels.h"
 
 #include "core/Combat.h"
+#include "core/CombatAccount.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
@@ -144,7 +145,7 @@ QString OrderModel::doneWord(int row) const
     const int line = tracker.PhaseOrderLines()[static_cast<std::size_t>(row)];
     if (line >= tracker.Combat().Count())
         return {};
-    const Deed deed = tracker.Combat().Now(line);
+    const Deed deed = CombatAccount(tracker).Now(line);
     return deed == Deed::Acts ? QString() : DeedWord(deed);
 }
 
