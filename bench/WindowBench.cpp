@@ -15,6 +15,7 @@
 #include "files/RosterFile.h"
 #include "session/Commands.h"
 #include "session/Journal.h"
+#include "ui/IdleTeller.h"
 #include "ui/Modal.h"
 #include "ui/Program.h"
 
@@ -73,26 +74,6 @@ std::string ShuffledFile(const QTemporaryDir& dir, const char* name, std::uint32
     return path;
 }
 
-// Whether any object's timer is due within a few milliseconds: the lists
-// lay out in batches on such timers, one slice after another.
-bool TimerDue()
-{
-    constexpr int kHorizonMs = 5;
-    auto* dispatcher = QAbstractEventDispatcher::instance();
-    QObjectList objects = QCoreApplication::instance()->findChildren<QObject*>();
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        objects.append(top);
-        objects.append(top->findChildren<QObject*>());
-    }
-    for (QObject* object : objects)
-        for (const auto& timer : dispatcher->registeredTimers(object)) {
-            const int left = dispatcher->remainingTime(timer.timerId);
-            if (left >= 0 && left <= kHorizonMs)
-                return true;
-        }
-    return false;
-}
-
 // Until the application is idle: whatever the step posted or started runs,
 // timers due soon included, and what it made dirty is painted.
 void Settle()
@@ -102,7 +83,7 @@ void Settle()
         QCoreApplication::sendPostedEvents();
         if (dispatcher->processEvents(QEventLoop::AllEvents)) {
             quiet = 0;
-        } else if (TimerDue()) {
+        } else if (TimerDueSoon()) {
             // Waits for the timer, which is the step's own work.
             dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
             quiet = 0;

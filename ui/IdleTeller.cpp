@@ -17,6 +17,27 @@
 
 namespace orvanel {
 
+bool TimerDueSoon(const QObject* except)
+{
+    constexpr int kHorizonMs = 5;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    QObjectList objects = QCoreApplication::instance()->findChildren<QObject*>();
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        objects.append(top);
+        objects.append(top->findChildren<QObject*>());
+    }
+    for (QObject* object : objects) {
+        if (object == except)
+            continue;
+        for (const auto& timer : dispatcher->registeredTimers(object)) {
+            const int left = dispatcher->remainingTime(timer.timerId);
+            if (left >= 0 && left <= kHorizonMs)
+                return true;
+        }
+    }
+    return false;
+}
+
 namespace {
 
 std::int64_t Now()
@@ -89,26 +110,7 @@ protected:
 private:
     // Whether any object's timer, other than the teller's own, is due
     // within the horizon.
-    bool timerDue() const
-    {
-        constexpr int kHorizonMs = 5;
-        auto* dispatcher = QAbstractEventDispatcher::instance();
-        QObjectList objects = QCoreApplication::instance()->findChildren<QObject*>();
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            objects.append(top);
-            objects.append(top->findChildren<QObject*>());
-        }
-        for (QObject* object : objects) {
-            if (object == this)
-                continue;
-            for (const auto& timer : dispatcher->registeredTimers(object)) {
-                const int left = dispatcher->remainingTime(timer.timerId);
-                if (left >= 0 && left <= kHorizonMs)
-                    return true;
-            }
-        }
-        return false;
-    }
+    bool timerDue() const { return TimerDueSoon(this); }
 
     void tell()
     {

@@ -4,6 +4,7 @@
 
 #pragma once
 
+class QObject;
 class QWidget;
 
 namespace orvanel {
@@ -19,5 +20,9 @@ namespace orvanel {
 // on such timers), and a millisecond more passes with no event at all: a
 // dialog's loop that ends is not idle, what runs after it still comes.
 void TellIdleMoments(QWidget& window);
+
+// Whether any object's timer but except's is due within a few milliseconds:
+// the lists lay out in batches on such timers, one slice after another.
+bool TimerDueSoon(const QObject* except = nullptr);
 
 } // namespace orvanel
