@@ -73,6 +73,24 @@ QString Cell(const QAbstractItemModel* model, int row, int column, int role = Qt
     return model->index(row, column).data(role).toString();
 }
 
+// The roster line of a character, by its name; -1: none.
+int LineNamed(const Tracker& tracker, std::string_view name)
+{
+    for (int i = 0; i < tracker.LineCount(); ++i)
+        if (NameOf(tracker.LineAt(i)) == name)
+            return i;
+    return -1;
+}
+
+// The board's row of a character, by the name it shows; -1: none.
+int RowNamed(const QAbstractItemModel* chart, const QString& name)
+{
+    for (int row = 0; row < chart->rowCount(); ++row)
+        if (Cell(chart, row, 0) == name)
+            return row;
+    return -1;
+}
+
 QString ToName(const std::string& line)
 {
     return QString::fromStdString(std::string(NameOf(line)));
@@ -406,12 +424,7 @@ private slots:
                 "Remove Note\u2026", "Add Copies\u2026", "Counters\u2026", "Damage\u2026", "Set Counters for All\u2026",
                 "Next Phase", "Reset", "Undo", "Redo"}));
         QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
-        const auto rowOf = [&](const QString& name) {
-            for (int row = 0; row < chart->rowCount(); ++row)
-                if (Cell(chart, row, 0) == name)
-                    return row;
-            return -1;
-        };
+        const auto rowOf = [&](const QString& name) { return RowNamed(chart, name); };
         const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(table, k, m); };
         table->setFocus();
         table->setCurrentIndex(chart->index(rowOf("Dov"), 0));
@@ -591,12 +604,7 @@ private slots:
         for (const QString& line : lines)
             roster.push_back(line.toStdString());
         auto p = Start(roster);
-        const auto line = [&](const QString& name) {
-            for (int i = 0; i < p->session.tracker().LineCount(); ++i)
-                if (ToName(p->session.tracker().LineAt(i)) == name)
-                    return i;
-            return -1;
-        };
+        const auto line = [&](const QString& name) { return LineNamed(p->session.tracker(), name.toStdString()); };
         // Open all along: it follows each step.
         PlayersView& view = p->playersView();
         view.open();
@@ -773,12 +781,7 @@ private slots:
             return Find<QWidget>(board, "announcer")->accessibleName();
         };
         const auto undoText = [&] { return Find<QAction>(p->mainWindow, "undoAction")->text(); };
-        const auto lineOf = [&](const char* name) {
-            for (int i = 0; i < p->session.tracker().LineCount(); ++i)
-                if (NameOf(p->session.tracker().LineAt(i)) == name)
-                    return i;
-            return -1;
-        };
+        const auto lineOf = [&](const char* name) { return LineNamed(p->session.tracker(), name); };
         auto* abort = Find<QAction>(board, "abortAction");
         auto* stun = Find<QAction>(board, "stunAction");
         table->setFocus();
@@ -902,12 +905,7 @@ private slots:
         QApplication::setActiveWindow(&board);
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
-        const auto rowOf = [&](const QString& name) {
-            for (int row = 0; row < chart->rowCount(); ++row)
-                if (Cell(chart, row, 0) == name)
-                    return row;
-            return -1;
-        };
+        const auto rowOf = [&](const QString& name) { return RowNamed(chart, name); };
         const auto said = [&] {
             QCoreApplication::processEvents();
             QApplication::setActiveWindow(&board);
@@ -1073,12 +1071,7 @@ private slots:
         QTest::keyClick(table, Qt::Key_D);
         QCOMPARE(boxes, QStringList({"STUN", "END"}));
         // One out goes to the foot of the board.
-        const auto rowOf = [&](const QString& name) {
-            for (int row = 0; row < chart->rowCount(); ++row)
-                if (Cell(chart, row, 0) == name)
-                    return row;
-            return -1;
-        };
+        const auto rowOf = [&](const QString& name) { return RowNamed(chart, name); };
         const int dovRow = rowOf("Dov");
         const int beaRow = rowOf("Bea");
         QCOMPARE(QStringList(
@@ -1160,12 +1153,7 @@ private slots:
         ModalScript modals;
         auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         Session& s = p->session;
-        const auto line = [&](const char* name) {
-            for (int i = 0; i < s.tracker().LineCount(); ++i)
-                if (NameOf(s.tracker().LineAt(i)) == name)
-                    return i;
-            return -1;
-        };
+        const auto line = [&](const char* name) { return LineNamed(s.tracker(), name); };
         QVERIFY(s.addNote(line("Ash"), "Entangled", 1));
         QVERIFY(s.hold(line("Dov")));
         TurnChartWindow& board = p->turnChart();
@@ -1216,10 +1204,7 @@ private slots:
         QCoreApplication::processEvents(); // the board greets the user once there
         auto* table = Find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
-        int lostLine = -1;
-        for (int i = 0; i < p->session.tracker().LineCount(); ++i)
-            if (NameOf(p->session.tracker().LineAt(i)) == "Lost Scroll")
-                lostLine = i;
+        const int lostLine = LineNamed(p->session.tracker(), "Lost Scroll");
         const QString named = QString("Line %1, \"5 1x Lost Scroll\", does not read: "
                                       "'1x' is not a valid integer value.")
                                   .arg(lostLine + 1);
