@@ -92,7 +92,7 @@ struct StoreChange {
     std::vector<OrderRow> orders;
 };
 
-// A session kept in an SQLite database (the schema is in the README):
+// A session kept in an SQLite database (the schema is in docs/formats.md):
 // one per running program as its journal, or a combat file.
 class SessionStore {
 public:

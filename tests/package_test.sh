@@ -64,4 +64,10 @@ gzip -t "$share/man/man1/orvanel.1.gz" || fail "man page"
 # Debian's own checker: no errors and no warnings.
 lintian --fail-on error,warning "$deb" || fail "lintian"
 [ -f "$root/usr/share/doc/orvanel/copyright" ] || fail "copyright file"
+# The guide the man page and the AppStream file point to, where they say.
+manual=usr/share/doc/orvanel/manual.md.gz
+gzip -t "$root/$manual" || fail "manual"
+zcat "$root/$manual" | grep -q "^## The game's turn" || fail "manual's text"
+zcat "$share/man/man1/orvanel.1.gz" | grep -q "^\.I /$manual" || fail "man page does not name the manual"
+grep -q "/$manual" "$share/metainfo/org.orvanel.Orvanel.metainfo.xml" || fail "metainfo does not name the manual"
 echo "package: all in place"
