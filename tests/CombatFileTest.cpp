@@ -122,12 +122,10 @@ void Make(Session& session, const QString& kind, const FileName& roster)
 
 } // namespace
 
-class CombatFileTest : public QObject {
+class CombatFileTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void aCombatComesBackAsItWasSaved_data()
     {
         QTest::addColumn<QString>("kind");

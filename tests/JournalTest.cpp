@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -119,12 +118,10 @@ FileName MakeJournal(const QTemporaryDir& dir)
 
 } // namespace
 
-class JournalTest : public QObject {
+class JournalTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void everyByteComesBackAsItWas()
     {
         QTemporaryDir dir;
