@@ -32,11 +32,6 @@ using namespace orvanel::testing;
 
 namespace {
 
-FileName Bytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 QByteArray Contents(const QString& path)
 {
     QFile file(path);

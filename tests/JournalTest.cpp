@@ -39,11 +39,6 @@ using namespace orvanel::testing;
 
 namespace {
 
-FileName Bytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 std::string Read(const FileName& path)
 {
     std::string bytes;
