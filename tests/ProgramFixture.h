@@ -23,13 +23,12 @@
 
 namespace orvanel::testing {
 
-// What every test class of the program's windows is: their settings kept
-// where no user's are.
+// What every test class that starts the program derives from: the settings
+// its windows keep go to a test-only place, never the user's.
 class ProgramTest : public QObject {
     Q_OBJECT
 
 protected slots:
-    // Settings the windows keep go to a test-only place.
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 };
 
