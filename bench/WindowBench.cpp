@@ -62,11 +62,17 @@ std::vector<std::string> MakeLines(int count, std::uint32_t seed = 42)
     return lines;
 }
 
-// A roster file in no order, as one typed by hand.
+// A roster in no order, as one typed by hand.
+std::vector<std::string> Shuffled(std::vector<std::string> lines, std::uint32_t seed)
+{
+    std::shuffle(lines.begin(), lines.end(), std::mt19937(seed));
+    return lines;
+}
+
+// A roster file of that kind.
 std::string ShuffledFile(const QTemporaryDir& dir, const char* name, std::uint32_t seed)
 {
-    std::vector<std::string> lines = MakeLines(kFull, seed);
-    std::shuffle(lines.begin(), lines.end(), std::mt19937(seed + 1));
+    const std::vector<std::string> lines = Shuffled(MakeLines(kFull, seed), seed + 1);
     const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
     std::ofstream file(path, std::ios::binary);
     for (const auto& line : lines)
@@ -130,6 +136,29 @@ std::vector<std::string> ReadSplitSort(const std::string& path)
     return lines;
 }
 
+// The program as the user starts it, its ties drawn from the same seed each
+// time; with its journal in a folder of the bench's, when one is named.
+std::unique_ptr<Program> Made(
+    const std::vector<std::string>& arguments = {"orvanel"}, const std::optional<FileName>& journal = std::nullopt)
+{
+    return std::make_unique<Program>(arguments, std::make_unique<SeededRandom>(1), journal);
+}
+
+// Its main window shown, settled.
+void Show(Program& program)
+{
+    program.mainWindow.show();
+    Settle();
+}
+
+// The same, given a roster first.
+void ShowWith(Program& program, const std::vector<std::string>& lines)
+{
+    program.session.mutableTracker().AddLines(lines);
+    program.session.mutableTracker().Recompute();
+    Show(program);
+}
+
 // Gone before the application is.
 std::map<int, std::unique_ptr<Program>> programs;
 std::map<int, std::unique_ptr<Program>> journaled;
@@ -143,12 +172,8 @@ Program& Shown(int beside)
 {
     auto& program = programs[beside];
     if (!program) {
-        program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
-        std::vector<std::string> lines = MakeLines(kFull);
-        std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
-        program->session.mutableTracker().AddLines(lines);
-        program->session.mutableTracker().Recompute();
-        program->mainWindow.show();
+        program = Made();
+        ShowWith(*program, Shuffled(MakeLines(kFull), 7));
         if (beside == kChart)
             program->turnChart().open();
         if (beside == kPlayersView) {
@@ -177,6 +202,15 @@ double Seconds(Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double>(to - from).count();
 }
 
+// A step's time against its floor's, as the benchmark's counters: "ratio",
+// and each one's milliseconds an iteration.
+void Report(benchmark::State& state, double stepSeconds, double floorSeconds)
+{
+    state.counters["ratio"] = stepSeconds / floorSeconds;
+    state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = 1e3 * floorSeconds / static_cast<double>(state.iterations());
+}
+
 // Runs the floor, then the step until settled, in turn; the ratio of their
 // times is the benchmark's counter "ratio".
 template <class Step, class Floor> void InTurn(benchmark::State& state, Step step, Floor floor)
@@ -193,9 +227,7 @@ template <class Step, class Floor> void InTurn(benchmark::State& state, Step ste
         floorSeconds += Seconds(t0, t1);
         stepSeconds += Seconds(t1, t2);
     }
-    state.counters["ratio"] = stepSeconds / floorSeconds;
-    state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = 1e3 * floorSeconds / static_cast<double>(state.iterations());
+    Report(state, stepSeconds, floorSeconds);
 }
 
 long ResidentKilobytes()
@@ -218,12 +250,11 @@ void BM_HistoryMemory(benchmark::State& state)
     static QTemporaryDir dir;
     static const std::string files[2] = {ShuffledFile(dir, "m1.orv", 21), ShuffledFile(dir, "m2.orv", 22)};
     for (auto _ : state) {
-        Program p(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
-        p.mainWindow.show();
-        Settle();
+        const auto p = Made();
+        Show(*p);
         const long before = ResidentKilobytes();
         for (int i = 0; i < 100; ++i) {
-            (void)p.session.load(files[i % 2]);
+            (void)p->session.load(files[i % 2]);
             Settle();
         }
         state.counters["rss_mb"] = static_cast<double>(ResidentKilobytes()) / 1024.0;
@@ -354,9 +385,7 @@ void BM_RosterCommand(benchmark::State& state)
         Settle();
         state.ResumeTiming();
     }
-    state.counters["ratio"] = stepSeconds / floorSeconds;
-    state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = 1e3 * floorSeconds / static_cast<double>(state.iterations());
+    Report(state, stepSeconds, floorSeconds);
 }
 BENCHMARK(BM_RosterCommand)
     ->ArgsProduct({{kAdd, kDelete, kEdit}, {kDo, kUndo, kRedo}, {0, 1}})
@@ -395,9 +424,7 @@ void BM_CombatRule(benchmark::State& state)
         Settle();
         state.ResumeTiming();
     }
-    state.counters["ratio"] = stepSeconds / floorSeconds;
-    state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
-    state.counters["floor_ms"] = 1e3 * floorSeconds / static_cast<double>(state.iterations());
+    Report(state, stepSeconds, floorSeconds);
 }
 BENCHMARK(BM_CombatRule)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
@@ -464,14 +491,8 @@ void BM_JournalRecord(benchmark::State& state)
     static QTemporaryDir dir;
     auto& program = journaled[kind];
     if (!program) {
-        program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1),
-            dir.filePath(QString::number(kind)).toStdString());
-        std::vector<std::string> lines = MakeLines(kind == 0 ? 10 : kind == 3 ? kFull - 1 : kFull);
-        std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
-        program->session.mutableTracker().AddLines(lines);
-        program->session.mutableTracker().Recompute();
-        program->mainWindow.show();
-        Settle();
+        program = Made({"orvanel"}, dir.filePath(QString::number(kind)).toStdString());
+        ShowWith(*program, Shuffled(MakeLines(kind == 0 ? 10 : kind == 3 ? kFull - 1 : kFull), 7));
         program->journal()->flush();
     }
     Session& session = program->session;
@@ -528,20 +549,17 @@ void BM_Start(benchmark::State& state)
     static const std::string folder = dir.filePath("journal").toStdString();
     static const bool left = [] {
         // A crash: the program ends without Exit, its journal left behind.
-        Program p(std::vector<std::string>{"orvanel", file}, std::make_unique<SeededRandom>(1), folder);
-        p.session.nextPhase();
-        (void)p.session.markActed(p.session.firstDue());
-        p.journal()->flush();
+        const auto p = Made({"orvanel", file}, folder);
+        p->session.nextPhase();
+        (void)p->session.markActed(p->session.firstDue());
+        p->journal()->flush();
         return true;
     }();
     (void)left;
     const ModalRunner before = SetModalRunner([](QDialog&) { return int(QMessageBox::Yes); });
     for (auto _ : state) {
-        auto p = restoring
-            ? std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1), folder)
-            : std::make_unique<Program>(std::vector<std::string>{"orvanel", file}, std::make_unique<SeededRandom>(1));
-        p->mainWindow.show();
-        Settle();
+        auto p = restoring ? Made({"orvanel"}, folder) : Made({"orvanel", file});
+        Show(*p);
         state.PauseTiming();
         p.reset();
         Settle();

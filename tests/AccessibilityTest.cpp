@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QWindow>
 #include <QtTest>
 #include <algorithm>
@@ -78,13 +77,10 @@ QString Read(QObject* object, QAccessible::Text what = QAccessible::Name)
 
 } // namespace
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    // Settings the windows keep go to a test-only place.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void aScreenReaderReadsAndHearsEveryChangeOfTheTurn()
     {
         ModalScript modals;

@@ -32,11 +32,6 @@ using namespace orvanel::testing;
 
 namespace {
 
-FileName Bytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
 QByteArray Contents(const QString& path)
 {
     QFile file(path);
@@ -122,12 +117,10 @@ void Make(Session& session, const QString& kind, const FileName& roster)
 
 } // namespace
 
-class CombatFileTest : public QObject {
+class CombatFileTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void aCombatComesBackAsItWasSaved_data()
     {
         QTest::addColumn<QString>("kind");

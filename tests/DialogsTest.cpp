@@ -28,7 +28,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QToolTip>
 #include <QUndoStack>
 #include <QWindow>
@@ -45,14 +44,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A roster the program was given, odd lines and all.
-std::unique_ptr<Program> Start(const std::vector<std::string>& lines = {})
-{
-    auto p = StartProgram();
-    PutLines(*p, lines);
-    return p;
-}
-
 void Select(QAbstractItemView* list, int row)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
@@ -68,13 +59,10 @@ void TypeInto(NumberBox* box, const QString& text)
 
 } // namespace
 
-class DialogsTest : public QObject {
+class DialogsTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    // Settings the windows keep go to a test-only place.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void addCharacterBuildsTheLineFromItsBoxes()
     {
         ModalScript modals;

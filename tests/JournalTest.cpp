@@ -23,7 +23,6 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUndoStack>
 #include <QtTest>
@@ -39,11 +38,6 @@ using namespace orvanel;
 using namespace orvanel::testing;
 
 namespace {
-
-FileName Bytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 std::string Read(const FileName& path)
 {
@@ -119,12 +113,10 @@ FileName MakeJournal(const QTemporaryDir& dir)
 
 } // namespace
 
-class JournalTest : public QObject {
+class JournalTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void everyByteComesBackAsItWas()
     {
         QTemporaryDir dir;

@@ -25,7 +25,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QWindow>
@@ -43,13 +42,10 @@ using namespace orvanel::testing;
 
 namespace { } // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    // Settings the windows keep go to a test-only place.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void startsAtPhaseTwelveWithNextPhaseFocused()
     {
         ModalScript modals;

@@ -15,19 +15,16 @@
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 using namespace orvanel;
 using namespace orvanel::testing;
 
-class ModelsTest : public QObject {
+class ModelsTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void everyModelKeepsTheContractThroughEveryChange_data()
     {
         QTest::addColumn<int>("others"); // lines besides the three added

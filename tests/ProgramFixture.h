@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/Failure.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "session/Session.h"
@@ -11,13 +12,25 @@
 #include "ui/Program.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
+#include <QObject>
+#include <QStandardPaths>
 #include <QStringList>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace orvanel::testing {
+
+// What every test class that starts the program derives from: the settings
+// its windows keep go to a test-only place, never the user's.
+class ProgramTest : public QObject {
+    Q_OBJECT
+
+protected slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+};
 
 // The program as the user starts it, its main window shown: the command
 // line as the system's bytes, ties drawn from a script (0s) unless a
@@ -47,6 +60,20 @@ inline void PutLines(Program& p, const std::vector<std::string>& lines)
 {
     p.session.mutableTracker().AddLines(lines);
     p.session.mutableTracker().Recompute();
+}
+
+// The program started on a roster it was given, odd lines and all, its main
+// window the active one. An unreadable line fails the order, not the start.
+inline std::unique_ptr<Program> Start(const std::vector<std::string>& lines = {})
+{
+    auto p = StartProgram();
+    try {
+        PutLines(*p, lines);
+    } catch (const Failure&) {
+        // The order is built as far as the lines can be read.
+    }
+    QApplication::setActiveWindow(&p->mainWindow);
+    return p;
 }
 
 // The names a list shows, in order.

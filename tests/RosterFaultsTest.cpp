@@ -11,6 +11,7 @@
 #include "tests/DeviceTwin.h"
 #include "tests/FaultyCalls.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/TestFiles.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -37,13 +38,8 @@ using ::testing::HasSubstr;
 using ::testing::ThrowsMessage;
 
 using testing::FaultyCalls;
+using testing::ReadAll;
 using testing::ScriptedRandom;
-
-std::string ReadAll(const FileName& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 void WriteAll(const FileName& path, const std::string& bytes)
 {

@@ -23,7 +23,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QUndoStack>
 #include <QWindow>
@@ -74,13 +73,13 @@ void ShowOnTop(QWidget* window)
 
 } // namespace
 
-class ScreensTest : public QObject {
+class ScreensTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        QStandardPaths::setTestModeEnabled(true);
+        ProgramTest::initTestCase();
         QVERIFY2(ScreenNamed("HDMI-1"), "run under with-screens.sh");
     }
 

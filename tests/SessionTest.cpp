@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 using namespace orvanel;
+using orvanel::testing::Bytes;
 using orvanel::testing::ScriptedRandom;
 using orvanel::testing::WorkingFolder;
 using orvanel::testing::WriteFile;
@@ -32,11 +33,6 @@ using orvanel::testing::WriteFile;
 namespace {
 
 using Lines = std::vector<std::string>;
-
-FileName Bytes(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
 
 std::string ReadAll(const QString& path)
 {

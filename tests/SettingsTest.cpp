@@ -6,6 +6,7 @@
 // written when something else stands in its place.
 #include "files/Settings.h"
 #include "tests/DeviceTwin.h"
+#include "tests/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@
 namespace orvanel {
 namespace {
 
-std::string ReadAll(const FileName& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using testing::ReadAll;
 
 // Whatever reaches the thing a path names, links followed, from anyone
 // while it watches: a write, a close after writing, a change of its

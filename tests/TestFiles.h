@@ -10,8 +10,24 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 namespace orvanel::testing {
+
+// A path as the system's bytes, the way the program names files.
+inline std::string Bytes(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The bytes of the file a path names; none when there is none.
+inline std::string ReadAll(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
 // A file of these bytes in the folder; its path. One that cannot be
 // written ends the run: every check after it would be about nothing.

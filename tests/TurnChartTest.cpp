@@ -37,7 +37,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -55,18 +54,6 @@ using orvanel::testing::ScriptedRandom;
 using namespace orvanel::testing;
 
 namespace {
-
-std::unique_ptr<Program> Start(const std::vector<std::string>& lines)
-{
-    auto p = StartProgram();
-    try {
-        PutLines(*p, lines);
-    } catch (const Failure&) {
-        // An unreadable line fails the order, not the chart.
-    }
-    QApplication::setActiveWindow(&p->mainWindow);
-    return p;
-}
 
 QString Cell(const QAbstractItemModel* model, int row, int column, int role = Qt::DisplayRole)
 {
@@ -123,12 +110,10 @@ QTableView* OpenBoard(Program& p)
 
 } // namespace
 
-class TurnChartTest : public QObject {
+class TurnChartTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
-
     void eachRowIsTheSpeedChartsRow()
     {
         // One character of each Speed, Dexterity falling with it.
