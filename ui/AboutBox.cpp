@@ -39,18 +39,18 @@ AboutBox::AboutBox(QWidget* parent)
     : CentredDialog(parent)
 {
     setObjectName(QStringLiteral("aboutBox"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     SetFixedFrame(this, 298, 252);
 
     auto* panel = new DoubleBevel(this);
     panel->setObjectName(QStringLiteral("panel"));
     panel->setGeometry(8, 8, 281, 201);
-    panel->setAccessibleName(QStringLiteral("About Orvanel"));
+    panel->setAccessibleName(tr("About Orvanel"));
 
-    okButton_ = new GlyphButton(QStringLiteral("OK"), this);
+    okButton_ = new GlyphButton(tr("OK"), this);
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setGeometry(111, 218, 77, 27);
-    okButton_->setAccessibleName(QStringLiteral("OK"));
+    okButton_->setAccessibleName(tr("OK"));
     okButton_->setFont(HeadingFont(11));
     MakeOkKind(this, okButton_, [] {});
 
@@ -58,13 +58,13 @@ AboutBox::AboutBox(QWidget* parent)
     icon->setObjectName(QStringLiteral("programIcon"));
     icon->setGeometry(24, 24, 32, 32);
     icon->setPixmap(AppIcon().pixmap(QSize(32, 32)));
-    icon->setAccessibleName(QStringLiteral("Orvanel icon"));
+    icon->setAccessibleName(tr("Orvanel icon"));
 
     // What the box shows, told as it opens: a screen reader reads a dialog's
     // description with it, not the labels on its panel.
-    setAccessibleDescription(QStringLiteral("Orvanel, Version ") + QString::fromLatin1(kVersion));
-    AddLabel(panel, QStringLiteral("productName"), QStringLiteral("Orvanel"), QRect(88, 16, 173, 13), HeadingFont(11));
-    AddLabel(panel, QStringLiteral("version"), QStringLiteral("Version ") + QString::fromLatin1(kVersion),
+    setAccessibleDescription(tr("Orvanel, Version %1").arg(QString::fromLatin1(kVersion)));
+    AddLabel(panel, QStringLiteral("productName"), tr("Orvanel"), QRect(88, 16, 173, 13), HeadingFont(11));
+    AddLabel(panel, QStringLiteral("version"), tr("Version %1").arg(QString::fromLatin1(kVersion)),
         QRect(88, 40, 65, 13), HeadingFont(11));
 }
 

@@ -18,17 +18,16 @@ AddCharacterDialog::AddCharacterDialog(Session& session, QWidget* parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("addCharacterDialog"));
-    setWindowTitle(QStringLiteral("Add Character"));
+    setWindowTitle(tr("Add Character"));
     SetFixedFrame(this, 238, 175);
 
     form_ = new CharacterForm(
         {.nameWidth = 217, .numbersLeft = 8, .speedStep = kAddSpeedStep, .dexterityTyped = true, .nameFirst = true},
         this);
 
-    QPushButton* addButton
-        = AddButton(this, QStringLiteral("addButton"), QStringLiteral("Add"), QString(), QRect(144, 80, 89, 33));
+    QPushButton* addButton = AddButton(this, QStringLiteral("addButton"), tr("Add"), QString(), QRect(144, 80, 89, 33));
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QString(), QRect(144, 136, 89, 33));
+        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), QRect(144, 136, 89, 33));
     MakeOkKind(
         this, addButton, [this] { session_.addCharacter(form_->rosterName(), form_->speed(), form_->dexterity()); });
     MakeCancelKind(this, cancelButton);

@@ -28,18 +28,18 @@ CharacterEditor::CharacterEditor(QWidget* parent)
     : CentredDialog(parent)
 {
     setObjectName(QStringLiteral("characterEditor"));
-    setWindowTitle(QStringLiteral("Form4"));
+    setWindowTitle(tr("Form4"));
     SetFixedFrame(this, 305, 182);
 
     form_ = new CharacterForm(
         {.nameWidth = 273, .numbersLeft = 16, .speedStep = kEditSpeedStep, .dexterityTyped = false, .nameFirst = false},
         this);
 
-    QPushButton* makeEditButton = AddButton(
-        this, QStringLiteral("makeEditButton"), QStringLiteral("Make Edit"), QString(), QRect(192, 80, 89, 33));
+    QPushButton* makeEditButton
+        = AddButton(this, QStringLiteral("makeEditButton"), tr("Make Edit"), QString(), QRect(192, 80, 89, 33));
     makeEditButton->setFont(HeadingFont(11));
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QString(), QRect(192, 136, 89, 33));
+        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), QRect(192, 136, 89, 33));
     MakeOkKind(
         this, makeEditButton, [this] { emit characterEdited(form_->nameText(), form_->speed(), form_->dexterity()); });
     MakeCancelKind(this, cancelButton);
@@ -51,7 +51,7 @@ CharacterEditor::CharacterEditor(QWidget* parent)
 
 void CharacterEditor::edit(const QString& name, std::int32_t speed, std::int32_t dexterity)
 {
-    setWindowTitle(LiteralTitle((QStringLiteral("Editing Character ") + name).left(kMaxTextLength)));
+    setWindowTitle(LiteralTitle(tr("Editing Character %1").arg(name).left(kMaxTextLength)));
     form_->setCharacter(name, speed, dexterity);
     RunModal(*this);
 }

@@ -25,16 +25,16 @@ CharacterForm::CharacterForm(const Layout& layout, QWidget* dialog)
     const QFont heading = HeadingFont(16);
 
     QLabel* nameLabel
-        = AddLabel(this, QStringLiteral("nameLabel"), QStringLiteral("Character Name"), QRect(8, 8, 131, 20), heading);
+        = AddLabel(this, QStringLiteral("nameLabel"), tr("Character Name"), QRect(8, 8, 131, 20), heading);
     nameEdit_ = new NameBox(this);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
     nameEdit_->setGeometry(8, 32, layout.nameWidth, 24);
-    nameEdit_->setAccessibleName(QStringLiteral("Character Name"));
+    nameEdit_->setAccessibleName(tr("Character Name"));
     nameLabel->setBuddy(nameEdit_);
 
-    speedBox_ = addNumberRow({QStringLiteral("Speed"), QStringLiteral("speed"), 53, 64, layout.numbersLeft, kMinSpeed,
-        kMaxSpeed, false, layout.speedStep});
-    dexterityBox_ = addNumberRow({QStringLiteral("Dexterity"), QStringLiteral("dexterity"), 72, 120, layout.numbersLeft,
+    speedBox_ = addNumberRow({tr("Speed"), QStringLiteral("speed"), 53, 64, layout.numbersLeft, kMinSpeed, kMaxSpeed,
+        false, layout.speedStep});
+    dexterityBox_ = addNumberRow({tr("Dexterity"), QStringLiteral("dexterity"), 72, 120, layout.numbersLeft,
         kMinDexterity, kMaxDexterity, layout.dexterityTyped, kDexterityStep});
     if (nameFirst_) {
         setTabOrder(nameEdit_, speedBox_);
@@ -59,12 +59,11 @@ NumberBox* CharacterForm::addNumberRow(const NumberRow& row)
     box->setGeometry(x, y, 49, 26);
     box->setAccessibleName(what);
     label->setBuddy(box);
-    AddLabel(this, key + QStringLiteral("OnesLabel"), QStringLiteral("x1"), QRect(x + 56, y + 8, 16, 16), WindowFont());
+    AddLabel(this, key + QStringLiteral("OnesLabel"), tr("x1"), QRect(x + 56, y + 8, 16, 16), WindowFont());
     auto* tens = new TenStepButton(what, this);
     tens->setObjectName(key + QStringLiteral("Tens"));
     tens->setGeometry(x + 80, y, 20, 25);
-    AddLabel(
-        this, key + QStringLiteral("TensLabel"), QStringLiteral("x10"), QRect(x + 104, y + 8, 24, 16), WindowFont());
+    AddLabel(this, key + QStringLiteral("TensLabel"), tr("x10"), QRect(x + 104, y + 8, 24, 16), WindowFont());
 
     ConnectGuarded(tens, &TenStepButton::upClicked, this, [box, step] {
         const std::int32_t value = box->readValue();

@@ -45,7 +45,7 @@ EditCharactersDialog::EditCharactersDialog(Session& session, QWidget* parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("editCharactersDialog"));
-    setWindowTitle(QStringLiteral("Edit Characters"));
+    setWindowTitle(tr("Edit Characters"));
     SetFixedFrame(this, 305, 311);
     const QFont heading = HeadingFont(16);
 
@@ -55,25 +55,23 @@ EditCharactersDialog::EditCharactersDialog(Session& session, QWidget* parent)
     nameList_->setGeometry(8, 24, 193, 281);
     nameList_->setModel(rosterModel_);
     nameList_->setIconSize(QSize(RosterModel::kMarkWidth, 12));
-    nameList_->setAccessibleName(QStringLiteral("Characters"));
+    nameList_->setAccessibleName(tr("Characters"));
 
-    QPushButton* deleteButton = AddButton(
-        this, QStringLiteral("deleteButton"), QStringLiteral("Delete"), QStringLiteral("reset"), QRect(208, 8, 89, 33));
-    QPushButton* editButton = AddButton(
-        this, QStringLiteral("editButton"), QStringLiteral("Edit"), QStringLiteral("check"), QRect(208, 48, 89, 33));
+    QPushButton* deleteButton
+        = AddButton(this, QStringLiteral("deleteButton"), tr("Delete"), QStringLiteral("reset"), QRect(208, 8, 89, 33));
+    QPushButton* editButton
+        = AddButton(this, QStringLiteral("editButton"), tr("Edit"), QStringLiteral("check"), QRect(208, 48, 89, 33));
     editButton->setDefault(true);
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QString(), QRect(208, 88, 89, 33));
+        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), QRect(208, 88, 89, 33));
     MakeCancelKind(this, cancelButton);
 
-    QLabel* speedLabel
-        = AddLabel(this, QStringLiteral("speedLabel"), QStringLiteral("Speed"), QRect(208, 128, 53, 20), heading);
-    speedDisplay_ = AddDisplay(this, QStringLiteral("speedDisplay"), QStringLiteral("Speed"), QRect(216, 152, 57, 24));
+    QLabel* speedLabel = AddLabel(this, QStringLiteral("speedLabel"), tr("Speed"), QRect(208, 128, 53, 20), heading);
+    speedDisplay_ = AddDisplay(this, QStringLiteral("speedDisplay"), tr("Speed"), QRect(216, 152, 57, 24));
     speedLabel->setBuddy(speedDisplay_);
-    QLabel* dexterityLabel = AddLabel(
-        this, QStringLiteral("dexterityLabel"), QStringLiteral("Dexterity"), QRect(208, 184, 72, 20), heading);
-    dexterityDisplay_
-        = AddDisplay(this, QStringLiteral("dexterityDisplay"), QStringLiteral("Dexterity"), QRect(216, 208, 57, 24));
+    QLabel* dexterityLabel
+        = AddLabel(this, QStringLiteral("dexterityLabel"), tr("Dexterity"), QRect(208, 184, 72, 20), heading);
+    dexterityDisplay_ = AddDisplay(this, QStringLiteral("dexterityDisplay"), tr("Dexterity"), QRect(216, 208, 57, 24));
     dexterityLabel->setBuddy(dexterityDisplay_);
     controls_ = {nameList_, deleteButton, editButton, cancelButton};
     announcer_ = new Announcer(this);
