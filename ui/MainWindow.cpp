@@ -109,14 +109,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     createLayout();
     createActions();
     createMenus();
-
-    connect(&session_, &Session::turnChanged, this, &MainWindow::showTurn);
-    connect(&session_, &Session::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
-    connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
-    // Each phase step, with the notes that ran out at it, and each Undo and
-    // Redo are said while this window has the user; at start the focus
-    // says the turn, and a dialog says what it changed itself.
-    announcer_->tellTurns(session_, true);
+    followSession();
     // Placed before the roster loads, so that an error box about it stands
     // where the window will.
     CentreOnScreen(this);
@@ -125,6 +118,17 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::followSession()
+{
+    connect(&session_, &Session::turnChanged, this, &MainWindow::showTurn);
+    connect(&session_, &Session::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
+    connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
+    // Each phase step, with the notes that ran out at it, and each Undo and
+    // Redo are said while this window has the user; at start the focus
+    // says the turn, and a dialog says what it changed itself.
+    announcer_->tellTurns(session_, true);
+}
 
 void MainWindow::createLayout()
 {

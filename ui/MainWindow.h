@@ -72,6 +72,9 @@ private:
     void createLayout();
     void createActions();
     void createMenus();
+    // The window follows the session: the turn, whether it is saved, its
+    // failures.
+    void followSession();
     void markFirstDueActed();
     void loadRoster();
     void loadFile(const std::optional<FileName>& name);

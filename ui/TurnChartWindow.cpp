@@ -158,7 +158,11 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
             + 2 * kMeasures.margin,
         kMeasures.height);
     announcer_ = new Announcer(this);
+    followSession();
+}
 
+void TurnChartWindow::followSession()
+{
     // Counter columns come and go: each as wide as what it holds.
     for (const auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
         connect(model_, signal, this, [this] {

@@ -55,6 +55,8 @@ private:
     void createLayout();
     void createActions();
     void createMenus();
+    // The board follows the session's turn and combat, and the current row.
+    void followSession();
     QAction* addRowCommand(const QString& text, const QString& name, const QKeySequence& key);
     // The roster line of the current row, or -1.
     int currentLine() const;
