@@ -41,8 +41,7 @@ CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons
                               QKeySequence::StandardKey standard, const QKeySequence& usual) {
         QAction* action = add(new QAction(text, window), name, Keys(standard, {usual}));
         QObject::connect(action, &QAction::triggered, button, &QPushButton::click);
-        button->setToolTip(
-            text + QStringLiteral(" (") + action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
+        button->setToolTip(QObject::tr("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
         return action;
     };
     // The menu entry shows its key; the key works anywhere in the window.

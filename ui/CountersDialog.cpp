@@ -4,7 +4,6 @@
 
 #include "ui/CountersDialog.h"
 
-#include "core/Failure.h"
 #include "files/Text.h"
 #include "ui/DialogButtons.h"
 
@@ -188,7 +187,7 @@ std::vector<Counter> CountersDialog::counters() const
             continue;
         const auto name = FromQString(text);
         if (!name)
-            throw Failure("A counter's name cannot hold that character");
+            throw NameError(tr("A counter's name cannot hold that character"));
         counters.push_back(
             {*name, row.value->value(), row.maximum->value(), row.recovery->value(), row.outAtZero->isChecked()});
     }

@@ -6,7 +6,6 @@
 
 #include "core/Combat.h"
 #include "core/CombatAccount.h"
-#include "core/Failure.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "files/Settings.h"
@@ -607,7 +606,7 @@ void TurnChartWindow::addNote()
         return;
     const auto note = FromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
     if (!note)
-        throw Failure("A note cannot hold that character");
+        throw NameError(tr("A note cannot hold that character"));
     if (!session_.addNote(line, *note, phases.intValue())) {
         // Refused: the character takes no part, or has all the notes one
         // may have.
