@@ -55,10 +55,11 @@ lint: build
 # Q_OBJECT); and no tr() is handed anything but a literal, which lupdate
 # lets pass and cannot extract.
 LUPDATE ?= /usr/lib/qt6/bin/lupdate
+TR_SOURCES = core files session ui tests bench dist
 lint-tr: deps
 	mkdir -p $(BUILD)
 	rm -f $(BUILD)/lupdate-check.ts
-	$(LUPDATE) -silent -I $(CURDIR) $(CURDIR)/core $(CURDIR)/files $(CURDIR)/session $(CURDIR)/ui \
+	$(LUPDATE) -silent -I $(CURDIR) $(addprefix $(CURDIR)/,$(TR_SOURCES)) \
 		-ts $(BUILD)/lupdate-check.ts > $(BUILD)/lupdate.log 2>&1 || { cat $(BUILD)/lupdate.log; exit 1; }
 	@if [ -s $(BUILD)/lupdate.log ]; then cat $(BUILD)/lupdate.log; exit 1; fi
 	@if git grep -nP '\btr\((?!\s*"|\s*$$)' -- '*.cpp' '*.h'; then echo "tr() of a text that is no literal"; exit 1; fi
