@@ -9,7 +9,7 @@ ifeq ($(CI),true)
 CMAKE_FLAGS += -DORVANEL_WERROR=ON
 endif
 
-.PHONY: all deps configure build run check test test-sanitize lint package bench bench-keys bench-startup fuzz fuzz-build fuzz-smoke clean
+.PHONY: all deps configure build run check test test-sanitize lint lint-tr package bench bench-keys bench-startup fuzz fuzz-build fuzz-smoke clean
 
 all: build
 
@@ -47,6 +47,22 @@ lint: build
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|session|ui|dist)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
 		|| { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
+	$(MAKE) --no-print-directory lint-tr
+
+# Every text the user sees can be translated: lupdate over the tree, into a
+# catalogue of its own under $(BUILD) that is never kept, says nothing (it
+# speaks only of a tr() it cannot extract, or one in a class without
+# Q_OBJECT); and no tr() is handed anything but a literal, which lupdate
+# lets pass and cannot extract.
+LUPDATE ?= /usr/lib/qt6/bin/lupdate
+TR_SOURCES = core files session ui tests bench dist
+lint-tr: deps
+	mkdir -p $(BUILD)
+	rm -f $(BUILD)/lupdate-check.ts
+	$(LUPDATE) -silent -I $(CURDIR) $(addprefix $(CURDIR)/,$(TR_SOURCES)) \
+		-ts $(BUILD)/lupdate-check.ts > $(BUILD)/lupdate.log 2>&1 || { cat $(BUILD)/lupdate.log; exit 1; }
+	@if [ -s $(BUILD)/lupdate.log ]; then cat $(BUILD)/lupdate.log; exit 1; fi
+	@if git grep -nP '\btr\((?!\s*"|\s*$$)' -- '*.cpp' '*.h'; then echo "tr() of a text that is no literal"; exit 1; fi
 
 package: build
 	cmake --build $(BUILD) --target package

@@ -73,6 +73,26 @@ void Settings::read()
     }
 }
 
+QString Settings::keyOf(Setting setting)
+{
+    // The names the file has always used: a file from an earlier run reads.
+    switch (setting) {
+    case Setting::LastFolder:
+        return QStringLiteral("lastFolder");
+    case Setting::TurnChartGeometry:
+        return QStringLiteral("turnChartGeometry");
+    case Setting::BoardZoom:
+        return QStringLiteral("boardZoom");
+    case Setting::PlayersViewZoom:
+        return QStringLiteral("playersViewZoom");
+    case Setting::PlayersViewScreen:
+        return QStringLiteral("playersViewScreen");
+    case Setting::PlayersViewFullScreen:
+        return QStringLiteral("playersViewFullScreen");
+    }
+    return {};
+}
+
 QString Settings::value(const QString& key) const
 {
     const auto found = values_.find(key);

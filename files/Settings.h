@@ -11,6 +11,16 @@
 
 namespace orvanel {
 
+// Each value the program keeps, under a key of its own in the file.
+enum class Setting {
+    LastFolder, // the folder of the last roster or combat file
+    TurnChartGeometry, // where the Turn Chart stood: "x,y,width,height"
+    BoardZoom, // the Turn Chart's zoom step
+    PlayersViewZoom, // the Players' View's zoom step
+    PlayersViewScreen, // the screen the Players' View was put on, by name
+    PlayersViewFullScreen, // "1" while the Players' View was left full screen
+};
+
 // The few values the program keeps from one run to the next (the last
 // folder, where a window stood), in one small file of its own. It is read
 // only when it is a regular file of a sane size, without blocking, and
@@ -25,9 +35,14 @@ public:
     static Settings& User();
     explicit Settings(FileName path);
 
+    QString value(Setting setting) const { return value(keyOf(setting)); }
+    void setValue(Setting setting, const QString& value) { setValue(keyOf(setting), value); }
+
+    // The same by the key as the file spells it.
     QString value(const QString& key) const;
     // Written at once; a failure to write loses nothing but the setting.
     void setValue(const QString& key, const QString& value);
+    static QString keyOf(Setting setting);
     // Whether the file can be used: false when something else is there.
     bool usable() const { return usable_; }
 

@@ -11,7 +11,7 @@
 #include "files/SmallFile.h"
 #include "files/SystemCalls.h"
 
-#include <QObject>
+#include <QCoreApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -134,9 +134,12 @@ std::string EncodePending(const std::array<Deed, 2>& pending)
     return out;
 }
 
+// Each reason is marked where it is written, for the translation tool to
+// find; it is translated here, when the user is told.
+
 QString Why(const char* reason)
 {
-    return QObject::tr(reason);
+    return QCoreApplication::translate("SessionStore", reason);
 }
 
 // The reasons a database is refused, as the user reads them.
@@ -358,7 +361,10 @@ public:
     JournalRecord read();
 
 private:
-    [[noreturn]] static void refuse(const char* reason = "it is damaged") { throw Refused{reason}; }
+    [[noreturn]] static void refuse(const char* reason = QT_TRANSLATE_NOOP("SessionStore", "it is damaged"))
+    {
+        throw Refused{reason};
+    }
     static std::int64_t integer(const Statement& s, int column, std::int64_t low, std::int64_t high)
     {
         if (s.type(column) != SQLITE_INTEGER)
@@ -435,13 +441,13 @@ void Reader::checkSchema()
 JournalRecord Reader::read()
 {
     if (db_.number("PRAGMA application_id") != kApplicationId)
-        refuse("it is not a session journal");
+        refuse(QT_TRANSLATE_NOOP("SessionStore", "it is not a session journal"));
     if (db_.number("PRAGMA user_version") != kStoreVersion)
-        refuse("it was written by another version of Orvanel");
+        refuse(QT_TRANSLATE_NOOP("SessionStore", "it was written by another version of Orvanel"));
     {
         Statement check(db_, "PRAGMA quick_check");
         if (!check.step() || check.bytes(0) != "ok" || check.step())
-            refuse("it is cut short or damaged");
+            refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
     }
     checkSchema();
 
@@ -453,7 +459,7 @@ JournalRecord Reader::read()
             "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id "
             "FROM session");
         if (!s.step())
-            refuse("it is cut short or damaged");
+            refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
         record.written = integer(s, 0, 0, INT64_MAX);
         record.clean = flag(s, 1);
         record.saved = flag(s, 2);
@@ -804,7 +810,7 @@ std::optional<JournalRecord> ReadStore(const FileName& path, QString* why)
         if (const int reason = CheckFile(file, optional); reason != 0)
             return fail(QString::fromLocal8Bit(std::strerror(reason)));
     if (Empty(path))
-        return fail(Why("it is cut short"));
+        return fail(Why(QT_TRANSLATE_NOOP("SessionStore", "it is cut short")));
     try {
         auto db = OpenToRead(path);
         Reader reader(*db);
@@ -813,12 +819,12 @@ std::optional<JournalRecord> ReadStore(const FileName& path, QString* why)
         return fail(Why(refused.reason));
     } catch (const DatabaseError& error) {
         if ((error.Code() & 0xFF) == SQLITE_NOTADB)
-            return fail(Why("it is not a session journal"));
+            return fail(Why(QT_TRANSLATE_NOOP("SessionStore", "it is not a session journal")));
         if ((error.Code() & 0xFF) == SQLITE_CORRUPT)
-            return fail(Why("it is cut short or damaged"));
+            return fail(Why(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged")));
         return fail(error.Text());
     } catch (const std::exception&) {
-        return fail(Why("it is damaged"));
+        return fail(Why(QT_TRANSLATE_NOOP("SessionStore", "it is damaged")));
     }
 }
 

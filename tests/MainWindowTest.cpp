@@ -633,6 +633,35 @@ private slots:
         QVERIFY(modals.errors.empty());
     }
 
+    // The program reads its command line and hands the main window the one
+    // file it names, or none; the window is never given the line itself.
+    void theProgramHandsTheMainWindowTheFileNamed_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("a name") << QStringList({"orvanel", "r.orv"}) << "r.orv";
+        QTest::newRow("after --, one with a dash") << QStringList({"orvanel", "--", "-r.orv"}) << "-r.orv";
+        QTest::newRow("-- before the name") << QStringList({"orvanel", "--", "r.orv"}) << "r.orv";
+        QTest::newRow("two names") << QStringList({"orvanel", "r.orv", "-r.orv"}) << QString();
+    }
+
+    void theProgramHandsTheMainWindowTheFileNamed()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, loaded);
+        ModalScript modals;
+        QTemporaryDir dir;
+        WriteFile(dir, "r.orv", "12 14 Bea\r\n");
+        WriteFile(dir, "-r.orv", "2 20 Dov\r\n12 14 Bea\r\n");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        auto p = StartProgram(arguments);
+        QDir::setCurrent(before);
+        QCOMPARE(QFileInfo(QString::fromStdString(p->session.fileName())).fileName(), loaded);
+        QCOMPARE(p->session.mutableTracker().LineCount(), loaded.isEmpty() ? 0 : loaded == "r.orv" ? 1 : 2);
+        QVERIFY(modals.errors.empty());
+    }
+
     void commandLineNameReachesTheSystemAsItsBytes()
     {
         ModalScript modals;

@@ -18,6 +18,27 @@
 namespace orvanel {
 namespace {
 
+// The box's measurements in pixels, as it has always been laid out.
+struct Measures {
+    QSize window;
+    QRect panel;
+    QRect ok;
+    QRect icon; // on the panel, as are the two lines beside it
+    QRect productName;
+    QRect version;
+    int textPixels; // the lines' and the OK button's type
+};
+
+constexpr Measures kMeasures{
+    .window{298, 252},
+    .panel{8, 8, 281, 201},
+    .ok{111, 218, 77, 27},
+    .icon{24, 24, 32, 32},
+    .productName{88, 16, 173, 13},
+    .version{88, 40, 65, 13},
+    .textPixels = 11,
+};
+
 // A panel whose outer edge is lowered and inner edge raised.
 class DoubleBevel : public QFrame {
 public:
@@ -39,33 +60,34 @@ AboutBox::AboutBox(QWidget* parent)
     : CentredDialog(parent)
 {
     setObjectName(QStringLiteral("aboutBox"));
-    setWindowTitle(QStringLiteral("About"));
-    SetFixedFrame(this, 298, 252);
+    setWindowTitle(tr("About"));
+    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
 
     auto* panel = new DoubleBevel(this);
     panel->setObjectName(QStringLiteral("panel"));
-    panel->setGeometry(8, 8, 281, 201);
-    panel->setAccessibleName(QStringLiteral("About Orvanel"));
+    panel->setGeometry(kMeasures.panel);
+    panel->setAccessibleName(tr("About Orvanel"));
 
-    okButton_ = new GlyphButton(QStringLiteral("OK"), this);
+    okButton_ = new GlyphButton(tr("OK"), this);
     okButton_->setObjectName(QStringLiteral("okButton"));
-    okButton_->setGeometry(111, 218, 77, 27);
-    okButton_->setAccessibleName(QStringLiteral("OK"));
-    okButton_->setFont(HeadingFont(11));
+    okButton_->setGeometry(kMeasures.ok);
+    okButton_->setAccessibleName(tr("OK"));
+    okButton_->setFont(HeadingFont(kMeasures.textPixels));
     MakeOkKind(this, okButton_, [] {});
 
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("programIcon"));
-    icon->setGeometry(24, 24, 32, 32);
-    icon->setPixmap(AppIcon().pixmap(QSize(32, 32)));
-    icon->setAccessibleName(QStringLiteral("Orvanel icon"));
+    icon->setGeometry(kMeasures.icon);
+    icon->setPixmap(AppIcon().pixmap(kMeasures.icon.size()));
+    icon->setAccessibleName(tr("Orvanel icon"));
 
     // What the box shows, told as it opens: a screen reader reads a dialog's
     // description with it, not the labels on its panel.
-    setAccessibleDescription(QStringLiteral("Orvanel, Version ") + QString::fromLatin1(kVersion));
-    AddLabel(panel, QStringLiteral("productName"), QStringLiteral("Orvanel"), QRect(88, 16, 173, 13), HeadingFont(11));
-    AddLabel(panel, QStringLiteral("version"), QStringLiteral("Version ") + QString::fromLatin1(kVersion),
-        QRect(88, 40, 65, 13), HeadingFont(11));
+    setAccessibleDescription(tr("Orvanel, Version %1").arg(QString::fromLatin1(kVersion)));
+    AddLabel(
+        panel, QStringLiteral("productName"), tr("Orvanel"), kMeasures.productName, HeadingFont(kMeasures.textPixels));
+    AddLabel(panel, QStringLiteral("version"), tr("Version %1").arg(QString::fromLatin1(kVersion)), kMeasures.version,
+        HeadingFont(kMeasures.textPixels));
 }
 
 void AboutBox::showEvent(QShowEvent* event)

@@ -10,25 +10,51 @@
 #include "ui/DialogButtons.h"
 
 #include <QPushButton>
+#include <QRect>
+#include <QSize>
 
 namespace orvanel {
+
+namespace {
+
+// The dialog's measurements in pixels, as it has always been laid out; the
+// form places its own rows.
+struct Measures {
+    QSize window;
+    int nameWidth;
+    int numbersLeft;
+    QRect add;
+    QRect cancel;
+};
+
+constexpr Measures kMeasures{
+    .window{238, 175},
+    .nameWidth = 217,
+    .numbersLeft = 8,
+    .add{144, 80, 89, 33},
+    .cancel{144, 136, 89, 33},
+};
+
+} // namespace
 
 AddCharacterDialog::AddCharacterDialog(Session& session, QWidget* parent)
     : CentredDialog(parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("addCharacterDialog"));
-    setWindowTitle(QStringLiteral("Add Character"));
-    SetFixedFrame(this, 238, 175);
+    setWindowTitle(tr("Add Character"));
+    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
 
-    form_ = new CharacterForm(
-        {.nameWidth = 217, .numbersLeft = 8, .speedStep = kAddSpeedStep, .dexterityTyped = true, .nameFirst = true},
+    form_ = new CharacterForm({.nameWidth = kMeasures.nameWidth,
+                                  .numbersLeft = kMeasures.numbersLeft,
+                                  .speedStep = kAddSpeedStep,
+                                  .dexterityTyped = true,
+                                  .nameFirst = true},
         this);
 
-    QPushButton* addButton
-        = AddButton(this, QStringLiteral("addButton"), QStringLiteral("Add"), QString(), QRect(144, 80, 89, 33));
+    QPushButton* addButton = AddButton(this, QStringLiteral("addButton"), tr("Add"), QString(), kMeasures.add);
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QString(), QRect(144, 136, 89, 33));
+        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
     MakeOkKind(
         this, addButton, [this] { session_.addCharacter(form_->rosterName(), form_->speed(), form_->dexterity()); });
     MakeCancelKind(this, cancelButton);

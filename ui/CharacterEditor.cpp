@@ -16,6 +16,26 @@ namespace orvanel {
 
 namespace {
 
+// The editor's measurements in pixels, as it has always been laid out; the
+// form places its own rows.
+struct Measures {
+    QSize window;
+    int nameWidth;
+    int numbersLeft;
+    QRect makeEdit;
+    int makeEditPixels; // Make Edit's type
+    QRect cancel;
+};
+
+constexpr Measures kMeasures{
+    .window{305, 182},
+    .nameWidth = 273,
+    .numbersLeft = 16,
+    .makeEdit{192, 80, 89, 33},
+    .makeEditPixels = 11,
+    .cancel{192, 136, 89, 33},
+};
+
 // A window title shows "[*]" as a placeholder; doubling it shows it as typed.
 QString LiteralTitle(QString title)
 {
@@ -28,18 +48,21 @@ CharacterEditor::CharacterEditor(QWidget* parent)
     : CentredDialog(parent)
 {
     setObjectName(QStringLiteral("characterEditor"));
-    setWindowTitle(QStringLiteral("Form4"));
-    SetFixedFrame(this, 305, 182);
+    setWindowTitle(tr("Form4"));
+    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
 
-    form_ = new CharacterForm(
-        {.nameWidth = 273, .numbersLeft = 16, .speedStep = kEditSpeedStep, .dexterityTyped = false, .nameFirst = false},
+    form_ = new CharacterForm({.nameWidth = kMeasures.nameWidth,
+                                  .numbersLeft = kMeasures.numbersLeft,
+                                  .speedStep = kEditSpeedStep,
+                                  .dexterityTyped = false,
+                                  .nameFirst = false},
         this);
 
-    QPushButton* makeEditButton = AddButton(
-        this, QStringLiteral("makeEditButton"), QStringLiteral("Make Edit"), QString(), QRect(192, 80, 89, 33));
-    makeEditButton->setFont(HeadingFont(11));
+    QPushButton* makeEditButton
+        = AddButton(this, QStringLiteral("makeEditButton"), tr("Make Edit"), QString(), kMeasures.makeEdit);
+    makeEditButton->setFont(HeadingFont(kMeasures.makeEditPixels));
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QString(), QRect(192, 136, 89, 33));
+        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
     MakeOkKind(
         this, makeEditButton, [this] { emit characterEdited(form_->nameText(), form_->speed(), form_->dexterity()); });
     MakeCancelKind(this, cancelButton);
@@ -51,7 +74,7 @@ CharacterEditor::CharacterEditor(QWidget* parent)
 
 void CharacterEditor::edit(const QString& name, std::int32_t speed, std::int32_t dexterity)
 {
-    setWindowTitle(LiteralTitle((QStringLiteral("Editing Character ") + name).left(kMaxTextLength)));
+    setWindowTitle(LiteralTitle(tr("Editing Character %1").arg(name).left(kMaxTextLength)));
     form_->setCharacter(name, speed, dexterity);
     RunModal(*this);
 }

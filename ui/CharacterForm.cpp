@@ -13,8 +13,51 @@
 #include "ui/TenStepButton.h"
 
 #include <QLabel>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 
 namespace orvanel {
+
+namespace {
+
+// The form's measurements in pixels, in its dialog's coordinates: the Name
+// row, then each number row, whose parts stand where its box does.
+struct Measures {
+    int headingPixels;
+    QRect nameLabel;
+    QPoint nameBox; // its width is the dialog's
+    int nameBoxHeight;
+    int speedLabelWidth;
+    int speedTop;
+    int dexterityLabelWidth;
+    int dexterityTop;
+    int labelHeight;
+    int boxBelowLabel; // from the label's top to its box's
+    QSize box;
+    QRect onesLabel; // from the box's top left
+    QRect tens;
+    QRect tensLabel;
+};
+
+constexpr Measures kMeasures{
+    .headingPixels = 16,
+    .nameLabel{8, 8, 131, 20},
+    .nameBox{8, 32},
+    .nameBoxHeight = 24,
+    .speedLabelWidth = 53,
+    .speedTop = 64,
+    .dexterityLabelWidth = 72,
+    .dexterityTop = 120,
+    .labelHeight = 20,
+    .boxBelowLabel = 24,
+    .box{49, 26},
+    .onesLabel{56, 8, 16, 16},
+    .tens{80, 0, 20, 25},
+    .tensLabel{104, 8, 24, 16},
+};
+
+} // namespace
 
 CharacterForm::CharacterForm(const Layout& layout, QWidget* dialog)
     : QWidget(dialog)
@@ -22,20 +65,20 @@ CharacterForm::CharacterForm(const Layout& layout, QWidget* dialog)
 {
     setObjectName(QStringLiteral("characterForm"));
     setGeometry(0, 0, dialog->width(), dialog->height());
-    const QFont heading = HeadingFont(16);
+    const QFont heading = HeadingFont(kMeasures.headingPixels);
 
-    QLabel* nameLabel
-        = AddLabel(this, QStringLiteral("nameLabel"), QStringLiteral("Character Name"), QRect(8, 8, 131, 20), heading);
+    QLabel* nameLabel = AddLabel(this, QStringLiteral("nameLabel"), tr("Character Name"), kMeasures.nameLabel, heading);
     nameEdit_ = new NameBox(this);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
-    nameEdit_->setGeometry(8, 32, layout.nameWidth, 24);
-    nameEdit_->setAccessibleName(QStringLiteral("Character Name"));
+    nameEdit_->setGeometry(QRect(kMeasures.nameBox, QSize(layout.nameWidth, kMeasures.nameBoxHeight)));
+    nameEdit_->setAccessibleName(tr("Character Name"));
     nameLabel->setBuddy(nameEdit_);
 
-    speedBox_ = addNumberRow({QStringLiteral("Speed"), QStringLiteral("speed"), 53, 64, layout.numbersLeft, kMinSpeed,
-        kMaxSpeed, false, layout.speedStep});
-    dexterityBox_ = addNumberRow({QStringLiteral("Dexterity"), QStringLiteral("dexterity"), 72, 120, layout.numbersLeft,
-        kMinDexterity, kMaxDexterity, layout.dexterityTyped, kDexterityStep});
+    speedBox_ = addNumberRow({tr("Speed"), QStringLiteral("speed"), kMeasures.speedLabelWidth, kMeasures.speedTop,
+        layout.numbersLeft, kMinSpeed, kMaxSpeed, false, layout.speedStep});
+    dexterityBox_ = addNumberRow(
+        {tr("Dexterity"), QStringLiteral("dexterity"), kMeasures.dexterityLabelWidth, kMeasures.dexterityTop,
+            layout.numbersLeft, kMinDexterity, kMaxDexterity, layout.dexterityTyped, kDexterityStep});
     if (nameFirst_) {
         setTabOrder(nameEdit_, speedBox_);
         setTabOrder(speedBox_, dexterityBox_);
@@ -50,21 +93,21 @@ NumberBox* CharacterForm::addNumberRow(const NumberRow& row)
     const QString& what = row.what;
     const QString& key = row.key;
     const TenStep step = row.step;
-    QLabel* label
-        = AddLabel(this, key + QStringLiteral("Label"), what, QRect(8, row.top, row.labelWidth, 20), HeadingFont(16));
+    QLabel* label = AddLabel(this, key + QStringLiteral("Label"), what,
+        QRect(kMeasures.nameLabel.left(), row.top, row.labelWidth, kMeasures.labelHeight),
+        HeadingFont(kMeasures.headingPixels));
     const int x = row.left;
-    const int y = row.top + 24;
+    const int y = row.top + kMeasures.boxBelowLabel;
     auto* box = new NumberBox(row.minValue, row.maxValue, row.typed, this);
     box->setObjectName(key + QStringLiteral("Box"));
-    box->setGeometry(x, y, 49, 26);
+    box->setGeometry(QRect(QPoint(x, y), kMeasures.box));
     box->setAccessibleName(what);
     label->setBuddy(box);
-    AddLabel(this, key + QStringLiteral("OnesLabel"), QStringLiteral("x1"), QRect(x + 56, y + 8, 16, 16), WindowFont());
+    AddLabel(this, key + QStringLiteral("OnesLabel"), tr("x1"), kMeasures.onesLabel.translated(x, y), WindowFont());
     auto* tens = new TenStepButton(what, this);
     tens->setObjectName(key + QStringLiteral("Tens"));
-    tens->setGeometry(x + 80, y, 20, 25);
-    AddLabel(
-        this, key + QStringLiteral("TensLabel"), QStringLiteral("x10"), QRect(x + 104, y + 8, 24, 16), WindowFont());
+    tens->setGeometry(kMeasures.tens.translated(x, y));
+    AddLabel(this, key + QStringLiteral("TensLabel"), tr("x10"), kMeasures.tensLabel.translated(x, y), WindowFont());
 
     ConnectGuarded(tens, &TenStepButton::upClicked, this, [box, step] {
         const std::int32_t value = box->readValue();

@@ -23,57 +23,58 @@ QList<QKeySequence> Keys(QKeySequence::StandardKey standard, const QList<QKeySeq
 
 } // namespace
 
-QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history)
+QList<QAction*> CommandActions::all() const
 {
-    QList<QAction*> actions;
-    const auto add = [&](QAction* action, const QString& name, const QList<QKeySequence>& keys) {
+    return {load, save, exit, about, turnChart, playersView, saveCombat, openCombat, firstDueActed, undo, redo};
+}
+
+CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history)
+{
+    const auto add = [window](QAction* action, const QString& name, const QList<QKeySequence>& keys) {
         action->setObjectName(name);
         action->setShortcuts(keys);
         window->addAction(action);
-        actions << action;
+        return action;
     };
-    const struct {
-        QPushButton* button;
-        QString text;
-        QString name;
-        QKeySequence::StandardKey keys;
-        QKeySequence usual;
-    } commands[] = {{buttons.load, QObject::tr("Load"), QStringLiteral("loadAction"), QKeySequence::Open,
-                        QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {buttons.save, QObject::tr("Save"), QStringLiteral("saveAction"), QKeySequence::Save,
-            QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {buttons.exit, QObject::tr("Exit"), QStringLiteral("exitAction"), QKeySequence::Quit,
-            QKeySequence(Qt::CTRL | Qt::Key_Q)},
-        {buttons.about, QObject::tr("About"), QStringLiteral("aboutAction"), QKeySequence::HelpContents,
-            QKeySequence(Qt::Key_F1)}};
-    for (const auto& command : commands) {
-        auto* action = new QAction(command.text, window);
-        add(action, command.name, Keys(command.keys, {command.usual}));
-        QObject::connect(action, &QAction::triggered, command.button, &QPushButton::click);
-        command.button->setToolTip(command.text + QStringLiteral(" (")
-            + action->shortcut().toString(QKeySequence::NativeText) + QStringLiteral(")"));
-    }
+    // Each presses its button, whose tooltip shows the key.
+    const auto pressing = [&](QPushButton* button, const QString& text, const QString& name,
+                              QKeySequence::StandardKey standard, const QKeySequence& usual) {
+        QAction* action = add(new QAction(text, window), name, Keys(standard, {usual}));
+        QObject::connect(action, &QAction::triggered, button, &QPushButton::click);
+        button->setToolTip(QObject::tr("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
+        return action;
+    };
     // The menu entry shows its key; the key works anywhere in the window.
-    auto* chart = new QAction(QObject::tr("Turn Chart\u2026"), window);
-    chart->setShortcutVisibleInContextMenu(true);
-    add(chart, QStringLiteral("turnChartAction"), {QKeySequence(Qt::CTRL | Qt::Key_T)});
-    auto* players = new QAction(QObject::tr("Players' View\u2026"), window);
-    players->setShortcutVisibleInContextMenu(true);
-    add(players, QStringLiteral("playersViewAction"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)});
+    const auto entry = [&](const QString& text, const QString& name, const QKeySequence& key) {
+        auto* action = new QAction(text, window);
+        action->setShortcutVisibleInContextMenu(true);
+        return add(action, name, {key});
+    };
+    CommandActions actions;
+    actions.load = pressing(buttons.load, QObject::tr("Load"), QStringLiteral("loadAction"), QKeySequence::Open,
+        QKeySequence(Qt::CTRL | Qt::Key_O));
+    actions.save = pressing(buttons.save, QObject::tr("Save"), QStringLiteral("saveAction"), QKeySequence::Save,
+        QKeySequence(Qt::CTRL | Qt::Key_S));
+    actions.exit = pressing(buttons.exit, QObject::tr("Exit"), QStringLiteral("exitAction"), QKeySequence::Quit,
+        QKeySequence(Qt::CTRL | Qt::Key_Q));
+    actions.about = pressing(buttons.about, QObject::tr("About"), QStringLiteral("aboutAction"),
+        QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
+    actions.turnChart
+        = entry(QObject::tr("Turn Chart\u2026"), QStringLiteral("turnChartAction"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    actions.playersView = entry(QObject::tr("Players' View\u2026"), QStringLiteral("playersViewAction"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     // A combat kept as a file of its own; the keys are Save's and Load's
     // with Shift.
-    auto* saveCombat = new QAction(QObject::tr("Save Combat As\u2026"), window);
-    saveCombat->setShortcutVisibleInContextMenu(true);
-    add(saveCombat, QStringLiteral("saveCombatAction"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-    auto* openCombat = new QAction(QObject::tr("Open Combat\u2026"), window);
-    openCombat->setShortcutVisibleInContextMenu(true);
-    add(openCombat, QStringLiteral("openCombatAction"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)});
+    actions.saveCombat = entry(QObject::tr("Save Combat As\u2026"), QStringLiteral("saveCombatAction"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    actions.openCombat = entry(QObject::tr("Open Combat\u2026"), QStringLiteral("openCombatAction"),
+        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     // A phase runs as: this key for each who acts, then Next Phase.
-    add(new QAction(QObject::tr("First Due Acted"), window), QStringLiteral("firstDueActedAction"),
-        {QKeySequence(Qt::CTRL | Qt::Key_D)});
-    add(history->createUndoAction(window), QStringLiteral("undoAction"),
+    actions.firstDueActed = add(new QAction(QObject::tr("First Due Acted"), window),
+        QStringLiteral("firstDueActedAction"), {QKeySequence(Qt::CTRL | Qt::Key_D)});
+    actions.undo = add(history->createUndoAction(window), QStringLiteral("undoAction"),
         Keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
-    add(history->createRedoAction(window), QStringLiteral("redoAction"),
+    actions.redo = add(history->createRedoAction(window), QStringLiteral("redoAction"),
         Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     return actions;
 }

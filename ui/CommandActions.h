@@ -24,9 +24,27 @@ struct CommandButtons {
 // The program's commands as actions of the window, with the platform's
 // standard keys (and the usual ones where it has none): Load, Save, Exit
 // and About press their buttons, each of which then shows its key in its
-// tooltip; Turn Chart (Ctrl+T) and First Due Acted (Ctrl+D) are for the
-// window to connect; Undo and Redo come from the history, so their text
-// says what they take back ("Undo Delete Bea").
-QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history);
+// tooltip; Turn Chart (Ctrl+T), Players' View, the combat file's two and
+// First Due Acted (Ctrl+D) are for the window to connect; Undo and Redo
+// come from the history, so their text says what they take back ("Undo
+// Delete Bea").
+struct CommandActions {
+    QAction* load = nullptr;
+    QAction* save = nullptr;
+    QAction* exit = nullptr;
+    QAction* about = nullptr;
+    QAction* turnChart = nullptr;
+    QAction* playersView = nullptr;
+    QAction* saveCombat = nullptr;
+    QAction* openCombat = nullptr;
+    QAction* firstDueActed = nullptr;
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+
+    // Every one, for another window in which the keys are to work.
+    QList<QAction*> all() const;
+};
+
+CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history);
 
 } // namespace orvanel

@@ -4,7 +4,6 @@
 
 #include "ui/CountersDialog.h"
 
-#include "core/Failure.h"
 #include "files/Text.h"
 #include "ui/DialogButtons.h"
 
@@ -21,15 +20,26 @@ namespace orvanel {
 
 namespace {
 
-constexpr int kNameWidth = 130;
-constexpr int kNumberWidth = 80;
+// The widths of the columns, in pixels: a row's fields stand under their
+// heads.
+struct Measures {
+    int name;
+    int number; // a value, a maximum, a recovery
+    int outAtZero;
+};
+
+constexpr Measures kMeasures{
+    .name = 130,
+    .number = 80,
+    .outAtZero = 100,
+};
 
 QSpinBox* NumberField(QWidget* parent, int value, const QString& name)
 {
     auto* box = new QSpinBox(parent);
     box->setRange(-kCounterLimit, kCounterLimit);
     box->setValue(value);
-    box->setFixedWidth(kNumberWidth);
+    box->setFixedWidth(kMeasures.number);
     box->setAccessibleName(name);
     return box;
 }
@@ -42,6 +52,16 @@ CountersDialog::CountersDialog(
 {
     setObjectName(QStringLiteral("countersDialog"));
     setWindowTitle(title);
+    createButtons(createLayout(label));
+    for (const Counter& counter : counters)
+        addRow(counter);
+    if (counters.empty())
+        addRow();
+    rows_.front().name->setFocus();
+}
+
+QVBoxLayout* CountersDialog::createLayout(const QString& label)
+{
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(label, this);
     heading->setTextFormat(Qt::PlainText);
@@ -52,16 +72,21 @@ CountersDialog::CountersDialog(
         head->setFixedWidth(width);
         columns->addWidget(head);
     };
-    column(tr("Name"), kNameWidth);
-    column(tr("Value"), kNumberWidth);
-    column(tr("Maximum"), kNumberWidth);
-    column(tr("Recovery"), kNumberWidth);
-    column(tr("Out at zero"), kNumberWidth + 20);
+    column(tr("Name"), kMeasures.name);
+    column(tr("Value"), kMeasures.number);
+    column(tr("Maximum"), kMeasures.number);
+    column(tr("Recovery"), kMeasures.number);
+    column(tr("Out at zero"), kMeasures.outAtZero);
     columns->addStretch();
     layout->addLayout(columns);
     rowsLayout_ = new QVBoxLayout;
     layout->addLayout(rowsLayout_);
+    layout->addStretch();
+    return layout;
+}
 
+void CountersDialog::createButtons(QVBoxLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
     addButton_ = new QPushButton(tr("&Add Counter"), this);
     addButton_->setObjectName(QStringLiteral("addCounterButton"));
@@ -80,7 +105,6 @@ CountersDialog::CountersDialog(
     buttons->addStretch();
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
-    layout->addStretch();
     layout->addLayout(buttons);
     connect(addButton_, &QPushButton::clicked, this, [this] { addRow(); });
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeRow(); });
@@ -91,12 +115,6 @@ CountersDialog::CountersDialog(
             if (now && rows_[i].box->isAncestorOf(now))
                 lastRow_ = static_cast<int>(i);
     });
-
-    for (const Counter& counter : counters)
-        addRow(counter);
-    if (counters.empty())
-        addRow();
-    rows_.front().name->setFocus();
 }
 
 void CountersDialog::addRow(const Counter& counter)
@@ -107,7 +125,7 @@ void CountersDialog::addRow(const Counter& counter)
     line->setContentsMargins(0, 0, 0, 0);
     Row row{box, new QLineEdit(ToQString(counter.name), box), nullptr, nullptr, nullptr, nullptr};
     row.name->setMaxLength(static_cast<int>(kMaxCounterName));
-    row.name->setFixedWidth(kNameWidth);
+    row.name->setFixedWidth(kMeasures.name);
     row.name->setAccessibleName(tr("Counter %1, name").arg(number));
     row.value = NumberField(box, counter.value, tr("Counter %1, value").arg(number));
     row.maximum = NumberField(box, counter.maximum, tr("Counter %1, maximum").arg(number));
@@ -169,7 +187,7 @@ std::vector<Counter> CountersDialog::counters() const
             continue;
         const auto name = FromQString(text);
         if (!name)
-            throw Failure("A counter's name cannot hold that character");
+            throw NameError(tr("A counter's name cannot hold that character"));
         counters.push_back(
             {*name, row.value->value(), row.maximum->value(), row.recovery->value(), row.outAtZero->isChecked()});
     }

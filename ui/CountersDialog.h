@@ -44,6 +44,10 @@ private:
         QSpinBox* recovery;
         QCheckBox* outAtZero;
     };
+    // The heading, the columns' heads and the rows; then the buttons below
+    // them in the same layout.
+    QVBoxLayout* createLayout(const QString& label);
+    void createButtons(QVBoxLayout* layout);
     void chainTabs();
 
     QVBoxLayout* rowsLayout_;

@@ -28,8 +28,8 @@ void MakeOkKind(QDialog* dialog, QPushButton* button, std::function<void()> hand
 
 void MakeCancelKind(QDialog* dialog, QPushButton* button)
 {
-    button->setText(QStringLiteral("Cancel"));
-    button->setAccessibleName(QStringLiteral("Cancel"));
+    button->setText(QObject::tr("Cancel"));
+    button->setAccessibleName(QObject::tr("Cancel"));
     button->setIcon(Glyph(QStringLiteral("cross")));
     button->setIconSize(QSize(18, 18));
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);

@@ -25,6 +25,36 @@ namespace orvanel {
 
 namespace {
 
+// The dialog's measurements in pixels, as it has always been laid out: its
+// size, the list, the buttons beside it and the numbers below them.
+struct Measures {
+    QSize window;
+    int headingPixels;
+    QRect nameList;
+    int marksHeight; // the mark before a name in the list
+    QRect remove;
+    QRect edit;
+    QRect cancel;
+    QRect speedLabel;
+    QRect speedDisplay;
+    QRect dexterityLabel;
+    QRect dexterityDisplay;
+};
+
+constexpr Measures kMeasures{
+    .window{305, 311},
+    .headingPixels = 16,
+    .nameList{8, 24, 193, 281},
+    .marksHeight = 12,
+    .remove{208, 8, 89, 33},
+    .edit{208, 48, 89, 33},
+    .cancel{208, 88, 89, 33},
+    .speedLabel{208, 128, 53, 20},
+    .speedDisplay{216, 152, 57, 24},
+    .dexterityLabel{208, 184, 72, 20},
+    .dexterityDisplay{216, 208, 57, 24},
+};
+
 QLineEdit* AddDisplay(QWidget* parent, const QString& objectName, const QString& name, const QRect& geometry)
 {
     auto* display = new QLineEdit(parent);
@@ -45,35 +75,34 @@ EditCharactersDialog::EditCharactersDialog(Session& session, QWidget* parent)
     , session_(session)
 {
     setObjectName(QStringLiteral("editCharactersDialog"));
-    setWindowTitle(QStringLiteral("Edit Characters"));
-    SetFixedFrame(this, 305, 311);
-    const QFont heading = HeadingFont(16);
+    setWindowTitle(tr("Edit Characters"));
+    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
+    const QFont heading = HeadingFont(kMeasures.headingPixels);
 
     rosterModel_ = new RosterModel(session_, this);
     nameList_ = new NameListView(this);
     nameList_->setObjectName(QStringLiteral("nameList"));
-    nameList_->setGeometry(8, 24, 193, 281);
+    nameList_->setGeometry(kMeasures.nameList);
     nameList_->setModel(rosterModel_);
-    nameList_->setIconSize(QSize(RosterModel::kMarkWidth, 12));
-    nameList_->setAccessibleName(QStringLiteral("Characters"));
+    nameList_->setIconSize(QSize(RosterModel::kMarkWidth, kMeasures.marksHeight));
+    nameList_->setAccessibleName(tr("Characters"));
 
-    QPushButton* deleteButton = AddButton(
-        this, QStringLiteral("deleteButton"), QStringLiteral("Delete"), QStringLiteral("reset"), QRect(208, 8, 89, 33));
-    QPushButton* editButton = AddButton(
-        this, QStringLiteral("editButton"), QStringLiteral("Edit"), QStringLiteral("check"), QRect(208, 48, 89, 33));
+    QPushButton* deleteButton
+        = AddButton(this, QStringLiteral("deleteButton"), tr("Delete"), QStringLiteral("reset"), kMeasures.remove);
+    QPushButton* editButton
+        = AddButton(this, QStringLiteral("editButton"), tr("Edit"), QStringLiteral("check"), kMeasures.edit);
     editButton->setDefault(true);
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), QStringLiteral("Cancel"), QString(), QRect(208, 88, 89, 33));
+        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
     MakeCancelKind(this, cancelButton);
 
-    QLabel* speedLabel
-        = AddLabel(this, QStringLiteral("speedLabel"), QStringLiteral("Speed"), QRect(208, 128, 53, 20), heading);
-    speedDisplay_ = AddDisplay(this, QStringLiteral("speedDisplay"), QStringLiteral("Speed"), QRect(216, 152, 57, 24));
+    QLabel* speedLabel = AddLabel(this, QStringLiteral("speedLabel"), tr("Speed"), kMeasures.speedLabel, heading);
+    speedDisplay_ = AddDisplay(this, QStringLiteral("speedDisplay"), tr("Speed"), kMeasures.speedDisplay);
     speedLabel->setBuddy(speedDisplay_);
-    QLabel* dexterityLabel = AddLabel(
-        this, QStringLiteral("dexterityLabel"), QStringLiteral("Dexterity"), QRect(208, 184, 72, 20), heading);
+    QLabel* dexterityLabel
+        = AddLabel(this, QStringLiteral("dexterityLabel"), tr("Dexterity"), kMeasures.dexterityLabel, heading);
     dexterityDisplay_
-        = AddDisplay(this, QStringLiteral("dexterityDisplay"), QStringLiteral("Dexterity"), QRect(216, 208, 57, 24));
+        = AddDisplay(this, QStringLiteral("dexterityDisplay"), tr("Dexterity"), kMeasures.dexterityDisplay);
     dexterityLabel->setBuddy(dexterityDisplay_);
     controls_ = {nameList_, deleteButton, editButton, cancelButton};
     announcer_ = new Announcer(this);

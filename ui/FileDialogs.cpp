@@ -18,16 +18,16 @@ namespace {
 QStringList RosterFilters()
 {
 #ifdef Q_OS_WIN
-    return {QStringLiteral("Orvanel (*.orv)"), QStringLiteral("All Files (*.*)")};
+    return {QObject::tr("Orvanel (*.orv)"), QObject::tr("All Files (*.*)")};
 #else
     // Here "*.*" would hide every name without a dot; "*" is all files.
-    return {QStringLiteral("Orvanel (*.orv)"), QStringLiteral("All Files (*)")};
+    return {QObject::tr("Orvanel (*.orv)"), QObject::tr("All Files (*)")};
 #endif
 }
 
 QStringList CombatFilters()
 {
-    return {QStringLiteral("Orvanel combat (*.orvc)"), QStringLiteral("All Files (*)")};
+    return {QObject::tr("Orvanel combat (*.orvc)"), QObject::tr("All Files (*)")};
 }
 
 QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool combat = false)
@@ -49,7 +49,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool 
     if (mode == QFileDialog::AcceptSave)
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     // A first run starts where the dialog starts.
-    const QString folder = Settings::User().value(QStringLiteral("lastFolder"));
+    const QString folder = Settings::User().value(Setting::LastFolder);
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         dialog->setDirectory(folder);
     return dialog;
@@ -115,7 +115,7 @@ std::optional<FileName> FileDialogs::askSaveCombat()
 void FileDialogs::rememberFolder(const FileName& file)
 {
     const QString folder = QFileInfo(DisplayName(file)).absolutePath();
-    Settings::User().setValue(QStringLiteral("lastFolder"), folder);
+    Settings::User().setValue(Setting::LastFolder, folder);
     for (QFileDialog* dialog : {openDialog_, saveDialog_, openCombatDialog_, saveCombatDialog_})
         if (dialog)
             dialog->setDirectory(folder);

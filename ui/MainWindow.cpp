@@ -6,7 +6,6 @@
 
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
-#include "files/CommandLine.h"
 #include "files/Text.h"
 #include "session/CombatFile.h"
 #include "session/Commands.h"
@@ -51,6 +50,46 @@ QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* ob
     return nullptr;
 }
 
+// The window's measurements in pixels, as the main window has always been
+// laid out: its size, then each control's place, top to bottom.
+struct Measures {
+    QSize window;
+    int headingPixels;
+    QRect phaseHeading;
+    QRect phaseLabel;
+    QRect orderList;
+    int marksHeight; // the marks before a name in the order list
+    QRect nextPhase;
+    QRect reset;
+    QRect separator;
+    QRect separatorLine; // within the separator
+    QRect load;
+    QRect save;
+    QRect add;
+    QRect edit;
+    QRect about;
+    QRect exit;
+};
+
+constexpr Measures kMeasures{
+    .window{302, 308},
+    .headingPixels = 19,
+    .phaseHeading{8, 0, 140, 24},
+    .phaseLabel{152, 0, 7, 24},
+    .orderList{8, 24, 193, 281},
+    .marksHeight = 12,
+    .nextPhase{208, 24, 89, 33},
+    .reset{208, 64, 89, 33},
+    .separator{208, 96, 89, 9},
+    .separatorLine{0, 7, 89, 2},
+    .load{208, 112, 89, 33},
+    .save{208, 152, 89, 33},
+    .add{208, 192, 89, 33},
+    .edit{208, 232, 89, 33},
+    .about{208, 272, 41, 33},
+    .exit{256, 272, 41, 33},
+};
+
 } // namespace
 
 MainWindow::MainWindow(Session& session, QWidget* parent)
@@ -65,52 +104,70 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     Q_UNUSED(accessible);
     setObjectName(QStringLiteral("mainWindow"));
     // "[*]" shows as a mark while the roster has unsaved changes.
-    setWindowTitle(QStringLiteral("Orvanel[*]"));
+    setWindowTitle(tr("Orvanel[*]"));
     setAcceptDrops(true);
-    SetFixedFrame(this, 302, 308);
+    createLayout();
+    createActions();
+    createMenus();
+    followSession();
+    // Placed before the roster loads, so that an error box about it stands
+    // where the window will.
+    CentreOnScreen(this);
+    nextPhaseButton_->setFocus();
+    showDefaultFor(nextPhaseButton_);
+}
 
-    const QFont big = HeadingFont(19);
-    AddLabel(this, QStringLiteral("phaseHeading"), QStringLiteral("Current Phase:"), QRect(8, 0, 140, 24), big);
-    phaseLabel_ = AddLabel(this, QStringLiteral("phaseLabel"), QString(), QRect(152, 0, 7, 24), big);
+MainWindow::~MainWindow() = default;
+
+void MainWindow::followSession()
+{
+    connect(&session_, &Session::turnChanged, this, &MainWindow::showTurn);
+    connect(&session_, &Session::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
+    connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
+    // Each phase step, with the notes that ran out at it, and each Undo and
+    // Redo are said while this window has the user; at start the focus
+    // says the turn, and a dialog says what it changed itself.
+    announcer_->tellTurns(session_, true);
+}
+
+void MainWindow::createLayout()
+{
+    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
+    const QFont big = HeadingFont(kMeasures.headingPixels);
+    AddLabel(this, QStringLiteral("phaseHeading"), tr("Current Phase:"), kMeasures.phaseHeading, big);
+    phaseLabel_ = AddLabel(this, QStringLiteral("phaseLabel"), QString(), kMeasures.phaseLabel, big);
 
     orderModel_ = new OrderModel(session_, this);
     orderList_ = new NameListView(this);
     orderList_->setObjectName(QStringLiteral("orderList"));
-    orderList_->setGeometry(8, 24, 193, 281);
+    orderList_->setGeometry(kMeasures.orderList);
     orderList_->setModel(orderModel_);
-    orderList_->setIconSize(QSize(OrderModel::kMarksWidth, 12));
-    orderList_->setAccessibleName(QStringLiteral("Order"));
-    orderList_->setAccessibleDescription(
-        QStringLiteral("Who acts in this phase; select to switch to the order before"));
+    orderList_->setIconSize(QSize(OrderModel::kMarksWidth, kMeasures.marksHeight));
+    orderList_->setAccessibleName(tr("Order"));
+    orderList_->setAccessibleDescription(tr("Who acts in this phase; select to switch to the order before"));
 
-    nextPhaseButton_ = AddButton(
-        this, QStringLiteral("nextPhaseButton"), QStringLiteral("Next Phase"), QString(), QRect(208, 24, 89, 33));
-    resetButton_ = AddButton(
-        this, QStringLiteral("resetButton"), QStringLiteral("Reset"), QStringLiteral("reset"), QRect(208, 64, 89, 33));
+    nextPhaseButton_
+        = AddButton(this, QStringLiteral("nextPhaseButton"), tr("Next Phase"), QString(), kMeasures.nextPhase);
+    resetButton_
+        = AddButton(this, QStringLiteral("resetButton"), tr("Reset"), QStringLiteral("reset"), kMeasures.reset);
 
     auto* separator = new QFrame(this);
     separator->setObjectName(QStringLiteral("separator"));
-    separator->setGeometry(208, 96, 89, 9);
+    separator->setGeometry(kMeasures.separator);
     separator->setFrameShape(QFrame::NoFrame);
     auto* line = new QFrame(separator);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    line->setGeometry(0, 7, 89, 2);
+    line->setGeometry(kMeasures.separatorLine);
 
-    loadButton_
-        = AddButton(this, QStringLiteral("loadButton"), QStringLiteral("Load"), QString(), QRect(208, 112, 89, 33));
-    saveButton_
-        = AddButton(this, QStringLiteral("saveButton"), QStringLiteral("Save"), QString(), QRect(208, 152, 89, 33));
-    addButton_ = AddButton(
-        this, QStringLiteral("addButton"), QStringLiteral("Add"), QStringLiteral("check"), QRect(208, 192, 89, 33));
-    editButton_ = AddButton(
-        this, QStringLiteral("editButton"), QStringLiteral("Edit"), QStringLiteral("forbid"), QRect(208, 232, 89, 33));
-    aboutButton_
-        = AddButton(this, QStringLiteral("aboutButton"), QString(), QStringLiteral("help"), QRect(208, 272, 41, 33));
-    aboutButton_->setAccessibleName(QStringLiteral("About"));
-    exitButton_
-        = AddButton(this, QStringLiteral("exitButton"), QString(), QStringLiteral("exit"), QRect(256, 272, 41, 33));
-    exitButton_->setAccessibleName(QStringLiteral("Exit"));
+    loadButton_ = AddButton(this, QStringLiteral("loadButton"), tr("Load"), QString(), kMeasures.load);
+    saveButton_ = AddButton(this, QStringLiteral("saveButton"), tr("Save"), QString(), kMeasures.save);
+    addButton_ = AddButton(this, QStringLiteral("addButton"), tr("Add"), QStringLiteral("check"), kMeasures.add);
+    editButton_ = AddButton(this, QStringLiteral("editButton"), tr("Edit"), QStringLiteral("forbid"), kMeasures.edit);
+    aboutButton_ = AddButton(this, QStringLiteral("aboutButton"), QString(), QStringLiteral("help"), kMeasures.about);
+    aboutButton_->setAccessibleName(tr("About"));
+    exitButton_ = AddButton(this, QStringLiteral("exitButton"), QString(), QStringLiteral("exit"), kMeasures.exit);
+    exitButton_->setAccessibleName(tr("Exit"));
 
     setTabOrder(nextPhaseButton_, orderList_);
     setTabOrder(orderList_, loadButton_);
@@ -143,52 +200,32 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
         if (orderList_->selectedRow() >= 0)
             session_.togglePrevious();
     });
-    makeCommands();
-
-    connect(&session_, &Session::turnChanged, this, &MainWindow::showTurn);
-    connect(&session_, &Session::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
-    connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
-    // Each phase step, with the notes that ran out at it, and each Undo and
-    // Redo are said while this window has the user; at start the focus
-    // says the turn, and a dialog says what it changed itself.
-    announcer_->tellTurns(session_, true);
-    // Placed before the roster loads, so that an error box about it stands
-    // where the window will.
-    CentreOnScreen(this);
-    nextPhaseButton_->setFocus();
-    showDefaultFor(nextPhaseButton_);
 }
 
-MainWindow::~MainWindow() = default;
-
-void MainWindow::makeCommands()
+void MainWindow::createActions()
 {
     // Ctrl+N steps the phase here as on the board; the board has its own,
     // so this one is not among the commands it shares.
-    auto* next = new QAction(tr("Next Phase"), this);
-    next->setObjectName(QStringLiteral("nextPhaseAction"));
-    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(next, &QAction::triggered, nextPhaseButton_, &QPushButton::click);
-    addAction(next);
+    nextPhaseAction_ = new QAction(tr("Next Phase"), this);
+    nextPhaseAction_->setObjectName(QStringLiteral("nextPhaseAction"));
+    nextPhaseAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(nextPhaseAction_, &QAction::triggered, nextPhaseButton_, &QPushButton::click);
+    addAction(nextPhaseAction_);
     commands_ = MakeCommandActions(this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
-    for (QAction* command : commands_) {
-        if (command->objectName() == QLatin1String("turnChartAction")) {
-            connect(command, &QAction::triggered, this, &MainWindow::turnChartRequested);
-            orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
-            orderList_->addAction(command);
-        } else if (command->objectName() == QLatin1String("playersViewAction")) {
-            connect(command, &QAction::triggered, this, &MainWindow::playersViewRequested);
-            orderList_->addAction(command);
-        } else if (command->objectName() == QLatin1String("saveCombatAction")) {
-            connect(command, &QAction::triggered, this, [this] { Guard(this, [this] { saveCombat(); }); });
-            orderList_->addAction(command);
-        } else if (command->objectName() == QLatin1String("openCombatAction")) {
-            connect(command, &QAction::triggered, this, [this] { Guard(this, [this] { openCombat(std::nullopt); }); });
-            orderList_->addAction(command);
-        } else if (command->objectName() == QLatin1String("firstDueActedAction")) {
-            connect(command, &QAction::triggered, this, [this] { Guard(this, [this] { markFirstDueActed(); }); });
-        }
-    }
+    connect(commands_.turnChart, &QAction::triggered, this, &MainWindow::turnChartRequested);
+    connect(commands_.playersView, &QAction::triggered, this, &MainWindow::playersViewRequested);
+    connect(commands_.saveCombat, &QAction::triggered, this, [this] { Guard(this, [this] { saveCombat(); }); });
+    connect(
+        commands_.openCombat, &QAction::triggered, this, [this] { Guard(this, [this] { openCombat(std::nullopt); }); });
+    connect(
+        commands_.firstDueActed, &QAction::triggered, this, [this] { Guard(this, [this] { markFirstDueActed(); }); });
+}
+
+void MainWindow::createMenus()
+{
+    // The order list's context menu: the other windows and the combat file.
+    orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    orderList_->addActions({commands_.turnChart, commands_.playersView, commands_.saveCombat, commands_.openCombat});
 }
 
 void MainWindow::markFirstDueActed()
@@ -205,9 +242,8 @@ void MainWindow::markFirstDueActed()
     announcer_->say(NextDueSentence(session_, tr("%1 acted").arg(ToQString(NameOf(session_.tracker().LineAt(line))))));
 }
 
-void MainWindow::start(const std::vector<std::string>& arguments)
+void MainWindow::start(const std::optional<FileName>& roster)
 {
-    const auto roster = RosterArgument(arguments);
     // A combat file named opens as a combat, on an empty start.
     if (roster && IsCombatFileName(*roster)) {
         Guard(this, [&] { session_.start(std::nullopt).RaiseFailure(); });

@@ -5,14 +5,13 @@
 #pragma once
 
 #include "files/RosterFile.h"
+#include "ui/CommandActions.h"
 
 #include <QList>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <optional>
-#include <string>
-#include <vector>
 
 class QAction;
 class QFileDialog;
@@ -38,16 +37,16 @@ public:
     explicit MainWindow(Session& session, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Starts the turn and loads the roster the command line names (bytes,
-    // as the system gave them); a failure shows in the error box.
-    void start(const std::vector<std::string>& arguments);
+    // Starts the turn and loads the roster (or opens the combat file) named
+    // at start, if any; a failure shows in the error box.
+    void start(const std::optional<FileName>& roster);
 
     QFileDialog* openDialog();
     QFileDialog* saveDialog();
 
     // Load, Save, Exit, About, Turn Chart, Undo and Redo with their keys,
     // for every window in which the keys are to work.
-    QList<QAction*> commandActions() const { return commands_; }
+    const CommandActions& commandActions() const { return commands_; }
 
 signals:
     // Add, Edit and About: the dialog is to be shown, modally. The focus
@@ -70,7 +69,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void makeCommands();
+    void createLayout();
+    void createActions();
+    void createMenus();
+    // The window follows the session: the turn, whether it is saved, its
+    // failures.
+    void followSession();
     void markFirstDueActed();
     void loadRoster();
     void loadFile(const std::optional<FileName>& name);
@@ -101,7 +105,8 @@ private:
     QPushButton* aboutButton_;
     QPushButton* exitButton_;
     QList<QPushButton*> buttons_;
-    QList<QAction*> commands_;
+    QAction* nextPhaseAction_ = nullptr;
+    CommandActions commands_;
     Announcer* announcer_;
 };
 

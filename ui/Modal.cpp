@@ -177,12 +177,12 @@ void MakeAlert(QMessageBox& box)
 
 void ShowError(QWidget* parent, const QString& message)
 {
-    ErrorBox box(QMessageBox::Critical, QStringLiteral("Orvanel"), message + u'.', QMessageBox::Ok,
+    ErrorBox box(QMessageBox::Critical, QObject::tr("Orvanel"), message + u'.', QMessageBox::Ok,
         parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setFont(WindowFont());
     box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("check")));
-    box.setAccessibleName(QStringLiteral("Orvanel error"));
+    box.setAccessibleName(QObject::tr("Orvanel error"));
     box.setDefaultButton(QMessageBox::Ok);
     MakeAlert(box);
     RunModal(box);

@@ -27,8 +27,21 @@ namespace orvanel {
 
 namespace {
 
-// As many names as the room takes across a table; the rest are counted.
-constexpr int kNamesShown = 10;
+// The view's measurements: its size when first shown, the margins about
+// its lines, and how many names it shows.
+struct Measures {
+    QSize size;
+    int across; // left and right of the lines
+    int down; // above and below them
+    int namesShown; // as many as the room takes across a table; the rest are counted
+};
+
+constexpr Measures kMeasures{
+    .size{800, 600},
+    .across = 24,
+    .down = 16,
+    .namesShown = 10,
+};
 
 QString Joined(const std::vector<std::string>& names)
 {
@@ -72,56 +85,12 @@ PlayersView::PlayersView(const Session& session, QWidget* parent)
     }();
     Q_UNUSED(installed);
     setObjectName(QStringLiteral("playersView"));
-    setWindowTitle(QStringLiteral("Players' View"));
+    setWindowTitle(tr("Players' View"));
     // The program ends with its main window, view or no view.
     setAttribute(Qt::WA_QuitOnClose, false);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 16, 24, 16);
-    // The type follows the window, never the other way round.
-    layout->setSizeConstraint(QLayout::SetNoConstraint);
-    heading_ = MakeLabel(this, QStringLiteral("playersHeading"));
-    layout->addWidget(heading_);
-    names_ = new QVBoxLayout;
-    layout->addLayout(names_);
-    // The names, with a line of those done before them and one of those
-    // after.
-    for (int i = 0; i < kNamesShown + 2; ++i) {
-        QLabel* label = MakeLabel(this, QStringLiteral("playersName%1").arg(i));
-        names_->addWidget(label);
-        nameLabels_ << label;
-    }
-    layout->addStretch(1);
-    holders_ = MakeLabel(this, QStringLiteral("playersHolders"));
-    next_ = MakeLabel(this, QStringLiteral("playersNext"));
-    layout->addWidget(holders_);
-    layout->addWidget(next_);
-    resize(800, 600);
-
-    // F11, and a full screen entry for each screen in the context menu,
-    // kept to the screens there are as they come and go.
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* full = new QAction(tr("Full Screen"), this);
-    full->setObjectName(QStringLiteral("fullScreenAction"));
-    full->setShortcut(QKeySequence(Qt::Key_F11));
-    connect(full, &QAction::triggered, this, &PlayersView::toggleFullScreen);
-    addAction(full);
-    listScreens();
-    connect(qApp, &QGuiApplication::screenAdded, this, &PlayersView::listScreens);
-    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
-        // Qt moves a window off a screen that is gone; a full-screen view
-        // fills the primary instead, and still goes back to its own screen
-        // when that returns.
-        const bool wasThere = isFullScreen() && screen() == gone;
-        QTimer::singleShot(0, this, [this, wasThere] {
-            listScreens();
-            if (wasThere)
-                fullScreenOn(QGuiApplication::primaryScreen(), false);
-        });
-    });
-    AddZoom(this, QStringLiteral("playersViewZoom"), [this](double factor) {
-        zoom_ = factor;
-        scaleType();
-    });
+    createLayout();
+    createActions();
+    createMenus();
     // A step tells of the turn and of the combat: one reading serves both,
     // before the view is next painted; a closed view reads when it opens.
     const auto follow = [this] {
@@ -138,11 +107,71 @@ PlayersView::PlayersView(const Session& session, QWidget* parent)
     refresh();
 }
 
+void PlayersView::createLayout()
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(kMeasures.across, kMeasures.down, kMeasures.across, kMeasures.down);
+    // The type follows the window, never the other way round.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    heading_ = MakeLabel(this, QStringLiteral("playersHeading"));
+    layout->addWidget(heading_);
+    names_ = new QVBoxLayout;
+    layout->addLayout(names_);
+    // The names, with a line of those done before them and one of those
+    // after.
+    for (int i = 0; i < kMeasures.namesShown + 2; ++i) {
+        QLabel* label = MakeLabel(this, QStringLiteral("playersName%1").arg(i));
+        names_->addWidget(label);
+        nameLabels_ << label;
+    }
+    layout->addStretch(1);
+    holders_ = MakeLabel(this, QStringLiteral("playersHolders"));
+    next_ = MakeLabel(this, QStringLiteral("playersNext"));
+    layout->addWidget(holders_);
+    layout->addWidget(next_);
+    resize(kMeasures.size);
+}
+
+void PlayersView::createActions()
+{
+    // F11, and a full screen entry for each screen, kept to the screens
+    // there are as they come and go.
+    fullScreenAction_ = new QAction(tr("Full Screen"), this);
+    fullScreenAction_->setObjectName(QStringLiteral("fullScreenAction"));
+    fullScreenAction_->setShortcut(QKeySequence(Qt::Key_F11));
+    connect(fullScreenAction_, &QAction::triggered, this, &PlayersView::toggleFullScreen);
+    addAction(fullScreenAction_);
+    listScreens();
+    connect(qApp, &QGuiApplication::screenAdded, this, &PlayersView::listScreens);
+    connect(qApp, &QGuiApplication::screenRemoved, this, [this](QScreen* gone) {
+        // Qt moves a window off a screen that is gone; a full-screen view
+        // fills the primary instead, and still goes back to its own screen
+        // when that returns.
+        const bool wasThere = isFullScreen() && screen() == gone;
+        QTimer::singleShot(0, this, [this, wasThere] {
+            listScreens();
+            if (wasThere)
+                fullScreenOn(QGuiApplication::primaryScreen(), false);
+        });
+    });
+    AddZoom(this, Setting::PlayersViewZoom, [this](double factor) {
+        zoom_ = factor;
+        scaleType();
+    });
+}
+
+void PlayersView::createMenus()
+{
+    // The context menu: the view's own actions, full screen first, then an
+    // entry for each screen and the zoom.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
 void PlayersView::open()
 {
     // It comes back as it was left: full screen where it was put, or on the
     // primary screen while that one is gone.
-    if (!isVisible() && Settings::User().value(QStringLiteral("playersViewFullScreen")) == QLatin1String("1")) {
+    if (!isVisible() && Settings::User().value(Setting::PlayersViewFullScreen) == QLatin1String("1")) {
         fullScreenOn(rememberedScreen(), false);
     } else {
         show();
@@ -153,7 +182,7 @@ void PlayersView::open()
 
 QScreen* PlayersView::rememberedScreen()
 {
-    const QString name = Settings::User().value(QStringLiteral("playersViewScreen"));
+    const QString name = Settings::User().value(Setting::PlayersViewScreen);
     const QList<QScreen*> screens = QGuiApplication::screens();
     const auto found = std::find_if(screens.begin(), screens.end(), [&](QScreen* s) { return s->name() == name; });
     return found == screens.end() ? QGuiApplication::primaryScreen() : *found;
@@ -187,8 +216,8 @@ void PlayersView::fullScreenOn(QScreen* screen, bool remember)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (remember) {
-        Settings::User().setValue(QStringLiteral("playersViewScreen"), screen->name());
-        Settings::User().setValue(QStringLiteral("playersViewFullScreen"), QStringLiteral("1"));
+        Settings::User().setValue(Setting::PlayersViewScreen, screen->name());
+        Settings::User().setValue(Setting::PlayersViewFullScreen, QStringLiteral("1"));
     }
     if (isFullScreen() && this->screen() == screen)
         return;
@@ -206,7 +235,7 @@ void PlayersView::fullScreenOn(QScreen* screen, bool remember)
 void PlayersView::toggleFullScreen()
 {
     if (isFullScreen()) {
-        Settings::User().setValue(QStringLiteral("playersViewFullScreen"), QStringLiteral("0"));
+        Settings::User().setValue(Setting::PlayersViewFullScreen, QStringLiteral("0"));
         showNormal();
         return;
     }
@@ -215,7 +244,7 @@ void PlayersView::toggleFullScreen()
 
 void PlayersView::refresh()
 {
-    const PlayersBoard board = BoardForPlayers(session_.tracker(), kNamesShown);
+    const PlayersBoard board = BoardForPlayers(session_.tracker(), kMeasures.namesShown);
     heading_->setText(tr("Turn %1 \u00B7 Phase %2").arg(board.turn).arg(board.phase));
     // The lines of the phase: those done before the ones shown counted, the
     // names around the one due next, those after counted.

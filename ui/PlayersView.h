@@ -40,6 +40,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void createLayout();
+    void createActions();
+    void createMenus();
     void refresh();
     void scaleType();
     void toggleFullScreen();
@@ -53,6 +56,7 @@ private:
     QList<QLabel*> nameLabels_;
     QLabel* holders_;
     QLabel* next_;
+    QAction* fullScreenAction_ = nullptr;
     QList<QAction*> screenEntries_;
     double zoom_ = 1.0;
     bool refreshPending_ = false;

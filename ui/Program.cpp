@@ -21,6 +21,9 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     , characterEditor(&editCharacters)
     , about(&mainWindow)
 {
+    // The command line is read here alone: the main window is handed the
+    // file it names.
+    const std::optional<FileName> roster = RosterArgument(arguments);
     QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &mainWindow, [this] { turnChart().open(); });
     QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] { playersView().open(); });
     QObject::connect(
@@ -31,12 +34,12 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     QObject::connect(&editCharacters, &EditCharactersDialog::editRequested, &characterEditor, &CharacterEditor::edit);
     QObject::connect(
         &characterEditor, &CharacterEditor::characterEdited, &editCharacters, &EditCharactersDialog::applyEdit);
-    mainWindow.start(arguments);
+    mainWindow.start(roster);
     if (!journalFolder)
         return;
     shelf_ = std::make_unique<JournalShelf>(*journalFolder);
     // A roster named at start is loaded as asked, with nothing offered.
-    if (!RosterArgument(arguments))
+    if (!roster)
         OfferJournals(&mainWindow, session, *shelf_);
     journal_ = std::make_unique<SessionJournal>(session, *shelf_, SessionJournal::Threading::Own);
     QObject::connect(journal_.get(), &SessionJournal::failed, &mainWindow,

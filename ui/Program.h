@@ -24,11 +24,12 @@ class SessionJournal;
 
 // The session and the program's windows, created once each in this order:
 // the session, the main window, then the dialogs, which live hidden until
-// the end; then the session starts with the command line's roster. The Turn
-// Chart is made when it is first asked for, since few turns need it and
-// start-up should not pay for it. The constructor and turnChart() are the
-// one place where the windows are wired to each other; each follows the
-// session by itself.
+// the end; then the session starts with the command line's roster, which
+// the program alone reads and hands the main window. The Turn Chart is
+// made when it is first asked for, since few turns need it and start-up
+// should not pay for it. The constructor and turnChart() are the one place
+// where the windows are wired to each other; each follows the session by
+// itself.
 struct Program {
     // With a journal folder the session is journaled there, and a start
     // without a roster named offers back what a program gone before left.

@@ -24,14 +24,18 @@ QString ShortName(const FileName& file)
     return DisplayName(file.substr(file.rfind('/') + 1));
 }
 
+// The box's answer by a name of its own: lupdate takes a function whose
+// return type is QMessageBox's for one of QMessageBox's members, and finds
+// no class of that name.
+using Answer = QMessageBox::StandardButton;
+
 // With others waiting, "Discard All" stands beside the two.
-QMessageBox::StandardButton Ask(
-    QWidget* parent, const QString& text, const QString& take, const QString& drop, bool others)
+Answer Ask(QWidget* parent, const QString& text, const QString& take, const QString& drop, bool others)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (others)
         buttons |= QMessageBox::NoToAll;
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanel"), text, buttons, parent);
+    QMessageBox box(QMessageBox::Question, QObject::tr("Orvanel"), text, buttons, parent);
     box.setObjectName(QStringLiteral("journalQuestion"));
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(take);
@@ -91,7 +95,7 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
         }
         if (!record) {
             const FileName aside = shelf.setAside(left);
-            QMessageBox box(QMessageBox::Warning, QStringLiteral("Orvanel"),
+            QMessageBox box(QMessageBox::Warning, QObject::tr("Orvanel"),
                 QObject::tr("A session journal could not be read: %1. It is kept as %2.").arg(why, DisplayName(aside)),
                 QMessageBox::Ok, parent);
             box.setObjectName(QStringLiteral("journalUnreadable"));

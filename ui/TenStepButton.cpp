@@ -61,9 +61,9 @@ TenStepButton::TenStepButton(const QString& what, QWidget* parent)
     , down_(new Arrow(false, this))
 {
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(what + QStringLiteral(" x10"));
-    up_->setAccessibleName(what + QStringLiteral(" x10 up"));
-    down_->setAccessibleName(what + QStringLiteral(" x10 down"));
+    setAccessibleName(tr("%1 x10").arg(what));
+    up_->setAccessibleName(tr("%1 x10 up").arg(what));
+    down_->setAccessibleName(tr("%1 x10 down").arg(what));
     up_->setToolTip(up_->accessibleName());
     down_->setToolTip(down_->accessibleName());
     connect(up_, &QAbstractButton::clicked, this, &TenStepButton::upClicked);

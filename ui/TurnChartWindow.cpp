@@ -6,7 +6,6 @@
 
 #include "core/Combat.h"
 #include "core/CombatAccount.h"
-#include "core/Failure.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "files/Settings.h"
@@ -47,8 +46,33 @@ namespace orvanel {
 
 namespace {
 
-// What a note's column shows at the least, in characters.
-constexpr int kNoteCharacters = 30;
+// The board's measurements: the window about the table, the rows, and
+// what each column makes room for.
+struct Measures {
+    int margin; // about the turn, the table and the status line
+    int height; // the window's, when first shown
+    int headingPixels; // the turn's heading
+    int rowPadding; // a row's height over the lists' rows
+    int cellMargins; // the text's margins in a cell, and a grid line
+    int headerMargins; // a header's frame and margins
+    int nameCharacters; // what a name head shows at the least
+    int noteCharacters; // what a note's column shows at the least
+    int gap; // from the main window
+    int titleFrame; // the title bar's borders, before it has any
+};
+
+constexpr Measures kMeasures{
+    .margin = 4,
+    .height = 460,
+    .headingPixels = 16,
+    .rowPadding = 4,
+    .cellMargins = 10,
+    .headerMargins = 14,
+    .nameCharacters = 10,
+    .noteCharacters = 30,
+    .gap = 8,
+    .titleFrame = 16,
+};
 
 double Luminance(const QColor& colour)
 {
@@ -120,148 +144,30 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     , table_(new QTableView(this))
 {
     setObjectName(QStringLiteral("turnChart"));
-    setWindowTitle(QStringLiteral("Turn Chart"));
+    setWindowTitle(tr("Turn Chart"));
     setFont(WindowFont());
     // The program ends with its main window, chart or no chart.
     setAttribute(Qt::WA_QuitOnClose, false);
-    table_->setObjectName(QStringLiteral("chart"));
-    table_->setAccessibleName(QStringLiteral("Turn Chart"));
-    table_->setModel(rows_);
-    table_->setItemDelegate(new BoardDelegate(table_));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Shift and Ctrl extend the selection: Damage hits every row selected.
-    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table_->setWordWrap(false);
-    table_->setShowGrid(false);
-    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
-    table_->setTextElideMode(Qt::ElideRight);
-    // The names head the rows, so they stay while the phases scroll; the
-    // Name column itself is not shown twice.
-    table_->setColumnHidden(TurnChartModel::kNameColumn, true);
-    // One row is chosen at a time: the corner has nothing to select.
-    table_->setCornerButtonEnabled(false);
-    QHeaderView* rows = table_->verticalHeader();
-    rows->setObjectName(QStringLiteral("boardNames"));
-    rows->setSectionsClickable(false);
-    rows->setHighlightSections(true);
-    rows->setTextElideMode(Qt::ElideRight);
-    // Fixed sizes: nothing is measured row by row on a full roster.
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(kRowHeight + 4);
-    QHeaderView* columns = table_->horizontalHeader();
-    columns->setSectionResizeMode(QHeaderView::Fixed);
-    columns->setStretchLastSection(true);
-    fitColumns(WindowFont());
+    createLayout();
+    createActions();
+    createMenus();
+    // Name, Speed, Dexterity, the twelve phases and Notes side by side, at
+    // the zoom the board was left at.
+    resize(table_->verticalHeader()->width() + table_->horizontalHeader()->length() + 2 * table_->frameWidth()
+            + 2 * kMeasures.margin,
+        kMeasures.height);
+    announcer_ = new Announcer(this);
+    followSession();
+}
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    layout->setContentsMargins(4, 4, 4, 4);
-    turnLabel_ = new QLabel(central);
-    turnLabel_->setObjectName(QStringLiteral("turnLabel"));
-    turnLabel_->setFont(HeadingFont(16));
-    layout->addWidget(turnLabel_);
-    layout->addWidget(table_);
-    // Why the phase has no order, naming the line to mend.
-    statusLine_ = new QLabel(central);
-    statusLine_->setObjectName(QStringLiteral("statusLine"));
-    statusLine_->setTextFormat(Qt::PlainText);
-    statusLine_->setWordWrap(true);
-    statusLine_->hide();
-    layout->addWidget(statusLine_);
-    setCentralWidget(central);
-    // The board's text grows and shrinks, its rows with it.
-    const QFont usual = font();
-    AddZoom(this, QStringLiteral("boardZoom"), [this, usual](double factor) {
-        QFont zoomed = usual;
-        zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
-        table_->setFont(zoomed);
-        table_->verticalHeader()->setDefaultSectionSize(static_cast<int>(std::lround((kRowHeight + 4) * factor)));
-        fitColumns(zoomed);
-    });
+void TurnChartWindow::followSession()
+{
     // Counter columns come and go: each as wide as what it holds.
     for (const auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
         connect(model_, signal, this, [this] {
             fitColumns(table_->font());
             widenToFit();
         });
-    // Name, Speed, Dexterity, the twelve phases and Notes side by side.
-    const QMargins around = layout->contentsMargins();
-    resize(rows->width() + columns->length() + 2 * table_->frameWidth() + around.left() + around.right(), 460);
-    announcer_ = new Announcer(this);
-
-    // The commands on the current row, in the Combat menu and the row's
-    // context menu alike.
-    combatMenu_ = menuBar()->addMenu(tr("&Combat"));
-    combatMenu_->setObjectName(QStringLiteral("combatMenu"));
-    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space)), &QAction::triggered,
-        this, [this] {
-            onRow([this](int line) { return session_.markActed(line); }, tr("%1 acted"), tr("%1 has no action now"));
-        });
-    connect(addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H)), &QAction::triggered, this,
-        [this] { onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due")); });
-    // Checked while one is pending for the row: choosing it again takes
-    // that one back.
-    abortAction_ = addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A));
-    abortAction_->setCheckable(true);
-    connect(abortAction_, &QAction::triggered, this, [this] {
-        const bool pending = session_.isPending(currentLine(), Deed::Aborted);
-        onRow([this](int line) { return session_.abortAction(line); },
-            pending ? tr("%1 no longer aborts") : tr("%1 aborts"), tr("%1 has no action to give up"));
-    });
-    stunAction_ = addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S));
-    stunAction_->setCheckable(true);
-    connect(stunAction_, &QAction::triggered, this, [this] {
-        const bool pending = session_.isPending(currentLine(), Deed::Recovers);
-        onRow([this](int line) { return session_.stun(line); },
-            pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"));
-    });
-    outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
-    connect(outAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleOut(); }); });
-    hideAction_ = addRowCommand(tr("Hide from Players"), QStringLiteral("hideAction"), QKeySequence(Qt::Key_V));
-    connect(hideAction_, &QAction::triggered, this, [this] {
-        Guard(this, [this] {
-            const int line = currentLine();
-            if (line < 0)
-                return;
-            const bool hidden = !session_.tracker().Combat().At(line).hidden;
-            if (!session_.setHidden(line, hidden)) {
-                QApplication::beep();
-                announcer_->say(refusal(line));
-                return;
-            }
-            const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
-            announcer_->say(
-                hidden ? tr("%1 is hidden from the players.").arg(name) : tr("%1 is shown to the players.").arg(name));
-        });
-    });
-    connect(addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N)), &QAction::triggered,
-        this, [this] { Guard(this, [this] { addNote(); }); });
-    connect(addRowCommand(tr("Remove Note\u2026"), QStringLiteral("removeNoteAction"), QKeySequence(Qt::Key_Delete)),
-        &QAction::triggered, this, [this] { Guard(this, [this] { removeNote(); }); });
-    connect(addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C)),
-        &QAction::triggered, this, [this] { Guard(this, [this] { addCopies(); }); });
-    connect(addRowCommand(tr("Counters\u2026"), QStringLiteral("countersAction"), QKeySequence(Qt::Key_K)),
-        &QAction::triggered, this, [this] { Guard(this, [this] { editCounters(); }); });
-    connect(addRowCommand(tr("Damage\u2026"), QStringLiteral("damageAction"), QKeySequence(Qt::Key_D)),
-        &QAction::triggered, this, [this] { Guard(this, [this] { damage(); }); });
-    auto* forAll = combatMenu_->addAction(tr("Set Counters for All\u2026"));
-    forAll->setObjectName(QStringLiteral("countersForAllAction"));
-    forAll->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_K));
-    addAction(forAll);
-    connect(forAll, &QAction::triggered, this, [this] { Guard(this, [this] { setCountersForAll(); }); });
-    combatMenu_->addSeparator();
-    auto* next = combatMenu_->addAction(tr("Next Phase"));
-    next->setObjectName(QStringLiteral("nextPhaseAction"));
-    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(next, &QAction::triggered, this, [this] { Guard(this, [this] { session_.nextPhase(); }); });
-    auto* reset = combatMenu_->addAction(tr("Reset"));
-    reset->setObjectName(QStringLiteral("resetAction"));
-    reset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(reset, &QAction::triggered, this, [this] { Guard(this, [this] { session_.resetPhase(); }); });
-    addActions({next, reset});
-    combatMenu_->addSeparator();
     // The Out entry says what it will do for the row at hand.
     const auto outOrIn = [this] {
         const int line = currentLine();
@@ -299,52 +205,189 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
                 table_->selectionModel()->select(
                     current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         });
+}
+
+void TurnChartWindow::createLayout()
+{
+    table_->setObjectName(QStringLiteral("chart"));
+    table_->setAccessibleName(tr("Turn Chart"));
+    table_->setModel(rows_);
+    table_->setItemDelegate(new BoardDelegate(table_));
+    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Shift and Ctrl extend the selection: Damage hits every row selected.
+    table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    table_->setWordWrap(false);
+    table_->setShowGrid(false);
+    table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setTextElideMode(Qt::ElideRight);
+    // The names head the rows, so they stay while the phases scroll; the
+    // Name column itself is not shown twice.
+    table_->setColumnHidden(TurnChartModel::kNameColumn, true);
+    // One row is chosen at a time: the corner has nothing to select.
+    table_->setCornerButtonEnabled(false);
+    QHeaderView* rows = table_->verticalHeader();
+    rows->setObjectName(QStringLiteral("boardNames"));
+    rows->setSectionsClickable(false);
+    rows->setHighlightSections(true);
+    rows->setTextElideMode(Qt::ElideRight);
+    // Fixed sizes: nothing is measured row by row on a full roster.
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(kRowHeight + kMeasures.rowPadding);
+    QHeaderView* columns = table_->horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Fixed);
+    columns->setStretchLastSection(true);
+    fitColumns(WindowFont());
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(kMeasures.margin, kMeasures.margin, kMeasures.margin, kMeasures.margin);
+    turnLabel_ = new QLabel(central);
+    turnLabel_->setObjectName(QStringLiteral("turnLabel"));
+    turnLabel_->setFont(HeadingFont(kMeasures.headingPixels));
+    layout->addWidget(turnLabel_);
+    layout->addWidget(table_);
+    // Why the phase has no order, naming the line to mend.
+    statusLine_ = new QLabel(central);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setWordWrap(true);
+    statusLine_->hide();
+    layout->addWidget(statusLine_);
+    setCentralWidget(central);
+}
+
+void TurnChartWindow::createActions()
+{
+    // The commands on the current row, in the Combat menu and the row's
+    // context menu alike.
+    actedAction_ = addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space));
+    connect(actedAction_, &QAction::triggered, this, [this] {
+        onRow([this](int line) { return session_.markActed(line); }, tr("%1 acted"), tr("%1 has no action now"));
+    });
+    holdAction_ = addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H));
+    connect(holdAction_, &QAction::triggered, this,
+        [this] { onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due")); });
+    // Checked while one is pending for the row: choosing it again takes
+    // that one back.
+    abortAction_ = addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A));
+    abortAction_->setCheckable(true);
+    connect(abortAction_, &QAction::triggered, this, [this] {
+        const bool pending = session_.isPending(currentLine(), Deed::Aborted);
+        onRow([this](int line) { return session_.abortAction(line); },
+            pending ? tr("%1 no longer aborts") : tr("%1 aborts"), tr("%1 has no action to give up"));
+    });
+    stunAction_ = addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S));
+    stunAction_->setCheckable(true);
+    connect(stunAction_, &QAction::triggered, this, [this] {
+        const bool pending = session_.isPending(currentLine(), Deed::Recovers);
+        onRow([this](int line) { return session_.stun(line); },
+            pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"));
+    });
+    outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
+    connect(outAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleOut(); }); });
+    hideAction_ = addRowCommand(tr("Hide from Players"), QStringLiteral("hideAction"), QKeySequence(Qt::Key_V));
+    connect(hideAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleHidden(); }); });
+    noteAction_ = addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N));
+    connect(noteAction_, &QAction::triggered, this, [this] { Guard(this, [this] { addNote(); }); });
+    removeNoteAction_
+        = addRowCommand(tr("Remove Note\u2026"), QStringLiteral("removeNoteAction"), QKeySequence(Qt::Key_Delete));
+    connect(removeNoteAction_, &QAction::triggered, this, [this] { Guard(this, [this] { removeNote(); }); });
+    copiesAction_ = addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C));
+    connect(copiesAction_, &QAction::triggered, this, [this] { Guard(this, [this] { addCopies(); }); });
+    countersAction_ = addRowCommand(tr("Counters\u2026"), QStringLiteral("countersAction"), QKeySequence(Qt::Key_K));
+    connect(countersAction_, &QAction::triggered, this, [this] { Guard(this, [this] { editCounters(); }); });
+    damageAction_ = addRowCommand(tr("Damage\u2026"), QStringLiteral("damageAction"), QKeySequence(Qt::Key_D));
+    connect(damageAction_, &QAction::triggered, this, [this] { Guard(this, [this] { damage(); }); });
+
+    // The board's own, beside the rows'.
+    countersForAllAction_ = new QAction(tr("Set Counters for All\u2026"), this);
+    countersForAllAction_->setObjectName(QStringLiteral("countersForAllAction"));
+    countersForAllAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_K));
+    connect(countersForAllAction_, &QAction::triggered, this, [this] { Guard(this, [this] { setCountersForAll(); }); });
+    nextPhaseAction_ = new QAction(tr("Next Phase"), this);
+    nextPhaseAction_->setObjectName(QStringLiteral("nextPhaseAction"));
+    nextPhaseAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(nextPhaseAction_, &QAction::triggered, this, [this] { Guard(this, [this] { session_.nextPhase(); }); });
+    resetAction_ = new QAction(tr("Reset"), this);
+    resetAction_->setObjectName(QStringLiteral("resetAction"));
+    resetAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    connect(resetAction_, &QAction::triggered, this, [this] { Guard(this, [this] { session_.resetPhase(); }); });
+    closeAction_ = new QAction(tr("Close"), this);
+    closeAction_->setObjectName(QStringLiteral("closeChartAction"));
+    closeAction_->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(closeAction_, &QAction::triggered, this, &QWidget::close);
+    addActions({countersForAllAction_, nextPhaseAction_, resetAction_, closeAction_});
+
+    // The board's text grows and shrinks, its rows with it.
+    const QFont usual = font();
+    zoomActions_ = AddZoom(this, Setting::BoardZoom, [this, usual](double factor) {
+        QFont zoomed = usual;
+        zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
+        table_->setFont(zoomed);
+        table_->verticalHeader()->setDefaultSectionSize(
+            static_cast<int>(std::lround((kRowHeight + kMeasures.rowPadding) * factor)));
+        fitColumns(zoomed);
+    });
+}
+
+void TurnChartWindow::createMenus()
+{
+    combatMenu_ = menuBar()->addMenu(tr("&Combat"));
+    combatMenu_->setObjectName(QStringLiteral("combatMenu"));
+    combatMenu_->addActions({actedAction_, holdAction_, abortAction_, stunAction_, outAction_, hideAction_, noteAction_,
+        removeNoteAction_, copiesAction_, countersAction_, damageAction_, countersForAllAction_});
+    combatMenu_->addSeparator();
+    combatMenu_->addActions({nextPhaseAction_, resetAction_});
+    combatMenu_->addSeparator();
+    // The row's context menu: the commands on it.
+    table_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    table_->addActions({actedAction_, holdAction_, abortAction_, stunAction_, outAction_, hideAction_, noteAction_,
+        removeNoteAction_, copiesAction_, countersAction_, damageAction_});
 
     // The views of the board: the players' window, and the board's own size.
     viewMenu_ = menuBar()->addMenu(tr("&View"));
     viewMenu_->setObjectName(QStringLiteral("viewMenu"));
-    for (const char* zoom : {"zoomInAction", "zoomOutAction", "zoomResetAction"})
-        for (QAction* action : actions())
-            if (action->objectName() == QLatin1String(zoom))
-                viewMenu_->addAction(action);
-
-    auto* closeAction = new QAction(tr("Close"), this);
-    closeAction->setObjectName(QStringLiteral("closeChartAction"));
-    closeAction->setShortcut(QKeySequence(Qt::Key_Escape));
-    connect(closeAction, &QAction::triggered, this, &QWidget::close);
-    addAction(closeAction);
+    viewMenu_->addActions({zoomActions_.zoomIn, zoomActions_.zoomOut, zoomActions_.actualSize});
 }
 
 QAction* TurnChartWindow::addRowCommand(const QString& text, const QString& name, const QKeySequence& key)
 {
-    auto* action = combatMenu_->addAction(text);
+    auto* action = new QAction(text, this);
     action->setObjectName(name);
     action->setShortcut(key);
     action->setShortcutVisibleInContextMenu(true);
     addAction(action);
-    table_->addAction(action);
     return action;
 }
 
-void TurnChartWindow::addCommands(const QList<QAction*>& commands)
+void TurnChartWindow::toggleHidden()
 {
-    addActions(commands);
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    const bool hidden = !session_.tracker().Combat().At(line).hidden;
+    if (!session_.setHidden(line, hidden)) {
+        QApplication::beep();
+        announcer_->say(refusal(line));
+        return;
+    }
+    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    announcer_->say(
+        hidden ? tr("%1 is hidden from the players.").arg(name) : tr("%1 is shown to the players.").arg(name));
+}
+
+void TurnChartWindow::addCommands(const CommandActions& commands)
+{
+    addActions(commands.all());
     // A combat saved and opened as a file, in a File menu before Combat.
     auto* file = new QMenu(tr("&File"), this);
     file->setObjectName(QStringLiteral("fileMenu"));
     menuBar()->insertMenu(combatMenu_->menuAction(), file);
-    for (QAction* command : commands) {
-        if (command->objectName() == QLatin1String("undoAction")
-            || command->objectName() == QLatin1String("redoAction"))
-            combatMenu_->addAction(command);
-        else if (command->objectName() == QLatin1String("saveCombatAction")
-            || command->objectName() == QLatin1String("openCombatAction"))
-            file->addAction(command);
-        if (command->objectName() == QLatin1String("playersViewAction")) {
-            viewMenu_->insertAction(viewMenu_->actions().value(0), command);
-            viewMenu_->insertSeparator(viewMenu_->actions().value(1));
-        }
-    }
+    file->addActions({commands.saveCombat, commands.openCombat});
+    combatMenu_->addActions({commands.undo, commands.redo});
+    viewMenu_->insertAction(viewMenu_->actions().value(0), commands.playersView);
+    viewMenu_->insertSeparator(viewMenu_->actions().value(1));
 }
 
 void TurnChartWindow::widenToFit()
@@ -370,8 +413,8 @@ void TurnChartWindow::fitColumns(const QFont& font)
     // Each column as wide as what it holds, with the cell's margins: a
     // phase its longest deed, Notes a note of some length (longer ones end
     // in "…", whole in the tooltip).
-    constexpr int kMargins = 10; // the text's margins, and a grid line
-    constexpr int kHeaderMargins = 14; // a header's frame and margins
+    constexpr int kMargins = kMeasures.cellMargins;
+    constexpr int kHeaderMargins = kMeasures.headerMargins;
     const QFontMetrics metrics(font);
     QFont bold = font;
     bold.setBold(true);
@@ -393,11 +436,12 @@ void TurnChartWindow::fitColumns(const QFont& font)
         columns->resizeSection(column,
             boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
                 + kHeaderMargins);
-    const int notes = metrics.horizontalAdvance(QString(kNoteCharacters, u'x')) + kMargins;
+    const int notes = metrics.horizontalAdvance(QString(kMeasures.noteCharacters, u'x')) + kMargins;
     columns->resizeSection(model_->notesColumn(), notes);
     // The names: ten letters, in bold with an arrow for the one due next.
     table_->verticalHeader()->setFixedWidth(
-        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ") + QString(10, u'x')) + kHeaderMargins);
+        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ") + QString(kMeasures.nameCharacters, u'x'))
+        + kHeaderMargins);
 }
 
 int TurnChartWindow::phaseColumn() const
@@ -562,7 +606,7 @@ void TurnChartWindow::addNote()
         return;
     const auto note = FromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
     if (!note)
-        throw Failure("A note cannot hold that character");
+        throw NameError(tr("A note cannot hold that character"));
     if (!session_.addNote(line, *note, phases.intValue())) {
         // Refused: the character takes no part, or has all the notes one
         // may have.
@@ -738,7 +782,7 @@ void TurnChartWindow::place()
 {
     // Where the user last put it, while that is still on a screen; else
     // beside the main window, on its screen, on whichever side has room.
-    const QStringList saved = Settings::User().value(QStringLiteral("turnChartGeometry")).split(u',');
+    const QStringList saved = Settings::User().value(Setting::TurnChartGeometry).split(u',');
     if (saved.size() == 4) {
         const QRect frame(saved[0].toInt(), saved[1].toInt(), saved[2].toInt(), saved[3].toInt());
         if (QGuiApplication::screenAt(frame.center()) && frame.width() > 0 && frame.height() > 0) {
@@ -752,8 +796,8 @@ void TurnChartWindow::place()
     const QRect beside = owner->frameGeometry();
     const QScreen* screen = owner->screen();
     const QRect room = screen ? screen->availableGeometry() : QRect();
-    constexpr int kGap = 8;
-    constexpr int kFrame = 16; // the title bar's borders, before it has any
+    constexpr int kGap = kMeasures.gap;
+    constexpr int kFrame = kMeasures.titleFrame;
     QPoint at(beside.right() + kGap, beside.top());
     if (!room.isEmpty()) {
         // The side with room for it; where neither side has, the whole turn
@@ -778,7 +822,7 @@ void TurnChartWindow::hideEvent(QHideEvent* event)
 {
     model_->setFollowing(false);
     const QRect frame = geometry();
-    Settings::User().setValue(QStringLiteral("turnChartGeometry"),
+    Settings::User().setValue(Setting::TurnChartGeometry,
         QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     QMainWindow::hideEvent(event);
 }

@@ -4,6 +4,9 @@
 
 #pragma once
 
+#include "ui/CommandActions.h"
+#include "ui/Zoom.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QStringList>
@@ -36,7 +39,7 @@ public:
     void open();
     // The program's commands (Load, Save, Undo, Redo...), whose keys work
     // here too; Undo and Redo join the Combat menu.
-    void addCommands(const QList<QAction*>& commands);
+    void addCommands(const CommandActions& commands);
 
 signals:
     // Closed by the user, who goes back to the main window.
@@ -49,6 +52,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    void createLayout();
+    void createActions();
+    void createMenus();
+    // The board follows the session's turn and combat, and the current row.
+    void followSession();
     QAction* addRowCommand(const QString& text, const QString& name, const QKeySequence& key);
     // The roster line of the current row, or -1.
     int currentLine() const;
@@ -63,6 +71,7 @@ private:
     void greet();
     void widenToFit();
     void toggleOut();
+    void toggleHidden();
     void addNote();
     void removeNote();
     // Why a mark on the line was refused, when it is not the rule's own
@@ -91,12 +100,24 @@ private:
     QLabel* turnLabel_;
     QLabel* statusLine_;
     bool elsewhere_ = false; // the user went to another window of the program
-    QAction* abortAction_;
-    QAction* stunAction_;
-    QMenu* combatMenu_;
-    QMenu* viewMenu_;
-    QAction* outAction_;
-    QAction* hideAction_;
+    QAction* actedAction_ = nullptr;
+    QAction* holdAction_ = nullptr;
+    QAction* abortAction_ = nullptr;
+    QAction* stunAction_ = nullptr;
+    QAction* outAction_ = nullptr;
+    QAction* hideAction_ = nullptr;
+    QAction* noteAction_ = nullptr;
+    QAction* removeNoteAction_ = nullptr;
+    QAction* copiesAction_ = nullptr;
+    QAction* countersAction_ = nullptr;
+    QAction* damageAction_ = nullptr;
+    QAction* countersForAllAction_ = nullptr;
+    QAction* nextPhaseAction_ = nullptr;
+    QAction* resetAction_ = nullptr;
+    QAction* closeAction_ = nullptr;
+    ZoomActions zoomActions_{};
+    QMenu* combatMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
     Announcer* announcer_;
     bool placed_ = false;
 };

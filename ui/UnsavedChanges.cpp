@@ -12,12 +12,21 @@
 
 namespace orvanel {
 
-QMessageBox::StandardButton AskToSaveChanges(QWidget* parent, const FileName& rosterFile)
+namespace {
+
+// The box's answer by a name of its own: lupdate takes a function whose
+// return type is QMessageBox's for one of QMessageBox's members, and finds
+// no class of that name.
+using Answer = QMessageBox::StandardButton;
+
+} // namespace
+
+Answer AskToSaveChanges(QWidget* parent, const FileName& rosterFile)
 {
     const QString text = rosterFile.empty()
         ? QObject::tr("Save the new roster?")
         : QObject::tr("Save the changes to %1?").arg(DisplayName(rosterFile.substr(rosterFile.rfind('/') + 1)));
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Orvanel"), text,
+    QMessageBox box(QMessageBox::Question, QObject::tr("Orvanel"), text,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("unsavedChanges"));
     box.setTextFormat(Qt::PlainText);

@@ -14,16 +14,16 @@
 
 namespace orvanel {
 
-void AddZoom(QWidget* window, const QString& key, const std::function<void(double factor)>& apply)
+ZoomActions AddZoom(QWidget* window, Setting setting, const std::function<void(double factor)>& apply)
 {
     static constexpr int kFewest = -4;
     static constexpr int kMost = 8;
-    const auto set = [key, apply](int step) {
+    const auto set = [setting, apply](int step) {
         step = std::clamp(step, kFewest, kMost);
-        Settings::User().setValue(key, QString::number(step));
+        Settings::User().setValue(setting, QString::number(step));
         apply(std::pow(1.15, step));
     };
-    const auto current = [key] { return Settings::User().value(key).toInt(); };
+    const auto current = [setting] { return Settings::User().value(setting).toInt(); };
     // The desktop's own keys and ours, each once: a key bound twice in one
     // window is ambiguous to Qt, which then triggers neither binding.
     const auto keys = [](QKeySequence::StandardKey standard, const QKeySequence& ours) {
@@ -32,28 +32,27 @@ void AddZoom(QWidget* window, const QString& key, const std::function<void(doubl
             all << ours;
         return all;
     };
-    const struct {
-        const char* name;
-        QList<QKeySequence> keys;
-        int change; // 0: back to the usual size
-    } steps[] = {{"zoomInAction", keys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)), 1},
-        {"zoomOutAction", keys(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)), -1},
-        {"zoomResetAction", {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0}};
-    for (const auto& step : steps) {
-        auto* action = new QAction(window);
-        action->setObjectName(QString::fromLatin1(step.name));
-        // Named in a menu, not only by its key.
-        action->setText(step.change > 0 ? QObject::tr("Zoom In")
-                : step.change < 0       ? QObject::tr("Zoom Out")
-                                        : QObject::tr("Actual Size"));
+    // Named in a menu, not only by its key.
+    const auto add = [&](const QString& text, const QString& name, const QList<QKeySequence>& shortcuts, int change) {
+        auto* action = new QAction(text, window);
+        action->setObjectName(name);
         action->setShortcutVisibleInContextMenu(true);
-        action->setShortcuts(step.keys);
-        const int change = step.change;
+        action->setShortcuts(shortcuts);
+        // 0: back to the usual size.
         QObject::connect(
             action, &QAction::triggered, window, [set, current, change] { set(change == 0 ? 0 : current() + change); });
         window->addAction(action);
-    }
+        return action;
+    };
+    ZoomActions actions{};
+    actions.zoomIn = add(QObject::tr("Zoom In"), QStringLiteral("zoomInAction"),
+        keys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)), 1);
+    actions.zoomOut = add(QObject::tr("Zoom Out"), QStringLiteral("zoomOutAction"),
+        keys(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)), -1);
+    actions.actualSize
+        = add(QObject::tr("Actual Size"), QStringLiteral("zoomResetAction"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
     apply(std::pow(1.15, std::clamp(current(), kFewest, kMost)));
+    return actions;
 }
 
 } // namespace orvanel

@@ -33,13 +33,14 @@ void NameTheProgram()
     QCoreApplication app(argc, argv);
     NameTheProgram();
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
+    parser.setApplicationDescription(QCoreApplication::translate("main",
         "Keeps the turn order of a twelve-phase combat turn.\n"
         "A single argument is the roster file (or combat file, .orvc) to open; after -- it may start with a dash."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("roster"), QStringLiteral("The roster file (.orv) to open."), QStringLiteral("[roster]"));
+    parser.addPositionalArgument(QStringLiteral("roster"),
+        QCoreApplication::translate("main", "The roster file (.orv) to open."),
+        QCoreApplication::translate("main", "[roster]"));
     parser.process(app);
     if (request == orvanel::CommandLineRequest::Version)
         parser.showVersion();
