@@ -13,13 +13,14 @@
 #include "core/Tracker.h"
 #include "files/LineSplitter.h"
 #include "files/RosterFile.h"
-#include "session/Commands.h"
 #include "session/Journal.h"
+#include "session/RosterEdits.h"
 #include "ui/IdleTeller.h"
 #include "ui/Modal.h"
 #include "ui/Program.h"
 
 #include "bench/Ratios.h"
+#include "tests/SessionProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 using namespace orvanel;
+using orvanel::testing::MutableTracker;
 
 namespace {
 
@@ -146,8 +147,8 @@ Program& Shown(int beside)
         program = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(1));
         std::vector<std::string> lines = MakeLines(kFull);
         std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
-        program->session.mutableTracker().AddLines(lines);
-        program->session.mutableTracker().Recompute();
+        MutableTracker(program->session).AddLines(lines);
+        MutableTracker(program->session).Recompute();
         program->mainWindow.show();
         if (beside == kChart)
             program->turnChart().open();
@@ -285,7 +286,7 @@ void BM_RosterCommand(benchmark::State& state)
     const auto stage = static_cast<Stage>(state.range(1));
     Program& p = Shown(state.range(2) != 0);
     auto bare = Bare(p);
-    QUndoStack* history = p.session.history();
+    History* history = p.session.history();
     RosterChange change;
     const auto doIt = [&] {
         switch (command) {
@@ -370,7 +371,7 @@ void BM_CombatRule(benchmark::State& state)
     const bool hold = state.range(0) != 0;
     Program& p = Shown(state.range(1) != 0);
     auto bare = Bare(p);
-    QUndoStack* history = p.session.history();
+    History* history = p.session.history();
     auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
     double stepSeconds = 0;
     double floorSeconds = 0;
@@ -468,8 +469,8 @@ void BM_JournalRecord(benchmark::State& state)
             dir.filePath(QString::number(kind)).toStdString());
         std::vector<std::string> lines = MakeLines(kind == 0 ? 10 : kind == 3 ? kFull - 1 : kFull);
         std::shuffle(lines.begin(), lines.end(), std::mt19937(7));
-        program->session.mutableTracker().AddLines(lines);
-        program->session.mutableTracker().Recompute();
+        MutableTracker(program->session).AddLines(lines);
+        MutableTracker(program->session).Recompute();
         program->mainWindow.show();
         Settle();
         program->journal()->flush();

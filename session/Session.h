@@ -7,7 +7,8 @@
 #include "core/Tracker.h"
 #include "files/FileError.h"
 #include "files/RosterFile.h"
-#include "session/Commands.h"
+#include "session/History.h"
+#include "session/RosterEdits.h"
 
 #include <QList>
 #include <QObject>
@@ -20,8 +21,6 @@
 #include <string_view>
 #include <vector>
 
-class QUndoStack;
-
 namespace orvanel {
 
 class RandomSource;
@@ -32,7 +31,7 @@ struct JournalRecord;
 // else; its signals tell each of them what changed. Every change of the
 // roster is a command on the history whose redo does the work; the saved
 // state is the history's clean state.
-class Session : public QObject, private RosterObserver {
+class Session : public QObject, private RosterObserver, private HistoryTarget {
     Q_OBJECT
 
 public:
@@ -47,7 +46,9 @@ public:
 
     // What the windows read; they change it only through the calls below.
     const Tracker& tracker() const { return *tracker_; }
-    QUndoStack* history() const { return history_; }
+    // The name of a roster line's character, for a window.
+    QString nameAt(int line) const;
+    History* history() const { return history_; }
     // The roster's file, empty for a new roster; a name given relative to
     // the working folder is kept with that folder before it.
     const FileName& fileName() const { return fileName_; }
@@ -125,16 +126,6 @@ public:
     void undo();
     void redo();
 
-    // For the commands: what an undo or redo raised, to be told once the
-    // history is done with it.
-    void keepFailure(std::exception_ptr failure);
-    // The roster lines the history keeps, against kHistoryBudget.
-    std::size_t historyLines() const;
-    Tracker& mutableTracker() { return *tracker_; }
-    void setFileName(const FileName& name);
-    void tellCombat(int line);
-    void tellRecovered(const std::vector<CounterChange>& recovered);
-
 signals:
     void linesAboutToBeInserted(int first, int last);
     void linesInserted(int first, int last);
@@ -169,25 +160,41 @@ private:
     void RosterAboutToBeReset() override { emit rosterAboutToBeReset(); }
     void RosterReset() override { emit rosterReset(); }
 
-    // Pushes the command, whose redo does the work; raises its failure.
-    void run(class HistoryEntry* command);
-    void keepWithinBudget();
+    Tracker& changedTracker() override { return *tracker_; }
+    const FileName& rosterName() const override { return fileName_; }
+    void nameRoster(const FileName& name) override { setFileName(name); }
+    void tellCombat(int line) override { emit combatChanged(line); }
+    void tellRanOut(int line, const QString& note) override { emit noteRanOut(line, note); }
+    void tellRecovered(const QStringList& counters, int characters, const QList<int>& backIn) override
+    {
+        emit countersRecovered(counters, characters, backIn);
+    }
+
+    // Tests reach the tracker and the roster's name as no window may.
+    friend class SessionProbe;
+
+    HistoryTarget& target() { return *this; }
+    void setFileName(const FileName& name);
+    // Keeps the entry of a change just made (none: the change made nothing).
+    void keep(std::unique_ptr<HistoryEntry> entry);
+    // Makes a change, then keeps the entry made of it (none: the change
+    // made nothing), also when the change failed part way; then raises
+    // that failure.
+    void record(const std::function<void()>& change, const std::function<std::unique_ptr<HistoryEntry>()>& entry);
+    // An edit of the roster, which tells what it changed.
+    void changeRoster(const QString& text, const std::function<void(RosterChange*)>& edit);
+    void stepTurn(const QString& text, const std::function<PhaseStep(Order*)>& step);
     // Says the saved state, if it changed since it was last said.
     void tellSaved();
-    void raiseFailure();
-    bool applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule);
+    bool applyRule(int line, const QString& verb, const std::function<bool(Combat&)>& rule);
     void followLoad(const FileName& name, bool whole);
     void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant);
     // One entry for a rule on many lines; returns whether it changed any.
-    bool applyToLines(const QString& text, std::vector<int> lines, std::function<bool(Combat&, int)> rule);
+    bool applyToLines(const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule);
 
     std::unique_ptr<Tracker> tracker_;
-    QUndoStack* history_;
+    History* history_;
     FileName fileName_;
-    std::exception_ptr failure_;
-    bool running_ = false;
-    bool pushing_ = false; // a push, or the history begun anew
-    int stepIndex_ = 0; // the history's index, as last told
     bool saved_ = true;
     std::vector<Counter> lastCounters_;
 };

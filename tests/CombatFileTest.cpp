@@ -12,6 +12,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
 #include "ui/Program.h"
 
@@ -22,7 +23,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <QtTest>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -46,7 +46,7 @@ QByteArray Contents(const QString& path)
 // Each kind of session a combat file must carry.
 void Make(Session& session, const QString& kind, const FileName& roster)
 {
-    Tracker& t = session.mutableTracker();
+    Tracker& t = MutableTracker(session);
     if (kind == "empty") {
         t.ClearLines();
         t.Recompute();
@@ -71,13 +71,13 @@ void Make(Session& session, const QString& kind, const FileName& roster)
                 odd += static_cast<char>(byte);
         t.AddLines({"12 14 " + odd.substr(0, 200), "2 20 \x80\xFF" + odd.substr(200), std::string("3 3 \0x", 6)});
         t.Recompute();
-        session.setFileName(roster.substr(0, roster.rfind('/') + 1) + "r\xFF\xFE.orv");
+        SessionProbe::setFileName(session, roster.substr(0, roster.rfind('/') + 1) + "r\xFF\xFE.orv");
         session.nextPhase();
         return;
     }
     t.AddLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "12 200 Gor"});
     t.Recompute();
-    session.setFileName(roster);
+    SessionProbe::setFileName(session, roster);
     for (int i = 0; i < 4; ++i)
         session.nextPhase();
     if (kind == "every kind of mark") {

@@ -8,6 +8,7 @@
 #include "core/RosterLine.h"
 #include "session/Session.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "ui/Program.h"
 
 #include <QAbstractItemView>
@@ -45,8 +46,8 @@ inline void AddCharacters(Program& p, std::initializer_list<const char*> lines)
 // roster the program was given, no change of the user's.
 inline void PutLines(Program& p, const std::vector<std::string>& lines)
 {
-    p.session.mutableTracker().AddLines(lines);
-    p.session.mutableTracker().Recompute();
+    MutableTracker(p.session).AddLines(lines);
+    MutableTracker(p.session).Recompute();
 }
 
 // The names a list shows, in order.

@@ -25,7 +25,6 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyleFactory>
-#include <QUndoStack>
 #include <QWindow>
 #include <QtTest>
 

@@ -4,8 +4,9 @@
 
 #include "ui/CommandActions.h"
 
+#include "session/History.h"
+
 #include <QPushButton>
-#include <QUndoStack>
 
 namespace orvanel {
 
@@ -23,7 +24,7 @@ QList<QKeySequence> Keys(QKeySequence::StandardKey standard, const QList<QKeySeq
 
 } // namespace
 
-QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history)
+QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& buttons, History* history)
 {
     QList<QAction*> actions;
     const auto add = [&](QAction* action, const QString& name, const QList<QKeySequence>& keys) {

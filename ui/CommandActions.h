@@ -8,10 +8,11 @@
 #include <QList>
 
 class QPushButton;
-class QUndoStack;
 class QWidget;
 
 namespace orvanel {
+
+class History;
 
 // The buttons whose commands have keys of their own.
 struct CommandButtons {
@@ -27,6 +28,6 @@ struct CommandButtons {
 // tooltip; Turn Chart (Ctrl+T) and First Due Acted (Ctrl+D) are for the
 // window to connect; Undo and Redo come from the history, so their text
 // says what they take back ("Undo Delete Bea").
-QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history);
+QList<QAction*> MakeCommandActions(QWidget* window, const CommandButtons& buttons, History* history);
 
 } // namespace orvanel

@@ -9,7 +9,7 @@
 #include "files/CommandLine.h"
 #include "files/Text.h"
 #include "session/CombatFile.h"
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/CommandActions.h"
