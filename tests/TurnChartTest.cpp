@@ -531,7 +531,7 @@ private slots:
             if (holders.contains(ToName(p->session.tracker().LineAt(line))))
                 QVERIFY(p->session.hold(line));
         p->session.nextPhase();
-        QCOMPARE(TurnStatus(p->session.tracker()), said);
+        QCOMPARE(TurnStatus(p->session), said);
     }
 
     void aNoteThatRunsOutIsSaidWithThePhase()
@@ -1211,7 +1211,7 @@ private slots:
         // Phase 12 has no order: the board says so and names the line.
         QCOMPARE(Find<QLabel>(board, "statusLine")->text(), named);
         QVERIFY(Find<QLabel>(board, "statusLine")->isVisible());
-        QCOMPARE(TurnStatus(p->session.tracker()), "Turn 1, phase 12: nobody acts. " + named);
+        QCOMPARE(TurnStatus(p->session), "Turn 1, phase 12: nobody acts. " + named);
         const auto said = [&] {
             QCoreApplication::processEvents();
             return Find<QWidget>(board, "announcer")->accessibleName();

@@ -4,7 +4,6 @@
 
 #include "ui/MainWindow.h"
 
-#include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/CommandLine.h"
 #include "files/Text.h"
@@ -202,7 +201,7 @@ void MainWindow::markFirstDueActed()
                 : tr("No one acts in phase %1. %2").arg(session_.tracker().Phase()).arg(blocked));
         return;
     }
-    announcer_->say(NextDueSentence(session_, tr("%1 acted").arg(ToQString(NameOf(session_.tracker().LineAt(line))))));
+    announcer_->say(NextDueSentence(session_, tr("%1 acted").arg(session_.nameAt(line))));
 }
 
 void MainWindow::start(const std::vector<std::string>& arguments)
@@ -251,7 +250,7 @@ void MainWindow::showTurn()
     // The order list and Next Phase tell the new turn when they have the
     // focus, so a screen reader says it without the user moving; the other
     // buttons are read by their names alone, not the turn again at each Tab.
-    Announce({orderList_, nextPhaseButton_}, TurnStatus(tracker));
+    Announce({orderList_, nextPhaseButton_}, TurnStatus(session_));
 }
 
 void MainWindow::loadRoster()
@@ -387,7 +386,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // What the order list and Next Phase say as they take the focus:
         // the turn as it is.
         if (watched == orderList_ || watched == nextPhaseButton_)
-            static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_.tracker()));
+            static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_));
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
