@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +52,11 @@ struct Limits {
     int cleanIndex; // -1: the saved state is out of reach
 };
 
+void PrintTo(const Limits& limits, std::ostream* out)
+{
+    *out << limits.name;
+}
+
 class HistoryLimits : public ::testing::TestWithParam<Limits> { };
 
 TEST_P(HistoryLimits, TheOldestGoAndTheCleanIndexGoesWithThem)
@@ -92,11 +98,12 @@ INSTANTIATE_TEST_SUITE_P(History, HistoryLimits,
         Limits{"theSaveAtTheFirstDroppedEntryIsLost", 100, 10, {4, 4, 4}, 0, 2, -1},
         Limits{"theSaveJustAfterItStaysAtTheStart", 100, 10, {4, 4, 4}, 1, 2, 0},
         Limits{"severalGoForOneLargeEntry", 100, 10, {2, 2, 2, 2, 9}, 4, 1, 0},
+        Limits{"theSaveAmongSeveralGoneIsLost", 100, 10, {2, 2, 2, 2, 9}, 1, 1, -1},
         Limits{"theNewestStaysAloneOverTheBudget", 100, 10, {3, 20}, 2, 1, 1},
         Limits{"pastTheEntryLimit", 3, 100, {1, 1, 1, 1, 1}, 3, 3, 1},
         Limits{"pastTheEntryLimitSavedLast", 3, 100, {1, 1, 1, 1, 1}, 5, 3, 3},
         Limits{"pastTheEntryLimitSaveLost", 3, 100, {1, 1, 1, 1, 1}, 1, 3, -1}),
-    [](const ::testing::TestParamInfo<Limits>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Limits>& row) { return std::string(row.param.name); });
 
 TEST(History, ANewChangeEndsWhatWasUndoneAndASaveAmongIt)
 {
