@@ -29,8 +29,9 @@ struct JournalRecord;
 // The session: the tracker, the undo history, the roster's file name and
 // whether it is saved. Every window and model talks to it and to nothing
 // else; its signals tell each of them what changed. Every change of the
-// roster is a command on the history whose redo does the work; the saved
-// state is the history's clean state.
+// roster or the combat is made, then kept as an entry of the history,
+// which undoes and redoes it; the saved state is the history's clean
+// state.
 class Session : public QObject, private RosterObserver, private HistoryTarget {
     Q_OBJECT
 
@@ -63,7 +64,7 @@ public:
     // CheckRestorable refuses.
     void restore(JournalRecord&& record, bool saved);
 
-    // The changes of the roster, each a command on the history (text "Add
+    // The changes of the roster, each an entry of the history (text "Add
     // Zed"). Each throws what the user is to be told; one that changed
     // nothing leaves no entry. A name holding what a roster line cannot
     // carry is refused (NameError), as the Name box refuses it.
@@ -83,8 +84,8 @@ public:
     void resetPhase();
     bool togglePrevious();
 
-    // The combat's rules on the character of a roster line, each a command
-    // on the history ("Undo Hold Dov"); false, and no entry, where the rule
+    // The combat's rules on the character of a roster line, each an entry
+    // of the history ("Undo Hold Dov"); false, and no entry, where the rule
     // does not apply.
     bool markActed(int line);
     bool hold(int line);
@@ -100,7 +101,7 @@ public:
     bool setHidden(int line, bool hidden);
     // A note holding a control character is refused (NameError).
     bool addNote(int line, const std::string& text, int phases);
-    // Counters, each change a command on the history. The character's
+    // Counters, each change an entry of the history. The character's
     // counters, in this order ("Counters Cy"); throws Failure, leaving no
     // entry, for a name that does not read or is given twice.
     bool setCounters(int line, std::vector<Counter> counters);
