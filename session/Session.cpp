@@ -301,7 +301,7 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
     lastCounters_ = counters;
     std::vector<int> lines(static_cast<std::size_t>(tracker_->LineCount()));
     std::iota(lines.begin(), lines.end(), 0);
-    return applyToLines(tr("Set Counters for All"), std::move(lines), [&counters](Combat& c, int line) {
+    return applyToLines(tr("Set Counters for All"), lines, [&counters](Combat& c, int line) {
         std::vector<Counter> set = counters;
         for (Counter& counter : set)
             if (const Counter* had = c.At(line).CounterNamed(counter.name))
