@@ -14,6 +14,7 @@
 #include "session/Session.h"
 
 #include "bench/Ratios.h"
+#include "tests/SessionProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +24,7 @@
 #include <random>
 
 using namespace orvanel;
+using orvanel::testing::MutableTracker;
 
 namespace {
 
@@ -54,9 +56,9 @@ std::unique_ptr<Session> FullSession()
 {
     auto session = std::make_unique<Session>(std::make_unique<SeededRandom>(7));
     session->start(std::nullopt);
-    session->mutableTracker().AddLines(MakeLines());
-    session->mutableTracker().Recompute();
-    GiveCounters(session->mutableTracker());
+    MutableTracker(*session).AddLines(MakeLines());
+    MutableTracker(*session).Recompute();
+    GiveCounters(MutableTracker(*session));
     return session;
 }
 
@@ -124,7 +126,7 @@ void BM_Recovery(benchmark::State& state)
     // Both at phase 12, where the next step recovers.
     session->resetPhase();
     bare->ResetPhase();
-    GiveCounters(session->mutableTracker());
+    GiveCounters(MutableTracker(*session));
     GiveCounters(*bare);
     const Tracker::TurnState twelve = [&] {
         Tracker::TurnState taken = bare->TakeTurn();

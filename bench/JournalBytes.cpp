@@ -13,6 +13,7 @@
 #include "session/CombatFile.h"
 #include "session/Journal.h"
 #include "session/Session.h"
+#include "tests/SessionProbe.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@
 #include <vector>
 
 using namespace orvanel;
+using orvanel::testing::MutableTracker;
 
 namespace {
 
@@ -53,8 +55,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < Tracker::kMaxLines - 1000; ++i)
         lines.push_back(MakeRosterLine(
             static_cast<int>(gen() % 12) + 1, static_cast<int>(gen() % 255) + 1, "Character " + std::to_string(i)));
-    session.mutableTracker().AddLines(lines);
-    session.mutableTracker().Recompute();
+    MutableTracker(session).AddLines(lines);
+    MutableTracker(session).Recompute();
     JournalShelf shelf(QFile::encodeName(dir.filePath("journal")).toStdString());
     SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
     journal.flush();
@@ -104,8 +106,8 @@ int main(int argc, char** argv)
     std::vector<std::string> full = lines;
     for (int i = 0; i < 1000; ++i)
         full.push_back(MakeRosterLine(5, 100, "Extra " + std::to_string(i)));
-    fight.mutableTracker().AddLines(full);
-    fight.mutableTracker().Recompute();
+    MutableTracker(fight).AddLines(full);
+    MutableTracker(fight).Recompute();
     for (int i = 0; i < 200; ++i)
         (void)fight.markActed(fight.firstDue());
     fight.nextPhase();
@@ -126,7 +128,7 @@ int main(int argc, char** argv)
         saves.push_back(seconds([&] { (void)fight.save(roster); }));
         combatSaves.push_back(seconds([&] { (void)SaveCombatFile(fight, combat); }));
         loads.push_back(seconds([&] { (void)reader.load(roster); }));
-        opens.push_back(seconds([&] { reader.openCombat(combat); }));
+        opens.push_back(seconds([&] { OpenCombatFile(reader, combat); }));
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

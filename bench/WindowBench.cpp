@@ -13,13 +13,14 @@
 #include "core/Tracker.h"
 #include "files/LineSplitter.h"
 #include "files/RosterFile.h"
-#include "session/Commands.h"
 #include "session/Journal.h"
+#include "session/RosterEdits.h"
 #include "ui/IdleTeller.h"
 #include "ui/Modal.h"
 #include "ui/Program.h"
 
 #include "bench/Ratios.h"
+#include "tests/SessionProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +32,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -42,6 +42,7 @@
 #include <unistd.h>
 
 using namespace orvanel;
+using orvanel::testing::MutableTracker;
 
 namespace {
 
@@ -154,8 +155,8 @@ void Show(Program& program)
 // The same, given a roster first.
 void ShowWith(Program& program, const std::vector<std::string>& lines)
 {
-    program.session.mutableTracker().AddLines(lines);
-    program.session.mutableTracker().Recompute();
+    MutableTracker(program.session).AddLines(lines);
+    MutableTracker(program.session).Recompute();
     Show(program);
 }
 
@@ -316,7 +317,7 @@ void BM_RosterCommand(benchmark::State& state)
     const auto stage = static_cast<Stage>(state.range(1));
     Program& p = Shown(state.range(2) != 0);
     auto bare = Bare(p);
-    QUndoStack* history = p.session.history();
+    History* history = p.session.history();
     RosterChange change;
     const auto doIt = [&] {
         switch (command) {
@@ -399,7 +400,7 @@ void BM_CombatRule(benchmark::State& state)
     const bool hold = state.range(0) != 0;
     Program& p = Shown(state.range(1) != 0);
     auto bare = Bare(p);
-    QUndoStack* history = p.session.history();
+    History* history = p.session.history();
     auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
     double stepSeconds = 0;
     double floorSeconds = 0;

@@ -7,7 +7,8 @@
 #include "core/Tracker.h"
 #include "files/FileError.h"
 #include "files/RosterFile.h"
-#include "session/Commands.h"
+#include "session/History.h"
+#include "session/RosterEdits.h"
 
 #include <QList>
 #include <QObject>
@@ -20,8 +21,6 @@
 #include <string_view>
 #include <vector>
 
-class QUndoStack;
-
 namespace orvanel {
 
 class RandomSource;
@@ -30,9 +29,10 @@ struct JournalRecord;
 // The session: the tracker, the undo history, the roster's file name and
 // whether it is saved. Every window and model talks to it and to nothing
 // else; its signals tell each of them what changed. Every change of the
-// roster is a command on the history whose redo does the work; the saved
-// state is the history's clean state.
-class Session : public QObject, private RosterObserver {
+// roster or the combat is made, then kept as an entry of the history,
+// which undoes and redoes it; the saved state is the history's clean
+// state.
+class Session : public QObject, private RosterObserver, private HistoryTarget {
     Q_OBJECT
 
 public:
@@ -47,7 +47,9 @@ public:
 
     // What the windows read; they change it only through the calls below.
     const Tracker& tracker() const { return *tracker_; }
-    QUndoStack* history() const { return history_; }
+    // The name of a roster line's character, for a window.
+    QString nameAt(int line) const;
+    History* history() const { return history_; }
     // The roster's file, empty for a new roster; a name given relative to
     // the working folder is kept with that folder before it.
     const FileName& fileName() const { return fileName_; }
@@ -61,12 +63,8 @@ public:
     // undo; saved as said. Throws NameError, nothing changed, for a record
     // CheckRestorable refuses.
     void restore(JournalRecord&& record, bool saved);
-    // Opens a combat file: the session as it was saved, with nothing to
-    // undo; saved only while its roster file still holds its lines. Throws
-    // FileError, the session as it was.
-    void openCombat(const FileName& path);
 
-    // The changes of the roster, each a command on the history (text "Add
+    // The changes of the roster, each an entry of the history (text "Add
     // Zed"). Each throws what the user is to be told; one that changed
     // nothing leaves no entry. A name holding what a roster line cannot
     // carry is refused (NameError), as the Name box refuses it.
@@ -86,8 +84,8 @@ public:
     void resetPhase();
     bool togglePrevious();
 
-    // The combat's rules on the character of a roster line, each a command
-    // on the history ("Undo Hold Dov"); false, and no entry, where the rule
+    // The combat's rules on the character of a roster line, each an entry
+    // of the history ("Undo Hold Dov"); false, and no entry, where the rule
     // does not apply.
     bool markActed(int line);
     bool hold(int line);
@@ -103,7 +101,7 @@ public:
     bool setHidden(int line, bool hidden);
     // A note holding a control character is refused (NameError).
     bool addNote(int line, const std::string& text, int phases);
-    // Counters, each change a command on the history. The character's
+    // Counters, each change an entry of the history. The character's
     // counters, in this order ("Counters Cy"); throws Failure, leaving no
     // entry, for a name that does not read or is given twice.
     bool setCounters(int line, std::vector<Counter> counters);
@@ -124,16 +122,6 @@ public:
 
     void undo();
     void redo();
-
-    // For the commands: what an undo or redo raised, to be told once the
-    // history is done with it.
-    void keepFailure(std::exception_ptr failure);
-    // The roster lines the history keeps, against kHistoryBudget.
-    std::size_t historyLines() const;
-    Tracker& mutableTracker() { return *tracker_; }
-    void setFileName(const FileName& name);
-    void tellCombat(int line);
-    void tellRecovered(const std::vector<CounterChange>& recovered);
 
 signals:
     void linesAboutToBeInserted(int first, int last);
@@ -169,25 +157,41 @@ private:
     void RosterAboutToBeReset() override { emit rosterAboutToBeReset(); }
     void RosterReset() override { emit rosterReset(); }
 
-    // Pushes the command, whose redo does the work; raises its failure.
-    void run(class HistoryEntry* command);
-    void keepWithinBudget();
+    Tracker& changedTracker() override { return *tracker_; }
+    const FileName& rosterName() const override { return fileName_; }
+    void nameRoster(const FileName& name) override { setFileName(name); }
+    void tellCombat(int line) override { emit combatChanged(line); }
+    void tellRanOut(int line, const QString& note) override { emit noteRanOut(line, note); }
+    void tellRecovered(const QStringList& counters, int characters, const QList<int>& backIn) override
+    {
+        emit countersRecovered(counters, characters, backIn);
+    }
+
+    // Tests reach the tracker and the roster's name as no window may.
+    friend class SessionProbe;
+
+    HistoryTarget& target() { return *this; }
+    void setFileName(const FileName& name);
+    // Keeps the entry of a change just made (none: the change made nothing).
+    void keep(std::unique_ptr<HistoryEntry> entry);
+    // Makes a change, then keeps the entry made of it (none: the change
+    // made nothing), also when the change failed part way; then raises
+    // that failure.
+    void record(const std::function<void()>& change, const std::function<std::unique_ptr<HistoryEntry>()>& entry);
+    // An edit of the roster, which tells what it changed.
+    void changeRoster(const QString& text, const std::function<void(RosterChange*)>& edit);
+    void stepTurn(const QString& text, const std::function<PhaseStep(Order*)>& step);
     // Says the saved state, if it changed since it was last said.
     void tellSaved();
-    void raiseFailure();
-    bool applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule);
+    bool applyRule(int line, const QString& verb, const std::function<bool(Combat&)>& rule);
     void followLoad(const FileName& name, bool whole);
     void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant);
     // One entry for a rule on many lines; returns whether it changed any.
-    bool applyToLines(const QString& text, std::vector<int> lines, std::function<bool(Combat&, int)> rule);
+    bool applyToLines(const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule);
 
     std::unique_ptr<Tracker> tracker_;
-    QUndoStack* history_;
+    History* history_;
     FileName fileName_;
-    std::exception_ptr failure_;
-    bool running_ = false;
-    bool pushing_ = false; // a push, or the history begun anew
-    int stepIndex_ = 0; // the history's index, as last told
     bool saved_ = true;
     std::vector<Counter> lastCounters_;
 };

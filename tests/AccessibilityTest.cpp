@@ -120,7 +120,7 @@ private slots:
 
         // An empty order is said too.
         auto empty = StartProgram();
-        QCOMPARE(TurnStatus(empty->session.mutableTracker()), QString("Turn 1, phase 12: nobody acts."));
+        QCOMPARE(TurnStatus(empty->session), QString("Turn 1, phase 12: nobody acts."));
     }
 
     void everyValueIsReadWithItsMeaning()

@@ -12,6 +12,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
 #include "ui/Program.h"
 
@@ -22,7 +23,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <QtTest>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -41,7 +41,7 @@ QByteArray Contents(const QString& path)
 // Each kind of session a combat file must carry.
 void Make(Session& session, const QString& kind, const FileName& roster)
 {
-    Tracker& t = session.mutableTracker();
+    Tracker& t = MutableTracker(session);
     if (kind == "empty") {
         t.ClearLines();
         t.Recompute();
@@ -66,13 +66,13 @@ void Make(Session& session, const QString& kind, const FileName& roster)
                 odd += static_cast<char>(byte);
         t.AddLines({"12 14 " + odd.substr(0, 200), "2 20 \x80\xFF" + odd.substr(200), std::string("3 3 \0x", 6)});
         t.Recompute();
-        session.setFileName(roster.substr(0, roster.rfind('/') + 1) + "r\xFF\xFE.orv");
+        SessionProbe::setFileName(session, roster.substr(0, roster.rfind('/') + 1) + "r\xFF\xFE.orv");
         session.nextPhase();
         return;
     }
     t.AddLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "12 200 Gor"});
     t.Recompute();
-    session.setFileName(roster);
+    SessionProbe::setFileName(session, roster);
     for (int i = 0; i < 4; ++i)
         session.nextPhase();
     if (kind == "every kind of mark") {
@@ -149,7 +149,7 @@ private slots:
         Session back(std::make_unique<ScriptedRandom>());
         back.start(std::nullopt);
         back.addCharacter("Zed", 3, 9);
-        back.openCombat(written);
+        OpenCombatFile(back, written);
         QCOMPARE(back.tracker().Roster().Lines(), session.tracker().Roster().Lines());
         QCOMPARE(back.fileName(), session.fileName());
         QCOMPARE(back.tracker().Phase(), session.tracker().Phase());
@@ -175,12 +175,12 @@ private slots:
         const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight.orvc")));
         Session back(std::make_unique<ScriptedRandom>());
         back.start(std::nullopt);
-        back.openCombat(written);
+        OpenCombatFile(back, written);
         QVERIFY(back.isSaved());
         QCOMPARE(SessionDigest(back), SessionDigest(session));
         // Once the roster file holds other lines, it comes back unsaved.
         WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
-        back.openCombat(written);
+        OpenCombatFile(back, written);
         QVERIFY(!back.isSaved());
         QCOMPARE(back.tracker().LineCount(), 2);
     }
@@ -205,7 +205,7 @@ private slots:
         other.addCharacter("Zed", 3, 9);
         const std::string seen = SessionDigest(other);
         try {
-            other.openCombat(written);
+            OpenCombatFile(other, written);
             QFAIL("opened");
         } catch (const FileError& error) {
             QCOMPARE(error.Text(),

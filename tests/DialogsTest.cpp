@@ -8,6 +8,7 @@
 #include "tests/Palettes.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "ui/DialogButtons.h"
 #include "ui/MainWindow.h"
 #include "ui/NameBox.h"
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolTip>
-#include <QUndoStack>
 #include <QWindow>
 #include <QtTest>
 #include <cmath>
@@ -71,7 +71,7 @@ private slots:
         modals.On<AddCharacterDialog>(
             [](AddCharacterDialog& d) { QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton); });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->session.mutableTracker().Roster().Lines(), Lines{"1 1 "});
+        QCOMPARE(p->session.tracker().Roster().Lines(), Lines{"1 1 "});
         QVERIFY(!p->addCharacter.isVisible());
 
         modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
@@ -82,7 +82,7 @@ private slots:
             QTest::keyClick(Find<NameBox>(d, "nameEdit"), Qt::Key_Return); // Enter in the Name box adds
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
+        QCOMPARE(p->session.tracker().Roster().Lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
         // The order was recomputed: phase 12 holds Speed 7, not Speed 1.
         QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 1);
         QCOMPARE(Names(Find<QAbstractItemView>(p->mainWindow, "orderList")).value(0), QString("Red Knight"));
@@ -96,7 +96,7 @@ private slots:
             QVERIFY(!d.isVisible());
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->session.mutableTracker().LineCount(), 2);
+        QCOMPARE(p->session.tracker().LineCount(), 2);
         QVERIFY(modals.errors.empty());
     }
 
@@ -109,8 +109,8 @@ private slots:
             QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->session.mutableTracker().LineAt(0).size(), std::size_t{255});
-        QCOMPARE(p->session.mutableTracker().LineAt(0).substr(0, 5), std::string("1 1 n"));
+        QCOMPARE(p->session.tracker().LineAt(0).size(), std::size_t{255});
+        QCOMPARE(p->session.tracker().LineAt(0).substr(0, 5), std::string("1 1 n"));
     }
 
     void typedDexterityIsBroughtIntoRange_data()
@@ -143,7 +143,7 @@ private slots:
             QTest::keyClick(Find<NumberBox>(d, "dexterityBox"), Qt::Key_Return); // straight from the box
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(p->session.mutableTracker().LineAt(0)), line);
+        QCOMPARE(QString::fromStdString(p->session.tracker().LineAt(0)), line);
     }
 
     void leavingTheDexterityBoxShowsTheValueInRange()
@@ -353,14 +353,14 @@ private slots:
     {
         ModalScript modals;
         auto p = Start();
-        p->session.mutableTracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
+        MutableTracker(p->session).AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
         modals.On<AddCharacterDialog>(
             [](AddCharacterDialog& d) { QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton); });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("Unable to insert a line."));
         QVERIFY(!p->addCharacter.isVisible());
-        QCOMPARE(p->session.mutableTracker().LineCount(), Tracker::kMaxLines);
+        QCOMPARE(p->session.tracker().LineCount(), Tracker::kMaxLines);
     }
 
     void editCharactersListsNamesInRosterOrderAndShowsDigits()
@@ -389,7 +389,7 @@ private slots:
             QVERIFY(d.isVisible());
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
-        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
+        QCOMPARE(p->session.tracker().Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
         QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 2);
 
         // Next opening: nothing selected, the displays as they were.
@@ -499,7 +499,7 @@ private slots:
         QFETCH(QString, dexterity);
         ModalScript modals;
         auto p = Start();
-        p->session.mutableTracker().AddLine(line.toStdString());
+        MutableTracker(p->session).AddLine(line.toStdString());
         modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
             QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList{name});
             Select(Find<QAbstractItemView>(d, "nameList"), 0);
@@ -514,7 +514,7 @@ private slots:
     {
         ModalScript modals;
         auto p = Start({"12 14 Bob", "12 9 Bob", "12 20 Cy"});
-        Tracker& tracker = p->session.mutableTracker();
+        Tracker& tracker = MutableTracker(p->session);
         QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bob", "12 20 Cy", "12 9 Bob"}));
         modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
             Select(Find<QAbstractItemView>(d, "nameList"), 2);
@@ -563,7 +563,7 @@ private slots:
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         // Index 1 still, although the new line sorts after 5 10 Ash.
-        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
+        QCOMPARE(p->session.tracker().Roster().Lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
         QCOMPARE(
             Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 3); // recomputed: 8 acts in 12
     }
@@ -736,7 +736,7 @@ private slots:
         auto p = Start({"12 14 Bea", "2 20 Dov"});
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
-        Tracker& tracker = p->session.mutableTracker();
+        Tracker& tracker = MutableTracker(p->session);
         modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
             Find<NameBox>(d, "nameEdit")->setText("Zed");
             QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
@@ -769,7 +769,7 @@ private slots:
     {
         ModalScript modals;
         auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "05 010 Bob", "20 300 Big"});
-        Tracker& tracker = p->session.mutableTracker();
+        Tracker& tracker = MutableTracker(p->session);
         QCOMPARE(tracker.Roster().Lines(), (Lines{"05 010 Bob", "12 14 Bea", "2 20 Dov", "20 300 Big", "5 10 Ash"}));
         QSignalSpy edited(&p->characterEditor, &CharacterEditor::characterEdited);
         QStringList opened;
@@ -820,7 +820,7 @@ private slots:
         QFETCH(QString, rewritten);
         ModalScript modals;
         auto p = Start();
-        p->session.mutableTracker().AddLine(line.toStdString());
+        MutableTracker(p->session).AddLine(line.toStdString());
         modals.On<CharacterEditor>(
             [](CharacterEditor& e) { QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton); });
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
@@ -828,7 +828,7 @@ private slots:
             QTest::keyClick(Find<QAbstractItemView>(d, "nameList"), Qt::Key_Return); // Enter presses Edit
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(p->session.mutableTracker().LineAt(0)), rewritten);
+        QCOMPARE(QString::fromStdString(p->session.tracker().LineAt(0)), rewritten);
     }
 
     void editorCancelAndNoSelectionChangeNothing()
@@ -849,14 +849,14 @@ private slots:
         });
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(modals.opened, QStringList({"orvanel::EditCharactersDialog", "orvanel::CharacterEditor"}));
-        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(p->session.tracker().Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
     }
 
     void editorRefusesADisplayThatDoesNotConvert()
     {
         ModalScript modals;
         auto p = Start();
-        p->session.mutableTracker().AddLine("x 5 Odd");
+        MutableTracker(p->session).AddLine("x 5 Odd");
         modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
             Select(Find<QAbstractItemView>(d, "nameList"), 0);
             QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);

@@ -15,6 +15,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
 #include "ui/Program.h"
 
@@ -24,7 +25,6 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <QtTest>
 #include <cmath>
 #include <fcntl.h>
@@ -78,9 +78,9 @@ void FillSession(Session& session, const FileName& file)
     lines.push_back("5 10 \xC9lise");
     lines.push_back("7 10 Cy");
     lines.push_back("0 5 Nobody");
-    session.mutableTracker().AddLines(lines);
-    session.mutableTracker().Recompute();
-    session.setFileName(file);
+    MutableTracker(session).AddLines(lines);
+    MutableTracker(session).Recompute();
+    SessionProbe::setFileName(session, file);
     session.addCharacter("Zed", 3, 9);
     session.nextPhase();
     session.nextPhase();
@@ -91,7 +91,7 @@ void FillSession(Session& session, const FileName& file)
     session.setOut(3, true);
     session.setHidden(0, true);
     // Bytes no note typed may hold, as a journal of any version may.
-    session.mutableTracker().MutableCombat().AddNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
+    MutableTracker(session).MutableCombat().AddNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
     session.addNote(1, "Blessed", 0);
 }
 
@@ -219,8 +219,8 @@ private slots:
         std::vector<std::string> lines;
         for (int i = 0; i < 3000; ++i)
             lines.push_back(MakeRosterLine(1 + i % 12, 1 + i % 255, "K" + std::to_string(10000 + i)));
-        session.mutableTracker().AddLines(lines);
-        session.mutableTracker().Recompute();
+        MutableTracker(session).AddLines(lines);
+        MutableTracker(session).Recompute();
         JournalShelf shelf(Bytes(dir.filePath("journal")));
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         std::mt19937 gen(11);
@@ -434,12 +434,12 @@ private slots:
         std::vector<std::string> lines;
         for (int i = 0; i < Tracker::kMaxLines; ++i)
             lines.push_back(MakeRosterLine(12, 1 + i % 255, std::string(250, static_cast<char>('A' + i % 26))));
-        session.mutableTracker().AddLines(lines);
-        session.mutableTracker().Recompute();
-        session.setFileName(Bytes(dir.path()) + "/" + std::string(200, 'f') + ".orv");
+        MutableTracker(session).AddLines(lines);
+        MutableTracker(session).Recompute();
+        SessionProbe::setFileName(session, Bytes(dir.path()) + "/" + std::string(200, 'f') + ".orv");
         session.nextPhase();
         const std::string note(kMaxNoteBytes + 10, 'n');
-        Tracker::TurnState turn = session.mutableTracker().TakeTurn();
+        Tracker::TurnState turn = MutableTracker(session).TakeTurn();
         for (Combatant& c : turn.combat.combatants) {
             c.acted = true;
             c.pending = {Deed::Aborted, Deed::Recovers};
@@ -447,7 +447,7 @@ private slots:
                 c.notes.push_back({note.substr(0, kMaxNoteBytes), kMaxNotePhases, false});
         }
         turn.combat.turn = kMaxTurn;
-        session.mutableTracker().PutTurn(std::move(turn));
+        MutableTracker(session).PutTurn(std::move(turn));
         // Past each limit, a change is refused or cut where it is made.
         QVERIFY(!session.addNote(0, "one more", 1));
         JournalShelf shelf(Bytes(dir.filePath("journal")));
@@ -889,8 +889,8 @@ private slots:
         {
             // Let in past the session's own checks, and left unsaved.
             Program left({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
-            left.session.mutableTracker().AddLines({"12 14 Bea", "5 5 Bad\x1AName"});
-            left.session.mutableTracker().Recompute();
+            MutableTracker(left.session).AddLines({"12 14 Bea", "5 5 Bad\x1AName"});
+            MutableTracker(left.session).Recompute();
             left.session.addCharacter("Zed", 3, 9);
             left.journal()->flush();
         }

@@ -10,6 +10,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
 #include "ui/Modal.h"
 #include "ui/Program.h"
@@ -265,7 +266,7 @@ private slots:
         ModalScript modals;
         auto p = StartProgram();
         AddCharacters(*p, {"12 14 Bea"});
-        p->session.mutableTracker().AddLine("12 <b>x</b> Bob");
+        MutableTracker(p->session).AddLine("12 <b>x</b> Bob");
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         const auto& box = modals.errors.front();
@@ -277,8 +278,8 @@ private slots:
         QCOMPARE(Find<QLabel>(p->mainWindow, "phaseLabel")->text(), QString("1"));
         QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 0);
         // And goes on working.
-        QCOMPARE(p->session.mutableTracker().LineAt(1), std::string("12 <b>x</b> Bob"));
-        p->session.mutableTracker().DeleteLine(1);
+        QCOMPARE(p->session.tracker().LineAt(1), std::string("12 <b>x</b> Bob"));
+        MutableTracker(p->session).DeleteLine(1);
         QTest::mouseClick(Find<QPushButton>(p->mainWindow, "resetButton"), Qt::LeftButton);
         QCOMPARE(Names(Find<QAbstractItemView>(p->mainWindow, "orderList")), QStringList({"Bea"}));
     }
@@ -357,7 +358,7 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
         QCOMPARE(modals.opened, QStringList{"QMessageBox"});
-        QCOMPARE(p->session.mutableTracker().LineCount(), 1);
+        QCOMPARE(p->session.tracker().LineCount(), 1);
     }
 
     void aLoadThatDoesNotHappenKeepsTheChangesAndTheName()
@@ -383,7 +384,7 @@ private slots:
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(p->session.mutableTracker().LineCount(), 2);
+        QCOMPARE(p->session.tracker().LineCount(), 2);
         QVERIFY(f.isWindowModified());
         // The roster still has its changes and its file.
         modals.answers.clear();
@@ -437,7 +438,7 @@ private slots:
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text,
             QString("Unable to insert a line. Only the first 32,767 of 32,770 lines of big.orv were loaded."));
-        QCOMPARE(p->session.mutableTracker().LineCount(), Tracker::kMaxLines);
+        QCOMPARE(p->session.tracker().LineCount(), Tracker::kMaxLines);
         QVERIFY(f.isWindowModified());
         QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), Tracker::kMaxLines);
         // Exit asks to save a new roster; Discard leaves the file whole.
@@ -588,9 +589,9 @@ private slots:
         QVERIFY(!drop({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}));
         QVERIFY(!drop({QUrl::fromLocalFile(dir.path())}));
         QVERIFY(!drop({QUrl("https://example.org/r.orv")}));
-        QCOMPARE(p->session.mutableTracker().LineCount(), 0);
+        QCOMPARE(p->session.tracker().LineCount(), 0);
         QVERIFY(drop({QUrl::fromLocalFile(one)}));
-        QCOMPARE(p->session.mutableTracker().Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
+        QCOMPARE(p->session.tracker().Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
         QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList{"Bea"});
         QVERIFY(modals.errors.empty());
     }
@@ -609,7 +610,7 @@ private slots:
             });
             p->mainWindow.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
             QTest::mouseClick(Find<QPushButton>(p->mainWindow, "loadButton"), Qt::LeftButton);
-            QCOMPARE(p->session.mutableTracker().LineCount(), 1);
+            QCOMPARE(p->session.tracker().LineCount(), 1);
         }
         auto next = StartProgram();
         QCOMPARE(QFileInfo(next->mainWindow.openDialog()->directory().absolutePath()).canonicalFilePath(),
@@ -627,9 +628,9 @@ private slots:
         auto one = StartProgram({"orvanel", path});
         QCOMPARE(Names(Find<QAbstractItemView>(one->mainWindow, "orderList")), QStringList({"Dov", "Bea"}));
         auto two = StartProgram({"orvanel", path, path});
-        QCOMPARE(two->session.mutableTracker().LineCount(), 0);
+        QCOMPARE(two->session.tracker().LineCount(), 0);
         auto missing = StartProgram({"orvanel", dir.filePath("nothing.orv")});
-        QCOMPARE(missing->session.mutableTracker().LineCount(), 0);
+        QCOMPARE(missing->session.tracker().LineCount(), 0);
         QVERIFY(modals.errors.empty());
     }
 
@@ -658,7 +659,7 @@ private slots:
         auto p = StartProgram(arguments);
         QDir::setCurrent(before);
         QCOMPARE(QFileInfo(QString::fromStdString(p->session.fileName())).fileName(), loaded);
-        QCOMPARE(p->session.mutableTracker().LineCount(), loaded.isEmpty() ? 0 : loaded == "r.orv" ? 1 : 2);
+        QCOMPARE(p->session.tracker().LineCount(), loaded.isEmpty() ? 0 : loaded == "r.orv" ? 1 : 2);
         QVERIFY(modals.errors.empty());
     }
 
@@ -672,7 +673,7 @@ private slots:
             file << "12 14 Bea\r\n";
         }
         Program p(std::vector<std::string>{"orvanel", name}, std::make_unique<ScriptedRandom>());
-        QCOMPARE(p.session.mutableTracker().LineCount(), 1);
+        QCOMPARE(p.session.tracker().LineCount(), 1);
         QVERIFY(modals.errors.empty());
         std::remove(name.c_str());
     }
@@ -693,7 +694,7 @@ private slots:
         QCOMPARE(box.font.pixelSize(), 13);
         QVERIFY(box.okGlyph);
         QVERIFY(p->mainWindow.isVisible());
-        QCOMPARE(p->session.mutableTracker().LineCount(), 1);
+        QCOMPARE(p->session.tracker().LineCount(), 1);
     }
 
     void loadAndSaveThroughTheFileDialogs()
@@ -737,11 +738,11 @@ private slots:
         QVERIFY(modals.errors.empty());
 
         // Load the saved file into an emptied roster, its changes discarded.
-        p->session.mutableTracker().ClearLines();
+        MutableTracker(p->session).ClearLines();
         modals.answers = {QMessageBox::Discard};
         typed = dir.filePath("ROSTER.orv");
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(p->session.mutableTracker().Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(p->session.tracker().Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
         QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Dov", "Bea"}));
 
         // Cancelling still recomputes: the order before becomes the previous one.
@@ -751,8 +752,8 @@ private slots:
         });
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(offered, typed);
-        QCOMPARE(p->session.mutableTracker().PreviousOrder(), (Order{"Dov", "Bea"}));
-        QCOMPARE(p->session.mutableTracker().LineCount(), 2);
+        QCOMPARE(p->session.tracker().PreviousOrder(), (Order{"Dov", "Bea"}));
+        QCOMPARE(p->session.tracker().LineCount(), 2);
 
         // A name that does not exist starts an empty roster, silently.
         typed = dir.filePath("new.orv");
@@ -762,7 +763,7 @@ private slots:
             QTest::keyClick(edit, Qt::Key_Return);
         });
         QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(p->session.mutableTracker().LineCount(), 0);
+        QCOMPARE(p->session.tracker().LineCount(), 0);
         QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
         QVERIFY(modals.errors.empty());
     }

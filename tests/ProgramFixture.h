@@ -9,6 +9,7 @@
 #include "core/RosterLine.h"
 #include "session/Session.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "ui/Program.h"
 
 #include <QAbstractItemView>
@@ -58,8 +59,8 @@ inline void AddCharacters(Program& p, std::initializer_list<const char*> lines)
 // roster the program was given, no change of the user's.
 inline void PutLines(Program& p, const std::vector<std::string>& lines)
 {
-    p.session.mutableTracker().AddLines(lines);
-    p.session.mutableTracker().Recompute();
+    MutableTracker(p.session).AddLines(lines);
+    MutableTracker(p.session).Recompute();
 }
 
 // The program started on a roster it was given, odd lines and all, its main

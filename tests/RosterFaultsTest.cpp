@@ -7,7 +7,7 @@
 #include "core/Failure.h"
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 #include "tests/DeviceTwin.h"
 #include "tests/FaultyCalls.h"
 #include "tests/ScriptedRandom.h"

@@ -7,7 +7,7 @@
 #include "core/Tracker.h"
 #include "files/CommandLine.h"
 #include "files/LineSplitter.h"
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 #include "tests/ScriptedRandom.h"
 
 #include <gmock/gmock.h>

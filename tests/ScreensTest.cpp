@@ -24,7 +24,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QStyleFactory>
-#include <QUndoStack>
 #include <QWindow>
 #include <QtTest>
 

@@ -13,6 +13,7 @@
 #include "core/Tracker.h"
 #include "session/Journal.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
 
 #include <QDir>
@@ -20,12 +21,12 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <QtTest>
 #include <unistd.h>
 
 using namespace orvanel;
 using orvanel::testing::Bytes;
+using orvanel::testing::MutableTracker;
 using orvanel::testing::ScriptedRandom;
 using orvanel::testing::WorkingFolder;
 using orvanel::testing::WriteFile;
@@ -231,7 +232,7 @@ private slots:
         // must not be made again over what came after it.
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
-        session.mutableTracker().AddLines(std::vector<std::string>(Tracker::kMaxLines - 1, "6 14 Same"));
+        MutableTracker(session).AddLines(std::vector<std::string>(Tracker::kMaxLines - 1, "6 14 Same"));
         session.addCharacter("Bea", 12, 20);
         const auto bea = [&] {
             for (int i = 0; i < session.tracker().LineCount(); ++i)
@@ -243,10 +244,10 @@ private slots:
         QVERIFY(session.markActed(bea()));
         // Each step keeps a full roster's combat: the fourth passes the
         // budget, the first step goes and the mark is pushed again.
-        const std::size_t before = session.historyLines();
+        const std::size_t before = session.history()->lines();
         for (int i = 0; i < 3; ++i)
             session.nextPhase();
-        QVERIFY(session.historyLines() < before + 3 * static_cast<std::size_t>(Tracker::kMaxLines));
+        QVERIFY(session.history()->lines() < before + 3 * static_cast<std::size_t>(Tracker::kMaxLines));
         QCOMPARE(session.history()->count(), 4); // the mark and three steps
         // Phase 4: Bea is due again; she acted in phase 1 and not since.
         const Combatant& now = session.tracker().Combat().At(bea());
@@ -390,8 +391,8 @@ private slots:
         session.addCharacter("Bea", 12, 14);
         if (how == "copies") {
             // A file may hold any byte but CR and Ctrl-Z in a line.
-            session.mutableTracker().AddLine("3 9 " + name.toStdString());
-            session.mutableTracker().Recompute();
+            MutableTracker(session).AddLine("3 9 " + name.toStdString());
+            MutableTracker(session).Recompute();
         }
         const Lines before = session.tracker().Roster().Lines();
         const int entries = session.history()->count();
@@ -451,7 +452,7 @@ private slots:
     {
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
-        session.mutableTracker().AddLines(Lines(Tracker::kMaxLines - 1, "6 14 Same"));
+        MutableTracker(session).AddLines(Lines(Tracker::kMaxLines - 1, "6 14 Same"));
         session.addCharacter("Dov", 2, 20); // the last that fits
         const int entries = session.history()->count();
         const Lines before = session.tracker().Roster().Lines();
@@ -639,8 +640,8 @@ private slots:
         Lines lines;
         for (int i = 0; i < Tracker::kMaxLines; ++i)
             lines.push_back(std::to_string(i % 12 + 1) + " " + std::to_string(i % 7) + " C" + std::to_string(i));
-        session.mutableTracker().AddLines(lines);
-        session.mutableTracker().Recompute();
+        MutableTracker(session).AddLines(lines);
+        MutableTracker(session).Recompute();
         QVERIFY(session.hold(session.tracker().PhaseOrderLines().front()));
         std::vector<Order> shown;
         for (int i = 0; i < 6; ++i) {
@@ -648,7 +649,7 @@ private slots:
             session.nextPhase();
         }
         // Each step keeps a full roster's combat: four fit the budget.
-        QVERIFY(session.historyLines() <= Session::kHistoryBudget);
+        QVERIFY(session.history()->lines() <= Session::kHistoryBudget);
         QCOMPARE(session.history()->count(), 4);
         for (int i = 5; i >= 2; --i) {
             session.undo();
@@ -721,7 +722,7 @@ private slots:
             QVERIFY(!session.load(files[i % 2]).failure);
         // Each Load over a full roster keeps that roster: four of them fill
         // the budget, and the Add and the first Load went, oldest first.
-        QVERIFY(session.historyLines() <= Session::kHistoryBudget);
+        QVERIFY(session.history()->lines() <= Session::kHistoryBudget);
         QCOMPARE(session.history()->count(), 4);
         QCOMPARE(session.history()->text(0), QString("Load r1.orv"));
         QVERIFY(session.isSaved());

@@ -10,12 +10,13 @@
 #include "core/Tracker.h"
 #include "files/Settings.h"
 #include "files/Text.h"
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/Palettes.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
+#include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
 #include "ui/Announce.h"
 #include "ui/CountersDialog.h"
@@ -40,7 +41,6 @@
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QUndoStack>
 #include <QtTest>
 #include <climits>
 #include <cmath>
@@ -122,8 +122,8 @@ private slots:
             lines.push_back(std::to_string(speed) + " " + std::to_string(100 - speed) + " S" + std::to_string(speed));
         auto p = Start({});
         for (const auto& line : lines)
-            p->session.mutableTracker().AddLine(line);
-        p->session.mutableTracker().Recompute();
+            MutableTracker(p->session).AddLine(line);
+        MutableTracker(p->session).Recompute();
         QTest::keyClick(&p->mainWindow, Qt::Key_T, Qt::ControlModifier);
         QVERIFY(p->turnChart().isVisible());
         QCOMPARE(p->turnChart().windowTitle(), QString("Turn Chart"));
@@ -201,7 +201,7 @@ private slots:
         // Five of Dexterity 10 acting in phase 12, and one that does not.
         ModalScript modals;
         auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(7));
-        Tracker& tracker = p->session.mutableTracker();
+        Tracker& tracker = MutableTracker(p->session);
         for (const char* line : {"12 10 A", "12 10 B", "1 10 Slow", "12 10 C", "12 10 D", "12 10 E", "12 20 Top"})
             tracker.AddLine(line);
         p->mainWindow.show();
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(highlighted(), QList<int>{1});
 
         // Add, Delete and Make Edit while it is open.
-        Tracker& tracker = p->session.mutableTracker();
+        Tracker& tracker = MutableTracker(p->session);
         AddCharacter(tracker, "Zed", 7, 30);
         QCOMPARE(chart->rowCount(), 3);
         QCOMPARE(Cell(chart, 0, 0), QString("Zed"));
@@ -516,7 +516,7 @@ private slots:
             if (holders.contains(ToName(p->session.tracker().LineAt(line))))
                 QVERIFY(p->session.hold(line));
         p->session.nextPhase();
-        QCOMPARE(TurnStatus(p->session.tracker()), said);
+        QCOMPARE(TurnStatus(p->session), said);
     }
 
     void aNoteThatRunsOutIsSaidWithThePhase()
@@ -1196,7 +1196,7 @@ private slots:
         // Phase 12 has no order: the board says so and names the line.
         QCOMPARE(Find<QLabel>(board, "statusLine")->text(), named);
         QVERIFY(Find<QLabel>(board, "statusLine")->isVisible());
-        QCOMPARE(TurnStatus(p->session.tracker()), "Turn 1, phase 12: nobody acts. " + named);
+        QCOMPARE(TurnStatus(p->session), "Turn 1, phase 12: nobody acts. " + named);
         const auto said = [&] {
             QCoreApplication::processEvents();
             return Find<QWidget>(board, "announcer")->accessibleName();
@@ -1634,8 +1634,8 @@ private slots:
     void aFullRosterOpensAtOnce()
     {
         auto p = Start({});
-        p->session.mutableTracker().AddLines(std::vector<std::string>(Tracker::kMaxLines, "6 14 Same"));
-        p->session.mutableTracker().Recompute();
+        MutableTracker(p->session).AddLines(std::vector<std::string>(Tracker::kMaxLines, "6 14 Same"));
+        MutableTracker(p->session).Recompute();
         p->turnChart().open();
         QCOMPARE(Chart(*p)->rowCount(), Tracker::kMaxLines);
     }

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 #include "ui/Look.h"
 
 namespace orvanel {

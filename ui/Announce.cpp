@@ -5,7 +5,6 @@
 #include "ui/Announce.h"
 
 #include "core/CombatAccount.h"
-#include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
@@ -43,8 +42,9 @@ QString SpokenList(const QStringList& names, const QString& last)
     return QStringList(names.begin(), names.end() - 1).join(QStringLiteral(", ")) + last + names.back();
 }
 
-QString TurnStatus(const Tracker& tracker)
+QString TurnStatus(const Session& session)
 {
+    const Tracker& tracker = session.tracker();
     // The whole list when it is short, so that it can be heard through
     // without walking the list; past eight, the first eight and how many more.
     constexpr std::size_t kSpoken = 8;
@@ -74,7 +74,7 @@ QString TurnStatus(const Tracker& tracker)
         QStringList names;
         for (const int line : tracker.PhaseOrderLines())
             if (account.Due(line) && due++ < kSpoken)
-                names << ToQString(NameOf(tracker.LineAt(line)));
+                names << session.nameAt(line);
         acting = due > 0                        ? spoken(names, due)
             : tracker.PhaseOrderLines().empty() ? QObject::tr("nobody acts")
             : account.AllActed()                ? QObject::tr("all have acted")
@@ -82,7 +82,7 @@ QString TurnStatus(const Tracker& tracker)
     }
     QStringList holders;
     for (const int line : account.Holders(kSpoken + 1))
-        holders << ToQString(NameOf(tracker.LineAt(line)));
+        holders << session.nameAt(line);
     // A phase without an order says which line to mend.
     const QString blocked = blocking >= 0 ? u' ' + BlockedOrderText(tracker) : QString();
     if (holders.isEmpty())
@@ -102,19 +102,19 @@ QString BlockedOrderText(const Tracker& tracker)
         .arg(ToQString(tracker.LineAt(line)), ToQString(account.WhyUnread(line)));
 }
 
-QString HistorySentence(const Tracker& tracker, bool undone, const QString& text, bool turn, const QStringList& ranOut)
+QString HistorySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut)
 {
     QString sentence = undone ? QObject::tr("Undid %1.").arg(text) : QObject::tr("Redid %1.").arg(text);
     if (turn)
-        sentence += u' ' + TurnStatus(tracker);
+        sentence += u' ' + TurnStatus(session);
     for (const QString& note : ranOut)
         sentence += u' ' + note;
     return sentence;
 }
 
-QString RanOutSentence(const Tracker& tracker, int line, const QString& note)
+QString RanOutSentence(const Session& session, int line, const QString& note)
 {
-    return QObject::tr("%1 on %2 has run out.").arg(note, ToQString(NameOf(tracker.LineAt(line))));
+    return QObject::tr("%1 on %2 has run out.").arg(note, session.nameAt(line));
 }
 
 bool SpeaksNow(const QWidget* window, bool main)
@@ -154,7 +154,7 @@ QString NextDueSentence(const Session& session, const QString& done)
         return CombatAccount(tracker).AllActed()
             ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.Phase())
             : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.Phase());
-    return QObject::tr("%1; %2 is next.").arg(done, ToQString(NameOf(tracker.LineAt(next))));
+    return QObject::tr("%1; %2 is next.").arg(done, session.nameAt(next));
 }
 
 namespace {
@@ -191,24 +191,24 @@ void Announcer::tellTurns(const Session& session, bool main)
     connect(&session, &Session::turnChanged, this, [this, &session, speaks] {
         ranOut_.clear();
         if (speaks())
-            say(TurnStatus(session.tracker()));
+            say(TurnStatus(session));
     });
     connect(&session, &Session::noteRanOut, this, [this, &session, speaks](int line, const QString& note) {
-        ranOut_ << RanOutSentence(session.tracker(), line, note);
+        ranOut_ << RanOutSentence(session, line, note);
         if (speaks())
-            say(TurnStatus(session.tracker()) + u' ' + ranOut_.join(u' '));
+            say(TurnStatus(session) + u' ' + ranOut_.join(u' '));
     });
     // The recovery after phase 12 is said with the phase it leads into.
     connect(&session, &Session::countersRecovered, this,
         [this, &session, speaks](const QStringList& counters, int characters, const QList<int>& backIn) {
-            ranOut_ << RecoverySentence(session.tracker(), counters, characters, backIn);
+            ranOut_ << RecoverySentence(session, counters, characters, backIn);
             if (speaks())
-                say(TurnStatus(session.tracker()) + u' ' + ranOut_.join(u' '));
+                say(TurnStatus(session) + u' ' + ranOut_.join(u' '));
         });
     connect(&session, &Session::historyStepped, this,
         [this, &session, speaks](bool undone, const QString& text, bool turn) {
             if (speaks())
-                say(HistorySentence(session.tracker(), undone, text, turn, turn ? ranOut_ : QStringList()));
+                say(HistorySentence(session, undone, text, turn, turn ? ranOut_ : QStringList()));
         });
 }
 

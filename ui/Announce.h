@@ -15,7 +15,7 @@ class Tracker;
 
 // What the turn is now, in a sentence a screen reader speaks: "Phase 1: 2
 // act, Quick first." or "Previous phase order, phase 12: nobody acts."
-QString TurnStatus(const Tracker& tracker);
+QString TurnStatus(const Session& session);
 
 // Why the current phase has no order, naming the line that stops it:
 // "Line 5, "5 1x Lost Scroll", does not read: '1x' is not a valid integer
@@ -40,10 +40,10 @@ QString NextDueSentence(const Session& session, const QString& done);
 // What a step on the history says: "Undid Acted Bea.", or for a step of
 // the turn with the phase it leaves and what ran out there: "Undid Next
 // Phase. Turn 2, phase 1: Bea; Ash holds."
-QString HistorySentence(const Tracker& tracker, bool undone, const QString& text, bool turn, const QStringList& ranOut);
+QString HistorySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut);
 
 // "Entangled on Ash has run out."
-QString RanOutSentence(const Tracker& tracker, int line, const QString& note);
+QString RanOutSentence(const Session& session, int line, const QString& note);
 
 // Whether a window of the program speaks for it now: the active one, or
 // the main window while none of ours is active.

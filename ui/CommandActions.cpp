@@ -4,8 +4,9 @@
 
 #include "ui/CommandActions.h"
 
+#include "session/History.h"
+
 #include <QPushButton>
-#include <QUndoStack>
 
 namespace orvanel {
 
@@ -28,7 +29,7 @@ QList<QAction*> CommandActions::all() const
     return {load, save, exit, about, turnChart, playersView, saveCombat, openCombat, firstDueActed, undo, redo};
 }
 
-CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history)
+CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons, History* history)
 {
     const auto add = [window](QAction* action, const QString& name, const QList<QKeySequence>& keys) {
         action->setObjectName(name);

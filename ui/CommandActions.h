@@ -8,10 +8,11 @@
 #include <QList>
 
 class QPushButton;
-class QUndoStack;
 class QWidget;
 
 namespace orvanel {
+
+class History;
 
 // The buttons whose commands have keys of their own.
 struct CommandButtons {
@@ -45,6 +46,6 @@ struct CommandActions {
     QList<QAction*> all() const;
 };
 
-CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons, QUndoStack* history);
+CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons, History* history);
 
 } // namespace orvanel

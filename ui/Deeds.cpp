@@ -5,9 +5,9 @@
 #include "ui/Deeds.h"
 
 #include "core/Combat.h"
-#include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
+#include "session/Session.h"
 
 #include <QObject>
 #include <QStringList>
@@ -120,11 +120,6 @@ QString JoinedNames(const QStringList& names)
 
 namespace {
 
-QString LineName(const Tracker& tracker, int line)
-{
-    return ToQString(NameOf(tracker.LineAt(line)));
-}
-
 // "Cy is out.", "Cy and Dov are out.", "5 characters are out."
 QString WhoSentence(const QStringList& names, const QString& one, const QString& some, const QString& many)
 {
@@ -139,7 +134,7 @@ QString WhoSentence(const QStringList& names, const QString& one, const QString&
 
 } // namespace
 
-QString DamageSentence(const Tracker& tracker, const std::vector<CounterChange>& changes)
+QString DamageSentence(const Session& session, const std::vector<CounterChange>& changes)
 {
     if (changes.empty())
         return QObject::tr("No counter changed.");
@@ -147,14 +142,14 @@ QString DamageSentence(const Tracker& tracker, const std::vector<CounterChange>&
     QStringList in;
     for (const CounterChange& change : changes) {
         if (change.wentOut)
-            out << LineName(tracker, change.line);
+            out << session.nameAt(change.line);
         if (change.cameBack)
-            in << LineName(tracker, change.line);
+            in << session.nameAt(change.line);
     }
     QStringList sentences;
     if (changes.size() == 1) {
         const CounterChange& change = changes.front();
-        const Combatant& c = tracker.Combat().At(change.line);
+        const Combatant& c = session.tracker().Combat().At(change.line);
         // "Cy's STUN is at −3 and END at 18."
         QStringList values;
         for (const std::string& name : change.changed) {
@@ -162,7 +157,7 @@ QString DamageSentence(const Tracker& tracker, const std::vector<CounterChange>&
                 values << (values.isEmpty() ? QObject::tr("%1 is at %2") : QObject::tr("%1 at %2"))
                               .arg(ToQString(name), SpokenNumber(counter->value));
         }
-        sentences << QObject::tr("%1's %2.").arg(LineName(tracker, change.line), JoinedNames(values));
+        sentences << QObject::tr("%1's %2.").arg(session.nameAt(change.line), JoinedNames(values));
     } else {
         QStringList counters;
         for (const CounterChange& change : changes)
@@ -179,11 +174,11 @@ QString DamageSentence(const Tracker& tracker, const std::vector<CounterChange>&
     return sentences.join(u' ');
 }
 
-QString RecoverySentence(const Tracker& tracker, const QStringList& counters, int characters, const QList<int>& backIn)
+QString RecoverySentence(const Session& session, const QStringList& counters, int characters, const QList<int>& backIn)
 {
     QStringList in;
     for (const int line : backIn)
-        in << LineName(tracker, line);
+        in << session.nameAt(line);
     QString sentence = characters == 1
         ? QObject::tr("Recovery: %1 for 1 character.").arg(JoinedNames(counters))
         : QObject::tr("Recovery: %1 for %2 characters.").arg(JoinedNames(counters)).arg(characters);

@@ -18,6 +18,7 @@ struct Combatant;
 struct Counter;
 struct CounterChange;
 struct Note;
+class Session;
 class Tracker;
 
 // The one word a deed is shown and read as ("acted"); empty for none.
@@ -41,9 +42,9 @@ QString CounterSpoken(const Counter& counter);
 QString JoinedNames(const QStringList& names);
 // What a damage did, said once: "Cy's STUN is at −3. Cy is out." for one
 // character, "Damage to 3 characters: STUN and BODY. Cy is out." for more.
-QString DamageSentence(const Tracker& tracker, const std::vector<CounterChange>& changes);
+QString DamageSentence(const Session& session, const std::vector<CounterChange>& changes);
 // What the recovery after phase 12 did: "Recovery: STUN and END for 7
 // characters. Cy is back in."
-QString RecoverySentence(const Tracker& tracker, const QStringList& counters, int characters, const QList<int>& backIn);
+QString RecoverySentence(const Session& session, const QStringList& counters, int characters, const QList<int>& backIn);
 
 } // namespace orvanel

@@ -153,7 +153,7 @@ void EditCharactersDialog::deleteCharacter()
     const Tracker& tracker = session_.tracker();
     const int i = nameList_->selectedRow();
     const int before = tracker.LineCount();
-    const QString name = i >= 0 ? ToQString(NameOf(tracker.LineAt(i))) : QString();
+    const QString name = i >= 0 ? session_.nameAt(i) : QString();
     // The list follows the roster also when the recompute after the delete
     // fails; then nothing is selected.
     const auto follow = qScopeGuard([&] {
@@ -180,8 +180,7 @@ void EditCharactersDialog::editCharacter()
         return;
     const auto number
         = [](const QLineEdit* display) { return ToInteger(FromQString(display->text()).value_or(std::string())); };
-    emit editRequested(
-        ToQString(NameOf(session_.tracker().LineAt(i))), number(speedDisplay_), number(dexterityDisplay_));
+    emit editRequested(session_.nameAt(i), number(speedDisplay_), number(dexterityDisplay_));
 }
 
 void EditCharactersDialog::applyEdit(const QString& name, std::int32_t speed, std::int32_t dexterity)
@@ -196,9 +195,8 @@ void EditCharactersDialog::applyEdit(const QString& name, std::int32_t speed, st
             const Tracker& tracker = session_.tracker();
             if (i >= 0 && i < tracker.LineCount()) {
                 showSelected();
-                const QString said
-                    = tr("%1: Speed %2, Dexterity %3.")
-                          .arg(ToQString(NameOf(tracker.LineAt(i))), speedDisplay_->text(), dexterityDisplay_->text());
+                const QString said = tr("%1: Speed %2, Dexterity %3.")
+                                         .arg(session_.nameAt(i), speedDisplay_->text(), dexterityDisplay_->text());
                 announce(said);
             }
         });

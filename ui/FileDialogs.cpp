@@ -5,7 +5,7 @@
 #include "ui/FileDialogs.h"
 
 #include "files/Settings.h"
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 #include "ui/Modal.h"
 
 #include <QFileDialog>

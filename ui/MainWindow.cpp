@@ -4,11 +4,10 @@
 
 #include "ui/MainWindow.h"
 
-#include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/CombatFile.h"
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/CommandActions.h"
@@ -239,7 +238,7 @@ void MainWindow::markFirstDueActed()
                 : tr("No one acts in phase %1. %2").arg(session_.tracker().Phase()).arg(blocked));
         return;
     }
-    announcer_->say(NextDueSentence(session_, tr("%1 acted").arg(ToQString(NameOf(session_.tracker().LineAt(line))))));
+    announcer_->say(NextDueSentence(session_, tr("%1 acted").arg(session_.nameAt(line))));
 }
 
 void MainWindow::start(const std::optional<FileName>& roster)
@@ -247,7 +246,7 @@ void MainWindow::start(const std::optional<FileName>& roster)
     // A combat file named opens as a combat, on an empty start.
     if (roster && IsCombatFileName(*roster)) {
         Guard(this, [&] { session_.start(std::nullopt).RaiseFailure(); });
-        Guard(this, [&] { session_.openCombat(*roster); });
+        Guard(this, [&] { OpenCombatFile(session_, *roster); });
         fileDialogs_->rememberFolder(*roster);
         setWindowModified(!session_.isSaved());
         return;
@@ -287,7 +286,7 @@ void MainWindow::showTurn()
     // The order list and Next Phase tell the new turn when they have the
     // focus, so a screen reader says it without the user moving; the other
     // buttons are read by their names alone, not the turn again at each Tab.
-    Announce({orderList_, nextPhaseButton_}, TurnStatus(tracker));
+    Announce({orderList_, nextPhaseButton_}, TurnStatus(session_));
 }
 
 void MainWindow::loadRoster()
@@ -322,7 +321,7 @@ void MainWindow::openCombat(const std::optional<FileName>& name)
     const auto chosen = name ? name : fileDialogs_->askOpenCombat();
     if (!chosen)
         return;
-    session_.openCombat(*chosen);
+    OpenCombatFile(session_, *chosen);
     fileDialogs_->rememberFolder(*chosen);
     setWindowModified(!session_.isSaved());
 }
@@ -423,7 +422,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // What the order list and Next Phase say as they take the focus:
         // the turn as it is.
         if (watched == orderList_ || watched == nextPhaseButton_)
-            static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_.tracker()));
+            static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_));
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

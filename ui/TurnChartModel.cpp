@@ -205,7 +205,7 @@ QString TurnChartModel::cellText(int line, int column, int role) const
 {
     const Tracker& tracker = session_.tracker();
     const CombatAccount account(tracker);
-    const QString name = ToQString(NameOf(tracker.LineAt(line)));
+    const QString name = session_.nameAt(line);
     const bool display = role == Qt::DisplayRole;
     const auto unreadable = [] { return tr("unreadable"); };
     switch (column) {

@@ -372,7 +372,7 @@ void TurnChartWindow::toggleHidden()
         announcer_->say(refusal(line));
         return;
     }
-    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    const QString name = session_.nameAt(line);
     announcer_->say(
         hidden ? tr("%1 is hidden from the players.").arg(name) : tr("%1 is shown to the players.").arg(name));
 }
@@ -479,7 +479,7 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
         const int line = currentLine();
         if (line < 0)
             return;
-        const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+        const QString name = session_.nameAt(line);
         const QString why = refusal(line);
         const int before = model_->rowOf(line);
         const bool applied = rule(line);
@@ -517,7 +517,7 @@ void TurnChartWindow::greet()
     else if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
         makeCurrent(0, column);
     table_->setFocus();
-    announcer_->say(TurnStatus(session_.tracker()));
+    announcer_->say(TurnStatus(session_));
 }
 
 void TurnChartWindow::changeEvent(QEvent* event)
@@ -559,9 +559,7 @@ QString TurnChartWindow::refusal(int line) const
     const Tracker& tracker = session_.tracker();
     const CombatAccount account(tracker);
     if (!account.TakesPart(line))
-        return tr("%1 takes no part in the combat: line %2 does not read.")
-            .arg(ToQString(NameOf(tracker.LineAt(line))))
-            .arg(line + 1);
+        return tr("%1 takes no part in the combat: line %2 does not read.").arg(session_.nameAt(line)).arg(line + 1);
     if (account.BlockingLine(tracker.Phase()) >= 0)
         return tr("No one acts in phase %1. %2").arg(tracker.Phase()).arg(BlockedOrderText(tracker));
     return {};
@@ -580,7 +578,7 @@ void TurnChartWindow::toggleOut()
         return;
     }
     follow(line);
-    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    const QString name = session_.nameAt(line);
     announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + moved(line, before) + u'.');
 }
 
@@ -589,7 +587,7 @@ void TurnChartWindow::addNote()
     const int line = currentLine();
     if (line < 0)
         return;
-    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    const QString name = session_.nameAt(line);
     QInputDialog text(this);
     text.setObjectName(QStringLiteral("noteText"));
     text.setWindowTitle(tr("Note"));
@@ -624,7 +622,7 @@ void TurnChartWindow::removeNote()
     const int line = currentLine();
     if (line < 0)
         return;
-    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    const QString name = session_.nameAt(line);
     const std::vector<Note>& notes = session_.tracker().Combat().At(line).notes;
     if (notes.empty()) {
         QApplication::beep();
@@ -654,7 +652,7 @@ void TurnChartWindow::addCopies()
     const int line = currentLine();
     if (line < 0)
         return;
-    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    const QString name = session_.nameAt(line);
     QInputDialog count(this);
     count.setObjectName(QStringLiteral("copiesCount"));
     count.setWindowTitle(tr("Add Copies"));
@@ -682,7 +680,7 @@ void TurnChartWindow::editCounters()
     const int line = currentLine();
     if (line < 0)
         return;
-    const QString name = ToQString(NameOf(session_.tracker().LineAt(line)));
+    const QString name = session_.nameAt(line);
     // A character without counters is offered the set last given.
     const std::vector<Counter>& own = session_.tracker().Combat().At(line).counters;
     CountersDialog dialog(
@@ -736,7 +734,7 @@ void TurnChartWindow::damage()
             if (std::find(names.begin(), names.end(), counter.name) == names.end())
                 names.push_back(counter.name);
         if (who.size() < 3)
-            who << ToQString(NameOf(tracker.LineAt(line)));
+            who << session_.nameAt(line);
     }
     const QString whom = lines.size() > 3
         ? tr("%1 and %2 more").arg(who.join(QStringLiteral(", "))).arg(lines.size() - 3)
@@ -752,7 +750,7 @@ void TurnChartWindow::damage()
     const std::vector<CounterAmount> amounts = dialog.amounts();
     if (amounts.empty())
         return;
-    announcer_->say(DamageSentence(tracker, session_.damage(lines, amounts)));
+    announcer_->say(DamageSentence(session_, session_.damage(lines, amounts)));
 }
 
 void TurnChartWindow::showTurn()

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 #include "core/Failure.h"
 #include "core/Tracker.h"
 #include "tests/ScriptedRandom.h"
@@ -25,9 +25,9 @@ using Lines = std::vector<std::string>;
 
 // A roster in phase 12, recomputed once, so that a second recompute shows
 // as the previous order becoming the one built before.
-class CommandsTest : public ::testing::Test {
+class RosterEditsTest : public ::testing::Test {
 protected:
-    CommandsTest()
+    RosterEditsTest()
         : tracker(std::make_unique<testing::ScriptedRandom>())
     {
         for (const char* line : {"12 14 Bea", "2 20 Dov", "5 10 Ash"})
@@ -40,7 +40,7 @@ protected:
     Tracker tracker;
 };
 
-TEST_F(CommandsTest, AddPutsTheCharacterInItsSortedPlaceAndRecomputes)
+TEST_F(RosterEditsTest, AddPutsTheCharacterInItsSortedPlaceAndRecomputes)
 {
     tracker.ResetPhase(); // phase 12: Bea, Dov and Ash act
     AddCharacter(tracker, "Red Knight", 7, 300);
@@ -50,7 +50,7 @@ TEST_F(CommandsTest, AddPutsTheCharacterInItsSortedPlaceAndRecomputes)
     EXPECT_EQ(tracker.LineAt(0), "1 1 ");
 }
 
-TEST_F(CommandsTest, AddToAFullRosterFailsWithoutARecompute)
+TEST_F(RosterEditsTest, AddToAFullRosterFailsWithoutARecompute)
 {
     tracker.ClearLines();
     tracker.AddLines(Lines(Tracker::kMaxLines, "1 1 x"));
@@ -60,7 +60,7 @@ TEST_F(CommandsTest, AddToAFullRosterFailsWithoutARecompute)
     EXPECT_FALSE(Recomputed());
 }
 
-TEST_F(CommandsTest, DeleteGoesByIndexAndRecomputesAlsoWithNothingSelected)
+TEST_F(RosterEditsTest, DeleteGoesByIndexAndRecomputesAlsoWithNothingSelected)
 {
     DeleteCharacter(tracker, 1);
     EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
@@ -72,7 +72,7 @@ TEST_F(CommandsTest, DeleteGoesByIndexAndRecomputesAlsoWithNothingSelected)
     EXPECT_TRUE(Recomputed());
 }
 
-TEST_F(CommandsTest, ReplaceKeepsTheIndexAndRecomputes)
+TEST_F(RosterEditsTest, ReplaceKeepsTheIndexAndRecomputes)
 {
     ReplaceCharacter(tracker, 1, "Dova", 12, 30);
     // Index 1 still, although the line sorts first.
@@ -81,7 +81,7 @@ TEST_F(CommandsTest, ReplaceKeepsTheIndexAndRecomputes)
     EXPECT_EQ(tracker.ShownOrder(), (Order{"Dova", "Bea"}));
 }
 
-TEST_F(CommandsTest, ReplaceOutsideTheRosterChangesNothing)
+TEST_F(RosterEditsTest, ReplaceOutsideTheRosterChangesNothing)
 {
     for (const int index : {-1, 3}) {
         EXPECT_THAT([&] { ReplaceCharacter(tracker, index, "x", 1, 1); },
@@ -91,7 +91,7 @@ TEST_F(CommandsTest, ReplaceOutsideTheRosterChangesNothing)
     }
 }
 
-TEST_F(CommandsTest, AChangeStandsWhenTheRecomputeAfterItFails)
+TEST_F(RosterEditsTest, AChangeStandsWhenTheRecomputeAfterItFails)
 {
     tracker.AddLine("x 1 Bad");
     EXPECT_THROW(ReplaceCharacter(tracker, 1, "Dov", 4, 4), ConversionError);
@@ -176,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, History,
                 {"undo", {"2 20 Dov", "5 10 Ash"}}, {"undo", kStart}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(CommandsTest, AnUndoRecomputesAsTheChangeDid)
+TEST_F(RosterEditsTest, AnUndoRecomputesAsTheChangeDid)
 {
     RosterChange change;
     AddCharacter(tracker, "Zed", 12, 30, &change);

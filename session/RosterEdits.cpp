@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "session/Commands.h"
+#include "session/RosterEdits.h"
 
 #include "core/Failure.h"
 #include "core/RosterLine.h"

@@ -23,7 +23,7 @@ class Tracker;
 // given its answer. Each change of the roster ends with a recompute, so the
 // order list always shows the roster as it now is.
 
-// What a command did to the roster, so that it can be undone and done again:
+// What an edit did to the roster, so that it can be undone and done again:
 // the lines from index on that it took away and those it put there. A Load
 // replaces the whole roster.
 struct RosterChange {
@@ -42,7 +42,7 @@ void UndoChange(Tracker& tracker, const RosterChange& change);
 // Makes an undone change again, then recomputes.
 void RedoChange(Tracker& tracker, const RosterChange& change);
 
-// Each command below tells what it changed through its last argument, when
+// Each edit below tells what it changed through its last argument, when
 // one is given, also when the recompute after the change fails.
 
 // Adds the character at its sorted place. A typed Dexterity may still be out

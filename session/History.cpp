@@ -1,0 +1,386 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "session/History.h"
+
+#include "files/Text.h"
+
+#include <QAction>
+#include <QScopeGuard>
+#include <QStringList>
+#include <span>
+#include <utility>
+
+namespace orvanel {
+
+History::History(int entryLimit, std::size_t lineBudget, QObject* parent)
+    : QObject(parent)
+    , entryLimit_(entryLimit)
+    , lineBudget_(lineBudget)
+{ }
+
+History::~History() = default;
+
+std::size_t History::lines() const
+{
+    std::size_t total = 0;
+    for (const auto& entry : entries_)
+        total += entry->weight();
+    return total;
+}
+
+History::Told History::told() const
+{
+    return {index_, isClean(), undoText(), redoText()};
+}
+
+void History::tell(const Told& before)
+{
+    const Told now = told();
+    if (now.index != before.index) {
+        emit indexChanged(now.index);
+        emit canUndoChanged(canUndo());
+        emit canRedoChanged(canRedo());
+    }
+    if (now.undoText != before.undoText)
+        emit undoTextChanged(now.undoText);
+    if (now.redoText != before.redoText)
+        emit redoTextChanged(now.redoText);
+    if (now.clean != before.clean)
+        emit cleanChanged(now.clean);
+}
+
+void History::push(std::unique_ptr<HistoryEntry> entry, Clean clean)
+{
+    const Told before = told();
+    entries_.resize(static_cast<std::size_t>(index_));
+    if (clean_ > index_)
+        clean_ = -1; // the saved state was undone and is gone
+    if (entry) {
+        entries_.push_back(std::move(entry));
+        ++index_;
+        keepWithinLimits();
+    }
+    if (clean == Clean::Here)
+        clean_ = index_;
+    else if (clean == Clean::Lost)
+        clean_ = -1;
+    tell(before);
+}
+
+void History::keepWithinLimits()
+{
+    // The oldest go first; the newest always stays. A push leaves nothing
+    // to redo, so every entry kept is done.
+    std::size_t total = lines();
+    int dropped = 0;
+    while (entries_.size() > 1 && (std::cmp_greater(entries_.size(), entryLimit_) || total > lineBudget_)) {
+        total -= entries_.front()->weight();
+        entries_.pop_front();
+        ++dropped;
+    }
+    index_ -= dropped;
+    if (clean_ >= 0)
+        clean_ = clean_ < dropped ? -1 : clean_ - dropped;
+}
+
+void History::step(bool undone)
+{
+    if (undone ? !canUndo() : !canRedo())
+        return;
+    const Told before = told();
+    const int at = undone ? index_ - 1 : index_;
+    HistoryEntry& entry = *entries_[static_cast<std::size_t>(at)];
+    std::exception_ptr failure;
+    try {
+        if (undone)
+            entry.undo();
+        else
+            entry.redo();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    index_ = undone ? at : at + 1;
+    tell(before);
+    emit stepped(undone, entry);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void History::undo()
+{
+    step(true);
+}
+
+void History::redo()
+{
+    step(false);
+}
+
+void History::setClean()
+{
+    const Told before = told();
+    clean_ = index_;
+    tell(before);
+}
+
+void History::resetClean()
+{
+    const Told before = told();
+    clean_ = -1;
+    tell(before);
+}
+
+void History::clear()
+{
+    const Told before = told();
+    entries_.clear();
+    index_ = 0;
+    clean_ = 0;
+    tell(before);
+}
+
+namespace {
+
+// The action's text: "Undo Delete Bea", or "Undo" alone with nothing to take back.
+void SetStepText(QAction* action, const QString& named, const QString& bare, const QString& text)
+{
+    action->setText(text.isEmpty() ? bare : named.arg(text));
+}
+
+} // namespace
+
+QAction* History::createUndoAction(QObject* parent)
+{
+    auto* action = new QAction(parent);
+    const QString named = tr("Undo %1");
+    const QString bare = tr("Undo");
+    action->setEnabled(canUndo());
+    SetStepText(action, named, bare, undoText());
+    connect(this, &History::canUndoChanged, action, &QAction::setEnabled);
+    connect(this, &History::undoTextChanged, action,
+        [action, named, bare](const QString& text) { SetStepText(action, named, bare, text); });
+    connect(action, &QAction::triggered, this, [this] {
+        try {
+            undo();
+        } catch (...) {
+            emit failed(std::current_exception());
+        }
+    });
+    return action;
+}
+
+QAction* History::createRedoAction(QObject* parent)
+{
+    auto* action = new QAction(parent);
+    const QString named = tr("Redo %1");
+    const QString bare = tr("Redo");
+    action->setEnabled(canRedo());
+    SetStepText(action, named, bare, redoText());
+    connect(this, &History::canRedoChanged, action, &QAction::setEnabled);
+    connect(this, &History::redoTextChanged, action,
+        [action, named, bare](const QString& text) { SetStepText(action, named, bare, text); });
+    connect(action, &QAction::triggered, this, [this] {
+        try {
+            redo();
+        } catch (...) {
+            emit failed(std::current_exception());
+        }
+    });
+    return action;
+}
+
+RosterEntry::RosterEntry(HistoryTarget& target, QString text, RosterChange change)
+    : SessionEntry(target, std::move(text))
+    , change_(std::move(change))
+{ }
+
+void RosterEntry::undo()
+{
+    UndoChange(tracker(), change_);
+}
+
+void RosterEntry::redo()
+{
+    RedoChange(tracker(), change_);
+}
+
+LoadEntry::LoadEntry(HistoryTarget& target, QString text)
+    : SessionEntry(target, std::move(text))
+    , otherCombat_(target.changedTracker().Combat().Current())
+    , before_(target.rosterName())
+{ }
+
+void LoadEntry::swap(const FileName& name)
+{
+    // The other roster in, with its combat and its name; the recompute
+    // last, so that one failing on a line that does not read still leaves
+    // the roster and its name together, and the windows told.
+    Tracker& tracker = this->tracker();
+    Combat::State combat = tracker.SwapCombat({});
+    other_ = tracker.SwapLines(std::move(other_));
+    tracker.SwapCombat(std::move(otherCombat_));
+    otherCombat_ = std::move(combat);
+    target_.nameRoster(name);
+    const auto told = qScopeGuard([this] { tellCombat(-1); });
+    tracker.Recompute();
+}
+
+TurnEntry::TurnEntry(HistoryTarget& target, QString text)
+    : SessionEntry(target, std::move(text))
+{
+    const Tracker& tracker = target.changedTracker();
+    const Combat::State& before = tracker.Combat().Current();
+    other_.combat.turn = before.turn;
+    other_.combat.combatants.reserve(before.combatants.size());
+    valuesBefore_.reserve(3 * before.combatants.size());
+    for (const Combatant& c : before.combatants) {
+        for (const Counter& counter : c.counters)
+            valuesBefore_.push_back(counter.value);
+        if (c.counters.empty()) {
+            other_.combat.combatants.push_back(c);
+            continue;
+        }
+        Combatant without;
+        without.acted = c.acted;
+        without.holding = c.holding;
+        without.aborted = c.aborted;
+        without.recovering = c.recovering;
+        without.out = c.out;
+        without.hidden = c.hidden;
+        without.pending = c.pending;
+        without.past = c.past;
+        without.notes = c.notes;
+        other_.combat.combatants.push_back(std::move(without));
+    }
+    other_.phase = tracker.Phase();
+    other_.showingPrevious = tracker.ShowingPrevious();
+    other_.phaseLines = tracker.PhaseOrderLines();
+}
+
+void TurnEntry::tell()
+{
+    tellCombat(-1);
+    for (const RanOut& note : told_.ranOut)
+        target_.tellRanOut(note.line, ToQString(note.note));
+    if (told_.recovered.empty())
+        return;
+    QStringList counters;
+    QList<int> backIn;
+    for (const CounterChange& change : told_.recovered) {
+        for (const std::string& name : change.changed)
+            if (!counters.contains(ToQString(name)))
+                counters << ToQString(name);
+        if (change.cameBack)
+            backIn << change.line;
+    }
+    target_.tellRecovered(counters, static_cast<int>(told_.recovered.size()), backIn);
+}
+
+void TurnEntry::swap(bool back)
+{
+    Tracker& tracker = this->tracker();
+    Tracker::TurnState now = tracker.TakeTurn();
+    // Going back, the order shown before is the one shown as previous now.
+    if (back)
+        other_.phaseOrder = now.previousOrder;
+    if (std::exchange(countersLeftOut_, false)) {
+        std::size_t next = 0;
+        auto& before = other_.combat.combatants;
+        for (std::size_t i = 0; i < before.size() && i < now.combat.combatants.size(); ++i) {
+            before[i].counters = now.combat.combatants[i].counters;
+            for (Counter& counter : before[i].counters)
+                counter.value = next < valuesBefore_.size() ? valuesBefore_[next++] : counter.value;
+        }
+        valuesBefore_ = {};
+    }
+    tracker.PutTurn(std::move(other_));
+    other_ = std::move(now);
+}
+
+CombatEntry::CombatEntry(HistoryTarget& target, QString text, int line, const std::function<bool(Combat&)>& rule)
+    : SessionEntry(target, std::move(text))
+    , line_(line)
+{
+    Combat& combat = tracker().MutableCombat();
+    before_ = combat.At(line_);
+    applied_ = rule(combat);
+    after_ = combat.At(line_);
+    tellCombat(line_);
+}
+
+void CombatEntry::put(const Combatant& state)
+{
+    tracker().MutableCombat().Put(line_, state);
+    tellCombat(line_);
+}
+
+namespace {
+
+// What a change of these lines tells: the one line, or any number.
+int Told(const std::vector<int>& lines)
+{
+    return lines.size() == 1 ? lines.front() : -1;
+}
+
+} // namespace
+
+ManyCombatEntry::ManyCombatEntry(HistoryTarget& target, QString text, const std::vector<int>& lines, const Rule& rule)
+    : SessionEntry(target, std::move(text))
+{
+    Combat& combat = tracker().MutableCombat();
+    for (const int line : lines) {
+        Combatant before = combat.At(line);
+        if (!rule(combat, line))
+            continue;
+        lines_.push_back(line);
+        other_.push_back(std::move(before));
+    }
+    if (applied())
+        tellCombat(Told(lines_));
+}
+
+void ManyCombatEntry::exchange()
+{
+    Combat& combat = tracker().MutableCombat();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        other_[i] = combat.Exchange(lines_[i], std::move(other_[i]));
+    tellCombat(Told(lines_));
+}
+
+DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines,
+    const std::vector<CounterAmount>& amounts, std::vector<CounterChange>& changes)
+    : SessionEntry(target, std::move(text))
+{
+    Combat& combat = tracker().MutableCombat();
+    starts_.push_back(0);
+    for (const int line : lines) {
+        const Combatant& c = combat.At(line);
+        for (const Counter& counter : c.counters)
+            values_.push_back(counter.value);
+        flags_.push_back({c.out, c.holding});
+        CounterChange change = combat.Damage(line, amounts);
+        if (change.line < 0) {
+            values_.resize(starts_.back());
+            flags_.pop_back();
+            continue;
+        }
+        lines_.push_back(line);
+        starts_.push_back(values_.size());
+        changes.push_back(std::move(change));
+    }
+    if (applied())
+        tellCombat(Told(lines_));
+}
+
+void DamageEntry::exchange()
+{
+    Combat& combat = tracker().MutableCombat();
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        combat.ExchangeValues(lines_[i], std::span<int>(values_).subspan(starts_[i], starts_[i + 1] - starts_[i]),
+            flags_[i].out, flags_[i].holding);
+    tellCombat(Told(lines_));
+}
+
+} // namespace orvanel
