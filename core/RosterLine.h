@@ -4,15 +4,14 @@
 
 #pragma once
 
+#include "core/TextLength.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace orvanel {
-
-// Longest text the program keeps anywhere: a roster line, a name, a caption.
-inline constexpr std::size_t kMaxTextLength = 255;
 
 // What the character dialogs let a Speed and a Dexterity be. A roster line
 // may hold anything; these bound only what the user enters.
