@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         saves.push_back(seconds([&] { (void)fight.save(roster); }));
         combatSaves.push_back(seconds([&] { (void)SaveCombatFile(fight, combat); }));
         loads.push_back(seconds([&] { (void)reader.load(roster); }));
-        opens.push_back(seconds([&] { reader.openCombat(combat); }));
+        opens.push_back(seconds([&] { OpenCombatFile(reader, combat); }));
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());

@@ -95,4 +95,11 @@ JournalRecord ReadCombatFile(const FileName& path)
     return std::move(*record);
 }
 
+void OpenCombatFile(Session& session, const FileName& path)
+{
+    JournalRecord record = ReadCombatFile(path);
+    const bool saved = RosterFileHolds(record);
+    session.restore(std::move(record), saved);
+}
+
 } // namespace orvanel

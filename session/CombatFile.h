@@ -34,4 +34,9 @@ FileName SaveCombatFile(const Session& session, const FileName& chosen);
 // with the reason.
 JournalRecord ReadCombatFile(const FileName& path);
 
+// Opens a combat file in the session: the session as it was saved, with
+// nothing to undo; saved only while its roster file still holds its lines.
+// Throws FileError, the session as it was.
+void OpenCombatFile(Session& session, const FileName& path);
+
 } // namespace orvanel

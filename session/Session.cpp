@@ -8,7 +8,6 @@
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "files/Text.h"
-#include "session/CombatFile.h"
 #include "session/Commands.h"
 #include "session/SessionStore.h"
 
@@ -735,13 +734,6 @@ void Session::restore(JournalRecord&& record, bool saved)
         history_->resetClean();
     tellSaved();
     emit combatChanged(-1);
-}
-
-void Session::openCombat(const FileName& path)
-{
-    JournalRecord record = ReadCombatFile(path);
-    const bool saved = RosterFileHolds(record);
-    restore(std::move(record), saved);
 }
 
 void Session::followLoad(const FileName& name, bool whole)

@@ -61,10 +61,6 @@ public:
     // undo; saved as said. Throws NameError, nothing changed, for a record
     // CheckRestorable refuses.
     void restore(JournalRecord&& record, bool saved);
-    // Opens a combat file: the session as it was saved, with nothing to
-    // undo; saved only while its roster file still holds its lines. Throws
-    // FileError, the session as it was.
-    void openCombat(const FileName& path);
 
     // The changes of the roster, each a command on the history (text "Add
     // Zed"). Each throws what the user is to be told; one that changed

@@ -156,7 +156,7 @@ private slots:
         Session back(std::make_unique<ScriptedRandom>());
         back.start(std::nullopt);
         back.addCharacter("Zed", 3, 9);
-        back.openCombat(written);
+        OpenCombatFile(back, written);
         QCOMPARE(back.tracker().Roster().Lines(), session.tracker().Roster().Lines());
         QCOMPARE(back.fileName(), session.fileName());
         QCOMPARE(back.tracker().Phase(), session.tracker().Phase());
@@ -182,12 +182,12 @@ private slots:
         const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight.orvc")));
         Session back(std::make_unique<ScriptedRandom>());
         back.start(std::nullopt);
-        back.openCombat(written);
+        OpenCombatFile(back, written);
         QVERIFY(back.isSaved());
         QCOMPARE(SessionDigest(back), SessionDigest(session));
         // Once the roster file holds other lines, it comes back unsaved.
         WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
-        back.openCombat(written);
+        OpenCombatFile(back, written);
         QVERIFY(!back.isSaved());
         QCOMPARE(back.tracker().LineCount(), 2);
     }
@@ -212,7 +212,7 @@ private slots:
         other.addCharacter("Zed", 3, 9);
         const std::string seen = SessionDigest(other);
         try {
-            other.openCombat(written);
+            OpenCombatFile(other, written);
             QFAIL("opened");
         } catch (const FileError& error) {
             QCOMPARE(error.Text(),

@@ -211,7 +211,7 @@ void MainWindow::start(const std::vector<std::string>& arguments)
     // A combat file named opens as a combat, on an empty start.
     if (roster && IsCombatFileName(*roster)) {
         Guard(this, [&] { session_.start(std::nullopt).RaiseFailure(); });
-        Guard(this, [&] { session_.openCombat(*roster); });
+        Guard(this, [&] { OpenCombatFile(session_, *roster); });
         fileDialogs_->rememberFolder(*roster);
         setWindowModified(!session_.isSaved());
         return;
@@ -286,7 +286,7 @@ void MainWindow::openCombat(const std::optional<FileName>& name)
     const auto chosen = name ? name : fileDialogs_->askOpenCombat();
     if (!chosen)
         return;
-    session_.openCombat(*chosen);
+    OpenCombatFile(session_, *chosen);
     fileDialogs_->rememberFolder(*chosen);
     setWindowModified(!session_.isSaved());
 }
