@@ -354,7 +354,7 @@ private:
 // state before and after in place. One that does not apply leaves no entry.
 class CombatCommand : public HistoryEntry {
 public:
-    CombatCommand(Session& session, const QString& text, int line, std::function<bool(Combat&)> rule)
+    CombatCommand(Session& session, const QString& text, int line, std::function<bool(Tracker&)> rule)
         : HistoryEntry(session, text)
         , line_(line)
         , rule_(std::move(rule))
@@ -364,21 +364,21 @@ public:
     {
         if (std::exchange(renewed_, false))
             return;
-        Combat& combat = session_.mutableTracker().MutableCombat();
+        Tracker& tracker = session_.mutableTracker();
         if (rule_) {
-            before_ = combat.At(line_);
-            const bool applied = std::exchange(rule_, nullptr)(combat);
-            after_ = combat.At(line_);
+            before_ = tracker.Combat().At(line_);
+            const bool applied = std::exchange(rule_, nullptr)(tracker);
+            after_ = tracker.Combat().At(line_);
             setObsolete(!applied);
         } else {
-            combat.Put(line_, after_);
+            tracker.PutCombatant(line_, after_);
         }
         session_.tellCombat(line_);
     }
 
     void undo() override
     {
-        session_.mutableTracker().MutableCombat().Put(line_, before_);
+        session_.mutableTracker().PutCombatant(line_, before_);
         session_.tellCombat(line_);
     }
 
@@ -397,7 +397,7 @@ public:
 
 private:
     int line_;
-    std::function<bool(Combat&)> rule_;
+    std::function<bool(Tracker&)> rule_;
     Combatant before_;
     Combatant after_;
     bool renewed_ = false;
@@ -409,7 +409,7 @@ private:
 // exchange the two, moving rather than copying.
 class ManyCombatCommand : public HistoryEntry {
 public:
-    using Rule = std::function<bool(Combat&, int line)>;
+    using Rule = std::function<bool(Tracker&, int line)>;
 
     ManyCombatCommand(Session& session, const QString& text, std::vector<int> lines, Rule rule)
         : HistoryEntry(session, text)
@@ -423,12 +423,12 @@ public:
             exchange();
             return;
         }
-        Combat& combat = session_.mutableTracker().MutableCombat();
+        Tracker& tracker = session_.mutableTracker();
         const Rule rule = std::exchange(rule_, nullptr);
         std::vector<int> changed;
         for (const int line : lines_) {
-            Combatant before = combat.At(line);
-            if (!rule(combat, line))
+            Combatant before = tracker.Combat().At(line);
+            if (!rule(tracker, line))
                 continue;
             changed.push_back(line);
             other_.push_back(std::move(before));
@@ -456,9 +456,9 @@ private:
         // Renewed, its change is made already.
         if (std::exchange(renewed_, false))
             return;
-        Combat& combat = session_.mutableTracker().MutableCombat();
+        Tracker& tracker = session_.mutableTracker();
         for (std::size_t i = 0; i < lines_.size(); ++i)
-            other_[i] = combat.Exchange(lines_[i], std::move(other_[i]));
+            other_[i] = tracker.ExchangeCombatant(lines_[i], std::move(other_[i]));
         tell();
     }
 
@@ -495,15 +495,15 @@ public:
             exchange();
             return;
         }
-        Combat& combat = session_.mutableTracker().MutableCombat();
+        Tracker& tracker = session_.mutableTracker();
         std::vector<int> changed;
         starts_.push_back(0);
         for (const int line : lines_) {
-            const Combatant& c = combat.At(line);
+            const Combatant& c = tracker.Combat().At(line);
             for (const Counter& counter : c.counters)
                 values_.push_back(counter.value);
             flags_.push_back({c.out, c.holding});
-            CounterChange change = combat.Damage(line, amounts_);
+            CounterChange change = tracker.Damage(line, amounts_);
             if (change.line < 0) {
                 values_.resize(starts_.back());
                 flags_.pop_back();
@@ -545,9 +545,9 @@ private:
         // Renewed, its change is made already.
         if (std::exchange(renewed_, false))
             return;
-        Combat& combat = session_.mutableTracker().MutableCombat();
+        Tracker& tracker = session_.mutableTracker();
         for (std::size_t i = 0; i < lines_.size(); ++i)
-            combat.ExchangeValues(lines_[i], std::span<int>(values_).subspan(starts_[i], starts_[i + 1] - starts_[i]),
+            tracker.ExchangeValues(lines_[i], std::span<int>(values_).subspan(starts_[i], starts_[i + 1] - starts_[i]),
                 flags_[i].out, flags_[i].holding);
         tell();
     }
@@ -856,7 +856,7 @@ void Session::tellRecovered(const std::vector<CounterChange>& recovered)
     emit countersRecovered(counters, static_cast<int>(recovered.size()), backIn);
 }
 
-bool Session::applyToLines(const QString& text, std::vector<int> lines, std::function<bool(Combat&, int)> rule)
+bool Session::applyToLines(const QString& text, std::vector<int> lines, std::function<bool(Tracker&, int)> rule)
 {
     const int before = history_->count();
     const int index = history_->index();
@@ -871,7 +871,7 @@ bool Session::setCounters(int line, std::vector<Counter> counters)
         return false;
     lastCounters_ = counters;
     return applyToLines(tr("Counters %1").arg(NameText(NameOf(tracker_->LineAt(line)))), {line},
-        [counters = std::move(counters)](Combat& c, int at) { return c.SetCounters(at, counters); });
+        [counters = std::move(counters)](Tracker& t, int at) { return t.SetCounters(at, counters); });
 }
 
 bool Session::setCountersForAll(const std::vector<Counter>& counters)
@@ -880,12 +880,12 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
     lastCounters_ = counters;
     std::vector<int> lines(static_cast<std::size_t>(tracker_->LineCount()));
     std::iota(lines.begin(), lines.end(), 0);
-    return applyToLines(tr("Set Counters for All"), std::move(lines), [&counters](Combat& c, int line) {
+    return applyToLines(tr("Set Counters for All"), std::move(lines), [&counters](Tracker& t, int line) {
         std::vector<Counter> set = counters;
         for (Counter& counter : set)
-            if (const Counter* had = c.At(line).CounterNamed(counter.name))
+            if (const Counter* had = t.Combat().At(line).CounterNamed(counter.name))
                 counter.value = had->value;
-        return c.SetCounters(line, std::move(set));
+        return t.SetCounters(line, std::move(set));
     });
 }
 
@@ -915,7 +915,7 @@ std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const 
     return changes;
 }
 
-bool Session::applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule)
+bool Session::applyRule(int line, const QString& verb, std::function<bool(Tracker&)> rule)
 {
     // A line that does not read has no part in the combat.
     if (!CombatAccount(*tracker_).TakesPart(line))
@@ -928,29 +928,27 @@ bool Session::applyRule(int line, const QString& verb, std::function<bool(Combat
 
 bool Session::markActed(int line)
 {
-    return applyRule(line, tr("Acted %1"), [line](Combat& c) { return c.MarkActed(line); });
+    return applyRule(line, tr("Acted %1"), [line](Tracker& t) { return t.MarkActed(line); });
 }
 
 bool Session::hold(int line)
 {
-    return applyRule(line, tr("Hold %1"), [line](Combat& c) { return c.Hold(line); });
+    return applyRule(line, tr("Hold %1"), [line](Tracker& t) { return t.Hold(line); });
 }
 
 bool Session::abortAction(int line)
 {
     // Given again while one is pending, it takes that one back.
     if (isPending(line, Deed::Aborted))
-        return applyRule(line, tr("Abort %1"), [line](Combat& c) { return c.TakeBack(line, Deed::Aborted); });
-    const bool later = line >= 0 && line < tracker_->LineCount() && tracker_->ActsInTurn(line);
-    return applyRule(line, tr("Abort %1"), [line, later](Combat& c) { return c.Abort(line, later); });
+        return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.TakeBack(line, Deed::Aborted); });
+    return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.Abort(line); });
 }
 
 bool Session::stun(int line)
 {
     if (isPending(line, Deed::Recovers))
-        return applyRule(line, tr("Stunned %1"), [line](Combat& c) { return c.TakeBack(line, Deed::Recovers); });
-    const bool later = line >= 0 && line < tracker_->LineCount() && tracker_->ActsInTurn(line);
-    return applyRule(line, tr("Stunned %1"), [line, later](Combat& c) { return c.Stun(line, later); });
+        return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.TakeBack(line, Deed::Recovers); });
+    return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.Stun(line); });
 }
 
 bool Session::isPending(int line, Deed deed) const
@@ -960,19 +958,19 @@ bool Session::isPending(int line, Deed deed) const
 
 bool Session::removeNote(int line, int index)
 {
-    return applyRule(line, tr("Remove Note %1"), [line, index](Combat& c) { return c.RemoveNote(line, index); });
+    return applyRule(line, tr("Remove Note %1"), [line, index](Tracker& t) { return t.RemoveNote(line, index); });
 }
 
 bool Session::setHidden(int line, bool hidden)
 {
     return applyRule(line, hidden ? tr("Hide from Players %1") : tr("Show to Players %1"),
-        [line, hidden](Combat& c) { return c.SetHidden(line, hidden); });
+        [line, hidden](Tracker& t) { return t.SetHidden(line, hidden); });
 }
 
 bool Session::setOut(int line, bool out)
 {
     return applyRule(
-        line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Combat& c) { return c.SetOut(line, out); });
+        line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Tracker& t) { return t.SetOut(line, out); });
 }
 
 bool Session::addNote(int line, const std::string& text, int phases)
@@ -983,8 +981,8 @@ bool Session::addNote(int line, const std::string& text, int phases)
         || tracker_->Combat().At(line).notes.size() >= kMaxNotes)
         return false;
     CheckRosterName(text, NameUse::Note);
-    return applyRule(line, tr("Note %1"), [line, text = text.substr(0, kMaxNoteBytes), phases](Combat& c) {
-        c.AddNote(line, {text, phases});
+    return applyRule(line, tr("Note %1"), [line, text = text.substr(0, kMaxNoteBytes), phases](Tracker& t) {
+        t.AddNote(line, {text, phases});
         return true;
     });
 }

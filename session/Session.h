@@ -171,11 +171,11 @@ private:
     // Says the saved state, if it changed since it was last said.
     void tellSaved();
     void raiseFailure();
-    bool applyRule(int line, const QString& verb, std::function<bool(Combat&)> rule);
+    bool applyRule(int line, const QString& verb, std::function<bool(Tracker&)> rule);
     void followLoad(const FileName& name, bool whole);
     void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant);
     // One entry for a rule on many lines; returns whether it changed any.
-    bool applyToLines(const QString& text, std::vector<int> lines, std::function<bool(Combat&, int)> rule);
+    bool applyToLines(const QString& text, std::vector<int> lines, std::function<bool(Tracker&, int)> rule);
 
     std::unique_ptr<Tracker> tracker_;
     QUndoStack* history_;
