@@ -184,10 +184,10 @@ const Tracker::RosterFacts& Tracker::Facts() const
         const LineReading& r = roster_.ReadingAt(line);
         if (!r.speedReads && facts.unreadSpeed < 0)
             facts.unreadSpeed = line;
-        const bool onChart = r.speedReads && r.speed >= 1 && r.speed <= kPhases;
+        const bool onChart = r.OnChart();
         if (onChart && !r.dexterityReads)
             for (int phase = 1; phase <= kPhases; ++phase)
-                if (ActsInPhase(r.speed, phase) && facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] < 0)
+                if (r.ActsIn(phase) && facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] < 0)
                     facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] = line;
         if (onChart && r.dexterityReads)
             facts.byDexterity.push_back(line);
@@ -302,8 +302,7 @@ void Tracker::PutTurn(TurnState state)
 
 bool Tracker::ActsInTurn(int line) const
 {
-    const LineReading& r = ReadingAt(line);
-    return r.speedReads && r.speed >= 1 && r.speed <= kPhases;
+    return ReadingAt(line).OnChart();
 }
 
 bool Tracker::Abort(int line)

@@ -992,8 +992,9 @@ int Session::addCopies(int line, int copies)
     if (line < 0 || line >= tracker_->LineCount() || copies < 1)
         return 0;
     const std::string original = tracker_->LineAt(line);
-    const std::int32_t speed = SpeedOf(original);
-    const std::int32_t dexterity = DexterityOf(original);
+    const LineReading reading = tracker_->ReadingAt(line);
+    const std::int32_t speed = SpeedOf(original, reading);
+    const std::int32_t dexterity = DexterityOf(original, reading);
     // "Goblin" gives "Goblin 2" on; "Goblin 3" gives "Goblin 4" on; a name
     // the roster holds already is passed by.
     std::string base(NameOf(original));
