@@ -42,8 +42,11 @@ test-sanitize: deps
 	cmake --build $(BUILD)-sanitize
 	$(SANITIZE_ENV) ctest --test-dir $(BUILD)-sanitize --output-on-failure -j$$(nproc) -E package_test
 
+# No source unit (a header with its source) reaches itself through its
+# includes, and no layer includes one above it.
 lint: build
 	reuse lint --quiet || reuse lint
+	python3 tools/include-cycles
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|session|ui|dist)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
 		|| { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }

@@ -49,7 +49,7 @@ void GiveCounters(Tracker& tracker)
 {
     const std::vector<Counter> set{{"STUN", 15, 30, 6, true}, {"BODY", 8, 12, 1, false}, {"END", 30, 40, 4, false}};
     for (int line = 0; line < tracker.LineCount(); ++line)
-        tracker.MutableCombat().SetCounters(line, set);
+        tracker.SetCounters(line, set);
 }
 
 std::unique_ptr<Session> FullSession()
@@ -110,7 +110,7 @@ void BM_Damage(benchmark::State& state)
         step += taken;
         start = Clock::now();
         for (const int line : lines)
-            benchmark::DoNotOptimize(bare->MutableCombat().Damage(line, amounts));
+            benchmark::DoNotOptimize(bare->Damage(line, amounts));
         floor += Seconds(Clock::now() - start);
         ++rounds;
         state.SetIterationTime(taken);

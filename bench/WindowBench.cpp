@@ -408,7 +408,7 @@ void BM_CombatRule(benchmark::State& state)
         const int line = p.session.firstDue();
         const int bareLine = bare->PhaseOrderLines().front();
         const auto t0 = Clock::now();
-        (void)(hold ? bare->MutableCombat().Hold(bareLine) : bare->MutableCombat().MarkActed(bareLine));
+        (void)(hold ? bare->Hold(bareLine) : bare->MarkActed(bareLine));
         list->viewport()->repaint();
         // Timed until idle as the step is: finding that out is no part of
         // the step's own cost.
@@ -421,7 +421,7 @@ void BM_CombatRule(benchmark::State& state)
         stepSeconds += Seconds(t1, t2);
         state.PauseTiming();
         history->undo();
-        bare->MutableCombat().Put(bareLine, Combatant{});
+        bare->PutCombatant(bareLine, Combatant{});
         Settle();
         state.ResumeTiming();
     }

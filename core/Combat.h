@@ -107,10 +107,6 @@ struct Combatant {
     bool DownAtZero() const;
 };
 
-} // namespace orvanel
-
-namespace orvanel {
-
 // A note that ran out at a Next Phase, to be told.
 struct RanOut {
     int line;

@@ -41,8 +41,9 @@ std::string CombatAccount::WhyUnread(int line) const
     // The order builder reads the Speed first, then the Dexterity.
     try {
         const std::string& text = tracker_.LineAt(line);
-        (void)SpeedOf(text);
-        (void)DexterityOf(text);
+        const LineReading& r = tracker_.ReadingAt(line);
+        (void)SpeedOf(text, r);
+        (void)DexterityOf(text, r);
     } catch (const Failure& failure) {
         return failure.Message();
     }
@@ -68,14 +69,14 @@ Deed CombatAccount::Ahead(int line, int steps) const
         return Deed::Out;
     const LineReading r = tracker_.ReadingAt(line);
     const int phase = PhaseAhead(steps);
-    if (!r.speedReads || !ActsInPhase(r.speed, phase) || !Buildable(phase))
+    if (!r.ActsIn(phase) || !Buildable(phase))
         return Deed::None;
     // Each phase of action before it takes one pending deed; a phase whose
     // order cannot be built takes none, as no one acts there.
     std::size_t taken = 0;
     for (int before = 1; before < steps; ++before) {
         const int p = PhaseAhead(before);
-        if (ActsInPhase(r.speed, p) && Buildable(p))
+        if (r.ActsIn(p) && Buildable(p))
             ++taken;
     }
     if (taken < c.pending.size() && c.pending[taken] != Deed::None)
@@ -99,7 +100,7 @@ Deed CombatAccount::In(int line, int phase) const
     if (combat_.At(line).out)
         return Deed::Out;
     const LineReading r = tracker_.ReadingAt(line);
-    return r.speedReads && ActsInPhase(r.speed, phase) && Buildable(phase) ? Deed::Acts : Deed::None;
+    return r.ActsIn(phase) && Buildable(phase) ? Deed::Acts : Deed::None;
 }
 
 std::vector<int> CombatAccount::DueLines(std::size_t most) const
@@ -139,8 +140,7 @@ bool CombatAccount::TakesPart(int line) const
 {
     if (line < 0 || line >= tracker_.LineCount())
         return false;
-    const LineReading r = tracker_.ReadingAt(line);
-    return r.speedReads && r.dexterityReads;
+    return tracker_.ReadingAt(line).Reads();
 }
 
 std::optional<CombatAccount::Upcoming> CombatAccount::NextPending(int line) const

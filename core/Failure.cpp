@@ -4,7 +4,7 @@
 
 #include "core/Failure.h"
 
-#include "core/RosterLine.h"
+#include "core/TextLength.h"
 
 namespace orvanel {
 

@@ -65,7 +65,8 @@ Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std
     std::vector<Acting> acting;
     int index = 0;
     roster.ForEachRead([&](const std::string& line, const LineReading& reading) {
-        if (ActsInPhase(SpeedOf(line, reading), phase))
+        (void)SpeedOf(line, reading);
+        if (reading.ActsIn(phase))
             acting.push_back({&line, &reading, index});
         ++index;
     });

@@ -145,9 +145,7 @@ LineReading ReadLine(std::string_view line)
     constexpr std::uint64_t kLimit = (std::uint64_t{1} << 31) - 1;
     std::uint64_t magnitude = 0;
     bool digits = false;
-    std::size_t at = 0;
-    for (; at < line.size() && line[at] != ' '; ++at) {
-        const char c = line[at];
+    for (const char c : SpeedField(line)) {
         if (c >= '0' && c <= '9') {
             digits = true;
             magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(c - '0'), kLimit + 1);
@@ -156,9 +154,7 @@ LineReading ReadLine(std::string_view line)
     reading.speedReads = digits && magnitude <= kLimit;
     if (reading.speedReads)
         reading.speed = static_cast<std::int32_t>(magnitude);
-    // The Dexterity field: after the first space up to the next, read plain.
-    const std::string_view actor = at < line.size() ? line.substr(at + 1) : std::string_view();
-    reading.dexterityReads = TryToInteger(FirstField(actor), reading.dexterity);
+    reading.dexterityReads = TryToInteger(DexterityField(line), reading.dexterity);
     if (!reading.dexterityReads)
         reading.dexterity = 0;
     return reading;
@@ -167,15 +163,25 @@ LineReading ReadLine(std::string_view line)
 std::int32_t SpeedOf(std::string_view line, const LineReading& reading)
 {
     if (!reading.speedReads)
-        throw ConversionError(DigitsOf(FirstField(line)));
+        throw ConversionError(DigitsOf(SpeedField(line)));
     return reading.speed;
 }
 
 std::int32_t DexterityOf(std::string_view line, const LineReading& reading)
 {
     if (!reading.dexterityReads)
-        throw ConversionError(std::string(FirstField(AfterFirstSpace(line))));
+        throw ConversionError(std::string(DexterityField(line)));
     return reading.dexterity;
+}
+
+std::string_view SpeedField(std::string_view line)
+{
+    return FirstField(line);
+}
+
+std::string_view DexterityField(std::string_view line)
+{
+    return FirstField(AfterFirstSpace(line));
 }
 
 std::string_view NameOf(std::string_view line)

@@ -4,15 +4,15 @@
 
 #pragma once
 
+#include "core/SpeedChart.h"
+#include "core/TextLength.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace orvanel {
-
-// Longest text the program keeps anywhere: a roster line, a name, a caption.
-inline constexpr std::size_t kMaxTextLength = 255;
 
 // What the character dialogs let a Speed and a Dexterity be. A roster line
 // may hold anything; these bound only what the user enters.
@@ -44,20 +44,35 @@ bool TryToInteger(std::string_view text, std::int32_t& value);
 // Decimal text of a value: "-" for negatives, no leading zeros.
 std::string DecimalText(std::int32_t value);
 
+// The fields of a roster line as written: the Speed before the first space,
+// the Dexterity after it up to the next.
+std::string_view SpeedField(std::string_view line);
+std::string_view DexterityField(std::string_view line);
+
 // The readings of a roster line.
 std::int32_t SpeedOf(std::string_view line); // digit reading of the Speed field
 std::int32_t DexterityOf(std::string_view line); // plain reading of the Dexterity field, after the first space
 std::string_view NameOf(std::string_view line); // after the second space
 
-// A line's Speed and Dexterity as the order builder reads them, read once
-// when the line changes: the Speed by its digit reading, the Dexterity by its
-// plain reading. A field that does not convert is marked so; its failure is
-// raised where a reader needs the value, with the message ToInteger gives.
+// A line's Speed and Dexterity, read once when the line changes, as every
+// part of the program reads them: the order builder, the account of the
+// combat and the board. The Speed is read by its digit reading, the
+// Dexterity by its plain reading. A field that does not convert is marked
+// so; its failure is raised where a reader needs the value, with the
+// message ToInteger gives.
 struct LineReading {
     std::int32_t speed = 0;
     std::int32_t dexterity = 0;
     bool speedReads = false;
     bool dexterityReads = false;
+
+    // Whether the Speed reads and is on the speed chart: the line acts in
+    // some phase of every turn.
+    bool OnChart() const { return speedReads && speed >= 1 && speed <= kPhases; }
+    // Whether the Speed reads and acts in this phase.
+    bool ActsIn(int phase) const { return speedReads && ActsInPhase(speed, phase); }
+    // Whether both read: the line takes part in the combat.
+    bool Reads() const { return speedReads && dexterityReads; }
 };
 LineReading ReadLine(std::string_view line);
 

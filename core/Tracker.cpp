@@ -184,10 +184,10 @@ const Tracker::RosterFacts& Tracker::Facts() const
         const LineReading& r = roster_.ReadingAt(line);
         if (!r.speedReads && facts.unreadSpeed < 0)
             facts.unreadSpeed = line;
-        const bool onChart = r.speedReads && r.speed >= 1 && r.speed <= kPhases;
+        const bool onChart = r.OnChart();
         if (onChart && !r.dexterityReads)
             for (int phase = 1; phase <= kPhases; ++phase)
-                if (ActsInPhase(r.speed, phase) && facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] < 0)
+                if (r.ActsIn(phase) && facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] < 0)
                     facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] = line;
         if (onChart && r.dexterityReads)
             facts.byDexterity.push_back(line);
@@ -223,8 +223,8 @@ const std::string& Tracker::LineAt(int index) const
 
 void Tracker::StartTracker()
 {
-    showingPrevious_ = false;
-    phase_ = kPhases;
+    turn_.showingPrevious = false;
+    turn_.phase = kPhases;
     random_->SeedFromClock();
     Changed();
 }
@@ -237,24 +237,24 @@ void Tracker::Recompute()
 
 void Tracker::BuildOrder(Order* dropped)
 {
-    showingPrevious_ = false;
+    turn_.showingPrevious = false;
     if (dropped)
-        *dropped = std::move(previousOrder_);
-    previousOrder_ = std::move(phaseOrder_);
-    previousOrderId_ = phaseOrderId_;
-    phaseOrderId_ = ++orderIds_;
-    phaseOrder_.clear();
-    phaseLines_.clear();
-    combat_.SetActing(phaseLines_);
-    phaseOrder_ = BuildPhaseOrder(roster_, phase_, *random_, &phaseLines_);
-    combat_.SetActing(phaseLines_);
+        *dropped = std::move(turn_.previousOrder);
+    turn_.previousOrder = std::move(turn_.phaseOrder);
+    turn_.previousOrderId = turn_.phaseOrderId;
+    turn_.phaseOrderId = ++orderIds_;
+    turn_.phaseOrder.clear();
+    turn_.phaseLines.clear();
+    combat_.SetActing(turn_.phaseLines);
+    turn_.phaseOrder = BuildPhaseOrder(roster_, turn_.phase, *random_, &turn_.phaseLines);
+    combat_.SetActing(turn_.phaseLines);
 }
 
 PhaseStep Tracker::NextPhase(Order* dropped)
 {
-    PhaseStep step{combat_.LeavePhase(phase_), {}};
-    const bool newTurn = phase_ == kPhases;
-    phase_ = newTurn ? 1 : phase_ + 1;
+    PhaseStep step{combat_.LeavePhase(turn_.phase), {}};
+    const bool newTurn = turn_.phase == kPhases;
+    turn_.phase = newTurn ? 1 : turn_.phase + 1;
     // The phase entered follows the rules also when its order fails (no one
     // acts then), and the change is told once it has.
     NotifyOnExit notify(listener_);
@@ -271,69 +271,99 @@ PhaseStep Tracker::NextPhase(Order* dropped)
 void Tracker::ResetPhase(Order* dropped)
 {
     combat_.Restart();
-    phase_ = kPhases;
+    turn_.phase = kPhases;
     NotifyOnExit notify(listener_);
     BuildOrder(dropped);
 }
 
 Tracker::TurnState Tracker::TakeTurn()
 {
-    TurnState state{combat_.Swap({}), phase_, showingPrevious_, std::move(phaseOrder_), std::move(phaseLines_),
-        std::move(previousOrder_), phaseOrderId_, previousOrderId_};
-    phaseOrderId_ = previousOrderId_ = ++orderIds_;
-    phaseOrder_.clear();
-    phaseLines_.clear();
-    previousOrder_.clear();
+    TurnState state{std::move(turn_), combat_.Swap({})};
+    // The phase and which order is shown stay; the orders went with the
+    // state, and what comes in their place is a build of its own.
+    turn_.phaseOrder.clear();
+    turn_.phaseLines.clear();
+    turn_.previousOrder.clear();
+    turn_.phaseOrderId = turn_.previousOrderId = ++orderIds_;
     return state;
 }
 
 void Tracker::PutTurn(TurnState state)
 {
     combat_.Swap(std::move(state.combat));
-    phase_ = state.phase;
-    showingPrevious_ = state.showingPrevious;
-    phaseOrder_ = std::move(state.phaseOrder);
-    phaseLines_ = std::move(state.phaseLines);
-    previousOrder_ = std::move(state.previousOrder);
-    phaseOrderId_ = state.phaseOrderId != 0 ? state.phaseOrderId : ++orderIds_;
-    previousOrderId_ = state.previousOrderId != 0 ? state.previousOrderId : ++orderIds_;
-    combat_.SetActing(phaseLines_);
+    turn_ = std::move(static_cast<TurnOrders&>(state));
+    if (turn_.phaseOrderId == 0)
+        turn_.phaseOrderId = ++orderIds_;
+    if (turn_.previousOrderId == 0)
+        turn_.previousOrderId = ++orderIds_;
+    combat_.SetActing(turn_.phaseLines);
     Changed();
 }
 
 bool Tracker::ActsInTurn(int line) const
 {
-    const LineReading& r = ReadingAt(line);
-    return r.speedReads && r.speed >= 1 && r.speed <= kPhases;
+    return ReadingAt(line).OnChart();
+}
+
+bool Tracker::Abort(int line)
+{
+    const bool later = line >= 0 && line < LineCount() && ActsInTurn(line);
+    return combat_.Abort(line, later);
+}
+
+bool Tracker::Stun(int line)
+{
+    const bool later = line >= 0 && line < LineCount() && ActsInTurn(line);
+    return combat_.Stun(line, later);
+}
+
+bool Tracker::SetCounters(int line, std::vector<Counter> counters)
+{
+    return combat_.SetCounters(line, std::move(counters));
+}
+
+CounterChange Tracker::Damage(int line, const std::vector<CounterAmount>& amounts)
+{
+    return combat_.Damage(line, amounts);
+}
+
+Combatant Tracker::ExchangeCombatant(int line, Combatant combatant)
+{
+    return combat_.Exchange(line, std::move(combatant));
+}
+
+void Tracker::ExchangeValues(int line, std::span<int> values, bool& out, bool& holding)
+{
+    combat_.ExchangeValues(line, values, out, holding);
 }
 
 orvanel::Combat::State Tracker::SwapCombat(orvanel::Combat::State state)
 {
     orvanel::Combat::State old = combat_.Swap(std::move(state));
-    combat_.SetActing(phaseLines_);
+    combat_.SetActing(turn_.phaseLines);
     return old;
 }
 
 bool Tracker::TogglePrevious()
 {
-    const Order& hidden = showingPrevious_ ? phaseOrder_ : previousOrder_;
+    const Order& hidden = turn_.showingPrevious ? turn_.phaseOrder : turn_.previousOrder;
     if (hidden.empty())
         return false;
-    showingPrevious_ = !showingPrevious_;
+    turn_.showingPrevious = !turn_.showingPrevious;
     Changed();
     return true;
 }
 
 std::string Tracker::PhaseCaption() const
 {
-    if (!showingPrevious_)
-        return DecimalText(phase_);
-    return "Previous: " + DecimalText(phase_ == 1 ? kPhases : phase_ - 1);
+    if (!turn_.showingPrevious)
+        return DecimalText(turn_.phase);
+    return "Previous: " + DecimalText(turn_.phase == 1 ? kPhases : turn_.phase - 1);
 }
 
 const Order& Tracker::ShownOrder() const
 {
-    return showingPrevious_ ? previousOrder_ : phaseOrder_;
+    return turn_.showingPrevious ? turn_.previousOrder : turn_.phaseOrder;
 }
 
 void Tracker::Changed() const

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -114,15 +115,34 @@ public:
     // A new combat: turn 1, phase 12, every mark and note cleared.
     void ResetPhase(Order* dropped = nullptr);
 
-    // The combat beside the roster, and its rules' changes: each recomputes
-    // nothing and tells the change listener.
+    // The combat beside the roster. It changes only here, through its rules,
+    // each on the character of a line as Combat's rule of the same name
+    // says; none recomputes or tells the change listener.
     const orvanel::Combat& Combat() const { return combat_; }
-    orvanel::Combat& MutableCombat() { return combat_; }
+    bool MarkActed(int line) { return combat_.MarkActed(line); }
+    bool Hold(int line) { return combat_.Hold(line); }
+    // Abort and Stun give up a later action where the line's Speed gives it
+    // one in the turn.
+    bool Abort(int line);
+    bool Stun(int line);
+    bool TakeBack(int line, Deed deed) { return combat_.TakeBack(line, deed); }
+    bool SetOut(int line, bool out) { return combat_.SetOut(line, out); }
+    bool SetHidden(int line, bool hidden) { return combat_.SetHidden(line, hidden); }
+    void AddNote(int line, Note note) { combat_.AddNote(line, std::move(note)); }
+    bool RemoveNote(int line, int index) { return combat_.RemoveNote(line, index); }
+    bool SetCounters(int line, std::vector<Counter> counters);
+    CounterChange Damage(int line, const std::vector<CounterAmount>& amounts);
+    // Undo and redo of the rules: a character's state, or just its counter
+    // values, out and holding, put in place, as Combat's Put, Exchange and
+    // ExchangeValues.
+    void PutCombatant(int line, Combatant combatant) { combat_.Put(line, std::move(combatant)); }
+    Combatant ExchangeCombatant(int line, Combatant combatant);
+    void ExchangeValues(int line, std::span<int> values, bool& out, bool& holding);
 
-    // Everything a step of the turn changes, so that undoing it brings back
-    // the very orders shown then, without a new draw.
-    struct TurnState {
-        orvanel::Combat::State combat;
+    // Where the turn stands beside the combat: the phase, the order built
+    // for it with the roster line of each entry, the order built before,
+    // and which of the two the order list shows.
+    struct TurnOrders {
         int phase = kPhases;
         bool showingPrevious = false;
         Order phaseOrder;
@@ -131,6 +151,12 @@ public:
         // Which build each order is (0: not known, a new one is given).
         std::uint64_t phaseOrderId = 0;
         std::uint64_t previousOrderId = 0;
+    };
+    // Everything a step of the turn changes, so that undoing it brings back
+    // the very orders shown then, without a new draw: the tracker's orders
+    // and its combat's state.
+    struct TurnState : TurnOrders {
+        orvanel::Combat::State combat;
     };
     // Whether the line's Speed gives it any action in a turn.
     bool ActsInTurn(int line) const;
@@ -145,17 +171,17 @@ public:
 
     std::string PhaseCaption() const;
     const Order& ShownOrder() const;
-    int Phase() const { return phase_; }
-    bool ShowingPrevious() const { return showingPrevious_; }
-    const Order& PhaseOrder() const { return phaseOrder_; }
-    const Order& PreviousOrder() const { return previousOrder_; }
+    int Phase() const { return turn_.phase; }
+    bool ShowingPrevious() const { return turn_.showingPrevious; }
+    const Order& PhaseOrder() const { return turn_.phaseOrder; }
+    const Order& PreviousOrder() const { return turn_.previousOrder; }
     // The roster index of each entry of the phase order.
-    const std::vector<int>& PhaseOrderLines() const { return phaseLines_; }
+    const std::vector<int>& PhaseOrderLines() const { return turn_.phaseLines; }
     // Each order built has an id of its own, which it keeps as it becomes
     // the previous order or goes out and comes back with a step: equal ids,
     // equal orders. A journal records an order once.
-    std::uint64_t PhaseOrderId() const { return phaseOrderId_; }
-    std::uint64_t PreviousOrderId() const { return previousOrderId_; }
+    std::uint64_t PhaseOrderId() const { return turn_.phaseOrderId; }
+    std::uint64_t PreviousOrderId() const { return turn_.previousOrderId; }
 
     // Called whenever the caption or the shown order may have changed, also
     // when a recompute failed part way.
@@ -170,14 +196,8 @@ private:
 
     std::unique_ptr<RandomSource> random_;
     orvanel::Roster roster_;
-    int phase_ = kPhases;
-    bool showingPrevious_ = false;
-    Order phaseOrder_;
-    std::vector<int> phaseLines_;
-    Order previousOrder_;
-    std::uint64_t orderIds_ = 0;
-    std::uint64_t phaseOrderId_ = 0;
-    std::uint64_t previousOrderId_ = 0;
+    TurnOrders turn_;
+    std::uint64_t orderIds_ = 0; // the last order id given
     std::function<void()> listener_;
     RosterObserver* observer_ = nullptr;
     orvanel::Combat combat_;

@@ -299,20 +299,20 @@ void TurnEntry::swap(bool back)
     other_ = std::move(now);
 }
 
-CombatEntry::CombatEntry(HistoryTarget& target, QString text, int line, const std::function<bool(Combat&)>& rule)
+CombatEntry::CombatEntry(HistoryTarget& target, QString text, int line, const std::function<bool(Tracker&)>& rule)
     : SessionEntry(target, std::move(text))
     , line_(line)
 {
-    Combat& combat = tracker().MutableCombat();
-    before_ = combat.At(line_);
-    applied_ = rule(combat);
-    after_ = combat.At(line_);
+    Tracker& changed = tracker();
+    before_ = changed.Combat().At(line_);
+    applied_ = rule(changed);
+    after_ = changed.Combat().At(line_);
     tellCombat(line_);
 }
 
 void CombatEntry::put(const Combatant& state)
 {
-    tracker().MutableCombat().Put(line_, state);
+    tracker().PutCombatant(line_, state);
     tellCombat(line_);
 }
 
@@ -329,10 +329,10 @@ int Told(const std::vector<int>& lines)
 ManyCombatEntry::ManyCombatEntry(HistoryTarget& target, QString text, const std::vector<int>& lines, const Rule& rule)
     : SessionEntry(target, std::move(text))
 {
-    Combat& combat = tracker().MutableCombat();
+    Tracker& changed = tracker();
     for (const int line : lines) {
-        Combatant before = combat.At(line);
-        if (!rule(combat, line))
+        Combatant before = changed.Combat().At(line);
+        if (!rule(changed, line))
             continue;
         lines_.push_back(line);
         other_.push_back(std::move(before));
@@ -343,9 +343,9 @@ ManyCombatEntry::ManyCombatEntry(HistoryTarget& target, QString text, const std:
 
 void ManyCombatEntry::exchange()
 {
-    Combat& combat = tracker().MutableCombat();
+    Tracker& changed = tracker();
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        other_[i] = combat.Exchange(lines_[i], std::move(other_[i]));
+        other_[i] = changed.ExchangeCombatant(lines_[i], std::move(other_[i]));
     tellCombat(Told(lines_));
 }
 
@@ -353,14 +353,14 @@ DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<
     const std::vector<CounterAmount>& amounts, std::vector<CounterChange>& changes)
     : SessionEntry(target, std::move(text))
 {
-    Combat& combat = tracker().MutableCombat();
+    Tracker& changed = tracker();
     starts_.push_back(0);
     for (const int line : lines) {
-        const Combatant& c = combat.At(line);
+        const Combatant& c = changed.Combat().At(line);
         for (const Counter& counter : c.counters)
             values_.push_back(counter.value);
         flags_.push_back({c.out, c.holding});
-        CounterChange change = combat.Damage(line, amounts);
+        CounterChange change = changed.Damage(line, amounts);
         if (change.line < 0) {
             values_.resize(starts_.back());
             flags_.pop_back();
@@ -376,9 +376,9 @@ DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<
 
 void DamageEntry::exchange()
 {
-    Combat& combat = tracker().MutableCombat();
+    Tracker& changed = tracker();
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        combat.ExchangeValues(lines_[i], std::span<int>(values_).subspan(starts_[i], starts_[i + 1] - starts_[i]),
+        changed.ExchangeValues(lines_[i], std::span<int>(values_).subspan(starts_[i], starts_[i + 1] - starts_[i]),
             flags_[i].out, flags_[i].holding);
     tellCombat(Told(lines_));
 }

@@ -247,7 +247,7 @@ private:
 class CombatEntry : public SessionEntry {
 public:
     // Applies the rule, keeping the states around it.
-    CombatEntry(HistoryTarget& target, QString text, int line, const std::function<bool(Combat&)>& rule);
+    CombatEntry(HistoryTarget& target, QString text, int line, const std::function<bool(Tracker&)>& rule);
     bool applied() const { return applied_; }
     void undo() override { put(before_); }
     void redo() override { put(after_); }
@@ -268,7 +268,7 @@ private:
 // undo and redo exchange the two, moving rather than copying.
 class ManyCombatEntry : public SessionEntry {
 public:
-    using Rule = std::function<bool(Combat&, int line)>;
+    using Rule = std::function<bool(Tracker&, int line)>;
     // Applies the rule to each line, keeping the lines it changed.
     ManyCombatEntry(HistoryTarget& target, QString text, const std::vector<int>& lines, const Rule& rule);
     bool applied() const { return !lines_.empty(); }

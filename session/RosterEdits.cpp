@@ -66,7 +66,7 @@ void AddCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, s
     // state for the line to take.
     const bool kept = index < tracker.Combat().Count();
     if (kept && combatant != Combatant{})
-        tracker.MutableCombat().Put(index, combatant);
+        tracker.PutCombatant(index, combatant);
     if (change)
         *change = {index, {}, {tracker.LineAt(index)}, {},
             kept ? std::vector<Combatant>{tracker.Combat().At(index)} : std::vector<Combatant>{}};

@@ -292,7 +292,7 @@ bool Session::setCounters(int line, std::vector<Counter> counters)
         return false;
     lastCounters_ = counters;
     return applyToLines(tr("Counters %1").arg(nameAt(line)), {line},
-        [counters = std::move(counters)](Combat& c, int at) { return c.SetCounters(at, counters); });
+        [counters = std::move(counters)](Tracker& t, int at) { return t.SetCounters(at, counters); });
 }
 
 bool Session::setCountersForAll(const std::vector<Counter>& counters)
@@ -301,12 +301,12 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
     lastCounters_ = counters;
     std::vector<int> lines(static_cast<std::size_t>(tracker_->LineCount()));
     std::iota(lines.begin(), lines.end(), 0);
-    return applyToLines(tr("Set Counters for All"), lines, [&counters](Combat& c, int line) {
+    return applyToLines(tr("Set Counters for All"), lines, [&counters](Tracker& t, int line) {
         std::vector<Counter> set = counters;
         for (Counter& counter : set)
-            if (const Counter* had = c.At(line).CounterNamed(counter.name))
+            if (const Counter* had = t.Combat().At(line).CounterNamed(counter.name))
                 counter.value = had->value;
-        return c.SetCounters(line, std::move(set));
+        return t.SetCounters(line, std::move(set));
     });
 }
 
@@ -337,7 +337,7 @@ std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const 
     return changes;
 }
 
-bool Session::applyRule(int line, const QString& verb, const std::function<bool(Combat&)>& rule)
+bool Session::applyRule(int line, const QString& verb, const std::function<bool(Tracker&)>& rule)
 {
     // A line that does not read has no part in the combat.
     if (!CombatAccount(*tracker_).TakesPart(line))
@@ -350,29 +350,27 @@ bool Session::applyRule(int line, const QString& verb, const std::function<bool(
 
 bool Session::markActed(int line)
 {
-    return applyRule(line, tr("Acted %1"), [line](Combat& c) { return c.MarkActed(line); });
+    return applyRule(line, tr("Acted %1"), [line](Tracker& t) { return t.MarkActed(line); });
 }
 
 bool Session::hold(int line)
 {
-    return applyRule(line, tr("Hold %1"), [line](Combat& c) { return c.Hold(line); });
+    return applyRule(line, tr("Hold %1"), [line](Tracker& t) { return t.Hold(line); });
 }
 
 bool Session::abortAction(int line)
 {
     // Given again while one is pending, it takes that one back.
     if (isPending(line, Deed::Aborted))
-        return applyRule(line, tr("Abort %1"), [line](Combat& c) { return c.TakeBack(line, Deed::Aborted); });
-    const bool later = line >= 0 && line < tracker_->LineCount() && tracker_->ActsInTurn(line);
-    return applyRule(line, tr("Abort %1"), [line, later](Combat& c) { return c.Abort(line, later); });
+        return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.TakeBack(line, Deed::Aborted); });
+    return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.Abort(line); });
 }
 
 bool Session::stun(int line)
 {
     if (isPending(line, Deed::Recovers))
-        return applyRule(line, tr("Stunned %1"), [line](Combat& c) { return c.TakeBack(line, Deed::Recovers); });
-    const bool later = line >= 0 && line < tracker_->LineCount() && tracker_->ActsInTurn(line);
-    return applyRule(line, tr("Stunned %1"), [line, later](Combat& c) { return c.Stun(line, later); });
+        return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.TakeBack(line, Deed::Recovers); });
+    return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.Stun(line); });
 }
 
 bool Session::isPending(int line, Deed deed) const
@@ -382,19 +380,19 @@ bool Session::isPending(int line, Deed deed) const
 
 bool Session::removeNote(int line, int index)
 {
-    return applyRule(line, tr("Remove Note %1"), [line, index](Combat& c) { return c.RemoveNote(line, index); });
+    return applyRule(line, tr("Remove Note %1"), [line, index](Tracker& t) { return t.RemoveNote(line, index); });
 }
 
 bool Session::setHidden(int line, bool hidden)
 {
     return applyRule(line, hidden ? tr("Hide from Players %1") : tr("Show to Players %1"),
-        [line, hidden](Combat& c) { return c.SetHidden(line, hidden); });
+        [line, hidden](Tracker& t) { return t.SetHidden(line, hidden); });
 }
 
 bool Session::setOut(int line, bool out)
 {
     return applyRule(
-        line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Combat& c) { return c.SetOut(line, out); });
+        line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Tracker& t) { return t.SetOut(line, out); });
 }
 
 bool Session::addNote(int line, const std::string& text, int phases)
@@ -405,8 +403,8 @@ bool Session::addNote(int line, const std::string& text, int phases)
         || tracker_->Combat().At(line).notes.size() >= kMaxNotes)
         return false;
     CheckRosterName(text, NameUse::Note);
-    return applyRule(line, tr("Note %1"), [line, text = text.substr(0, kMaxNoteBytes), phases](Combat& c) {
-        c.AddNote(line, {text, phases});
+    return applyRule(line, tr("Note %1"), [line, text = text.substr(0, kMaxNoteBytes), phases](Tracker& t) {
+        t.AddNote(line, {text, phases});
         return true;
     });
 }
@@ -416,8 +414,9 @@ int Session::addCopies(int line, int copies)
     if (line < 0 || line >= tracker_->LineCount() || copies < 1)
         return 0;
     const std::string original = tracker_->LineAt(line);
-    const std::int32_t speed = SpeedOf(original);
-    const std::int32_t dexterity = DexterityOf(original);
+    const LineReading reading = tracker_->ReadingAt(line);
+    const std::int32_t speed = SpeedOf(original, reading);
+    const std::int32_t dexterity = DexterityOf(original, reading);
     // "Goblin" gives "Goblin 2" on; "Goblin 3" gives "Goblin 4" on; a name
     // the roster holds already is passed by.
     std::string base(NameOf(original));

@@ -183,7 +183,7 @@ private:
     void stepTurn(const QString& text, const std::function<PhaseStep(Order*)>& step);
     // Says the saved state, if it changed since it was last said.
     void tellSaved();
-    bool applyRule(int line, const QString& verb, const std::function<bool(Combat&)>& rule);
+    bool applyRule(int line, const QString& verb, const std::function<bool(Tracker&)>& rule);
     void followLoad(const FileName& name, bool whole);
     void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant);
     // One entry for a rule on many lines; returns whether it changed any.

@@ -88,7 +88,7 @@ void Make(Session& session, const QString& kind, const FileName& roster)
     } else if (kind == "notes") {
         // Odd bytes no note typed can hold, put straight in: the file keeps
         // every byte all the same.
-        t.MutableCombat().AddNote(0, {"Entangled \x01\x7F\xE9", 3});
+        t.AddNote(0, {"Entangled \x01\x7F\xE9", 3});
         session.addNote(0, "Blessed", 0);
         session.addNote(4, std::string(300, 'n'), 99);
         session.nextPhase();

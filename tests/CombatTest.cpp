@@ -50,7 +50,6 @@ protected:
         std::string rule;
         std::string name;
         words >> rule >> name;
-        Combat& combat = tracker.MutableCombat();
         if (rule == "next") {
             ranOut = tracker.NextPhase().ranOut;
             return true;
@@ -61,26 +60,26 @@ protected:
         }
         const int line = Line(name);
         if (rule == "acted")
-            return combat.MarkActed(line);
+            return tracker.MarkActed(line);
         if (rule == "hold")
-            return combat.Hold(line);
+            return tracker.Hold(line);
         if (rule == "abort")
-            return combat.Abort(line, tracker.ActsInTurn(line));
+            return tracker.Abort(line);
         if (rule == "stun")
-            return combat.Stun(line, tracker.ActsInTurn(line));
+            return tracker.Stun(line);
         if (rule == "unabort")
-            return combat.TakeBack(line, Deed::Aborted);
+            return tracker.TakeBack(line, Deed::Aborted);
         if (rule == "unstun")
-            return combat.TakeBack(line, Deed::Recovers);
+            return tracker.TakeBack(line, Deed::Recovers);
         if (rule == "out")
-            return combat.SetOut(line, true);
+            return tracker.SetOut(line, true);
         if (rule == "in")
-            return combat.SetOut(line, false);
+            return tracker.SetOut(line, false);
         if (rule == "note") {
             std::string text;
             int phases = 0;
             words >> text >> phases;
-            combat.AddNote(line, {text, phases});
+            tracker.AddNote(line, {text, phases});
             return true;
         }
         ADD_FAILURE() << "no rule " << rule;
@@ -286,10 +285,10 @@ TEST_P(PlayersBoardWindow, KeepsTheOneDueNextInSight)
                 return i;
         return -1;
     };
-    tracker.MutableCombat().SetHidden(line(5), true);
+    tracker.SetHidden(line(5), true);
     for (int i = 0; i < GetParam().acted; ++i) {
         if (i != 5) {
-            ASSERT_TRUE(tracker.MutableCombat().MarkActed(line(i)));
+            ASSERT_TRUE(tracker.MarkActed(line(i)));
         }
     }
     const PlayersBoard board = BoardForPlayers(tracker, 4);
@@ -490,7 +489,6 @@ protected:
         std::string rule;
         std::string name;
         words >> rule >> name;
-        Combat& combat = tracker.MutableCombat();
         if (rule == "set") {
             std::vector<Counter> counters;
             Counter c;
@@ -499,14 +497,14 @@ protected:
                 c.outAtZero = out == "o";
                 counters.push_back(c);
             }
-            return combat.SetCounters(Line(name), counters);
+            return tracker.SetCounters(Line(name), counters);
         }
         if (rule == "damage") {
             std::vector<CounterAmount> amounts;
             CounterAmount a;
             while (words >> a.name >> a.amount)
                 amounts.push_back(a);
-            const CounterChange change = combat.Damage(Line(name), amounts);
+            const CounterChange change = tracker.Damage(Line(name), amounts);
             lastChange = change;
             return change.line >= 0;
         }
@@ -607,10 +605,9 @@ TEST(CounterRules, WhatADamageAndARecoveryTell)
     for (const char* line : {"12 14 Bea", "2 20 Dov"})
         tracker.AddLine(line);
     tracker.Recompute();
-    Combat& combat = tracker.MutableCombat();
-    combat.SetCounters(0, {{"STUN", 3, 30, 5, true}, {"END", 10, 20, 2, false}});
-    combat.SetCounters(1, {{"STUN", 30, 30, 5, true}});
-    const CounterChange hit = combat.Damage(0, {{"STUN", 4}, {"END", 1}, {"BODY", 2}});
+    tracker.SetCounters(0, {{"STUN", 3, 30, 5, true}, {"END", 10, 20, 2, false}});
+    tracker.SetCounters(1, {{"STUN", 30, 30, 5, true}});
+    const CounterChange hit = tracker.Damage(0, {{"STUN", 4}, {"END", 1}, {"BODY", 2}});
     EXPECT_EQ(hit.line, 0);
     EXPECT_EQ(hit.changed, (std::vector<std::string>{"STUN", "END"}));
     EXPECT_TRUE(hit.wentOut);

@@ -91,7 +91,7 @@ void FillSession(Session& session, const FileName& file)
     session.setOut(3, true);
     session.setHidden(0, true);
     // Bytes no note typed may hold, as a journal of any version may.
-    MutableTracker(session).MutableCombat().AddNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
+    MutableTracker(session).AddNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
     session.addNote(1, "Blessed", 0);
 }
 

@@ -4,11 +4,13 @@
 
 #include "core/RosterLine.h"
 #include "core/Failure.h"
+#include "core/SpeedChart.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace orvanel {
@@ -69,9 +71,51 @@ TEST(RosterLine, FieldReadingsOfOddLines)
         EXPECT_EQ(FirstField(c.line), c.speedField);
         EXPECT_EQ(AfterFirstSpace(c.line), c.actor);
         EXPECT_EQ(FirstField(AfterFirstSpace(c.line)), c.dexterityField);
+        EXPECT_EQ(SpeedField(c.line), c.speedField);
+        EXPECT_EQ(DexterityField(c.line), c.dexterityField);
         EXPECT_EQ(NameOf(c.line), c.name);
     }
 }
+
+// What a line's reading says of its part in the combat: whether its Speed is
+// on the chart, whether both fields read, and the phases it acts in.
+struct PartOfLine {
+    std::string line;
+    bool onChart;
+    bool reads;
+    std::string phases;
+};
+
+void PrintTo(const PartOfLine& part, std::ostream* out)
+{
+    *out << '"' << part.line << '"';
+}
+
+class LineReadingSays : public ::testing::TestWithParam<PartOfLine> { };
+
+TEST_P(LineReadingSays, WhereTheLineActs)
+{
+    const LineReading reading = ReadLine(GetParam().line);
+    EXPECT_EQ(reading.OnChart(), GetParam().onChart);
+    EXPECT_EQ(reading.Reads(), GetParam().reads);
+    std::string phases;
+    for (int phase = 0; phase <= kPhases + 1; ++phase)
+        if (reading.ActsIn(phase))
+            phases += (phases.empty() ? "" : " ") + std::to_string(phase);
+    EXPECT_EQ(phases, GetParam().phases);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineReadingSays,
+    ::testing::Values(PartOfLine{"12 14 Bea", true, true, "1 2 3 4 5 6 7 8 9 10 11 12"},
+        PartOfLine{"1 10 Ash", true, true, "7"}, PartOfLine{"2 5", true, true, "6 12"},
+        // The Speed's digit reading: the digits of the field, whatever else.
+        PartOfLine{"1a2 10 Bob", true, true, "1 2 3 4 5 6 7 8 9 10 11 12"},
+        PartOfLine{"-3 7 Minus", true, true, "4 8 12"},
+        // A Dexterity that does not read keeps the line on the chart.
+        PartOfLine{"3 x Cy", true, false, "4 8 12"}, PartOfLine{"7", true, false, "2 4 6 7 9 11 12"},
+        PartOfLine{"0 10 Zero", false, true, ""}, PartOfLine{"13 10 Big", false, true, ""},
+        PartOfLine{"x 10 Bob", false, false, ""}, PartOfLine{"99999999999 10 Bob", false, false, ""},
+        PartOfLine{"", false, false, ""}));
 
 TEST(RosterLine, SpeedIsTheDigitReading)
 {

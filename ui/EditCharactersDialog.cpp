@@ -144,8 +144,9 @@ void EditCharactersDialog::showSelected()
     if (i < 0)
         return;
     const std::string& line = session_.tracker().LineAt(i);
-    speedDisplay_->setText(ToQString(DigitsOf(FirstField(line))));
-    dexterityDisplay_->setText(ToQString(DigitsOf(FirstField(AfterFirstSpace(line)))));
+    // The digits as written, also of a field that does not read.
+    speedDisplay_->setText(ToQString(DigitsOf(SpeedField(line))));
+    dexterityDisplay_->setText(ToQString(DigitsOf(DexterityField(line))));
 }
 
 void EditCharactersDialog::deleteCharacter()
