@@ -172,6 +172,12 @@ Statement& Statement::bind(int index, std::string_view bytes)
     return *this;
 }
 
+Statement& Statement::bindKept(int index, std::string_view bytes)
+{
+    db_.check(sqlite3_bind_blob64(statement_, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC));
+    return *this;
+}
+
 Statement& Statement::bindText(int index, std::string_view text)
 {
     db_.check(sqlite3_bind_text64(
@@ -230,6 +236,11 @@ std::int64_t Statement::integer(int column) const
 }
 
 std::string Statement::bytes(int column) const
+{
+    return std::string(view(column));
+}
+
+std::string_view Statement::view(int column) const
 {
     const void* data = sqlite3_column_blob(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);

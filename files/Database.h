@@ -60,6 +60,8 @@ public:
 
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, std::string_view bytes); // as a blob
+    // As a blob not copied: the bytes must outlive the statement's next run.
+    Statement& bindKept(int index, std::string_view bytes);
     Statement& bindText(int index, std::string_view text);
     Statement& bindNull(int index);
     // The next row: false when there is none.
@@ -74,6 +76,8 @@ public:
     int type(int column) const;
     std::int64_t integer(int column) const;
     std::string bytes(int column) const;
+    // The column's bytes, valid until the next step.
+    std::string_view view(int column) const;
 
 private:
     Database& db_;

@@ -237,10 +237,15 @@ StoreChange WholeSession(const Session& session, std::int64_t written, bool clea
         if (!row.lines.empty())
             change.phases.push_back(std::move(row));
     }
+    // The current order's names only where its lines do not give them.
     std::vector<std::int64_t> lines;
-    for (const int line : t.PhaseOrderLines())
+    bool byLines = t.PhaseOrderLines().size() == t.PhaseOrder().size();
+    for (std::size_t i = 0; i < t.PhaseOrderLines().size(); ++i) {
+        const int line = t.PhaseOrderLines()[i];
         lines.push_back(line + 1);
-    change.orders.push_back({1, std::move(lines), t.PhaseOrder()});
+        byLines = byLines && line >= 0 && line < t.LineCount() && NameOf(t.LineAt(line)) == t.PhaseOrder()[i];
+    }
+    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(t.PhaseOrder())});
     change.orders.push_back({2, std::nullopt, t.PreviousOrder()});
     return change;
 }

@@ -136,6 +136,6 @@ bool NothingStored(const FileName& path);
 bool HasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
-inline constexpr int kStoreVersion = 1;
+inline constexpr int kStoreVersion = 2;
 
 } // namespace orvanel

@@ -275,6 +275,7 @@ private slots:
         row("index");
         row("schema edited");
         row("other version", "it was written by another version of Orvanel");
+        row("the version before", "it was written by another version of Orvanel");
         row("not ours", "it is not a session journal");
         row("phase past 12");
         row("turn past the limit");
@@ -283,6 +284,9 @@ private slots:
         row("order past the roster");
         row("order entry gone");
         row("a third order");
+        row("deeds past their lines");
+        row("deeds short of their lines");
+        row("two runs of one deed");
         row("note past the limit");
         row("note of nobody");
         row("note too long");
@@ -331,7 +335,21 @@ private slots:
             sql("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL)', ')') "
                 "WHERE name = 'line'");
         else if (kind == "other version")
-            sql("PRAGMA user_version=2");
+            sql(("PRAGMA user_version=" + std::to_string(kStoreVersion + 1)).c_str());
+        else if (kind == "the version before")
+            sql(("PRAGMA user_version=" + std::to_string(kStoreVersion - 1)).c_str());
+        else if (kind == "deeds past their lines")
+            // One more run: one who is out.
+            sql("UPDATE phase_record SET deeds = CAST(deeds || X'0E' AS BLOB) WHERE phase = (SELECT min(phase) FROM "
+                "phase_record)");
+        else if (kind == "deeds short of their lines")
+            sql("UPDATE phase_record SET deeds = substr(deeds, 1, length(deeds) - 1) "
+                "WHERE phase = (SELECT min(phase) FROM phase_record)");
+        else if (kind == "two runs of one deed")
+            // Two who acted, as two runs of one each: the program writes one
+            // run of two.
+            sql("UPDATE phase_record SET order_id = NULL, lines = X'0201000200', deeds = X'0A0A' "
+                "WHERE phase = (SELECT min(phase) FROM phase_record)");
         else if (kind == "not ours")
             sql("PRAGMA application_id=7");
         else if (kind == "phase past 12")
