@@ -35,14 +35,28 @@ int OpenCall(const char* path, int flags, int mode)
     return fd;
 }
 
+std::atomic<DatabaseWriteWatch> watcher{nullptr};
+
+bool IsLog(int fd)
+{
+    return fd >= 0 && fd < kTracked && isLog[fd];
+}
+
+void Watch(int fd)
+{
+    if (const DatabaseWriteWatch watch = watcher.load())
+        watch(IsLog(fd));
+}
+
 void Count(int fd, ssize_t n)
 {
     if (n > 0)
-        written[fd >= 0 && fd < kTracked && isLog[fd] ? 0 : 1] += n;
+        written[IsLog(fd) ? 0 : 1] += n;
 }
 
 ssize_t PwriteCall(int fd, const void* data, size_t size, off_t offset)
 {
+    Watch(fd);
     const ssize_t n = System().Pwrite(fd, data, size, offset);
     Count(fd, n);
     return n;
@@ -50,6 +64,7 @@ ssize_t PwriteCall(int fd, const void* data, size_t size, off_t offset)
 
 ssize_t WriteCall(int fd, const void* data, size_t size)
 {
+    Watch(fd);
     const ssize_t n = System().Write(fd, data, size);
     Count(fd, n);
     return n;
@@ -78,6 +93,11 @@ DatabaseError::DatabaseError(const QString& text, int code)
     : FileError(text)
     , code_(code)
 { }
+
+void WatchDatabaseWrites(DatabaseWriteWatch watch)
+{
+    watcher = watch;
+}
 
 void RouteDatabaseCalls()
 {

@@ -102,6 +102,13 @@ private:
 // or to the rest of their files, for the bench.
 std::int64_t DatabaseBytesWritten(bool logs);
 
+// Told of every write to a database of the program before it is made, on
+// the thread that makes it: whether it goes to a write-ahead log. The kill
+// tests aim at checkpoints and saves with it; null (as it starts) tells
+// nobody.
+using DatabaseWriteWatch = void (*)(bool log);
+void WatchDatabaseWrites(DatabaseWriteWatch watch);
+
 // The database's writes go through the program's system calls, so that the
 // tests that make calls fail reach them too. Called once, before any
 // database is opened.
