@@ -35,7 +35,7 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
      "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
      "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT"),
-    ("CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL) STRICT"),
+    ("CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
      "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
      "pending TEXT NOT NULL) STRICT"),
@@ -157,6 +157,29 @@ struct Refused {
 
 } // namespace
 
+std::int64_t TextSum(std::string_view bytes)
+{
+    // Eight bytes at a time, each step a multiply that spreads every bit,
+    // then the tail and the length; kept to 32 bits.
+    constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = 0x6A09E667F3BCC909ull ^ bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        h = (h ^ word) * kSpread;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    if (at < bytes.size())
+        std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    h = (h ^ tail) * kSpread;
+    h ^= h >> 32;
+    h *= kSpread;
+    h ^= h >> 29;
+    return static_cast<std::int64_t>(h & 0xFFFFFFFFu);
+}
+
 // --- Writing ---
 
 bool HasMarks(const Combatant& c)
@@ -268,22 +291,29 @@ void SessionStore::apply(const StoreChange& change)
         std::unique_ptr<Statement> batch;
         std::size_t at = 0;
         if (added.size() >= kLinesPerInsert) {
-            std::string sql = "INSERT INTO line(id, pos, text) VALUES(?, ?, ?)";
+            std::string sql = "INSERT INTO line(id, pos, text, sum) VALUES(?, ?, ?, ?)";
             for (std::size_t k = 1; k < kLinesPerInsert; ++k)
-                sql += ", (?, ?, ?)";
+                sql += ", (?, ?, ?, ?)";
             batch = std::make_unique<Statement>(db, sql.c_str());
             for (; at + kLinesPerInsert <= added.size(); at += kLinesPerInsert) {
                 for (std::size_t k = 0; k < kLinesPerInsert; ++k) {
                     const auto& line = added[at + k];
-                    const int first = static_cast<int>(3 * k + 1);
-                    batch->bind(first, line.id).bind(first + 1, line.pos).bindKept(first + 2, line.text);
+                    const int first = static_cast<int>(4 * k + 1);
+                    batch->bind(first, line.id)
+                        .bind(first + 1, line.pos)
+                        .bindKept(first + 2, line.text)
+                        .bind(first + 3, TextSum(line.text));
                 }
                 batch->run();
             }
         }
-        Statement add(db, "INSERT INTO line(id, pos, text) VALUES(?, ?, ?)");
+        Statement add(db, "INSERT INTO line(id, pos, text, sum) VALUES(?, ?, ?, ?)");
         for (; at < added.size(); ++at)
-            add.bind(1, added[at].id).bind(2, added[at].pos).bindKept(3, added[at].text).run();
+            add.bind(1, added[at].id)
+                .bind(2, added[at].pos)
+                .bindKept(3, added[at].text)
+                .bind(4, TextSum(added[at].text))
+                .run();
     }
     if (!change.combatants.empty()) {
         Statement put(db,
@@ -525,7 +555,7 @@ JournalRecord Reader::read()
     std::vector<Entry> entries;
     entries.reserve(1024);
     {
-        Statement s(db_, "SELECT id, pos, text FROM line");
+        Statement s(db_, "SELECT id, pos, text, sum FROM line");
         std::size_t placed = 0;
         while (s.step()) {
             const std::int64_t id = integer(s, 0, 1, INT64_MAX);
@@ -534,6 +564,9 @@ JournalRecord Reader::read()
             std::string text = blob(s, 2, kMaxTextLength);
             // One pass, not a search of the line for each of the two.
             if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
+                refuse();
+            // A byte of it changed since it was written.
+            if (integer(s, 3, 0, 0xFFFFFFFF) != TextSum(text))
                 refuse();
             const bool hasPlace = !s.isNull(1);
             const std::int64_t pos = hasPlace ? integer(s, 1, INT64_MIN, INT64_MAX) : 0;

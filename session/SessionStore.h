@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,11 @@ bool RosterFileHolds(const JournalRecord& record);
 // Whether a database holds nothing yet: made by a program that ended before
 // its first commit.
 bool NothingStored(const FileName& path);
+
+// The sum a line's text is kept with, so that a byte of it changed on the
+// disk is known as damage: 32 bits of a hash, not a guard against a file
+// made to deceive (whose values are checked as they are).
+std::int64_t TextSum(std::string_view bytes);
 
 // Whether a character has marks or notes of its own, besides its deeds.
 bool HasMarks(const Combatant& c);

@@ -281,6 +281,7 @@ private slots:
         row("turn past the limit");
         row("line with CR LF");
         row("line past 255 bytes");
+        row("a changed byte in a line");
         row("order past the roster");
         row("order entry gone");
         row("a third order");
@@ -357,9 +358,18 @@ private slots:
         else if (kind == "turn past the limit")
             sql(("UPDATE session SET turn = " + std::to_string(kMaxTurn + 1)).c_str());
         else if (kind == "line with CR LF")
-            sql("UPDATE line SET text = X'3132203134204265610D0A' WHERE id = (SELECT min(id) FROM line)");
+            // Made to deceive: with the sum that bears it out.
+            sql(("UPDATE line SET text = X'3132203134204265610D0A', sum = " + std::to_string(TextSum("12 14 Bea\r\n"))
+                + " WHERE id = (SELECT min(id) FROM line)")
+                    .c_str());
         else if (kind == "line past 255 bytes")
-            sql("UPDATE line SET text = zeroblob(256) WHERE id = (SELECT min(id) FROM line)");
+            sql(("UPDATE line SET text = zeroblob(256), sum = " + std::to_string(TextSum(std::string(256, '\0')))
+                + " WHERE id = (SELECT min(id) FROM line)")
+                    .c_str());
+        else if (kind == "a changed byte in a line")
+            // "7 10 Cy" as "7 10 Cz": a line as good as any, but not the one
+            // written.
+            sql("UPDATE line SET text = X'3720313020437A' WHERE text = X'37203130204379'");
         else if (kind == "order past the roster")
             sql("UPDATE turn_order SET lines = X'FF7F' WHERE id = (SELECT order_id FROM session)");
         else if (kind == "order entry gone")
