@@ -5,8 +5,8 @@
 // The bytes the journal writes for one change on a full roster: a mark, a
 // Next Phase and an Add, each the median of many, counted at the database's
 // own writes (the database and its log), against their goals; and a combat
-// file of a full roster saved and opened, against its roster file saved and
-// loaded, taking turns.
+// file of a full roster saved and opened, and its journal restored, against
+// its roster file saved and loaded, taking turns.
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "files/Database.h"
@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <vector>
 
@@ -118,28 +119,49 @@ int main(int argc, char** argv)
     };
     const std::string roster = QFile::encodeName(dir.filePath("fight.orv")).toStdString();
     const std::string combat = QFile::encodeName(dir.filePath("fight.orvc")).toStdString();
+    // The fight's own journal, left as a crash leaves it, for a restore as
+    // the start makes it: read, its roster file looked at, put in place.
+    JournalShelf fightShelf(QFile::encodeName(dir.filePath("fight-journal")).toStdString());
+    FileName fightJournal;
+    {
+        SessionJournal left(fight, fightShelf, SessionJournal::Threading::Inline);
+        left.flush();
+        fightJournal = fightShelf.own();
+    }
     std::vector<double> saves;
     std::vector<double> combatSaves;
     std::vector<double> loads;
     std::vector<double> opens;
+    std::vector<double> restores;
     Session reader(std::make_unique<SeededRandom>(3));
     reader.start(std::nullopt);
-    for (int round = 0; round < 7; ++round) {
+    for (int round = 0; round < 9; ++round) {
         saves.push_back(seconds([&] { (void)fight.save(roster); }));
         combatSaves.push_back(seconds([&] { (void)SaveCombatFile(fight, combat); }));
         loads.push_back(seconds([&] { (void)reader.load(roster); }));
         opens.push_back(seconds([&] { OpenCombatFile(reader, combat); }));
+        (void)reader.load(roster);
+        restores.push_back(seconds([&] {
+            std::optional<JournalRecord> record = ReadStore(fightJournal, nullptr);
+            if (!record) {
+                std::fprintf(stderr, "The fight's journal does not read\n");
+                std::exit(1);
+            }
+            const bool saved = StillSaved(*record);
+            reader.restore(std::move(*record), saved);
+        }));
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const auto ratio = [&](const char* what, double step, double floor) {
-        std::printf("  %-58s %6.2f  goal <= 1.5  %s  (%.1f ms against %.1f ms)\n", what, step / floor,
-            step <= 1.5 * floor ? "met" : "MISSED", 1e3 * step, 1e3 * floor);
+    const auto ratio = [&](const char* what, double step, double floor, double goal) {
+        std::printf("  %-58s %6.2f  goal <= %.1f  %s  (%.1f ms against %.1f ms)\n", what, step / floor, goal,
+            step <= goal * floor ? "met" : "MISSED", 1e3 * step, 1e3 * floor);
     };
     std::printf("A combat file of %d lines:\n", fight.tracker().LineCount());
-    ratio("Save Combat As vs Save of its roster file", median(combatSaves), median(saves));
-    ratio("Open Combat vs Load of its roster file", median(opens), median(loads));
+    ratio("Save Combat As vs Save of its roster file", median(combatSaves), median(saves), 1.5);
+    ratio("Open Combat vs Load of its roster file", median(opens), median(loads), 1.5);
+    ratio("Restoring its journal vs Load of its roster file", median(restores), median(loads), 1.0);
     return 0;
 }

@@ -35,14 +35,28 @@ int OpenCall(const char* path, int flags, int mode)
     return fd;
 }
 
+std::atomic<DatabaseWriteWatch> watcher{nullptr};
+
+bool IsLog(int fd)
+{
+    return fd >= 0 && fd < kTracked && isLog[fd];
+}
+
+void Watch(int fd)
+{
+    if (const DatabaseWriteWatch watch = watcher.load())
+        watch(IsLog(fd));
+}
+
 void Count(int fd, ssize_t n)
 {
     if (n > 0)
-        written[fd >= 0 && fd < kTracked && isLog[fd] ? 0 : 1] += n;
+        written[IsLog(fd) ? 0 : 1] += n;
 }
 
 ssize_t PwriteCall(int fd, const void* data, size_t size, off_t offset)
 {
+    Watch(fd);
     const ssize_t n = System().Pwrite(fd, data, size, offset);
     Count(fd, n);
     return n;
@@ -50,6 +64,7 @@ ssize_t PwriteCall(int fd, const void* data, size_t size, off_t offset)
 
 ssize_t WriteCall(int fd, const void* data, size_t size)
 {
+    Watch(fd);
     const ssize_t n = System().Write(fd, data, size);
     Count(fd, n);
     return n;
@@ -78,6 +93,11 @@ DatabaseError::DatabaseError(const QString& text, int code)
     : FileError(text)
     , code_(code)
 { }
+
+void WatchDatabaseWrites(DatabaseWriteWatch watch)
+{
+    watcher = watch;
+}
 
 void RouteDatabaseCalls()
 {
@@ -172,6 +192,12 @@ Statement& Statement::bind(int index, std::string_view bytes)
     return *this;
 }
 
+Statement& Statement::bindKept(int index, std::string_view bytes)
+{
+    db_.check(sqlite3_bind_blob64(statement_, index, bytes.empty() ? "" : bytes.data(), bytes.size(), SQLITE_STATIC));
+    return *this;
+}
+
 Statement& Statement::bindText(int index, std::string_view text)
 {
     db_.check(sqlite3_bind_text64(
@@ -230,6 +256,11 @@ std::int64_t Statement::integer(int column) const
 }
 
 std::string Statement::bytes(int column) const
+{
+    return std::string(view(column));
+}
+
+std::string_view Statement::view(int column) const
 {
     const void* data = sqlite3_column_blob(statement_, column);
     const int size = sqlite3_column_bytes(statement_, column);

@@ -60,6 +60,8 @@ public:
 
     Statement& bind(int index, std::int64_t value);
     Statement& bind(int index, std::string_view bytes); // as a blob
+    // As a blob not copied: the bytes must outlive the statement's next run.
+    Statement& bindKept(int index, std::string_view bytes);
     Statement& bindText(int index, std::string_view text);
     Statement& bindNull(int index);
     // The next row: false when there is none.
@@ -74,6 +76,8 @@ public:
     int type(int column) const;
     std::int64_t integer(int column) const;
     std::string bytes(int column) const;
+    // The column's bytes, valid until the next step.
+    std::string_view view(int column) const;
 
 private:
     Database& db_;
@@ -97,6 +101,13 @@ private:
 // Every byte written to the write-ahead logs of the program's databases,
 // or to the rest of their files, for the bench.
 std::int64_t DatabaseBytesWritten(bool logs);
+
+// Told of every write to a database of the program before it is made, on
+// the thread that makes it: whether it goes to a write-ahead log. The kill
+// tests aim at checkpoints and saves with it; null (as it starts) tells
+// nobody.
+using DatabaseWriteWatch = void (*)(bool log);
+void WatchDatabaseWrites(DatabaseWriteWatch watch);
 
 // The database's writes go through the program's system calls, so that the
 // tests that make calls fail reach them too. Called once, before any

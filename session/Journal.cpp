@@ -227,20 +227,30 @@ StoreChange WholeSession(const Session& session, std::int64_t written, bool clea
     for (int line = 0; line < t.Combat().Count(); ++line)
         if (HasMarks(t.Combat().At(line)))
             change.combatants.emplace_back(line + 1, t.Combat().At(line));
-    for (int phase = 1; phase <= kPhases; ++phase) {
-        StoreChange::PhaseRow row{phase, std::nullopt, {}, {}};
-        for (int line = 0; line < t.Combat().Count(); ++line)
-            if (const Deed deed = t.Combat().At(line).past[static_cast<std::size_t>(phase - 1)]; deed != Deed::None) {
-                row.lines.push_back(line + 1);
-                row.deeds.push_back(deed);
+    // The deeds of every phase in one pass over the characters.
+    std::array<StoreChange::PhaseRow, kPhases> rows;
+    for (int phase = 1; phase <= kPhases; ++phase)
+        rows[static_cast<std::size_t>(phase - 1)].phase = phase;
+    for (int line = 0; line < t.Combat().Count(); ++line) {
+        const auto& past = t.Combat().At(line).past;
+        for (std::size_t p = 0; p < past.size(); ++p)
+            if (past[p] != Deed::None) {
+                rows[p].lines.push_back(line + 1);
+                rows[p].deeds.push_back(past[p]);
             }
+    }
+    for (auto& row : rows)
         if (!row.lines.empty())
             change.phases.push_back(std::move(row));
-    }
+    // The current order's names only where its lines do not give them.
     std::vector<std::int64_t> lines;
-    for (const int line : t.PhaseOrderLines())
+    bool byLines = t.PhaseOrderLines().size() == t.PhaseOrder().size();
+    for (std::size_t i = 0; i < t.PhaseOrderLines().size(); ++i) {
+        const int line = t.PhaseOrderLines()[i];
         lines.push_back(line + 1);
-    change.orders.push_back({1, std::move(lines), t.PhaseOrder()});
+        byLines = byLines && line >= 0 && line < t.LineCount() && NameOf(t.LineAt(line)) == t.PhaseOrder()[i];
+    }
+    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(t.PhaseOrder())});
     change.orders.push_back({2, std::nullopt, t.PreviousOrder()});
     return change;
 }

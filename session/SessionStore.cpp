@@ -35,7 +35,7 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
      "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
      "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT"),
-    ("CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL) STRICT"),
+    ("CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
      "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
      "pending TEXT NOT NULL) STRICT"),
@@ -48,17 +48,10 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL) "
      "STRICT"),
 };
-constexpr const char* kTables[] = {"session", "line", "combatant", "note", "counter", "turn_order", "phase_record"};
+// Lines written by one statement where a roster comes whole.
+constexpr std::size_t kLinesPerInsert = 128;
 
-// Deeds two to a byte, the first in the low half.
-std::string EncodeDeeds(const std::vector<Deed>& deeds)
-{
-    std::string out((deeds.size() + 1) / 2, '\0');
-    for (std::size_t i = 0; i < deeds.size(); ++i)
-        out[i / 2] = static_cast<char>(
-            static_cast<unsigned char>(out[i / 2]) | (static_cast<unsigned>(deeds[i]) << (i % 2 * 4)));
-    return out;
-}
+constexpr const char* kTables[] = {"session", "line", "combatant", "note", "counter", "turn_order", "phase_record"};
 
 // Line ids as unsigned LEB128 numbers, names as such a length and the bytes.
 void PutNumber(std::string& out, std::uint64_t value)
@@ -85,6 +78,24 @@ bool TakeNumber(std::string_view& in, std::uint64_t& value)
             return true;
     }
     return false;
+}
+
+// Deeds in runs, each an unsigned LEB128 number: the run's length times
+// eight, plus the deed. A phase just left holds much the same deed for everyone in its
+// order, so a full roster's are a few bytes, not one for every two.
+constexpr unsigned kDeedBits = 3;
+
+std::string EncodeDeeds(const std::vector<Deed>& deeds)
+{
+    std::string out;
+    for (std::size_t i = 0; i < deeds.size();) {
+        std::size_t run = 1;
+        while (i + run < deeds.size() && deeds[i + run] == deeds[i])
+            ++run;
+        PutNumber(out, (std::uint64_t{run} << kDeedBits) | static_cast<unsigned>(deeds[i]));
+        i += run;
+    }
+    return out;
 }
 
 // Line ids: none, or a form byte and the ids, two bytes each (little
@@ -149,6 +160,29 @@ struct Refused {
 
 } // namespace
 
+std::int64_t TextSum(std::string_view bytes)
+{
+    // Eight bytes at a time, each step a multiply that spreads every bit,
+    // then the tail and the length; kept to 32 bits.
+    constexpr std::uint64_t kSpread = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = 0x6A09E667F3BCC909ull ^ bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + at, 8);
+        h = (h ^ word) * kSpread;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    if (at < bytes.size())
+        std::memcpy(&tail, bytes.data() + at, bytes.size() - at);
+    h = (h ^ tail) * kSpread;
+    h ^= h >> 32;
+    h *= kSpread;
+    h ^= h >> 29;
+    return static_cast<std::int64_t>(h & 0xFFFFFFFFu);
+}
+
 // --- Writing ---
 
 bool HasMarks(const Combatant& c)
@@ -174,8 +208,21 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
     // A commit is on the disk once it returns: the log is synced at every
     // commit (FULL), the database at every checkpoint, so a power loss
     // costs at most the commit under way and never tears one.
-    db_->exec(kind == Kind::Journal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE");
-    db_->exec("PRAGMA synchronous=FULL");
+    if (kind == Kind::Journal) {
+        db_->exec("PRAGMA journal_mode=WAL");
+        db_->exec("PRAGMA synchronous=FULL");
+    } else {
+        // A combat file is written once, as a new file that takes the old
+        // one's place only when whole: a failure leaves nothing to roll
+        // back but the new file, which goes. So no journal file of its own, and
+        // one sync at its commit (the defensive mode keeps the journal,
+        // but in memory). Large pages hold a full roster in few.
+        db_->exec("PRAGMA page_size=65536");
+        db_->exec("PRAGMA cache_size=-65536");
+        db_->exec("PRAGMA temp_store=MEMORY");
+        db_->exec("PRAGMA journal_mode=MEMORY");
+        db_->exec("PRAGMA synchronous=NORMAL");
+    }
     db_->exec("PRAGMA wal_autocheckpoint=100");
     db_->exec("PRAGMA journal_size_limit=8388608");
     db_->exec("PRAGMA foreign_keys=OFF");
@@ -241,9 +288,35 @@ void SessionStore::apply(const StoreChange& change)
             move.bind(1, pos).bind(2, id).run();
     }
     if (!change.added.empty()) {
-        Statement add(db, "INSERT INTO line(id, pos, text) VALUES(?, ?, ?)");
-        for (const auto& line : change.added)
-            add.bind(1, line.id).bind(2, line.pos).bind(3, std::string_view(line.text)).run();
+        // Many lines to a statement: a full roster's are then a few hundred
+        // steps, not one a line.
+        const auto& added = change.added;
+        std::unique_ptr<Statement> batch;
+        std::size_t at = 0;
+        if (added.size() >= kLinesPerInsert) {
+            std::string sql = "INSERT INTO line(id, pos, text, sum) VALUES(?, ?, ?, ?)";
+            for (std::size_t k = 1; k < kLinesPerInsert; ++k)
+                sql += ", (?, ?, ?, ?)";
+            batch = std::make_unique<Statement>(db, sql.c_str());
+            for (; at + kLinesPerInsert <= added.size(); at += kLinesPerInsert) {
+                for (std::size_t k = 0; k < kLinesPerInsert; ++k) {
+                    const auto& line = added[at + k];
+                    const int first = static_cast<int>(4 * k + 1);
+                    batch->bind(first, line.id)
+                        .bind(first + 1, line.pos)
+                        .bindKept(first + 2, line.text)
+                        .bind(first + 3, TextSum(line.text));
+                }
+                batch->run();
+            }
+        }
+        Statement add(db, "INSERT INTO line(id, pos, text, sum) VALUES(?, ?, ?, ?)");
+        for (; at < added.size(); ++at)
+            add.bind(1, added[at].id)
+                .bind(2, added[at].pos)
+                .bindKept(3, added[at].text)
+                .bind(4, TextSum(added[at].text))
+                .run();
     }
     if (!change.combatants.empty()) {
         Statement put(db,
@@ -476,42 +549,64 @@ JournalRecord Reader::read()
     }
 
     // The lines, by their place; those gone from the roster, by id, for
-    // the names an order kept.
-    struct Row {
-        std::int64_t pos;
+    // the names an order kept. A table is read in the order of its ids, so
+    // a line is found by its id with a binary search, not a map of its own.
+    struct Entry {
         std::int64_t id;
+        std::int64_t pos;
+        bool placed;
+        int line; // in the roster, or -1
+        std::string text;
     };
-    std::vector<Row> rows;
-    std::unordered_map<std::int64_t, std::string> texts;
-    std::unordered_map<std::int64_t, int> index; // of a line in the roster
+    std::vector<Entry> entries;
+    entries.reserve(1024);
     {
-        Statement s(db_, "SELECT id, pos, text FROM line");
+        Statement s(db_, "SELECT id, pos, text, sum FROM line");
+        std::size_t placed = 0;
         while (s.step()) {
             const std::int64_t id = integer(s, 0, 1, INT64_MAX);
-            std::string text = blob(s, 2, kMaxTextLength);
-            if (text.find_first_of("\r\n") != std::string::npos)
+            if (!entries.empty() && id <= entries.back().id)
                 refuse();
-            if (!s.isNull(1)) {
-                rows.push_back({integer(s, 1, INT64_MIN, INT64_MAX), id});
-                if (rows.size() > static_cast<std::size_t>(Tracker::kMaxLines))
-                    refuse();
-            }
-            texts.emplace(id, std::move(text));
+            std::string text = blob(s, 2, kMaxTextLength);
+            // One pass, not a search of the line for each of the two.
+            if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
+                refuse();
+            // A byte of it changed since it was written.
+            if (integer(s, 3, 0, 0xFFFFFFFF) != TextSum(text))
+                refuse();
+            const bool hasPlace = !s.isNull(1);
+            const std::int64_t pos = hasPlace ? integer(s, 1, INT64_MIN, INT64_MAX) : 0;
+            if (hasPlace && ++placed > static_cast<std::size_t>(Tracker::kMaxLines))
+                refuse();
+            entries.push_back({id, pos, hasPlace, -1, std::move(text)});
         }
     }
-    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.pos < b.pos; });
+    std::vector<std::size_t> rows;
+    for (std::size_t k = 0; k < entries.size(); ++k)
+        if (entries[k].placed)
+            rows.push_back(k);
+    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return entries[a].pos < entries[b].pos; });
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && rows[i].pos == rows[i - 1].pos)
+        if (i > 0 && entries[rows[i]].pos == entries[rows[i - 1]].pos)
             refuse();
-        index.emplace(rows[i].id, static_cast<int>(i));
-        record.lines.push_back(texts.at(rows[i].id));
+        entries[rows[i]].line = static_cast<int>(i);
     }
+    const auto entryOf = [&](std::int64_t id) -> const Entry* {
+        const auto at = std::lower_bound(
+            entries.begin(), entries.end(), id, [](const Entry& e, std::int64_t wanted) { return e.id < wanted; });
+        return at != entries.end() && at->id == id ? &*at : nullptr;
+    };
+    // The line of the roster an id names, or -1.
+    const auto placeOf = [&](std::int64_t id) {
+        const Entry* entry = entryOf(id);
+        return entry ? entry->line : -1;
+    };
     record.turn.combat.combatants.resize(rows.size());
     const auto lineOf = [&](std::int64_t id) {
-        const auto at = index.find(id);
-        if (at == index.end())
+        const int line = placeOf(id);
+        if (line < 0)
             refuse();
-        return at->second;
+        return line;
     };
     std::vector<bool> marked(rows.size(), false);
     {
@@ -657,7 +752,7 @@ JournalRecord Reader::read()
                     const int line = lineOf(ids[i]);
                     record.turn.phaseLines.push_back(line);
                     record.turn.phaseOrder.emplace_back(
-                        names ? (*names)[i] : std::string(NameOf(record.lines[static_cast<std::size_t>(line)])));
+                        names ? (*names)[i] : std::string(NameOf(entries[rows[static_cast<std::size_t>(line)]].text)));
                 }
                 sawOrder = true;
             }
@@ -670,10 +765,10 @@ JournalRecord Reader::read()
                     if (s.isNull(1))
                         refuse();
                     for (const std::int64_t line : ids) {
-                        const auto text = texts.find(line);
-                        if (text == texts.end())
+                        const Entry* entry = entryOf(line);
+                        if (!entry)
                             refuse();
-                        record.turn.previousOrder.emplace_back(NameOf(text->second));
+                        record.turn.previousOrder.emplace_back(NameOf(entry->text));
                     }
                 }
                 sawPrevious = true;
@@ -682,27 +777,38 @@ JournalRecord Reader::read()
     }
     // Deeds of lines gone from the roster went with them.
     for (const PhaseRecord& r : phases) {
-        const auto& kept = r.order ? phaseOrders.at(*r.order) : std::optional(r.lines);
-        if (!kept)
+        const auto* kept = r.order ? &phaseOrders.at(*r.order) : nullptr;
+        if (kept && !*kept)
             refuse();
-        const std::vector<std::int64_t>& lines = *kept;
-        if (r.deeds.size() != (lines.size() + 1) / 2)
-            refuse();
-        for (std::size_t k = 0; k < lines.size(); ++k) {
-            const unsigned deed = (static_cast<unsigned char>(r.deeds[k / 2]) >> (k % 2 * 4)) & 0xFu;
-            if (deed > static_cast<unsigned>(Deed::Out))
+        const std::vector<std::int64_t>& lines = kept ? **kept : r.lines;
+        std::string_view in(r.deeds);
+        std::size_t k = 0;
+        unsigned last = ~0u;
+        while (!in.empty()) {
+            std::uint64_t value = 0;
+            if (!TakeNumber(in, value))
                 refuse();
-            const auto at = index.find(lines[k]);
-            if (at != index.end())
-                record.turn.combat.combatants[static_cast<std::size_t>(at->second)]
-                    .past[static_cast<std::size_t>(r.phase - 1)]
-                    = static_cast<Deed>(deed);
+            const auto deed = static_cast<unsigned>(value & ((1u << kDeedBits) - 1));
+            const std::uint64_t run = value >> kDeedBits;
+            // Runs as the program writes them: none empty, none past the
+            // lines, no two of one deed side by side.
+            if (deed > static_cast<unsigned>(Deed::Out) || run == 0 || run > lines.size() - k || deed == last)
+                refuse();
+            last = deed;
+            for (const std::size_t end = k + run; k < end; ++k)
+                if (const int at = placeOf(lines[k]); at >= 0)
+                    record.turn.combat.combatants[static_cast<std::size_t>(at)]
+                        .past[static_cast<std::size_t>(r.phase - 1)]
+                        = static_cast<Deed>(deed);
         }
-        if (lines.size() % 2 == 1 && (static_cast<unsigned char>(r.deeds.back()) >> 4) != 0)
+        if (k != lines.size())
             refuse();
     }
     if (!sawOrder || !sawPrevious)
         refuse();
+    record.lines.reserve(rows.size());
+    for (const std::size_t k : rows)
+        record.lines.push_back(std::move(entries[k].text));
     return record;
 }
 

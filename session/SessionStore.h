@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -132,10 +133,15 @@ bool RosterFileHolds(const JournalRecord& record);
 // its first commit.
 bool NothingStored(const FileName& path);
 
+// The sum a line's text is kept with, so that a byte of it changed on the
+// disk is known as damage: 32 bits of a hash, not a guard against a file
+// made to deceive (whose values are checked as they are).
+std::int64_t TextSum(std::string_view bytes);
+
 // Whether a character has marks or notes of its own, besides its deeds.
 bool HasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
-inline constexpr int kStoreVersion = 1;
+inline constexpr int kStoreVersion = 2;
 
 } // namespace orvanel

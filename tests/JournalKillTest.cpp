@@ -8,9 +8,13 @@
 // a change or at a random moment; after each kill, what the journal gives
 // back must be a state the program showed, and no older than half a second
 // before the kill; a restart then asks about it whenever it holds something
-// to lose, and Restore gives that very state. Run as "child FOLDER SEED FILE-A FILE-B", this binary is
-// the program being killed: it tells each state it shows on its output.
+// to lose, and Restore gives that very state. Some kills are aimed at the
+// middle of a checkpoint of the journal or of a combat file's save, and
+// counted where they landed. Run as "child FOLDER SEED FILE-A FILE-B AIM",
+// this binary is the program being killed: it tells each state it shows on
+// its output.
 #include "core/Random.h"
+#include "files/Database.h"
 #include "session/CombatFile.h"
 #include "session/Journal.h"
 #include "session/Session.h"
@@ -25,6 +29,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <mutex>
@@ -49,6 +54,38 @@ void Tell(const std::string& line)
 {
     const std::string text = line + "\n";
     (void)!::write(1, text.data(), text.size());
+}
+
+// Where a kill is aimed: at a moment of the script, or in the middle of a
+// checkpoint of the journal (its writer's first write to the database
+// itself after its log), or of a combat file's save (its first write).
+enum class Aim { Anywhere, Checkpoint, Save };
+constexpr const char* kAims[] = {"anywhere", "checkpoint", "save"};
+// Told by the program when it is there, and when it goes on; between the
+// two it waits, so that the kill lands there.
+constexpr const char* kInside = "@inside";
+constexpr const char* kLeft = "@left";
+
+Aim childAim = Aim::Anywhere;
+std::thread::id windowThread;
+std::atomic<bool> saving{false};
+thread_local bool lastToLog = false;
+
+void PauseInside(bool log)
+{
+    const bool onWindow = std::this_thread::get_id() == windowThread;
+    bool inside = false;
+    if (childAim == Aim::Checkpoint && !onWindow) {
+        inside = !log && lastToLog;
+        lastToLog = log;
+    } else if (childAim == Aim::Save && onWindow && !log) {
+        inside = saving.exchange(false);
+    }
+    if (!inside)
+        return;
+    Tell(kInside);
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    Tell(kLeft);
 }
 
 // One change, as the windows make it through the session; one that does
@@ -96,7 +133,9 @@ void Change(Program& p, std::mt19937& gen, const std::vector<std::string>& files
         } else if (pick < 96) {
             // A combat file saved over and over: killed in the middle of it,
             // the one on the disk is the old or the new, never a torn one.
+            saving = true;
             (void)SaveCombatFile(s, folder + "/fight.orvc");
+            saving = false;
         } else {
             (void)s.save(folder + "/saved.orv");
         }
@@ -112,6 +151,12 @@ int RunChild(char** argv)
     const std::string folder = argv[2];
     const auto seed = static_cast<std::uint32_t>(std::stoul(argv[3]));
     const std::vector<std::string> files = {argv[4], argv[5]};
+    for (std::size_t k = 0; k < std::size(kAims); ++k)
+        if (std::string(argv[6]) == kAims[k])
+            childAim = static_cast<Aim>(k);
+    windowThread = std::this_thread::get_id();
+    if (childAim != Aim::Anywhere)
+        WatchDatabaseWrites(&PauseInside);
     Program p({"orvanel"}, std::make_unique<SeededRandom>(seed), folder + "/journal");
     p.mainWindow.show();
     std::mt19937 gen(seed);
@@ -140,10 +185,13 @@ struct Kill {
     std::string folder;
     std::vector<Seen> seen;
     Clock::time_point at;
+    Aim aim = Aim::Anywhere;
+    // Killed while the program waited inside what it was aimed at.
+    bool landed = false;
 };
 
 Kill RunAndKill(const std::string& self, const std::string& folder, std::uint32_t seed, const std::string& a,
-    const std::string& b, bool afterChange)
+    const std::string& b, bool afterChange, Aim aim)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -153,9 +201,9 @@ Kill RunAndKill(const std::string& self, const std::string& folder, std::uint32_
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     const std::string seedText = std::to_string(seed);
-    std::vector<char*> args
-        = {const_cast<char*>(self.c_str()), const_cast<char*>("child"), const_cast<char*>(folder.c_str()),
-            const_cast<char*>(seedText.c_str()), const_cast<char*>(a.c_str()), const_cast<char*>(b.c_str()), nullptr};
+    std::vector<char*> args = {const_cast<char*>(self.c_str()), const_cast<char*>("child"),
+        const_cast<char*>(folder.c_str()), const_cast<char*>(seedText.c_str()), const_cast<char*>(a.c_str()),
+        const_cast<char*>(b.c_str()), const_cast<char*>(kAims[static_cast<std::size_t>(aim)]), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, self.c_str(), &actions, nullptr, args.data(), environ) != 0)
         qFatal("cannot start the program");
@@ -165,12 +213,18 @@ Kill RunAndKill(const std::string& self, const std::string& folder, std::uint32_
     std::mt19937 gen(seed * 7919u);
     // Right after one of the first changes, or at a moment between them.
     const std::size_t afterLines = 2 + gen() % 60;
-    const auto wait = std::chrono::milliseconds(100 + gen() % 1400);
-    Kill kill{folder, {}, {}};
+    // An aimed kill waits for its moment a while, then is made anyway.
+    const auto wait
+        = aim != Aim::Anywhere ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(100 + gen() % 1400);
+    afterChange = afterChange && aim == Aim::Anywhere;
+    Kill kill{folder, {}, {}, aim, false};
+    bool inside = false;
     std::string pending;
     std::optional<Clock::time_point> first;
     for (;;) {
         const auto now = Clock::now();
+        if (inside)
+            break;
         if (!afterChange && first && now >= *first + wait)
             break;
         if (afterChange && kill.seen.size() >= afterLines)
@@ -188,7 +242,14 @@ Kill RunAndKill(const std::string& self, const std::string& folder, std::uint32_
         const auto at = Clock::now();
         pending.append(buffer, static_cast<std::size_t>(n));
         for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-            kill.seen.push_back({pending.substr(0, end), at});
+            const std::string line = pending.substr(0, end);
+            if (line == kInside) {
+                inside = true;
+                break;
+            }
+            if (line == kLeft)
+                continue;
+            kill.seen.push_back({line, at});
             if (!first)
                 first = at;
             if (afterChange && kill.seen.size() >= afterLines)
@@ -202,8 +263,17 @@ Kill RunAndKill(const std::string& self, const std::string& folder, std::uint32_
     char buffer[4096];
     for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
         pending.append(buffer, static_cast<std::size_t>(n));
-    for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1))
-        kill.seen.push_back({pending.substr(0, end), kill.at});
+    // Landed inside when the program never told it went on.
+    kill.landed = inside;
+    if (inside && pending.find('\n') != std::string::npos)
+        pending.erase(0, pending.find('\n') + 1);
+    for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
+        const std::string line = pending.substr(0, end);
+        if (line == kLeft)
+            kill.landed = false;
+        else if (line != kInside)
+            kill.seen.push_back({line, kill.at});
+    }
     ::close(out[0]);
     return kill;
 }
@@ -272,6 +342,11 @@ private slots:
     {
         const int kills
             = qEnvironmentVariableIsSet("ORVANEL_KILLS") ? qEnvironmentVariableIntValue("ORVANEL_KILLS") : 200;
+        // Besides them, kills aimed at checkpoints and at saves, by turns.
+        const int aimed = qEnvironmentVariableIsSet("ORVANEL_AIMED_KILLS")
+            ? qEnvironmentVariableIntValue("ORVANEL_AIMED_KILLS")
+            : 24;
+        const int all = kills + aimed;
         QTemporaryDir dir;
         const auto write = [&](const char* name, const char* bytes) {
             QFile file(dir.filePath(QString::fromLatin1(name)));
@@ -283,7 +358,7 @@ private slots:
         const std::string b = write("b \xFF.orv", "7 10 Cy\r\n3 200 Gor\x01\r\n");
         const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 
-        std::vector<Kill> done(static_cast<std::size_t>(kills));
+        std::vector<Kill> done(static_cast<std::size_t>(all));
         std::mutex lock;
         int next = 0;
         const unsigned workers = std::max(2u, std::min(8u, std::thread::hardware_concurrency() / 2));
@@ -294,14 +369,15 @@ private slots:
                     int i = 0;
                     {
                         const std::lock_guard guard(lock);
-                        if (next == kills)
+                        if (next == all)
                             return;
                         i = next++;
                     }
                     const std::string folder = dir.filePath(QString("k%1").arg(i)).toStdString();
                     QDir().mkpath(QString::fromStdString(folder));
+                    const Aim aim = i < kills ? Aim::Anywhere : (i - kills) % 2 == 0 ? Aim::Checkpoint : Aim::Save;
                     done[static_cast<std::size_t>(i)]
-                        = RunAndKill(self, folder, static_cast<std::uint32_t>(1000 + i), a, b, i % 2 == 0);
+                        = RunAndKill(self, folder, static_cast<std::uint32_t>(1000 + i), a, b, i % 2 == 0, aim);
                 }
             });
         for (auto& thread : threads)
@@ -312,7 +388,9 @@ private slots:
         int old = 0;
         double worst = 0;
         int combats = 0;
+        int landed[std::size(kAims)] = {};
         for (const Kill& kill : done) {
+            landed[static_cast<std::size_t>(kill.aim)] += kill.landed ? 1 : 0;
             QVERIFY2(!kill.seen.empty(), "the program showed nothing");
             // A combat file saved before the kill is whole, or not there.
             if (const std::string fight = kill.folder + "/fight.orvc"; QFile::exists(QString::fromStdString(fight))) {
@@ -347,13 +425,21 @@ private slots:
             QVERIFY2(age <= 0.5,
                 qPrintable(QString("%1: lost %2 s of changes").arg(QString::fromStdString(kill.folder)).arg(age)));
         }
-        qInfo("kills tried %d (%d with a change half a second old), restored exactly %d, restored an earlier state "
-              "%d, lost 0, worst age %.0f ms; combat files left whole %d",
-            kills, old, exact, older, worst * 1e3, combats);
+        const int inCheckpoint = landed[static_cast<std::size_t>(Aim::Checkpoint)];
+        const int inSave = landed[static_cast<std::size_t>(Aim::Save)];
+        qInfo("kills tried %d (%d with a change half a second old; %d aimed, of which %d landed in a checkpoint and "
+              "%d in a combat file's save), restored exactly %d, restored an earlier state %d, lost 0, worst age "
+              "%.0f ms; combat files left whole %d",
+            all, old, aimed, inCheckpoint, inSave, exact, older, worst * 1e3, combats);
         // Else the checks of old changes check nothing (a short run may
         // have none).
         if (kills >= 20)
             QVERIFY(old > kills / 4);
+        // Else no kill was seen to land where it was aimed.
+        if (aimed >= 8) {
+            QVERIFY2(inCheckpoint >= 3, qPrintable(QString("%1 kills landed in a checkpoint").arg(inCheckpoint)));
+            QVERIFY2(inSave >= 3, qPrintable(QString("%1 kills landed in a save").arg(inSave)));
+        }
 
         // A real restart of each: a journal with something to lose is asked
         // about, and Restore gives the very state, one the program showed;
@@ -388,7 +474,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc == 6 && std::string(argv[1]) == "child")
+    if (argc == 7 && std::string(argv[1]) == "child")
         return RunChild(argv);
     QApplication app(argc, argv);
     JournalKillTest test;

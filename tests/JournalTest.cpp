@@ -267,14 +267,19 @@ private slots:
         row("index");
         row("schema edited");
         row("other version", "it was written by another version of Orvanel");
+        row("the version before", "it was written by another version of Orvanel");
         row("not ours", "it is not a session journal");
         row("phase past 12");
         row("turn past the limit");
         row("line with CR LF");
         row("line past 255 bytes");
+        row("a changed byte in a line");
         row("order past the roster");
         row("order entry gone");
         row("a third order");
+        row("deeds past their lines");
+        row("deeds short of their lines");
+        row("two runs of one deed");
         row("note past the limit");
         row("note of nobody");
         row("note too long");
@@ -323,7 +328,21 @@ private slots:
             sql("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL)', ')') "
                 "WHERE name = 'line'");
         else if (kind == "other version")
-            sql("PRAGMA user_version=2");
+            sql(("PRAGMA user_version=" + std::to_string(kStoreVersion + 1)).c_str());
+        else if (kind == "the version before")
+            sql(("PRAGMA user_version=" + std::to_string(kStoreVersion - 1)).c_str());
+        else if (kind == "deeds past their lines")
+            // One more run: one who is out.
+            sql("UPDATE phase_record SET deeds = CAST(deeds || X'0E' AS BLOB) WHERE phase = (SELECT min(phase) FROM "
+                "phase_record)");
+        else if (kind == "deeds short of their lines")
+            sql("UPDATE phase_record SET deeds = substr(deeds, 1, length(deeds) - 1) "
+                "WHERE phase = (SELECT min(phase) FROM phase_record)");
+        else if (kind == "two runs of one deed")
+            // Two who acted, as two runs of one each: the program writes one
+            // run of two.
+            sql("UPDATE phase_record SET order_id = NULL, lines = X'0201000200', deeds = X'0A0A' "
+                "WHERE phase = (SELECT min(phase) FROM phase_record)");
         else if (kind == "not ours")
             sql("PRAGMA application_id=7");
         else if (kind == "phase past 12")
@@ -331,9 +350,18 @@ private slots:
         else if (kind == "turn past the limit")
             sql(("UPDATE session SET turn = " + std::to_string(kMaxTurn + 1)).c_str());
         else if (kind == "line with CR LF")
-            sql("UPDATE line SET text = X'3132203134204265610D0A' WHERE id = (SELECT min(id) FROM line)");
+            // Made to deceive: with the sum that bears it out.
+            sql(("UPDATE line SET text = X'3132203134204265610D0A', sum = " + std::to_string(TextSum("12 14 Bea\r\n"))
+                + " WHERE id = (SELECT min(id) FROM line)")
+                    .c_str());
         else if (kind == "line past 255 bytes")
-            sql("UPDATE line SET text = zeroblob(256) WHERE id = (SELECT min(id) FROM line)");
+            sql(("UPDATE line SET text = zeroblob(256), sum = " + std::to_string(TextSum(std::string(256, '\0')))
+                + " WHERE id = (SELECT min(id) FROM line)")
+                    .c_str());
+        else if (kind == "a changed byte in a line")
+            // "7 10 Cy" as "7 10 Cz": a line as good as any, but not the one
+            // written.
+            sql("UPDATE line SET text = X'3720313020437A' WHERE text = X'37203130204379'");
         else if (kind == "order past the roster")
             sql("UPDATE turn_order SET lines = X'FF7F' WHERE id = (SELECT order_id FROM session)");
         else if (kind == "order entry gone")
