@@ -157,7 +157,7 @@ std::optional<CombatAccount::Upcoming> CombatAccount::NextPending(int line) cons
     return std::nullopt;
 }
 
-std::vector<int> CombatAccount::BoardOrder() const
+std::vector<int> CombatAccount::TieOrder() const
 {
     const Tracker::RosterFacts& facts = tracker_.Facts();
     std::vector<int> rows = facts.byDexterity;
@@ -191,6 +191,12 @@ std::vector<int> CombatAccount::BoardOrder() const
         }
         start = end;
     }
+    return rows;
+}
+
+std::vector<int> CombatAccount::BoardOrder(std::vector<int> rows) const
+{
+    const Tracker::RosterFacts& facts = tracker_.Facts();
     // Holders at the top while they hold; those out after all on the chart.
     const auto state
         = [&](int line) -> const Combatant* { return line < combat_.Count() ? &combat_.At(line) : nullptr; };

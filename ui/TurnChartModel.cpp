@@ -40,6 +40,7 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     connect(&session, &Session::linesInserted, this, [this](int first, int last) {
         if (!following_ || resetting_)
             return;
+        ties_.clear();
         const int added = last - first + 1;
         for (int& line : rows_)
             if (line >= first)
@@ -52,6 +53,7 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         endInsertRows();
     });
     connect(&session, &Session::linesAboutToBeRemoved, this, [this](int first, int last) {
+        ties_.clear();
         if (!following_ || resetting_)
             return;
         for (int line = first; line <= last; ++line) {
@@ -65,6 +67,7 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         }
     });
     connect(&session, &Session::linesRemoved, this, [this](int first, int last) {
+        ties_.clear();
         if (!following_ || resetting_)
             return;
         for (int& line : rows_)
@@ -73,13 +76,15 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         reindex();
     });
     connect(&session, &Session::rosterAboutToBeReset, this, [this] {
+        ties_.clear();
         if (following_ && !std::exchange(resetting_, true))
             beginResetModel();
     });
     connect(&session, &Session::rosterReset, this, [this] {
+        ties_.clear();
         if (!following_)
             return;
-        rows_ = CombatAccount(session_.tracker()).BoardOrder();
+        rows_ = boardOrder();
         reindex();
         counterNames_.clear();
         counterNames_ = namesInUse();
@@ -88,8 +93,18 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         if (std::exchange(resetting_, false))
             endResetModel();
     });
-    connect(&session, &Session::turnChanged, this, [this] { refresh(-1); });
-    connect(&session, &Session::combatChanged, this, [this](int line) { refresh(line); });
+    // Only a change of the roster or of the turn draws the ties anew; a
+    // change of one character's combat state leaves them as they are.
+    connect(&session, &Session::lineReplaced, this, [this] { ties_.clear(); });
+    connect(&session, &Session::turnChanged, this, [this] {
+        ties_.clear();
+        refresh(-1);
+    });
+    connect(&session, &Session::combatChanged, this, [this](int line) {
+        if (line < 0)
+            ties_.clear();
+        refresh(line);
+    });
 }
 
 void TurnChartModel::setFollowing(bool following)
@@ -99,7 +114,8 @@ void TurnChartModel::setFollowing(bool following)
         return;
     if (!std::exchange(resetting_, true))
         beginResetModel();
-    rows_ = CombatAccount(session_.tracker()).BoardOrder();
+    ties_.clear();
+    rows_ = boardOrder();
     reindex();
     counterNames_.clear();
     counterNames_ = namesInUse();
@@ -346,9 +362,17 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
                                           : QString::number(section - firstPhaseColumn() + 1);
 }
 
+std::vector<int> TurnChartModel::boardOrder()
+{
+    const CombatAccount account(session_.tracker());
+    if (ties_.size() != session_.tracker().Facts().byDexterity.size())
+        ties_ = account.TieOrder();
+    return account.BoardOrder(ties_);
+}
+
 void TurnChartModel::relayout()
 {
-    std::vector<int> rows = CombatAccount(session_.tracker()).BoardOrder();
+    std::vector<int> rows = boardOrder();
     if (rows == rows_)
         return;
     if (rows.size() != rows_.size()) {

@@ -126,6 +126,7 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
     table_->setObjectName(QStringLiteral("chart"));
     table_->setAccessibleName(QStringLiteral("Turn Chart"));
+    table_->setVerticalHeader(new BoardNames(table_));
     table_->setModel(rows_);
     table_->setItemDelegate(new BoardDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -149,6 +150,8 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     // Fixed sizes: nothing is measured row by row on a full roster.
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(kRowHeight + 4);
+    connect(rows_, &BoardHeaderProxy::namesChanged, rows,
+        [rows](int first, int last) { rows->headerDataChanged(Qt::Vertical, first, last); });
     QHeaderView* columns = table_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
     columns->setStretchLastSection(true);
