@@ -169,7 +169,13 @@ std::vector<int> CombatAccount::TieOrder() const
         if (drawn[k] >= 0 && static_cast<std::size_t>(drawn[k]) < rank.size())
             rank[static_cast<std::size_t>(drawn[k])] = static_cast<int>(k);
     const auto rankOf = [&](int line) { return rank[static_cast<std::size_t>(line)]; };
-    const auto dexterity = [&](int line) { return tracker_.ReadingAt(line).dexterity; };
+    // Read in one pass in roster order: a line found by its index costs a
+    // walk over the roster's blocks.
+    std::vector<std::int32_t> dexterities;
+    dexterities.reserve(rank.size());
+    tracker_.Roster().ForEachRead(
+        [&](const std::string&, const LineReading& reading) { dexterities.push_back(reading.dexterity); });
+    const auto dexterity = [&](int line) { return dexterities[static_cast<std::size_t>(line)]; };
     std::vector<std::size_t> places;
     std::vector<int> actors;
     for (std::size_t start = 0; start < facts.sorted;) {

@@ -93,13 +93,10 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         if (std::exchange(resetting_, false))
             endResetModel();
     });
-    // Only a change of the roster or of the turn draws the ties anew; a
-    // change of one character's combat state leaves them as they are.
+    // Only a change of the roster or of the phase's order draws the ties
+    // anew; a change of one character's combat state leaves them as they are.
     connect(&session, &Session::lineReplaced, this, [this] { ties_.clear(); });
-    connect(&session, &Session::turnChanged, this, [this] {
-        ties_.clear();
-        refresh(-1);
-    });
+    connect(&session, &Session::turnChanged, this, [this] { refresh(-1); });
     connect(&session, &Session::combatChanged, this, [this](int line) {
         if (line < 0)
             ties_.clear();
@@ -364,9 +361,12 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
 
 std::vector<int> TurnChartModel::boardOrder()
 {
-    const CombatAccount account(session_.tracker());
-    if (ties_.size() != session_.tracker().Facts().byDexterity.size())
+    const Tracker& tracker = session_.tracker();
+    const CombatAccount account(tracker);
+    if (ties_.size() != tracker.Facts().byDexterity.size() || drawn_ != tracker.PhaseOrderLines()) {
         ties_ = account.TieOrder();
+        drawn_ = tracker.PhaseOrderLines();
+    }
     return account.BoardOrder(ties_);
 }
 

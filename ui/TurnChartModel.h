@@ -79,6 +79,7 @@ private:
     std::vector<std::string> counterNames_; // as shown
     std::vector<char> placed_; // what placed each line's row: holding, out
     std::vector<int> ties_; // the rows by Dexterity, ties as drawn; empty: to be made
+    std::vector<int> drawn_; // the phase's order they were drawn by
     int phase_ = 0;
     int next_ = -1; // the line due next, as last shown
     bool following_ = false;
