@@ -16,6 +16,7 @@
 #include "ui/BoardHeaderProxy.h"
 #include "ui/TurnChartModel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QFile>
@@ -99,6 +100,55 @@ private slots:
         s.undo(); // the Load
         s.redo();
         QCOMPARE(s.tracker().LineCount(), 2);
+        QVERIFY(modals.errors.empty());
+    }
+
+    // A mark beside a name in the order list is painted where the row is;
+    // the list is not laid out again, which on a full roster costs ten
+    // times the mark. A change of the last row, whose size the rows share,
+    // still lays the list out.
+    void aMarkInTheOrderListRepaintsItsRowAlone()
+    {
+        ModalScript modals;
+        auto p = StartProgram();
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back("12 " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
+        PutLines(*p, lines);
+        auto* list = Find<QAbstractItemView>(p->mainWindow, "orderList");
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        const auto laidOut = [&] {
+            for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(list))
+                if (QAbstractEventDispatcher::instance()->remainingTime(timer.timerId) <= 5)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(!laidOut());
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        list->viewport()->installEventFilter(&painted);
+        Session& s = p->session;
+        const std::vector<int>& order = s.tracker().PhaseOrderLines();
+        const int last = static_cast<int>(order.size()) - 1;
+        for (const int row : {0, 1, last}) {
+            painted.region = {};
+            QVERIFY(s.markActed(order[static_cast<std::size_t>(row)]));
+            QCOMPARE(laidOut(), row == last);
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            if (row != last) {
+                QTRY_VERIFY(QRegion(rect).subtracted(painted.region).isEmpty());
+                QVERIFY2(!QRegion(list->viewport()->rect()).subtracted(painted.region).isEmpty(),
+                    "the whole list repainted");
+            }
+            QTRY_VERIFY(!laidOut());
+        }
         QVERIFY(modals.errors.empty());
     }
 
