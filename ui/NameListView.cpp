@@ -44,6 +44,8 @@ void NameListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
     // mark beside a name) is repainted where it is, not laid out again over
     // a full roster.
     if (model() && bottomRight.row() < model()->rowCount(rootIndex()) - 1) {
+        // Past QListView's own on purpose: that is the layout left out.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
         QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
         return;
     }
