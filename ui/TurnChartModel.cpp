@@ -38,9 +38,9 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     // Lines come and go as rows; the order built after a change then moves
     // them into place. A new roster starts the model anew.
     connect(&session, &Session::linesInserted, this, [this](int first, int last) {
+        ties_.clear();
         if (!following_ || resetting_)
             return;
-        ties_.clear();
         const int added = last - first + 1;
         for (int& line : rows_)
             if (line >= first)
@@ -94,7 +94,8 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
             endResetModel();
     });
     // Only a change of the roster or of the phase's order draws the ties
-    // anew; a change of one character's combat state leaves them as they are.
+    // anew; a change of one character's combat state leaves them as they
+    // are, one of any number of them (a journal restored) may be anything.
     connect(&session, &Session::lineReplaced, this, [this] { ties_.clear(); });
     connect(&session, &Session::turnChanged, this, [this] { refresh(-1); });
     connect(&session, &Session::combatChanged, this, [this](int line) {
