@@ -134,6 +134,13 @@ private slots:
             }
         } painted;
         list->viewport()->installEventFilter(&painted);
+        // The window's own first paints over before the marks.
+        const auto quiet = [&] {
+            painted.region = {};
+            QTest::qWait(30);
+            return painted.region.isEmpty();
+        };
+        QTRY_VERIFY(quiet());
         Session& s = p->session;
         const std::vector<int>& order = s.tracker().PhaseOrderLines();
         const int last = static_cast<int>(order.size()) - 1;
