@@ -4,6 +4,9 @@
 
 // Times, over repeated runs, how long a program takes from exec until its
 // window named NAME is mapped on the X display, and prints the median in ms.
+// Several commands, parted by "--and", run in turn, one start of each a
+// round, so that the machine's noise falls on all of them alike; their
+// medians are printed in order on one line.
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -53,7 +56,7 @@ double OneRun(Display* display, const char* name, char** command)
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: startup_probe RUNS NAME COMMAND...\n");
+        std::fprintf(stderr, "usage: startup_probe RUNS NAME COMMAND... [--and COMMAND...]...\n");
         return 2;
     }
     const int runs = std::atoi(argv[1]);
@@ -63,11 +66,21 @@ int main(int argc, char** argv)
         return 1;
     }
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    std::vector<double> times;
+    // Each command ends where the next "--and" is, made an argv's end.
+    std::vector<char**> commands{argv + 3};
+    for (int i = 3; i < argc; ++i)
+        if (std::strcmp(argv[i], "--and") == 0) {
+            argv[i] = nullptr;
+            commands.push_back(argv + i + 1);
+        }
+    std::vector<std::vector<double>> times(commands.size());
     for (int i = 0; i < runs; ++i)
-        times.push_back(OneRun(display, argv[2], argv + 3));
-    std::sort(times.begin(), times.end());
-    std::printf("%.1f\n", times[times.size() / 2]);
+        for (std::size_t c = 0; c < commands.size(); ++c)
+            times[c].push_back(OneRun(display, argv[2], commands[c]));
+    for (std::size_t c = 0; c < commands.size(); ++c) {
+        std::sort(times[c].begin(), times[c].end());
+        std::printf(c + 1 < commands.size() ? "%.1f " : "%.1f\n", times[c][times[c].size() / 2]);
+    }
     XCloseDisplay(display);
     return 0;
 }

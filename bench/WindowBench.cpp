@@ -28,9 +28,11 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -448,22 +450,36 @@ void BM_Load(benchmark::State& state)
 }
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The open windows painted whole with nothing changed: what any step that
-// changes what they show pays at least, however little it changes.
+// The open windows painted with nothing changed: what a step that changes
+// what they show pays at least. Range: 0 the main window whole, 1 with the
+// Turn Chart whole beside it, 2 with the Players' View, 3 two rows of the
+// board alone (a mark: its row, and that of the one due next), 4 the board
+// whole alone (a hold, which moves the rows in view).
+enum Painted { kMainWhole = 0, kWithChart = 1, kWithPlayersView = 2, kBoardRows = 3, kBoardWhole = 4 };
+
 void BM_Repaint(benchmark::State& state)
 {
-    const int beside = static_cast<int>(state.range(0));
-    Program& p = Shown(beside);
+    const auto painted = static_cast<Painted>(state.range(0));
+    Program& p = Shown(painted == kWithPlayersView ? kPlayersView : painted == kMainWhole ? kAlone : kChart);
+    auto* table = p.turnChart().findChild<QTableView*>(QStringLiteral("chart"));
     for (auto _ : state) {
-        p.mainWindow.update();
-        if (beside == kChart)
+        if (painted <= kWithPlayersView)
+            p.mainWindow.update();
+        if (painted == kWithChart || painted == kBoardWhole)
             p.turnChart().update();
-        if (beside == kPlayersView)
+        if (painted == kWithPlayersView)
             p.playersView().update();
+        if (painted == kBoardRows)
+            for (const int row : {0, 1}) {
+                const int top = table->rowViewportPosition(row);
+                table->viewport()->update(0, top, table->viewport()->width(), table->rowHeight(row));
+                table->verticalHeader()->viewport()->update(
+                    0, top, table->verticalHeader()->width(), table->rowHeight(row));
+            }
         Settle();
     }
 }
-BENCHMARK(BM_Repaint)->Arg(kAlone)->Arg(kChart)->Arg(kPlayersView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint)->DenseRange(kMainWhole, kBoardWhole)->Unit(benchmark::kMillisecond);
 
 // Edit Characters opened on a full roster, until settled: an honest figure,
 // with no floor of its own.
@@ -570,85 +586,67 @@ void BM_Start(benchmark::State& state)
 }
 BENCHMARK(BM_Start)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A step against its floor; with another window open, against its floor
+// and a repaint of the visible cells the step changed, whose own cost is
+// printed beside it.
 struct Goal {
-    const char* what;
+    std::string what;
     std::string benchmark;
-    const char* counter;
-    double goal;
+    std::string repaint; // the BM_Repaint of the cells it changed; empty: none
+    double goal = 1.5;
 };
 
 void PrintRatios(const orvanel::bench::RatioReporter& reporter)
 {
+    const std::string chartWhole = "BM_Repaint/" + std::to_string(kWithChart);
     std::vector<Goal> goals = {
-        {"Next Phase vs the tracker's step", "BM_NextPhase/0", "ratio", 1.5},
-        {"Next Phase, Turn Chart open", "BM_NextPhase/1", "ratio", 1.5},
-        {"Next Phase, Players' View open (1920 x 1080)", "BM_NextPhase/2", "ratio", 1.5},
-        {"Reset vs the tracker's step", "BM_Reset/0", "ratio", 1.5},
-        {"Reset, Turn Chart open", "BM_Reset/1", "ratio", 1.5},
-        {"the toggle vs a swap of two lists and a repaint", "BM_Toggle/0", "ratio", 1.5},
-        {"the toggle, Turn Chart open", "BM_Toggle/1", "ratio", 1.5},
+        {"Next Phase vs the tracker's step", "BM_NextPhase/0", ""},
+        {"Next Phase, Turn Chart open", "BM_NextPhase/1", chartWhole},
+        {"Next Phase, Players' View open (1920 x 1080)", "BM_NextPhase/2",
+            "BM_Repaint/" + std::to_string(kWithPlayersView)},
+        {"Reset vs the tracker's step", "BM_Reset/0", ""},
+        {"Reset, Turn Chart open", "BM_Reset/1", chartWhole},
+        {"the toggle vs a swap of two lists and a repaint", "BM_Toggle/0", ""},
+        // The board shows no order: the toggle changes nothing on it.
+        {"the toggle, Turn Chart open", "BM_Toggle/1", ""},
     };
     const char* commands[] = {"Add", "Delete", "Make Edit"};
     const char* stages[] = {"", "Undo of ", "Redo of "};
     for (int chart = 0; chart < 2; ++chart)
         for (int c = 0; c < 3; ++c)
-            for (int s = 0; s < 3; ++s) {
-                static std::vector<std::string> texts;
-                texts.push_back(std::string(stages[s]) + commands[c] + " vs command + recompute"
-                    + (chart ? ", Turn Chart open" : ""));
-                goals.push_back({texts.back().c_str(),
+            for (int s = 0; s < 3; ++s)
+                goals.push_back({std::string(stages[s]) + commands[c] + " vs command + recompute"
+                        + (chart ? ", Turn Chart open" : ""),
                     "BM_RosterCommand/" + std::to_string(c) + "/" + std::to_string(s) + "/" + std::to_string(chart),
-                    "ratio", 1.5});
-            }
-    goals.push_back({"Load through the button vs read + split + sort", "BM_Load/0", "ratio", 1.5});
-    goals.push_back({"Load, Turn Chart open", "BM_Load/1", "ratio", 1.5});
+                    chart ? chartWhole : ""});
+    goals.push_back({"Load through the button vs read + split + sort", "BM_Load/0", ""});
+    goals.push_back({"Load, Turn Chart open", "BM_Load/1", chartWhole});
+    // A mark and a hold: their floors repaint the order list already; on
+    // the board a mark changes two rows, a hold every row in view.
+    const char* rules[] = {"Acted", "Hold"};
+    for (int chart = 0; chart < 2; ++chart)
+        for (int rule = 0; rule < 2; ++rule)
+            goals.push_back({std::string(rules[rule]) + " vs the rule and a repaint of the list"
+                    + (chart ? ", Turn Chart open" : ""),
+                "BM_CombatRule/" + std::to_string(rule) + "/" + std::to_string(chart),
+                !chart ? "" : "BM_Repaint/" + std::to_string(rule == 0 ? kBoardRows : kBoardWhole)});
     std::printf("\nA full roster (%d lines, shuffled), each step timed until the application is idle again,\n"
-                "against its floor in the same loop:\n",
+                "against its floor in the same loop; with another window open, against the floor and a\n"
+                "repaint of the cells in view that the step changed:\n",
         kFull);
     for (const Goal& g : goals) {
-        const double value = reporter.Counter(g.benchmark, g.counter);
-        std::printf("  %-62s %6.2f  goal <= %.1f  %s\n", g.what, value, g.goal, value <= g.goal ? "met" : "MISSED");
-    }
-    // With the chart open, a step repaints its visible cells as well, a
-    // fixed cost whatever the roster's size; against the floor with that
-    // repaint added, the ratio says what the chart adds beyond it.
-    const double repaint = 1e3 * reporter.Seconds("BM_Repaint/1");
-    const double viewRepaint = 1e3 * reporter.Seconds("BM_Repaint/2");
-    std::printf("\nWith the Turn Chart open, against the floor plus a repaint of both windows (%.2f ms),\n"
-                "against the goal proposed for it:\n",
-        repaint);
-    for (const Goal& g : goals) {
-        if (g.benchmark.back() != '1')
-            continue;
         const double step = reporter.Counter(g.benchmark, "step_ms");
         const double floor = reporter.Counter(g.benchmark, "floor_ms");
+        const double repaint = g.repaint.empty() ? 0.0 : 1e3 * reporter.Seconds(g.repaint);
         const double value = step / (floor + repaint);
-        std::printf("  %-62s %6.2f  goal <= 2.5  %s\n", g.what, value, value <= 2.5 ? "met" : "MISSED");
-    }
-    {
-        // The same for the Players' View, whose large type over a whole
-        // screen is most of what a step costs beside the floor.
-        const double step = reporter.Counter("BM_NextPhase/2", "step_ms");
-        const double floor = reporter.Counter("BM_NextPhase/2", "floor_ms");
-        const double value = step / (floor + viewRepaint);
-        std::printf("  %-62s %6.2f  goal <= 2.5  %s  (repaint %.2f ms)\n",
-            "Next Phase, Players' View open, vs floor + its repaint", value, value <= 2.5 ? "met" : "MISSED",
-            viewRepaint);
+        std::printf("  %-62s %6.2f  goal <= %.1f  %-6s  (%.2f ms against %.2f ms", g.what.c_str(), value, g.goal,
+            value <= g.goal ? "met" : "MISSED", step, floor);
+        if (!g.repaint.empty())
+            std::printf(" + repaint %.2f ms", repaint);
+        std::printf(")\n");
     }
     std::printf("  %-62s %6.2f ms  (a figure with no floor and no goal)\n", "Opening Edit Characters, settled",
         1e3 * reporter.Seconds("BM_OpenEditCharacters"));
-    const char* rules[] = {"Acted", "Hold"};
-    for (int chart = 0; chart < 2; ++chart)
-        for (int rule = 0; rule < 2; ++rule) {
-            const std::string name = "BM_CombatRule/" + std::to_string(rule) + "/" + std::to_string(chart);
-            const double step = reporter.Counter(name, "step_ms");
-            const double ratio = reporter.Counter(name, "ratio");
-            std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
-                (std::string(rules[rule]) + " vs the rule and a repaint of the list"
-                    + (chart ? ", Turn Chart open" : ""))
-                    .c_str(),
-                ratio, ratio <= 1.5 ? "met" : "MISSED", step, reporter.Counter(name, "floor_ms"));
-        }
     {
         std::printf("\nThe session's journal:\n");
         const char* kinds[] = {"Journal of a mark, 10 lines, on the window's thread",

@@ -19,23 +19,23 @@ state=$(mktemp -d)
 export XDG_STATE_HOME="$state"
 trap 'rm -f "$roster" "$full"; rm -rf "$state"' EXIT
 lines() { awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "%d %d Character %d\r\n", i % 12 + 1, i % 200 + 1, i }'; }
-lines 100 > "$roster"
 # In no order, as a roster typed by hand: the start sorts it.
-lines 32767 | awk 'BEGIN { srand(7) } { print rand() "\t" $0 }' | sort -k1,1 | cut -f2- > "$full"
+shuffled() { awk 'BEGIN { srand(7) } { print rand() "\t" $0 }' | sort -k1,1 | cut -f2-; }
+lines 100 | shuffled > "$roster"
+lines 32767 | shuffled > "$full"
 probe=$build/bench/startup_probe
-# One unmeasured start of each warms the file cache.
-"$probe" 1 Orvanel "$build/bench/minimal_window" >/dev/null
-"$probe" 1 Orvanel "$build/ui/orvanel" "$roster" >/dev/null
-minimal=$("$probe" "$runs" Orvanel "$build/bench/minimal_window")
-labelled=$("$probe" "$runs" Orvanel "$build/bench/minimal_window" --labelled)
-orvanel=$("$probe" "$runs" Orvanel "$build/ui/orvanel" "$roster")
-empty=$("$probe" "$runs" Orvanel "$build/ui/orvanel")
-fullstart=$("$probe" "$runs" Orvanel "$build/ui/orvanel" "$full")
+# One unmeasured start of each warms the file cache; then every start is
+# timed in turn with the others, one of each a round.
+"$probe" 1 Orvanel "$build/bench/minimal_window" --and "$build/ui/orvanel" "$roster" \
+    --and "$build/ui/orvanel" "$full" >/dev/null
+set -- $("$probe" "$runs" Orvanel "$build/bench/minimal_window" --and "$build/bench/minimal_window" --labelled \
+    --and "$build/ui/orvanel" "$roster" --and "$build/ui/orvanel" --and "$build/ui/orvanel" "$full")
+minimal=$1 labelled=$2 orvanel=$3 empty=$4 fullstart=$5
 # Each ratio beside its goal, met or MISSED.
 verdict() { awk -v what="$1" -v a="$2" -v b="$3" -v goal="$4" 'BEGIN {
     r = a / b; printf "%s: %.2f  goal <= %s  %s\n", what, r, goal, r <= goal ? "met" : "MISSED" }'; }
-echo "to the window's map, medians of $runs:"
-echo "minimal Qt window: $minimal ms; with one labelled button: $labelled ms"
+echo "to the window's map, medians of $runs, each start in turn with the others:"
+echo "minimal Qt window: $minimal ms; with one labelled button: $labelled ms (the floors: no goal of their own)"
 echo "orvanel, 100-line roster: $orvanel ms"
 verdict "orvanel with 100 lines vs the minimal window" "$orvanel" "$minimal" 1.2
 echo "orvanel, empty: $empty ms; with a full shuffled roster of 32767 lines: $fullstart ms"

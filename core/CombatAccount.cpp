@@ -157,7 +157,7 @@ std::optional<CombatAccount::Upcoming> CombatAccount::NextPending(int line) cons
     return std::nullopt;
 }
 
-std::vector<int> CombatAccount::BoardOrder() const
+std::vector<int> CombatAccount::TieOrder() const
 {
     const Tracker::RosterFacts& facts = tracker_.Facts();
     std::vector<int> rows = facts.byDexterity;
@@ -169,7 +169,13 @@ std::vector<int> CombatAccount::BoardOrder() const
         if (drawn[k] >= 0 && static_cast<std::size_t>(drawn[k]) < rank.size())
             rank[static_cast<std::size_t>(drawn[k])] = static_cast<int>(k);
     const auto rankOf = [&](int line) { return rank[static_cast<std::size_t>(line)]; };
-    const auto dexterity = [&](int line) { return tracker_.ReadingAt(line).dexterity; };
+    // Read in one pass in roster order: a line found by its index costs a
+    // walk over the roster's blocks.
+    std::vector<std::int32_t> dexterities;
+    dexterities.reserve(rank.size());
+    tracker_.Roster().ForEachRead(
+        [&](const std::string&, const LineReading& reading) { dexterities.push_back(reading.dexterity); });
+    const auto dexterity = [&](int line) { return dexterities[static_cast<std::size_t>(line)]; };
     std::vector<std::size_t> places;
     std::vector<int> actors;
     for (std::size_t start = 0; start < facts.sorted;) {
@@ -191,6 +197,12 @@ std::vector<int> CombatAccount::BoardOrder() const
         }
         start = end;
     }
+    return rows;
+}
+
+std::vector<int> CombatAccount::BoardOrder(std::vector<int> rows) const
+{
+    const Tracker::RosterFacts& facts = tracker_.Facts();
     // Holders at the top while they hold; those out after all on the chart.
     const auto state
         = [&](int line) -> const Combatant* { return line < combat_.Count() ? &combat_.At(line) : nullptr; };

@@ -69,7 +69,12 @@ public:
     // that act by Dexterity (ties as the current phase drew them, else in
     // roster order), then those out, then those that never act or do not
     // read.
-    std::vector<int> BoardOrder() const;
+    std::vector<int> BoardOrder() const { return BoardOrder(TieOrder()); }
+    // The same in two steps: the rows by Dexterity, ties as the phase drew
+    // them, which changes only with the roster and the phase's order; then
+    // the holders and those out moved from that order as they are now.
+    std::vector<int> TieOrder() const;
+    std::vector<int> BoardOrder(std::vector<int> rows) const;
 
     // The next phase ahead in which anyone passing `shown` acts, and the one
     // of them with the highest Dexterity there (ties in roster order: the

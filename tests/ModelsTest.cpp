@@ -5,16 +5,24 @@
 // Qt's model contract, checked by QAbstractItemModelTester over the order
 // list, the Edit Characters list and the Turn Chart through every change.
 #include "core/Combat.h"
+#include "core/CombatAccount.h"
+#include "core/Random.h"
 #include "core/Tracker.h"
 #include "session/Session.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/TestFiles.h"
+#include "ui/BoardHeaderProxy.h"
+#include "ui/TurnChartModel.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QFile>
+#include <QIdentityProxyModel>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -90,6 +98,157 @@ private slots:
         s.undo(); // the Load
         s.redo();
         QCOMPARE(s.tracker().LineCount(), 2);
+        QVERIFY(modals.errors.empty());
+    }
+
+    // A mark beside a name in the order list is painted where the row is;
+    // the list is not laid out again, which on a full roster costs ten
+    // times the mark. A change of the last row, whose size the rows share,
+    // still lays the list out.
+    void aMarkInTheOrderListRepaintsItsRowAlone()
+    {
+        ModalScript modals;
+        auto p = StartProgram();
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back("12 " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
+        PutLines(*p, lines);
+        auto* list = Find<QAbstractItemView>(p->mainWindow, "orderList");
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        const auto laidOut = [&] {
+            for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(list))
+                if (QAbstractEventDispatcher::instance()->remainingTime(timer.timerId) <= 5)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY(!laidOut());
+        struct Painted : QObject {
+            QRegion region;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    region += static_cast<QPaintEvent*>(event)->region();
+                return false;
+            }
+        } painted;
+        list->viewport()->installEventFilter(&painted);
+        // The window's own first paints over before the marks.
+        const auto quiet = [&] {
+            painted.region = {};
+            QTest::qWait(30);
+            return painted.region.isEmpty();
+        };
+        QTRY_VERIFY(quiet());
+        Session& s = p->session;
+        const std::vector<int>& order = s.tracker().PhaseOrderLines();
+        const int last = static_cast<int>(order.size()) - 1;
+        for (const int row : {0, 1, last}) {
+            painted.region = {};
+            QVERIFY(s.markActed(order[static_cast<std::size_t>(row)]));
+            QCOMPARE(laidOut(), row == last);
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            if (row != last) {
+                QTRY_VERIFY(QRegion(rect).subtracted(painted.region).isEmpty());
+                QVERIFY2(!QRegion(list->viewport()->rect()).subtracted(painted.region).isEmpty(),
+                    "the whole list repainted");
+            }
+            QTRY_VERIFY(!laidOut());
+        }
+        QVERIFY(modals.errors.empty());
+    }
+
+    // The board follows a change by what changed: one character's change
+    // tells its own rows (the character's, who was and who is due next) and
+    // no heading over the whole table; whatever the step, its rows stay in
+    // the account's board order, ties as the phase at hand drew them.
+    void theBoardFollowsAChangeByWhatChanged()
+    {
+        ModalScript modals;
+        auto p = StartProgram({"orvanel"}, std::make_unique<SeededRandom>(5));
+        // Many ties, acting in different phases: each phase draws them anew.
+        std::vector<std::string> lines;
+        for (int i = 0; i < 60; ++i)
+            lines.push_back(
+                std::to_string(i % 12 + 1) + " " + std::to_string(10 + i % 3) + " Tie " + std::to_string(i));
+        PutLines(*p, lines);
+        p->turnChart().open();
+        auto* shown = Find<QAbstractItemView>(p->turnChart(), "chart")->model();
+        QAbstractItemModelTester tester(shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* names = qobject_cast<BoardHeaderProxy*>(shown);
+        QVERIFY(names);
+        auto* board = qobject_cast<TurnChartModel*>(names->sourceModel());
+        QVERIFY(board);
+        Session& s = p->session;
+        const auto due = [&] {
+            const int line = s.firstDue();
+            return line >= 0 ? line : 0;
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> run;
+            int line; // one character's change: its line; -1: any change
+        };
+        int marked = -1;
+        const auto on = [&](auto rule) {
+            return [&, rule] {
+                marked = due();
+                QVERIFY(rule(marked));
+            };
+        };
+        const auto acted = [&](int line) { return s.markActed(line); };
+        const auto hold = [&](int line) { return s.hold(line); };
+        const auto out = [&](int line) { return s.setOut(line, !s.tracker().Combat().At(line).out); };
+        const std::vector<Step> steps = {
+            {"mark", on(acted), 0},
+            {"hold", on(hold), 0},
+            {"out", on(out), 0},
+            {"back in", [&] { QVERIFY(s.setOut(marked, false)); }, 0},
+            {"next phase", [&] { s.nextPhase(); }, -1},
+            {"hold after the phase drew its ties", on(hold), 0},
+            {"undo", [&] { s.undo(); }, -1},
+            {"next phase again", [&] { s.nextPhase(); }, -1},
+            {"mark in it", on(acted), 0},
+            {"add", [&] { s.addCharacter("Newcomer", 6, 11); }, -1},
+            {"hold after an add", on(hold), 0},
+            {"edit", [&] { s.editCharacter(3, "Edited", 4, 10); }, -1},
+            {"out after an edit", on(out), 0},
+            {"delete", [&] { s.deleteCharacter(1); }, -1},
+            {"hold after a delete", on(hold), 0},
+            {"reset", [&] { s.resetPhase(); }, -1},
+            {"hold after a reset", on(hold), 0},
+            {"undo of the reset and the hold",
+                [&] {
+                    s.undo();
+                    s.undo();
+                },
+                -1},
+            {"hold after the undo", on(hold), 0},
+        };
+        for (const Step& step : steps) {
+            const int nextBefore = s.firstDue();
+            QSignalSpy cells(board, &QAbstractItemModel::dataChanged);
+            QSignalSpy headings(names, &QAbstractItemModel::headerDataChanged);
+            QSignalSpy heads(names, &BoardHeaderProxy::namesChanged);
+            step.run();
+            const std::vector<int> order = CombatAccount(s.tracker()).BoardOrder();
+            QCOMPARE(board->rowCount(), static_cast<int>(order.size()));
+            for (int row = 0; row < board->rowCount(); ++row)
+                QVERIFY2(board->lineAt(row) == order[static_cast<std::size_t>(row)],
+                    qPrintable(QString("%1: row %2").arg(step.what).arg(row)));
+            if (step.line < 0)
+                continue;
+            const std::vector<int> told = {board->rowOf(marked), board->rowOf(nextBefore), board->rowOf(s.firstDue())};
+            QVERIFY2(!cells.isEmpty(), step.what);
+            for (const QList<QVariant>& range : cells) {
+                const int top = range[0].toModelIndex().row();
+                QVERIFY2(top == range[1].toModelIndex().row(), step.what);
+                QVERIFY2(std::find(told.begin(), told.end(), top) != told.end(), step.what);
+            }
+            // The names' header repaints the rows told; the table is not
+            // told of new headings, which would lay all of it out again.
+            QVERIFY2(headings.isEmpty(), step.what);
+            QVERIFY2(!heads.isEmpty() && heads.front()[0].toInt() == board->rowOf(marked), step.what);
+        }
         QVERIFY(modals.errors.empty());
     }
 };

@@ -18,7 +18,7 @@ BoardHeaderProxy::BoardHeaderProxy(QAbstractItemModel* board, QObject* parent)
     // new one due next, tell it so.
     connect(board, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
         if (top.column() <= TurnChartModel::kNameColumn)
-            emit headerDataChanged(Qt::Vertical, top.row(), bottom.row());
+            emit namesChanged(top.row(), bottom.row());
     });
 }
 
@@ -50,6 +50,15 @@ QVariant BoardHeaderProxy::headerData(int section, Qt::Orientation orientation, 
     default:
         return {};
     }
+}
+
+BoardNames::BoardNames(QWidget* parent)
+    : QHeaderView(Qt::Vertical, parent)
+{ }
+
+QSize BoardNames::sizeHint() const
+{
+    return {minimumWidth(), defaultSectionSize()};
 }
 
 } // namespace orvanel

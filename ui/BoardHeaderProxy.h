@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 
 namespace orvanel {
@@ -20,6 +21,25 @@ public:
     explicit BoardHeaderProxy(QAbstractItemModel* board, QObject* parent = nullptr);
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+signals:
+    // The rows whose heading changed with their cells (a new name, a new
+    // one due next), for the header to repaint them. Told apart from
+    // headerDataChanged, which a table answers by laying out and painting
+    // all of itself again.
+    void namesChanged(int first, int last);
+};
+
+// The names heading the board's rows, in a width the board sets: none of
+// the names is measured for it, which on a full roster the table would do
+// each time it lays itself out (a hold, an Out).
+class BoardNames : public QHeaderView {
+    Q_OBJECT
+
+public:
+    explicit BoardNames(QWidget* parent = nullptr);
+
+    QSize sizeHint() const override;
 };
 
 } // namespace orvanel

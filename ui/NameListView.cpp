@@ -38,6 +38,20 @@ void NameListView::clearSelectionAndCurrent()
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
 }
 
+void NameListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // Rows of one size take it from the last row: a change above it (a
+    // mark beside a name) is repainted where it is, not laid out again over
+    // a full roster.
+    if (model() && bottomRight.row() < model()->rowCount(rootIndex()) - 1) {
+        // Past QListView's own on purpose: that is the layout left out.
+        // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void NameListView::focusInEvent(QFocusEvent* event)
 {
     // Qt marks the first row current on focus; a list box marks none until

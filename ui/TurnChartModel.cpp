@@ -38,6 +38,7 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     // Lines come and go as rows; the order built after a change then moves
     // them into place. A new roster starts the model anew.
     connect(&session, &Session::linesInserted, this, [this](int first, int last) {
+        ties_.clear();
         if (!following_ || resetting_)
             return;
         const int added = last - first + 1;
@@ -52,6 +53,7 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         endInsertRows();
     });
     connect(&session, &Session::linesAboutToBeRemoved, this, [this](int first, int last) {
+        ties_.clear();
         if (!following_ || resetting_)
             return;
         for (int line = first; line <= last; ++line) {
@@ -65,6 +67,7 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         }
     });
     connect(&session, &Session::linesRemoved, this, [this](int first, int last) {
+        ties_.clear();
         if (!following_ || resetting_)
             return;
         for (int& line : rows_)
@@ -73,13 +76,15 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         reindex();
     });
     connect(&session, &Session::rosterAboutToBeReset, this, [this] {
+        ties_.clear();
         if (following_ && !std::exchange(resetting_, true))
             beginResetModel();
     });
     connect(&session, &Session::rosterReset, this, [this] {
+        ties_.clear();
         if (!following_)
             return;
-        rows_ = CombatAccount(session_.tracker()).BoardOrder();
+        rows_ = boardOrder();
         reindex();
         counterNames_.clear();
         counterNames_ = namesInUse();
@@ -88,8 +93,16 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         if (std::exchange(resetting_, false))
             endResetModel();
     });
+    // Only a change of the roster or of the phase's order draws the ties
+    // anew; a change of one character's combat state leaves them as they
+    // are, one of any number of them (a journal restored) may be anything.
+    connect(&session, &Session::lineReplaced, this, [this] { ties_.clear(); });
     connect(&session, &Session::turnChanged, this, [this] { refresh(-1); });
-    connect(&session, &Session::combatChanged, this, [this](int line) { refresh(line); });
+    connect(&session, &Session::combatChanged, this, [this](int line) {
+        if (line < 0)
+            ties_.clear();
+        refresh(line);
+    });
 }
 
 void TurnChartModel::setFollowing(bool following)
@@ -99,7 +112,8 @@ void TurnChartModel::setFollowing(bool following)
         return;
     if (!std::exchange(resetting_, true))
         beginResetModel();
-    rows_ = CombatAccount(session_.tracker()).BoardOrder();
+    ties_.clear();
+    rows_ = boardOrder();
     reindex();
     counterNames_.clear();
     counterNames_ = namesInUse();
@@ -346,9 +360,20 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
                                           : QString::number(section - firstPhaseColumn() + 1);
 }
 
+std::vector<int> TurnChartModel::boardOrder()
+{
+    const Tracker& tracker = session_.tracker();
+    const CombatAccount account(tracker);
+    if (ties_.size() != tracker.Facts().byDexterity.size() || drawn_ != tracker.PhaseOrderLines()) {
+        ties_ = account.TieOrder();
+        drawn_ = tracker.PhaseOrderLines();
+    }
+    return account.BoardOrder(ties_);
+}
+
 void TurnChartModel::relayout()
 {
-    std::vector<int> rows = CombatAccount(session_.tracker()).BoardOrder();
+    std::vector<int> rows = boardOrder();
     if (rows == rows_)
         return;
     if (rows.size() != rows_.size()) {

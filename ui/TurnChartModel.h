@@ -61,6 +61,9 @@ private:
     void refresh(int line);
     void relayout();
     void reindex();
+    // The board's order now, from the rows by Dexterity kept until the
+    // roster or the phase's order changes: a hold or an Out sorts nothing.
+    std::vector<int> boardOrder();
     // The counter names in use now: those shown that stay in use, in their
     // places, then the new ones in roster order.
     std::vector<std::string> namesInUse() const;
@@ -75,6 +78,8 @@ private:
     std::vector<int> rowOfLine_; // and the row of each line; -1 while unplaced
     std::vector<std::string> counterNames_; // as shown
     std::vector<char> placed_; // what placed each line's row: holding, out
+    std::vector<int> ties_; // the rows by Dexterity, ties as drawn; empty: to be made
+    std::vector<int> drawn_; // the phase's order they were drawn by
     int phase_ = 0;
     int next_ = -1; // the line due next, as last shown
     bool following_ = false;

@@ -211,6 +211,7 @@ void TurnChartWindow::createLayout()
 {
     table_->setObjectName(QStringLiteral("chart"));
     table_->setAccessibleName(tr("Turn Chart"));
+    table_->setVerticalHeader(new BoardNames(table_));
     table_->setModel(rows_);
     table_->setItemDelegate(new BoardDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -234,6 +235,8 @@ void TurnChartWindow::createLayout()
     // Fixed sizes: nothing is measured row by row on a full roster.
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(kRowHeight + kMeasures.rowPadding);
+    connect(rows_, &BoardHeaderProxy::namesChanged, rows,
+        [rows](int first, int last) { rows->headerDataChanged(Qt::Vertical, first, last); });
     QHeaderView* columns = table_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
     columns->setStretchLastSection(true);
