@@ -48,7 +48,7 @@ lint: build
 	reuse lint --quiet || reuse lint
 	python3 tools/include-cycles
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
-	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|session|ui|dist)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
+	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|session|ui|dist|tests|bench)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
 		|| { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }
 	$(MAKE) --no-print-directory lint-tr
 

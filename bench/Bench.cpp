@@ -36,7 +36,7 @@ namespace {
 constexpr int kFull = Tracker::kMaxLines;
 constexpr int kSmall = 1024;
 
-std::vector<std::string> MakeLines(int count, bool longNames = false)
+std::vector<std::string> makeLines(int count, bool longNames = false)
 {
     std::mt19937 gen(42);
     std::vector<std::string> lines;
@@ -47,38 +47,38 @@ std::vector<std::string> MakeLines(int count, bool longNames = false)
         std::string name = "Character " + std::to_string(i);
         if (longNames)
             name += " of the long road home";
-        lines.push_back(MakeRosterLine(speed, dexterity, name));
+        lines.push_back(makeRosterLine(speed, dexterity, name));
     }
     return lines;
 }
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to)
+double seconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
 }
 
-Tracker& FilledTracker(int count)
+Tracker& filledTracker(int count)
 {
     static std::map<int, std::unique_ptr<Tracker>> trackers;
     auto& tracker = trackers[count];
     if (!tracker) {
         tracker = std::make_unique<Tracker>(std::make_unique<SeededRandom>(1));
-        tracker->StartTracker();
-        tracker->AddLines(MakeLines(count));
+        tracker->startTracker();
+        tracker->addLines(makeLines(count));
     }
     return *tracker;
 }
 
 void BM_BuildPhaseOrder(benchmark::State& state)
 {
-    const Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
+    const Tracker& tracker = filledTracker(static_cast<int>(state.range(0)));
     SeededRandom random(5);
     // Kept from one build to the next, as the tracker keeps its orders.
     Order order;
     for (auto _ : state) {
-        order = BuildPhaseOrder(tracker.Roster(), 12, random);
+        order = buildPhaseOrder(tracker.roster(), 12, random);
         benchmark::DoNotOptimize(order.data());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -91,14 +91,14 @@ BENCHMARK(BM_BuildPhaseOrder)->Arg(kSmall)->Arg(kFull);
 // shuffled with one draw per actor.
 void BM_Recompute(benchmark::State& state)
 {
-    Tracker& tracker = FilledTracker(static_cast<int>(state.range(0)));
+    Tracker& tracker = filledTracker(static_cast<int>(state.range(0)));
     struct Kept {
         int speed;
         int dexterity;
         std::string_view name;
     };
     std::vector<Kept> kept;
-    tracker.Roster().ForEach([&](const std::string& line) {
+    tracker.roster().forEach([&](const std::string& line) {
         const auto first = line.find(' ');
         const auto second = line.find(' ', first + 1);
         kept.push_back({std::stoi(line.substr(0, first)), std::stoi(line.substr(first + 1, second - first - 1)),
@@ -113,7 +113,7 @@ void BM_Recompute(benchmark::State& state)
         const auto t0 = Clock::now();
         actors.clear();
         for (const Kept& k : kept)
-            if (ActsInPhase(k.speed, 12))
+            if (actsInPhase(k.speed, 12))
                 actors.push_back(&k);
         std::stable_sort(
             actors.begin(), actors.end(), [](const Kept* a, const Kept* b) { return a->dexterity > b->dexterity; });
@@ -130,10 +130,10 @@ void BM_Recompute(benchmark::State& state)
         }
         benchmark::DoNotOptimize(order.data());
         const auto t1 = Clock::now();
-        tracker.Recompute();
+        tracker.recompute();
         const auto t2 = Clock::now();
-        floorSeconds += Seconds(t0, t1);
-        stepSeconds += Seconds(t1, t2);
+        floorSeconds += seconds(t0, t1);
+        stepSeconds += seconds(t1, t2);
     }
     state.counters["ratio"] = stepSeconds / floorSeconds;
     state.counters["step_s"] = stepSeconds / static_cast<double>(state.iterations());
@@ -143,36 +143,36 @@ BENCHMARK(BM_Recompute)->Arg(kSmall)->Arg(kFull);
 
 void BM_AddLine(benchmark::State& state)
 {
-    const auto lines = MakeLines(static_cast<int>(state.range(0)));
+    const auto lines = makeLines(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Tracker tracker(std::make_unique<SeededRandom>(1));
         for (const auto& line : lines)
-            tracker.AddLine(line);
-        benchmark::DoNotOptimize(tracker.LineCount());
+            tracker.addLine(line);
+        benchmark::DoNotOptimize(tracker.lineCount());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_AddLine)->Arg(kSmall)->Arg(kFull)->Unit(benchmark::kMillisecond);
 
-QTemporaryDir& Scratch()
+QTemporaryDir& scratch()
 {
     static QTemporaryDir dir;
     return dir;
 }
 
-FileName InScratch(const char* name)
+FileName inScratch(const char* name)
 {
-    return QFile::encodeName(Scratch().filePath(QString::fromLatin1(name))).toStdString();
+    return QFile::encodeName(scratch().filePath(QString::fromLatin1(name))).toStdString();
 }
 
 // A full roster in no order, as one typed by hand or written by another
 // program: what Load must sort.
-FileName FullRosterFile()
+FileName fullRosterFile()
 {
     static const FileName path = [] {
-        std::vector<std::string> lines = MakeLines(kFull, true);
+        std::vector<std::string> lines = makeLines(kFull, true);
         std::shuffle(lines.begin(), lines.end(), std::mt19937(9));
-        const FileName file = InScratch("full.orv");
+        const FileName file = inScratch("full.orv");
         std::ofstream out(file, std::ios::binary);
         for (const auto& line : lines)
             out << line << "\r\n";
@@ -181,14 +181,14 @@ FileName FullRosterFile()
     return path;
 }
 
-qint64 FullRosterSize()
+qint64 fullRosterSize()
 {
-    return QFileInfo(QFile::decodeName(FullRosterFile().c_str())).size();
+    return QFileInfo(QFile::decodeName(fullRosterFile().c_str())).size();
 }
 
 // The floor's own compare: case does not count, A-Z and the Windows-1252
 // capitals taken as their small letters.
-unsigned char Folded(char c)
+unsigned char folded(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
@@ -205,12 +205,12 @@ unsigned char Folded(char c)
     }
 }
 
-bool CaseBlindLess(const std::string& a, const std::string& b)
+bool caseBlindLess(const std::string& a, const std::string& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = Folded(a[i]);
-        const unsigned char y = Folded(b[i]);
+        const unsigned char x = folded(a[i]);
+        const unsigned char y = folded(b[i]);
         if (x != y)
             return x < y;
     }
@@ -222,7 +222,7 @@ bool CaseBlindLess(const std::string& a, const std::string& b)
 // compare.
 void BM_LoadRosterFile(benchmark::State& state)
 {
-    const FileName path = FullRosterFile();
+    const FileName path = fullRosterFile();
     Tracker tracker(std::make_unique<SeededRandom>(1));
     std::vector<char> buffer(64 * 1024);
     std::vector<std::string> lines;
@@ -242,29 +242,29 @@ void BM_LoadRosterFile(benchmark::State& state)
                 lines.emplace_back(bytes, at, end - at);
                 at = end + 2;
             }
-            std::stable_sort(lines.begin(), lines.end(), CaseBlindLess);
+            std::stable_sort(lines.begin(), lines.end(), caseBlindLess);
             benchmark::DoNotOptimize(lines.data());
         }
         const auto t1 = Clock::now();
-        (void)LoadRosterFile(tracker, path);
+        (void)loadRosterFile(tracker, path);
         const auto t2 = Clock::now();
-        floorSeconds += Seconds(t0, t1);
-        stepSeconds += Seconds(t1, t2);
+        floorSeconds += seconds(t0, t1);
+        stepSeconds += seconds(t1, t2);
     }
     state.counters["ratio"] = stepSeconds / floorSeconds;
     state.counters["step_s"] = stepSeconds / static_cast<double>(state.iterations());
-    state.SetBytesProcessed(state.iterations() * FullRosterSize());
+    state.SetBytesProcessed(state.iterations() * fullRosterSize());
 }
 BENCHMARK(BM_LoadRosterFile)->Unit(benchmark::kMillisecond);
 
 void BM_SaveRosterFile(benchmark::State& state)
 {
     Tracker tracker(std::make_unique<SeededRandom>(1));
-    (void)LoadRosterFile(tracker, FullRosterFile());
-    const FileName path = InScratch("saved.orv");
+    (void)loadRosterFile(tracker, fullRosterFile());
+    const FileName path = inScratch("saved.orv");
     for (auto _ : state)
-        (void)SaveRosterFile(tracker, path);
-    state.SetBytesProcessed(state.iterations() * FullRosterSize());
+        (void)saveRosterFile(tracker, path);
+    state.SetBytesProcessed(state.iterations() * fullRosterSize());
 }
 BENCHMARK(BM_SaveRosterFile)->Unit(benchmark::kMillisecond);
 
@@ -276,11 +276,11 @@ BENCHMARK(BM_SaveRosterFile)->Unit(benchmark::kMillisecond);
 void BM_WriteFloor(benchmark::State& state)
 {
     const bool durable = state.range(0) != 0;
-    QFile source(QFile::decodeName(FullRosterFile().c_str()));
+    QFile source(QFile::decodeName(fullRosterFile().c_str()));
     source.open(QIODevice::ReadOnly);
     const QByteArray bytes = source.readAll();
-    const FileName temp = InScratch("floor.tmp");
-    const FileName path = InScratch("floor.orv");
+    const FileName temp = inScratch("floor.tmp");
+    const FileName path = inScratch("floor.orv");
     for (auto _ : state) {
         std::FILE* f = std::fopen(temp.c_str(), "wb");
         std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), f);
@@ -291,7 +291,7 @@ void BM_WriteFloor(benchmark::State& state)
         std::fclose(f);
         std::rename(temp.c_str(), path.c_str());
         if (state.range(0) == 2) {
-            const int folder = open(QFile::encodeName(Scratch().path()).constData(), O_RDONLY | O_DIRECTORY);
+            const int folder = open(QFile::encodeName(scratch().path()).constData(), O_RDONLY | O_DIRECTORY);
             fsync(folder);
             close(folder);
         }
@@ -301,9 +301,9 @@ void BM_WriteFloor(benchmark::State& state)
 BENCHMARK(BM_WriteFloor)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The ratios against their goals, from the times of this run.
-void PrintRatios(const orvanel::bench::RatioReporter& reporter)
+void printRatios(const orvanel::bench::RatioReporter& reporter)
 {
-    const auto t = [&](const std::string& name) { return reporter.Seconds(name); };
+    const auto t = [&](const std::string& name) { return reporter.seconds(name); };
 
     const auto perLine = [&](const std::string& base) {
         const double small = t(base + "/" + std::to_string(kSmall)) / kSmall;
@@ -313,20 +313,20 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
     const auto line = [](const char* what, double value, double goal) {
         std::printf("  %-62s %6.2f  goal <= %.1f  %s\n", what, value, goal, value <= goal ? "met" : "MISSED");
     };
-    const auto counter = [&](const std::string& name) { return reporter.Counter(name, "ratio"); };
+    const auto counter = [&](const std::string& name) { return reporter.counter(name, "ratio"); };
     std::printf("\nRatios against their goals, from this run:\n");
     line("BuildPhaseOrder per line, 32767 vs 1024 lines", perLine("BM_BuildPhaseOrder"), 2);
-    const double recomputeSmall = reporter.Counter("BM_Recompute/" + std::to_string(kSmall), "step_s") / kSmall;
-    const double recomputeFull = reporter.Counter("BM_Recompute/" + std::to_string(kFull), "step_s") / kFull;
+    const double recomputeSmall = reporter.counter("BM_Recompute/" + std::to_string(kSmall), "step_s") / kSmall;
+    const double recomputeFull = reporter.counter("BM_Recompute/" + std::to_string(kFull), "step_s") / kFull;
     line("Recompute per line, 32767 vs 1024 lines", recomputeFull / recomputeSmall, 2);
     line("Recompute on 32767 lines vs its plain floor, in turn", counter("BM_Recompute/32767"), 3);
     line("AddLine per line, 32767 vs 1024 lines (no quadratic growth)", perLine("BM_AddLine"), 2);
     line("Load of a shuffled full roster vs read + split + stable sort", counter("BM_LoadRosterFile"), 1.5);
     line("Save vs fwrite, fsync and rename", t("BM_SaveRosterFile") / t("BM_WriteFloor/1"), 1.2);
     line("Save vs the same and the folder's fsync", t("BM_SaveRosterFile") / t("BM_WriteFloor/2"), 1.2);
-    const double megabytes = static_cast<double>(FullRosterSize()) / (1024.0 * 1024.0);
+    const double megabytes = static_cast<double>(fullRosterSize()) / (1024.0 * 1024.0);
     std::printf("  Load: %.2f ms per MB; Save: %.2f ms per MB, of which fwrite and rename alone %.2f\n",
-        reporter.Counter("BM_LoadRosterFile", "step_s") * 1e3 / megabytes, t("BM_SaveRosterFile") * 1e3 / megabytes,
+        reporter.counter("BM_LoadRosterFile", "step_s") * 1e3 / megabytes, t("BM_SaveRosterFile") * 1e3 / megabytes,
         t("BM_WriteFloor/0") * 1e3 / megabytes);
 }
 
@@ -337,7 +337,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     orvanel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -24,7 +24,7 @@
 #include <random>
 
 using namespace orvanel;
-using orvanel::testing::MutableTracker;
+using orvanel::testing::mutableTracker;
 
 namespace {
 
@@ -32,47 +32,47 @@ constexpr int kFull = Tracker::kMaxLines;
 constexpr int kHit = 1000;
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> MakeLines(std::uint32_t seed = 42)
+std::vector<std::string> makeLines(std::uint32_t seed = 42)
 {
     std::mt19937 gen(seed);
     std::vector<std::string> lines;
     for (int i = 0; i < kFull; ++i) {
         const int speed = static_cast<int>(gen() % 12) + 1;
         const int dexterity = static_cast<int>(gen() % 255) + 1;
-        lines.push_back(MakeRosterLine(speed, dexterity, "Character " + std::to_string(i)));
+        lines.push_back(makeRosterLine(speed, dexterity, "Character " + std::to_string(i)));
     }
     return lines;
 }
 
 // STUN, BODY and END on every line, each below its maximum.
-void GiveCounters(Tracker& tracker)
+void giveCounters(Tracker& tracker)
 {
     const std::vector<Counter> set{{"STUN", 15, 30, 6, true}, {"BODY", 8, 12, 1, false}, {"END", 30, 40, 4, false}};
-    for (int line = 0; line < tracker.LineCount(); ++line)
-        tracker.SetCounters(line, set);
+    for (int line = 0; line < tracker.lineCount(); ++line)
+        tracker.setCounters(line, set);
 }
 
-std::unique_ptr<Session> FullSession()
+std::unique_ptr<Session> fullSession()
 {
     auto session = std::make_unique<Session>(std::make_unique<SeededRandom>(7));
     session->start(std::nullopt);
-    MutableTracker(*session).AddLines(MakeLines());
-    MutableTracker(*session).Recompute();
-    GiveCounters(MutableTracker(*session));
+    mutableTracker(*session).addLines(makeLines());
+    mutableTracker(*session).recompute();
+    giveCounters(mutableTracker(*session));
     return session;
 }
 
-std::unique_ptr<Tracker> FullTracker()
+std::unique_ptr<Tracker> fullTracker()
 {
     auto tracker = std::make_unique<Tracker>(std::make_unique<SeededRandom>(7));
-    tracker->AddLines(MakeLines());
-    tracker->Recompute();
-    GiveCounters(*tracker);
+    tracker->addLines(makeLines());
+    tracker->recompute();
+    giveCounters(*tracker);
     return tracker;
 }
 
 // 1,000 rows spread over the roster, as a selection made by hand is.
-std::vector<int> Selected()
+std::vector<int> selected()
 {
     std::vector<int> lines;
     for (int i = 0; i < kHit; ++i)
@@ -80,12 +80,12 @@ std::vector<int> Selected()
     return lines;
 }
 
-double Seconds(Clock::duration d)
+double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
 }
 
-void Report(benchmark::State& state, double step, double floor, int rounds)
+void report(benchmark::State& state, double step, double floor, int rounds)
 {
     state.counters["step_ms"] = 1e3 * step / rounds;
     state.counters["floor_ms"] = 1e3 * floor / rounds;
@@ -94,9 +94,9 @@ void Report(benchmark::State& state, double step, double floor, int rounds)
 
 void BM_Damage(benchmark::State& state)
 {
-    const auto session = FullSession();
-    const auto bare = FullTracker();
-    const std::vector<int> lines = Selected();
+    const auto session = fullSession();
+    const auto bare = fullTracker();
+    const std::vector<int> lines = selected();
     double step = 0;
     double floor = 0;
     int rounds = 0;
@@ -106,32 +106,32 @@ void BM_Damage(benchmark::State& state)
         const std::vector<CounterAmount> amounts{{"STUN", amount}, {"BODY", amount}, {"END", amount}};
         auto start = Clock::now();
         benchmark::DoNotOptimize(session->damage(lines, amounts));
-        const double taken = Seconds(Clock::now() - start);
+        const double taken = seconds(Clock::now() - start);
         step += taken;
         start = Clock::now();
         for (const int line : lines)
-            benchmark::DoNotOptimize(bare->Damage(line, amounts));
-        floor += Seconds(Clock::now() - start);
+            benchmark::DoNotOptimize(bare->damage(line, amounts));
+        floor += seconds(Clock::now() - start);
         ++rounds;
         state.SetIterationTime(taken);
     }
-    Report(state, step, floor, rounds);
+    report(state, step, floor, rounds);
 }
 BENCHMARK(BM_Damage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Recovery(benchmark::State& state)
 {
-    const auto session = FullSession();
-    const auto bare = FullTracker();
+    const auto session = fullSession();
+    const auto bare = fullTracker();
     // Both at phase 12, where the next step recovers.
     session->resetPhase();
-    bare->ResetPhase();
-    GiveCounters(MutableTracker(*session));
-    GiveCounters(*bare);
+    bare->resetPhase();
+    giveCounters(mutableTracker(*session));
+    giveCounters(*bare);
     const Tracker::TurnState twelve = [&] {
-        Tracker::TurnState taken = bare->TakeTurn();
+        Tracker::TurnState taken = bare->takeTurn();
         Tracker::TurnState copy = taken;
-        bare->PutTurn(std::move(taken));
+        bare->putTurn(std::move(taken));
         return copy;
     }();
     double step = 0;
@@ -140,7 +140,7 @@ void BM_Recovery(benchmark::State& state)
     for (auto _ : state) {
         auto start = Clock::now();
         session->nextPhase();
-        const double taken = Seconds(Clock::now() - start);
+        const double taken = seconds(Clock::now() - start);
         step += taken;
         // Back to phase 12, untimed; the step undone goes from the history
         // with a mark pushed and undone, so that the next step's push drops
@@ -149,17 +149,17 @@ void BM_Recovery(benchmark::State& state)
         session->setHidden(0, true);
         session->undo();
         start = Clock::now();
-        benchmark::DoNotOptimize(bare->NextPhase());
-        floor += Seconds(Clock::now() - start);
-        bare->PutTurn(twelve);
+        benchmark::DoNotOptimize(bare->nextPhase());
+        floor += seconds(Clock::now() - start);
+        bare->putTurn(twelve);
         ++rounds;
         state.SetIterationTime(taken);
     }
-    Report(state, step, floor, rounds);
+    report(state, step, floor, rounds);
 }
 BENCHMARK(BM_Recovery)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void PrintRatios(const orvanel::bench::RatioReporter& reporter)
+void printRatios(const orvanel::bench::RatioReporter& reporter)
 {
     struct Goal {
         const char* what;
@@ -171,10 +171,10 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
     };
     std::printf("\nCounters on a full roster (%d lines), through the session against the core alone:\n", kFull);
     for (const Goal& g : goals) {
-        const double value = reporter.Counter(g.benchmark, "ratio");
+        const double value = reporter.counter(g.benchmark, "ratio");
         std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n", g.what, value,
-            value <= 1.5 ? "met" : "MISSED", reporter.Counter(g.benchmark, "step_ms"),
-            reporter.Counter(g.benchmark, "floor_ms"));
+            value <= 1.5 ? "met" : "MISSED", reporter.counter(g.benchmark, "step_ms"),
+            reporter.counter(g.benchmark, "floor_ms"));
     }
     std::printf("  %-62s %6zu bytes  (a character without counters: %zu more than before them)\n",
         "A character's combat state", sizeof(Combatant), sizeof(std::vector<Counter>));
@@ -189,7 +189,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     orvanel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
+    printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -27,7 +27,7 @@ struct Run {
     long peakKb;
 };
 
-long PeakKilobytes(pid_t pid)
+long peakKilobytes(pid_t pid)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string word;
@@ -40,7 +40,7 @@ long PeakKilobytes(pid_t pid)
     return 0;
 }
 
-Run OneRun(char** command)
+Run oneRun(char** command)
 {
     int told[2];
     if (pipe(told) != 0)
@@ -70,14 +70,14 @@ Run OneRun(char** command)
             run.ms = std::chrono::duration<double, std::milli>(since).count();
         }
     }
-    run.peakKb = PeakKilobytes(child);
+    run.peakKb = peakKilobytes(child);
     close(told[0]);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     return run;
 }
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -103,15 +103,15 @@ int main(int argc, char** argv)
     second.push_back(nullptr);
     std::vector<double> times[2];
     std::vector<double> peaks[2];
-    OneRun(first.data()); // warms the file cache
-    OneRun(second.data());
+    oneRun(first.data()); // warms the file cache
+    oneRun(second.data());
     for (int i = 0; i < runs; ++i) {
         for (int which = 0; which < 2; ++which) {
-            const Run run = OneRun(which == 0 ? first.data() : second.data());
+            const Run run = oneRun(which == 0 ? first.data() : second.data());
             times[which].push_back(run.ms);
             peaks[which].push_back(static_cast<double>(run.peakKb) / 1024.0);
         }
     }
-    std::printf("%.1f %.1f %.1f %.1f\n", Median(times[0]), Median(peaks[0]), Median(times[1]), Median(peaks[1]));
+    std::printf("%.1f %.1f %.1f %.1f\n", median(times[0]), median(peaks[0]), median(times[1]), median(peaks[1]));
     return 0;
 }

@@ -25,18 +25,18 @@
 #include <vector>
 
 using namespace orvanel;
-using orvanel::testing::MutableTracker;
+using orvanel::testing::mutableTracker;
 
 namespace {
 
 // The size of an order kept by its lines' ids, as the journal keeps it:
 // two bytes an id on a roster whose ids fit.
-std::int64_t ReferenceBytes(std::size_t entries)
+std::int64_t referenceBytes(std::size_t entries)
 {
     return 1 + 2 * static_cast<std::int64_t>(entries);
 }
 
-std::int64_t Median(std::vector<std::int64_t> values)
+std::int64_t median(std::vector<std::int64_t> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -54,10 +54,10 @@ int main(int argc, char** argv)
     std::mt19937 gen(42);
     std::vector<std::string> lines;
     for (int i = 0; i < Tracker::kMaxLines - 1000; ++i)
-        lines.push_back(MakeRosterLine(
+        lines.push_back(makeRosterLine(
             static_cast<int>(gen() % 12) + 1, static_cast<int>(gen() % 255) + 1, "Character " + std::to_string(i)));
-    MutableTracker(session).AddLines(lines);
-    MutableTracker(session).Recompute();
+    mutableTracker(session).addLines(lines);
+    mutableTracker(session).recompute();
     JournalShelf shelf(QFile::encodeName(dir.filePath("journal")).toStdString());
     SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
     journal.flush();
@@ -67,13 +67,13 @@ int main(int argc, char** argv)
     std::int64_t logged = 0;
     std::int64_t copied = 0;
     const auto measure = [&](auto change) {
-        const std::int64_t log = DatabaseBytesWritten(true);
-        const std::int64_t rest = DatabaseBytesWritten(false);
+        const std::int64_t log = databaseBytesWritten(true);
+        const std::int64_t rest = databaseBytesWritten(false);
         change();
         journal.flush();
-        logged += DatabaseBytesWritten(true) - log;
-        copied += DatabaseBytesWritten(false) - rest;
-        return DatabaseBytesWritten(true) - log;
+        logged += databaseBytesWritten(true) - log;
+        copied += databaseBytesWritten(false) - rest;
+        return databaseBytesWritten(true) - log;
     };
     std::vector<std::int64_t> marks;
     std::vector<std::int64_t> phases;
@@ -83,7 +83,7 @@ int main(int argc, char** argv)
         for (int i = 0; i < 5; ++i)
             marks.push_back(measure([&] { (void)session.markActed(std::max(session.firstDue(), 0)); }));
         phases.push_back(measure([&] { session.nextPhase(); }));
-        goals.push_back(ReferenceBytes(session.tracker().PhaseOrder().size()) + 32768);
+        goals.push_back(referenceBytes(session.tracker().phaseOrder().size()) + 32768);
         for (int i = 0; i < 5; ++i)
             adds.push_back(measure([&] { session.addCharacter("Added " + std::to_string(round * 5 + i), 5, 100); }));
     }
@@ -92,10 +92,10 @@ int main(int argc, char** argv)
             static_cast<long long>(goal), bytes <= goal ? "met" : "MISSED");
     };
     std::printf("The journal's bytes per change, roster of %d lines (the database's own writes, median):\n",
-        session.tracker().LineCount());
-    line("A mark", Median(marks), 32768);
-    line("A Next Phase (goal: the new order's references + 32 KB)", Median(phases), Median(goals));
-    line("An Add", Median(adds), 65536);
+        session.tracker().lineCount());
+    line("A mark", median(marks), 32768);
+    line("A Next Phase (goal: the new order's references + 32 KB)", median(phases), median(goals));
+    line("An Add", median(adds), 65536);
     std::printf("  (to the log; checkpoints wrote %.2f of what the log took into the database)\n",
         static_cast<double>(copied) / static_cast<double>(std::max<std::int64_t>(logged, 1)));
     std::printf("  (the record rewritten whole at every change, before: 1.56 to 2.57 MB each)\n");
@@ -106,9 +106,9 @@ int main(int argc, char** argv)
     fight.start(std::nullopt);
     std::vector<std::string> full = lines;
     for (int i = 0; i < 1000; ++i)
-        full.push_back(MakeRosterLine(5, 100, "Extra " + std::to_string(i)));
-    MutableTracker(fight).AddLines(full);
-    MutableTracker(fight).Recompute();
+        full.push_back(makeRosterLine(5, 100, "Extra " + std::to_string(i)));
+    mutableTracker(fight).addLines(full);
+    mutableTracker(fight).recompute();
     for (int i = 0; i < 200; ++i)
         (void)fight.markActed(fight.firstDue());
     fight.nextPhase();
@@ -137,17 +137,17 @@ int main(int argc, char** argv)
     reader.start(std::nullopt);
     for (int round = 0; round < 9; ++round) {
         saves.push_back(seconds([&] { (void)fight.save(roster); }));
-        combatSaves.push_back(seconds([&] { (void)SaveCombatFile(fight, combat); }));
+        combatSaves.push_back(seconds([&] { (void)saveCombatFile(fight, combat); }));
         loads.push_back(seconds([&] { (void)reader.load(roster); }));
-        opens.push_back(seconds([&] { OpenCombatFile(reader, combat); }));
+        opens.push_back(seconds([&] { openCombatFile(reader, combat); }));
         (void)reader.load(roster);
         restores.push_back(seconds([&] {
-            std::optional<JournalRecord> record = ReadStore(fightJournal, nullptr);
+            std::optional<JournalRecord> record = readStore(fightJournal, nullptr);
             if (!record) {
                 std::fprintf(stderr, "The fight's journal does not read\n");
                 std::exit(1);
             }
-            const bool saved = StillSaved(*record);
+            const bool saved = stillSaved(*record);
             reader.restore(std::move(*record), saved);
         }));
     }
@@ -159,7 +159,7 @@ int main(int argc, char** argv)
         std::printf("  %-58s %6.2f  goal <= %.1f  %s  (%.1f ms against %.1f ms)\n", what, step / floor, goal,
             step <= goal * floor ? "met" : "MISSED", 1e3 * step, 1e3 * floor);
     };
-    std::printf("A combat file of %d lines:\n", fight.tracker().LineCount());
+    std::printf("A combat file of %d lines:\n", fight.tracker().lineCount());
     ratio("Save Combat As vs Save of its roster file", median(combatSaves), median(saves), 1.5);
     ratio("Open Combat vs Load of its roster file", median(opens), median(loads), 1.5);
     ratio("Restoring its journal vs Load of its roster file", median(restores), median(loads), 1.0);

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::string ReadAll(const char* path)
+std::string readAll(const char* path)
 {
     std::string bytes;
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -37,7 +37,7 @@ std::string ReadAll(const char* path)
 }
 
 // Lines end with CR LF or a lone CR.
-std::vector<std::string> Split(const std::string& bytes)
+std::vector<std::string> split(const std::string& bytes)
 {
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < bytes.size();) {
@@ -52,7 +52,7 @@ std::vector<std::string> Split(const std::string& bytes)
     return lines;
 }
 
-unsigned char Fold(char c)
+unsigned char fold(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
@@ -60,12 +60,12 @@ unsigned char Fold(char c)
     return u;
 }
 
-bool CaseBlindLess(const std::string& a, const std::string& b)
+bool caseBlindLess(const std::string& a, const std::string& b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = Fold(a[i]);
-        const unsigned char y = Fold(b[i]);
+        const unsigned char x = fold(a[i]);
+        const unsigned char y = fold(b[i]);
         if (x != y)
             return x < y;
     }
@@ -80,21 +80,21 @@ public:
     {
         setWindowTitle(QStringLiteral("Orvanel floor"));
         resize(302, 308);
-        std::vector<std::string> lines = Split(ReadAll(files_.front()));
-        std::stable_sort(lines.begin(), lines.end(), CaseBlindLess);
-        tracker_.AssignLines(std::move(lines));
-        tracker_.Recompute();
+        std::vector<std::string> lines = split(readAll(files_.front()));
+        std::stable_sort(lines.begin(), lines.end(), caseBlindLess);
+        tracker_.assignLines(std::move(lines));
+        tracker_.recompute();
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->key() == Qt::Key_Return) {
-            tracker_.NextPhase();
+            tracker_.nextPhase();
         } else if (event->key() == Qt::Key_L) {
             which_ = (which_ + 1) % files_.size();
-            std::vector<std::string> lines = Split(ReadAll(files_[which_]));
-            std::stable_sort(lines.begin(), lines.end(), CaseBlindLess);
+            std::vector<std::string> lines = split(readAll(files_[which_]));
+            std::stable_sort(lines.begin(), lines.end(), caseBlindLess);
             loaded_ = std::move(lines);
         }
         update();
@@ -104,7 +104,7 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), palette().base());
-        const auto& order = tracker_.ShownOrder();
+        const auto& order = tracker_.shownOrder();
         const int rows = std::min<int>(static_cast<int>(order.size()), 20);
         for (int i = 0; i < rows; ++i)
             painter.drawText(8, 40 + 14 * i, QString::fromLatin1(order[static_cast<std::size_t>(i)]));
@@ -126,6 +126,6 @@ int main(int argc, char** argv)
         return 2;
     Floor floor(std::vector<const char*>(argv + 1, argv + argc));
     floor.show();
-    orvanel::TellIdleMoments(floor);
+    orvanel::tellIdleMoments(floor);
     return QApplication::exec();
 }

@@ -35,7 +35,7 @@ struct Child {
     long presses = 0; // the keys it has counted, as of its last line
 };
 
-Child Start(const std::string& display, std::vector<std::string> command)
+Child start(const std::string& display, std::vector<std::string> command)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -61,7 +61,7 @@ Child Start(const std::string& display, std::vector<std::string> command)
 
 // The next idle line: its presses, and the milliseconds from the first key
 // since the line before to this idle moment (-1 when no key came).
-bool NextLine(Child& child, long& presses, double& ms, int timeoutMs = 60000)
+bool nextLine(Child& child, long& presses, double& ms, int timeoutMs = 60000)
 {
     for (;;) {
         const auto end = child.pending.find('\n');
@@ -89,28 +89,28 @@ bool NextLine(Child& child, long& presses, double& ms, int timeoutMs = 60000)
 
 // Reads idle lines until none has come for a tenth of a second: after keys
 // typed fast, whose count may not come out exact.
-void Drain(Child& child)
+void drain(Child& child)
 {
     long presses = 0;
     double ms = 0;
-    while (NextLine(child, presses, ms, 100)) { }
+    while (nextLine(child, presses, ms, 100)) { }
 }
 
 // Waits until the child has counted at least this many keys; the time of
 // the line that says so.
-double WaitFor(Child& child, long presses)
+double waitFor(Child& child, long presses)
 {
     long got = 0;
     double ms = -1;
     while (child.presses < presses)
-        if (!NextLine(child, got, ms)) {
+        if (!nextLine(child, got, ms)) {
             std::fprintf(stderr, "key_probe: no idle line after %ld keys (%ld counted)\n", presses, child.presses);
             std::exit(1);
         }
     return ms;
 }
 
-void Xdotool(const Child& child, std::vector<std::string> args)
+void xdotool(const Child& child, std::vector<std::string> args)
 {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -128,7 +128,7 @@ void Xdotool(const Child& child, std::vector<std::string> args)
 }
 
 // The window that the program showed first.
-std::string FirstWindow(const Child& child)
+std::string firstWindow(const Child& child)
 {
     const std::string command = "DISPLAY=" + child.display + " xdotool search --sync --onlyvisible --pid "
         + std::to_string(child.pid) + " --name . 2>/dev/null";
@@ -145,7 +145,7 @@ std::string FirstWindow(const Child& child)
     return window;
 }
 
-int VisibleWindows(const Child& child)
+int visibleWindows(const Child& child)
 {
     const std::string command = "DISPLAY=" + child.display + " xdotool search --onlyvisible --pid "
         + std::to_string(child.pid) + " --name . 2>/dev/null";
@@ -159,20 +159,20 @@ int VisibleWindows(const Child& child)
     return count;
 }
 
-void Focus(const Child& child)
+void focus(const Child& child)
 {
-    Xdotool(child, {"windowactivate", "--sync", child.window});
+    xdotool(child, {"windowactivate", "--sync", child.window});
 }
 
 // One key, the time from its arrival to the next idle moment.
-double Key(Child& child, const std::string& key)
+double key(Child& child, const std::string& key)
 {
     const long before = child.presses;
-    Xdotool(child, {"key", key});
-    return WaitFor(child, before + 1);
+    xdotool(child, {"key", key});
+    return waitFor(child, before + 1);
 }
 
-long StatusKilobytes(pid_t pid, const std::string& field)
+long statusKilobytes(pid_t pid, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string word;
@@ -185,13 +185,13 @@ long StatusKilobytes(pid_t pid, const std::string& field)
     return 0;
 }
 
-double Median(std::vector<double> values)
+double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-const char* Verdict(bool met)
+const char* verdict(bool met)
 {
     return met ? "met" : "MISSED";
 }
@@ -207,23 +207,23 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     const int runs = std::atoi(argv[1]);
     const std::string files[2] = {argv[6], argv[7]};
-    Child program = Start(argv[2], {argv[4], files[0]});
-    Child floor = Start(argv[3], {argv[5], files[0], files[1]});
+    Child program = start(argv[2], {argv[4], files[0]});
+    Child floor = start(argv[3], {argv[5], files[0], files[1]});
     for (Child* child : {&program, &floor}) {
-        WaitFor(*child, 0);
+        waitFor(*child, 0);
         // Each alone on its display, each keeps the focus it is given.
-        child->window = FirstWindow(*child);
-        Focus(*child);
+        child->window = firstWindow(*child);
+        focus(*child);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The start loaded one full roster.
-    const long oneRoster = StatusKilobytes(program.pid, "VmRSS:");
+    const long oneRoster = statusKilobytes(program.pid, "VmRSS:");
 
     // Next Phase: Return on the focused Next Phase button.
     std::vector<double> step[2];
     for (int i = 0; i < runs; ++i) {
-        step[0].push_back(Key(program, "Return"));
-        step[1].push_back(Key(floor, "Return"));
+        step[0].push_back(key(program, "Return"));
+        step[1].push_back(key(floor, "Return"));
     }
 
     // Load: Ctrl+O, the file's name typed over the dialog's, then Enter,
@@ -232,44 +232,44 @@ int main(int argc, char** argv)
     const int loads = 100;
     for (int i = 0; i < loads; ++i) {
         const std::string& file = files[(i + 1) % 2];
-        Key(program, "ctrl+o");
-        Key(program, "ctrl+a");
+        key(program, "ctrl+o");
+        key(program, "ctrl+a");
         const long before = program.presses;
-        Xdotool(program, {"type", "--delay", "2", file});
-        WaitFor(program, before + 1);
-        Drain(program);
+        xdotool(program, {"type", "--delay", "2", file});
+        waitFor(program, before + 1);
+        drain(program);
         // The name's completions, offered in a list below it, closed first
         // (Escape closes the list alone), as a user sees and does.
-        if (VisibleWindows(program) > 2) {
-            Key(program, "Escape");
-            Drain(program);
+        if (visibleWindows(program) > 2) {
+            key(program, "Escape");
+            drain(program);
         }
-        load[0].push_back(Key(program, "Return"));
+        load[0].push_back(key(program, "Return"));
         // The main window active again, for certain, untimed.
-        Focus(program);
-        load[1].push_back(Key(floor, "l"));
+        focus(program);
+        load[1].push_back(key(floor, "l"));
     }
-    const long after = StatusKilobytes(program.pid, "VmRSS:");
-    const long peak = StatusKilobytes(program.pid, "VmHWM:");
+    const long after = statusKilobytes(program.pid, "VmRSS:");
+    const long peak = statusKilobytes(program.pid, "VmHWM:");
     kill(program.pid, SIGKILL);
     kill(floor.pid, SIGKILL);
     waitpid(program.pid, nullptr, 0);
     waitpid(floor.pid, nullptr, 0);
 
-    const double next = Median(step[0]) / Median(step[1]);
-    const double loaded = Median(load[0]) / Median(load[1]);
+    const double next = median(step[0]) / median(step[1]);
+    const double loaded = median(load[0]) / median(load[1]);
     const double memory = static_cast<double>(after) / static_cast<double>(oneRoster);
     std::printf("The built program under Xvfb, its journal on, keys sent with xdotool, each key timed\n"
                 "from its arrival to the next idle moment (medians of %d; floor: a bare window over the tracker):\n",
         runs);
     std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
-        "Next Phase (Return) vs the tracker's step and a repaint", next, Verdict(next <= 1.5), Median(step[0]),
-        Median(step[1]));
+        "Next Phase (Return) vs the tracker's step and a repaint", next, verdict(next <= 1.5), median(step[0]),
+        median(step[1]));
     std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
-        "Load (Enter in the file dialog) vs read + split + stable sort", loaded, Verdict(loaded <= 1.5),
-        Median(load[0]), Median(load[1]));
+        "Load (Enter in the file dialog) vs read + split + stable sort", loaded, verdict(loaded <= 1.5),
+        median(load[0]), median(load[1]));
     std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.1f MB against %.1f MB; peak %.1f MB)\n",
-        "Resident memory after 100 Loads of two full rosters vs one", memory, Verdict(memory <= 1.5),
+        "Resident memory after 100 Loads of two full rosters vs one", memory, verdict(memory <= 1.5),
         static_cast<double>(after) / 1024.0, static_cast<double>(oneRoster) / 1024.0,
         static_cast<double>(peak) / 1024.0);
     return 0;

@@ -27,12 +27,12 @@ int main(int argc, char** argv)
     // The message is copied: it must outlive the exception that carried it.
     std::string outcome = "loaded";
     try {
-        if (const auto failure = orvanel::LoadRosterFile(tracker, argv[1]))
+        if (const auto failure = orvanel::loadRosterFile(tracker, argv[1]))
             outcome = failure->what();
     } catch (const orvanel::Failure& e) {
         outcome = e.what();
     }
     std::printf(
-        "%d lines in %lld ms: %s\n", tracker.LineCount(), static_cast<long long>(timer.elapsed()), outcome.c_str());
+        "%d lines in %lld ms: %s\n", tracker.lineCount(), static_cast<long long>(timer.elapsed()), outcome.c_str());
     return 0;
 }

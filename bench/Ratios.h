@@ -29,14 +29,14 @@ public:
     }
 
     // The time of the named benchmark ("BM_Recompute/32767"); 0 if it did not run.
-    double Seconds(const std::string& name) const
+    double seconds(const std::string& name) const
     {
         const auto it = seconds_.find(name);
         return it == seconds_.end() ? 0.0 : it->second;
     }
 
     // A counter the named benchmark set; 0 if it did not run.
-    double Counter(const std::string& name, const std::string& counter) const
+    double counter(const std::string& name, const std::string& counter) const
     {
         const auto it = counters_.find(name + "." + counter);
         return it == counters_.end() ? 0.0 : it->second;

@@ -21,7 +21,7 @@
 
 namespace {
 
-bool Named(Display* display, Window window, const char* name)
+bool named(Display* display, Window window, const char* name)
 {
     char* title = nullptr;
     if (XFetchName(display, window, &title) == 0 || title == nullptr)
@@ -31,7 +31,7 @@ bool Named(Display* display, Window window, const char* name)
     return same;
 }
 
-double OneRun(Display* display, const char* name, char** command)
+double oneRun(Display* display, const char* name, char** command)
 {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
@@ -43,7 +43,7 @@ double OneRun(Display* display, const char* name, char** command)
     while (ms < 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapNotify && Named(display, event.xmap.window, name))
+        if (event.type == MapNotify && named(display, event.xmap.window, name))
             ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     kill(child, SIGTERM);
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     std::vector<std::vector<double>> times(commands.size());
     for (int i = 0; i < runs; ++i)
         for (std::size_t c = 0; c < commands.size(); ++c)
-            times[c].push_back(OneRun(display, argv[2], commands[c]));
+            times[c].push_back(oneRun(display, argv[2], commands[c]));
     for (std::size_t c = 0; c < commands.size(); ++c) {
         std::sort(times[c].begin(), times[c].end());
         std::printf(c + 1 < commands.size() ? "%.1f " : "%.1f\n", times[c][times[c].size() / 2]);

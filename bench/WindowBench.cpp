@@ -44,14 +44,14 @@
 #include <unistd.h>
 
 using namespace orvanel;
-using orvanel::testing::MutableTracker;
+using orvanel::testing::mutableTracker;
 
 namespace {
 
 constexpr int kFull = Tracker::kMaxLines;
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> MakeLines(int count, std::uint32_t seed = 42)
+std::vector<std::string> makeLines(int count, std::uint32_t seed = 42)
 {
     std::mt19937 gen(seed);
     std::vector<std::string> lines;
@@ -60,22 +60,22 @@ std::vector<std::string> MakeLines(int count, std::uint32_t seed = 42)
         const int speed = static_cast<int>(gen() % 12) + 1;
         const int dexterity = static_cast<int>(gen() % 255) + 1;
         lines.push_back(
-            MakeRosterLine(speed, dexterity, "Character " + std::to_string(seed) + "-" + std::to_string(i)));
+            makeRosterLine(speed, dexterity, "Character " + std::to_string(seed) + "-" + std::to_string(i)));
     }
     return lines;
 }
 
 // A roster in no order, as one typed by hand.
-std::vector<std::string> Shuffled(std::vector<std::string> lines, std::uint32_t seed)
+std::vector<std::string> shuffled(std::vector<std::string> lines, std::uint32_t seed)
 {
     std::shuffle(lines.begin(), lines.end(), std::mt19937(seed));
     return lines;
 }
 
 // A roster file of that kind.
-std::string ShuffledFile(const QTemporaryDir& dir, const char* name, std::uint32_t seed)
+std::string shuffledFile(const QTemporaryDir& dir, const char* name, std::uint32_t seed)
 {
-    const std::vector<std::string> lines = Shuffled(MakeLines(kFull, seed), seed + 1);
+    const std::vector<std::string> lines = shuffled(makeLines(kFull, seed), seed + 1);
     const std::string path = dir.filePath(QString::fromLatin1(name)).toStdString();
     std::ofstream file(path, std::ios::binary);
     for (const auto& line : lines)
@@ -85,14 +85,14 @@ std::string ShuffledFile(const QTemporaryDir& dir, const char* name, std::uint32
 
 // Until the application is idle: whatever the step posted or started runs,
 // timers due soon included, and what it made dirty is painted.
-void Settle()
+void settle()
 {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     for (int quiet = 0; quiet < 2;) {
         QCoreApplication::sendPostedEvents();
         if (dispatcher->processEvents(QEventLoop::AllEvents)) {
             quiet = 0;
-        } else if (TimerDueSoon()) {
+        } else if (timerDueSoon()) {
             // Waits for the timer, which is the step's own work.
             dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
             quiet = 0;
@@ -105,7 +105,7 @@ void Settle()
 // The plain floor of a Load: read the file, one string per line, a stable
 // sort with a case-blind compare (A-Z and the Windows-1252 capitals taken
 // as their small letters).
-unsigned char Folded(char c)
+unsigned char folded(char c)
 {
     const auto u = static_cast<unsigned char>(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
@@ -115,7 +115,7 @@ unsigned char Folded(char c)
     return u == 0x9F ? 0xFF : u;
 }
 
-std::vector<std::string> ReadSplitSort(const std::string& path)
+std::vector<std::string> readSplitSort(const std::string& path)
 {
     std::string bytes;
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -132,8 +132,8 @@ std::vector<std::string> ReadSplitSort(const std::string& path)
     std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
         const std::size_t n = std::min(a.size(), b.size());
         for (std::size_t i = 0; i < n; ++i)
-            if (Folded(a[i]) != Folded(b[i]))
-                return Folded(a[i]) < Folded(b[i]);
+            if (folded(a[i]) != folded(b[i]))
+                return folded(a[i]) < folded(b[i]);
         return a.size() < b.size();
     });
     return lines;
@@ -141,25 +141,25 @@ std::vector<std::string> ReadSplitSort(const std::string& path)
 
 // The program as the user starts it, its ties drawn from the same seed each
 // time; with its journal in a folder of the bench's, when one is named.
-std::unique_ptr<Program> Made(
+std::unique_ptr<Program> made(
     const std::vector<std::string>& arguments = {"orvanel"}, const std::optional<FileName>& journal = std::nullopt)
 {
     return std::make_unique<Program>(arguments, std::make_unique<SeededRandom>(1), journal);
 }
 
 // Its main window shown, settled.
-void Show(Program& program)
+void show(Program& program)
 {
     program.mainWindow.show();
-    Settle();
+    settle();
 }
 
 // The same, given a roster first.
-void ShowWith(Program& program, const std::vector<std::string>& lines)
+void showWith(Program& program, const std::vector<std::string>& lines)
 {
-    MutableTracker(program.session).AddLines(lines);
-    MutableTracker(program.session).Recompute();
-    Show(program);
+    mutableTracker(program.session).addLines(lines);
+    mutableTracker(program.session).recompute();
+    show(program);
 }
 
 // Gone before the application is.
@@ -167,47 +167,47 @@ std::map<int, std::unique_ptr<Program>> programs;
 std::map<int, std::unique_ptr<Program>> journaled;
 
 // Which windows are open beside the main window.
-enum Beside { kAlone = 0, kChart = 1, kPlayersView = 2 };
+enum Beside { Alone = 0, Chart = 1, PlayersView = 2 };
 
 // The program with a full roster, settled; with the Turn Chart or the
 // Players' View open, or neither.
-Program& Shown(int beside)
+Program& shown(int beside)
 {
     auto& program = programs[beside];
     if (!program) {
-        program = Made();
-        ShowWith(*program, Shuffled(MakeLines(kFull), 7));
-        if (beside == kChart)
+        program = made();
+        showWith(*program, shuffled(makeLines(kFull), 7));
+        if (beside == Chart)
             program->turnChart().open();
-        if (beside == kPlayersView) {
+        if (beside == PlayersView) {
             program->playersView().open();
             program->playersView().resize(1920, 1080);
         }
-        Settle();
+        settle();
     }
     return *program;
 }
 
 // A bare tracker in the program's state: the same roster, the same phase
 // and orders built; the floor's own work.
-std::unique_ptr<Tracker> Bare(const Program& p)
+std::unique_ptr<Tracker> bareTracker(const Program& p)
 {
     auto tracker = std::make_unique<Tracker>(std::make_unique<SeededRandom>(1));
-    tracker->AssignLines(p.session.tracker().Roster().Lines());
-    tracker->Recompute();
-    while (tracker->Phase() != p.session.tracker().Phase())
-        tracker->NextPhase();
+    tracker->assignLines(p.session.tracker().roster().lines());
+    tracker->recompute();
+    while (tracker->phase() != p.session.tracker().phase())
+        tracker->nextPhase();
     return tracker;
 }
 
-double Seconds(Clock::time_point from, Clock::time_point to)
+double seconds(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double>(to - from).count();
 }
 
 // A step's time against its floor's, as the benchmark's counters: "ratio",
 // and each one's milliseconds an iteration.
-void Report(benchmark::State& state, double stepSeconds, double floorSeconds)
+void report(benchmark::State& state, double stepSeconds, double floorSeconds)
 {
     state.counters["ratio"] = stepSeconds / floorSeconds;
     state.counters["step_ms"] = 1e3 * stepSeconds / static_cast<double>(state.iterations());
@@ -216,7 +216,7 @@ void Report(benchmark::State& state, double stepSeconds, double floorSeconds)
 
 // Runs the floor, then the step until settled, in turn; the ratio of their
 // times is the benchmark's counter "ratio".
-template <class Step, class Floor> void InTurn(benchmark::State& state, Step step, Floor floor)
+template <class Step, class Floor> void inTurn(benchmark::State& state, Step step, Floor floor)
 {
     double stepSeconds = 0;
     double floorSeconds = 0;
@@ -225,15 +225,15 @@ template <class Step, class Floor> void InTurn(benchmark::State& state, Step ste
         floor();
         const auto t1 = Clock::now();
         step();
-        Settle();
+        settle();
         const auto t2 = Clock::now();
-        floorSeconds += Seconds(t0, t1);
-        stepSeconds += Seconds(t1, t2);
+        floorSeconds += seconds(t0, t1);
+        stepSeconds += seconds(t1, t2);
     }
-    Report(state, stepSeconds, floorSeconds);
+    report(state, stepSeconds, floorSeconds);
 }
 
-long ResidentKilobytes()
+long residentKilobytes()
 {
     std::ifstream status("/proc/self/status");
     std::string word;
@@ -251,41 +251,41 @@ long ResidentKilobytes()
 void BM_HistoryMemory(benchmark::State& state)
 {
     static QTemporaryDir dir;
-    static const std::string files[2] = {ShuffledFile(dir, "m1.orv", 21), ShuffledFile(dir, "m2.orv", 22)};
+    static const std::string files[2] = {shuffledFile(dir, "m1.orv", 21), shuffledFile(dir, "m2.orv", 22)};
     for (auto _ : state) {
-        const auto p = Made();
-        Show(*p);
-        const long before = ResidentKilobytes();
+        const auto p = made();
+        show(*p);
+        const long before = residentKilobytes();
         for (int i = 0; i < 100; ++i) {
             (void)p->session.load(files[i % 2]);
-            Settle();
+            settle();
         }
-        state.counters["rss_mb"] = static_cast<double>(ResidentKilobytes()) / 1024.0;
-        state.counters["grown_mb"] = static_cast<double>(ResidentKilobytes() - before) / 1024.0;
+        state.counters["rss_mb"] = static_cast<double>(residentKilobytes()) / 1024.0;
+        state.counters["grown_mb"] = static_cast<double>(residentKilobytes() - before) / 1024.0;
     }
 }
 BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void Press(QWidget& window, const char* button)
+void press(QWidget& window, const char* button)
 {
     window.findChild<QPushButton*>(QString::fromLatin1(button))->click();
 }
 
 void BM_NextPhase(benchmark::State& state)
 {
-    Program& p = Shown(static_cast<int>(state.range(0)));
-    auto bare = Bare(p);
-    InTurn(
-        state, [&] { Press(p.mainWindow, "nextPhaseButton"); }, [&] { bare->NextPhase(); });
+    Program& p = shown(static_cast<int>(state.range(0)));
+    auto bare = bareTracker(p);
+    inTurn(
+        state, [&] { press(p.mainWindow, "nextPhaseButton"); }, [&] { bare->nextPhase(); });
 }
-BENCHMARK(BM_NextPhase)->Arg(kAlone)->Arg(kChart)->Arg(kPlayersView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NextPhase)->Arg(Alone)->Arg(Chart)->Arg(PlayersView)->Unit(benchmark::kMillisecond);
 
 void BM_Reset(benchmark::State& state)
 {
-    Program& p = Shown(state.range(0) != 0);
-    auto bare = Bare(p);
-    InTurn(
-        state, [&] { Press(p.mainWindow, "resetButton"); }, [&] { bare->ResetPhase(); });
+    Program& p = shown(state.range(0) != 0);
+    auto bare = bareTracker(p);
+    inTurn(
+        state, [&] { press(p.mainWindow, "resetButton"); }, [&] { bare->resetPhase(); });
 }
 BENCHMARK(BM_Reset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -294,11 +294,11 @@ BENCHMARK(BM_Reset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // lists of names and a repaint of the list.
 void BM_Toggle(benchmark::State& state)
 {
-    Program& p = Shown(state.range(0) != 0);
+    Program& p = shown(state.range(0) != 0);
     auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
-    Order shown = p.session.tracker().PhaseOrder();
-    Order hidden = p.session.tracker().PreviousOrder();
-    InTurn(
+    Order shown = p.session.tracker().phaseOrder();
+    Order hidden = p.session.tracker().previousOrder();
+    inTurn(
         state, [&] { list->selectionModel()->select(list->model()->index(0, 0), QItemSelectionModel::ClearAndSelect); },
         [&] {
             shown.swap(hidden);
@@ -310,26 +310,26 @@ BENCHMARK(BM_Toggle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // A roster command, its undo and its redo through the session, each timed
 // settled against the same command, undo and redo of its change on a bare
 // tracker, each with its recompute. Range: the command, and the chart.
-enum Command { kAdd, kDelete, kEdit };
-enum Stage { kDo, kUndo, kRedo };
+enum Command { Add, Delete, Edit };
+enum Stage { Do, Undo, Redo };
 
 void BM_RosterCommand(benchmark::State& state)
 {
     const auto command = static_cast<Command>(state.range(0));
     const auto stage = static_cast<Stage>(state.range(1));
-    Program& p = Shown(state.range(2) != 0);
-    auto bare = Bare(p);
+    Program& p = shown(state.range(2) != 0);
+    auto bare = bareTracker(p);
     History* history = p.session.history();
     RosterChange change;
     const auto doIt = [&] {
         switch (command) {
-        case kAdd:
+        case Add:
             p.session.addCharacter("Newcomer", 7, 14);
             break;
-        case kDelete:
+        case Delete:
             p.session.deleteCharacter(kFull / 2);
             break;
-        case kEdit:
+        case Edit:
             p.session.editCharacter(kFull / 2, "Edited", 7, 14);
             break;
         }
@@ -337,61 +337,61 @@ void BM_RosterCommand(benchmark::State& state)
     const auto floorDo = [&] {
         change = {};
         switch (command) {
-        case kAdd:
-            AddCharacter(*bare, "Newcomer", 7, 14, &change);
+        case Add:
+            addCharacter(*bare, "Newcomer", 7, 14, &change);
             break;
-        case kDelete:
-            DeleteCharacter(*bare, kFull / 2, &change);
+        case Delete:
+            deleteCharacter(*bare, kFull / 2, &change);
             break;
-        case kEdit:
-            ReplaceCharacter(*bare, kFull / 2, "Edited", 7, 14, &change);
+        case Edit:
+            replaceCharacter(*bare, kFull / 2, "Edited", 7, 14, &change);
             break;
         }
     };
     double stepSeconds = 0;
     double floorSeconds = 0;
     // The roster full less one, so that an Add fits, in both.
-    if (command == kAdd && p.session.tracker().LineCount() == kFull) {
+    if (command == Add && p.session.tracker().lineCount() == kFull) {
         p.session.deleteCharacter(0);
-        Settle();
+        settle();
     }
-    while (bare->LineCount() > p.session.tracker().LineCount())
-        bare->DeleteLine(0);
+    while (bare->lineCount() > p.session.tracker().lineCount())
+        bare->deleteLine(0);
     for (auto _ : state) {
         // Each turn: do, undo, redo, then back untimed; only the stage
         // asked for is timed.
         Clock::time_point t[4];
         std::function<void()> steps[3] = {doIt, [&] { history->undo(); }, [&] { history->redo(); }};
         std::function<void()> floors[3]
-            = {floorDo, [&] { UndoChange(*bare, change); }, [&] { RedoChange(*bare, change); }};
+            = {floorDo, [&] { undoChange(*bare, change); }, [&] { redoChange(*bare, change); }};
         for (int s = 0; s < 3; ++s) {
             if (s == stage) {
                 t[0] = Clock::now();
                 floors[s]();
                 t[1] = Clock::now();
                 steps[s]();
-                Settle();
+                settle();
                 t[2] = Clock::now();
-                floorSeconds += Seconds(t[0], t[1]);
-                stepSeconds += Seconds(t[1], t[2]);
+                floorSeconds += seconds(t[0], t[1]);
+                stepSeconds += seconds(t[1], t[2]);
             } else {
                 state.PauseTiming();
                 floors[s]();
                 steps[s]();
-                Settle();
+                settle();
                 state.ResumeTiming();
             }
         }
         state.PauseTiming();
         history->undo();
-        UndoChange(*bare, change);
-        Settle();
+        undoChange(*bare, change);
+        settle();
         state.ResumeTiming();
     }
-    Report(state, stepSeconds, floorSeconds);
+    report(state, stepSeconds, floorSeconds);
 }
 BENCHMARK(BM_RosterCommand)
-    ->ArgsProduct({{kAdd, kDelete, kEdit}, {kDo, kUndo, kRedo}, {0, 1}})
+    ->ArgsProduct({{Add, Delete, Edit}, {Do, Undo, Redo}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // A mark and a hold on the character first due, through the session, until
@@ -400,34 +400,34 @@ BENCHMARK(BM_RosterCommand)
 void BM_CombatRule(benchmark::State& state)
 {
     const bool hold = state.range(0) != 0;
-    Program& p = Shown(state.range(1) != 0);
-    auto bare = Bare(p);
+    Program& p = shown(state.range(1) != 0);
+    auto bare = bareTracker(p);
     History* history = p.session.history();
     auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
     double stepSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
         const int line = p.session.firstDue();
-        const int bareLine = bare->PhaseOrderLines().front();
+        const int bareLine = bare->phaseOrderLines().front();
         const auto t0 = Clock::now();
-        (void)(hold ? bare->Hold(bareLine) : bare->MarkActed(bareLine));
+        (void)(hold ? bare->hold(bareLine) : bare->markActed(bareLine));
         list->viewport()->repaint();
         // Timed until idle as the step is: finding that out is no part of
         // the step's own cost.
-        Settle();
+        settle();
         const auto t1 = Clock::now();
         (void)(hold ? p.session.hold(line) : p.session.markActed(line));
-        Settle();
+        settle();
         const auto t2 = Clock::now();
-        floorSeconds += Seconds(t0, t1);
-        stepSeconds += Seconds(t1, t2);
+        floorSeconds += seconds(t0, t1);
+        stepSeconds += seconds(t1, t2);
         state.PauseTiming();
         history->undo();
-        bare->PutCombatant(bareLine, Combatant{});
-        Settle();
+        bare->putCombatant(bareLine, Combatant{});
+        settle();
         state.ResumeTiming();
     }
-    Report(state, stepSeconds, floorSeconds);
+    report(state, stepSeconds, floorSeconds);
 }
 BENCHMARK(BM_CombatRule)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
@@ -436,17 +436,17 @@ BENCHMARK(BM_CombatRule)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillis
 // rosters in turn, against reading, splitting and sorting the file plainly.
 void BM_Load(benchmark::State& state)
 {
-    Program& p = Shown(state.range(0) != 0);
+    Program& p = shown(state.range(0) != 0);
     static QTemporaryDir dir;
-    static const std::string files[2] = {ShuffledFile(dir, "a.orv", 11), ShuffledFile(dir, "b.orv", 12)};
+    static const std::string files[2] = {shuffledFile(dir, "a.orv", 11), shuffledFile(dir, "b.orv", 12)};
     int which = 0;
-    InTurn(
+    inTurn(
         state,
         [&] {
             (void)p.session.load(files[which]);
             which = 1 - which;
         },
-        [&] { benchmark::DoNotOptimize(ReadSplitSort(files[which]).data()); });
+        [&] { benchmark::DoNotOptimize(readSplitSort(files[which]).data()); });
 }
 BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -455,43 +455,43 @@ BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // Turn Chart whole beside it, 2 with the Players' View, 3 two rows of the
 // board alone (a mark: its row, and that of the one due next), 4 the board
 // whole alone (a hold, which moves the rows in view).
-enum Painted { kMainWhole = 0, kWithChart = 1, kWithPlayersView = 2, kBoardRows = 3, kBoardWhole = 4 };
+enum Painted { KMainWhole = 0, KWithChart = 1, KWithPlayersView = 2, KBoardRows = 3, KBoardWhole = 4 };
 
 void BM_Repaint(benchmark::State& state)
 {
     const auto painted = static_cast<Painted>(state.range(0));
-    Program& p = Shown(painted == kWithPlayersView ? kPlayersView : painted == kMainWhole ? kAlone : kChart);
+    Program& p = shown(painted == KWithPlayersView ? PlayersView : painted == KMainWhole ? Alone : Chart);
     auto* table = p.turnChart().findChild<QTableView*>(QStringLiteral("chart"));
     for (auto _ : state) {
-        if (painted <= kWithPlayersView)
+        if (painted <= KWithPlayersView)
             p.mainWindow.update();
-        if (painted == kWithChart || painted == kBoardWhole)
+        if (painted == KWithChart || painted == KBoardWhole)
             p.turnChart().update();
-        if (painted == kWithPlayersView)
+        if (painted == KWithPlayersView)
             p.playersView().update();
-        if (painted == kBoardRows)
+        if (painted == KBoardRows)
             for (const int row : {0, 1}) {
                 const int top = table->rowViewportPosition(row);
                 table->viewport()->update(0, top, table->viewport()->width(), table->rowHeight(row));
                 table->verticalHeader()->viewport()->update(
                     0, top, table->verticalHeader()->width(), table->rowHeight(row));
             }
-        Settle();
+        settle();
     }
 }
-BENCHMARK(BM_Repaint)->DenseRange(kMainWhole, kBoardWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Repaint)->DenseRange(KMainWhole, KBoardWhole)->Unit(benchmark::kMillisecond);
 
 // Edit Characters opened on a full roster, until settled: an honest figure,
 // with no floor of its own.
 void BM_OpenEditCharacters(benchmark::State& state)
 {
-    Program& p = Shown(false);
+    Program& p = shown(false);
     for (auto _ : state) {
         p.editCharacters.show();
-        Settle();
+        settle();
         state.PauseTiming();
         p.editCharacters.hide();
-        Settle();
+        settle();
         state.ResumeTiming();
     }
 }
@@ -508,8 +508,8 @@ void BM_JournalRecord(benchmark::State& state)
     static QTemporaryDir dir;
     auto& program = journaled[kind];
     if (!program) {
-        program = Made({"orvanel"}, dir.filePath(QString::number(kind)).toStdString());
-        ShowWith(*program, Shuffled(MakeLines(kind == 0 ? 10 : kind == 3 ? kFull - 1 : kFull), 7));
+        program = made({"orvanel"}, dir.filePath(QString::number(kind)).toStdString());
+        showWith(*program, shuffled(makeLines(kind == 0 ? 10 : kind == 3 ? kFull - 1 : kFull), 7));
         program->journal()->flush();
     }
     Session& session = program->session;
@@ -524,16 +524,16 @@ void BM_JournalRecord(benchmark::State& state)
             session.nextPhase();
         else
             session.addCharacter("Added " + std::to_string(added++), 5, 100);
-        Settle();
+        settle();
         const auto t1 = Clock::now();
         program->journal()->record();
         const auto t2 = Clock::now();
-        change += Seconds(t0, t1);
-        record += Seconds(t1, t2);
+        change += seconds(t0, t1);
+        record += seconds(t1, t2);
         state.PauseTiming();
         if (kind == 3) {
             session.history()->undo();
-            Settle();
+            settle();
         }
         program->journal()->flush();
         state.ResumeTiming();
@@ -548,7 +548,7 @@ BENCHMARK(BM_JournalRecord)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 void BM_JournalWrite(benchmark::State& state)
 {
     static QTemporaryDir dir;
-    const StoreChange whole = WholeSession(Shown(kAlone).session, 0, false);
+    const StoreChange whole = wholeSession(shown(Alone).session, 0, false);
     SessionStore store(dir.filePath("bench.journal").toStdString());
     for (auto _ : state)
         store.apply(whole);
@@ -562,27 +562,27 @@ void BM_Start(benchmark::State& state)
 {
     const bool restoring = state.range(0) != 0;
     static QTemporaryDir dir;
-    static const std::string file = ShuffledFile(dir, "start.orv", 31);
+    static const std::string file = shuffledFile(dir, "start.orv", 31);
     static const std::string folder = dir.filePath("journal").toStdString();
     static const bool left = [] {
         // A crash: the program ends without Exit, its journal left behind.
-        const auto p = Made({"orvanel", file}, folder);
+        const auto p = made({"orvanel", file}, folder);
         p->session.nextPhase();
         (void)p->session.markActed(p->session.firstDue());
         p->journal()->flush();
         return true;
     }();
     (void)left;
-    const ModalRunner before = SetModalRunner([](QDialog&) { return int(QMessageBox::Yes); });
+    const ModalRunner before = setModalRunner([](QDialog&) { return int(QMessageBox::Yes); });
     for (auto _ : state) {
-        auto p = restoring ? Made({"orvanel"}, folder) : Made({"orvanel", file});
-        Show(*p);
+        auto p = restoring ? made({"orvanel"}, folder) : made({"orvanel", file});
+        show(*p);
         state.PauseTiming();
         p.reset();
-        Settle();
+        settle();
         state.ResumeTiming();
     }
-    SetModalRunner(before);
+    setModalRunner(before);
 }
 BENCHMARK(BM_Start)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -596,14 +596,14 @@ struct Goal {
     double goal = 1.5;
 };
 
-void PrintRatios(const orvanel::bench::RatioReporter& reporter)
+void printRatios(const orvanel::bench::RatioReporter& reporter)
 {
-    const std::string chartWhole = "BM_Repaint/" + std::to_string(kWithChart);
+    const std::string chartWhole = "BM_Repaint/" + std::to_string(KWithChart);
     std::vector<Goal> goals = {
         {"Next Phase vs the tracker's step", "BM_NextPhase/0", ""},
         {"Next Phase, Turn Chart open", "BM_NextPhase/1", chartWhole},
         {"Next Phase, Players' View open (1920 x 1080)", "BM_NextPhase/2",
-            "BM_Repaint/" + std::to_string(kWithPlayersView)},
+            "BM_Repaint/" + std::to_string(KWithPlayersView)},
         {"Reset vs the tracker's step", "BM_Reset/0", ""},
         {"Reset, Turn Chart open", "BM_Reset/1", chartWhole},
         {"the toggle vs a swap of two lists and a repaint", "BM_Toggle/0", ""},
@@ -629,15 +629,15 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
             goals.push_back({std::string(rules[rule]) + " vs the rule and a repaint of the list"
                     + (chart ? ", Turn Chart open" : ""),
                 "BM_CombatRule/" + std::to_string(rule) + "/" + std::to_string(chart),
-                !chart ? "" : "BM_Repaint/" + std::to_string(rule == 0 ? kBoardRows : kBoardWhole)});
+                !chart ? "" : "BM_Repaint/" + std::to_string(rule == 0 ? KBoardRows : KBoardWhole)});
     std::printf("\nA full roster (%d lines, shuffled), each step timed until the application is idle again,\n"
                 "against its floor in the same loop; with another window open, against the floor and a\n"
                 "repaint of the cells in view that the step changed:\n",
         kFull);
     for (const Goal& g : goals) {
-        const double step = reporter.Counter(g.benchmark, "step_ms");
-        const double floor = reporter.Counter(g.benchmark, "floor_ms");
-        const double repaint = g.repaint.empty() ? 0.0 : 1e3 * reporter.Seconds(g.repaint);
+        const double step = reporter.counter(g.benchmark, "step_ms");
+        const double floor = reporter.counter(g.benchmark, "floor_ms");
+        const double repaint = g.repaint.empty() ? 0.0 : 1e3 * reporter.seconds(g.repaint);
         const double value = step / (floor + repaint);
         std::printf("  %-62s %6.2f  goal <= %.1f  %-6s  (%.2f ms against %.2f ms", g.what.c_str(), value, g.goal,
             value <= g.goal ? "met" : "MISSED", step, floor);
@@ -646,7 +646,7 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
         std::printf(")\n");
     }
     std::printf("  %-62s %6.2f ms  (a figure with no floor and no goal)\n", "Opening Edit Characters, settled",
-        1e3 * reporter.Seconds("BM_OpenEditCharacters"));
+        1e3 * reporter.seconds("BM_OpenEditCharacters"));
     {
         std::printf("\nThe session's journal:\n");
         const char* kinds[] = {"Journal of a mark, 10 lines, on the window's thread",
@@ -654,24 +654,24 @@ void PrintRatios(const orvanel::bench::RatioReporter& reporter)
             "Journal of an Add, full roster"};
         for (int kind = 0; kind < 4; ++kind) {
             const std::string name = "BM_JournalRecord/" + std::to_string(kind);
-            const double ms = reporter.Counter(name, "record_ms");
-            const double change = reporter.Counter(name, "change_ms");
+            const double ms = reporter.counter(name, "record_ms");
+            const double change = reporter.counter(name, "change_ms");
             std::printf("  %-62s %6.2f ms  goal <= 2 ms  %s  (the change itself %.2f ms)\n", kinds[kind], ms,
                 ms <= 2.0 ? "met" : "MISSED", change);
         }
-        const double write = 1e3 * reporter.Seconds("BM_JournalWrite");
+        const double write = 1e3 * reporter.seconds("BM_JournalWrite");
         std::printf("  %-62s %6.2f ms  off the window's thread; + 100 ms gathering <= 500 ms  %s\n",
             "Writing a full roster's record, synced", write, write + 100 <= 500 ? "met" : "MISSED");
-        const double load = 1e3 * reporter.Seconds("BM_Start/0");
-        const double restore = 1e3 * reporter.Seconds("BM_Start/1");
+        const double load = 1e3 * reporter.seconds("BM_Start/0");
+        const double restore = 1e3 * reporter.seconds("BM_Start/1");
         std::printf("  %-62s %6.2f  goal <= 1.3  %s  (%.1f ms against %.1f ms)\n",
             "Start restoring a full roster's journal vs start loading its file", restore / load,
             restore <= 1.3 * load ? "met" : "MISSED", restore, load);
     }
-    const double rss = reporter.Counter("BM_HistoryMemory/iterations:1", "rss_mb");
+    const double rss = reporter.counter("BM_HistoryMemory/iterations:1", "rss_mb");
     std::printf("  %-62s %6.1f MB  goal <= 80  %s  (grew %.1f MB)\n",
         "The bench's own memory after 100 Loads (the program's: bench-keys)", rss, rss <= 80 ? "met" : "MISSED",
-        reporter.Counter("BM_HistoryMemory/iterations:1", "grown_mb"));
+        reporter.counter("BM_HistoryMemory/iterations:1", "grown_mb"));
 }
 
 } // namespace
@@ -683,7 +683,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     orvanel::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatios(reporter);
+    printRatios(reporter);
     programs.clear();
     journaled.clear();
     benchmark::Shutdown();

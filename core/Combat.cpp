@@ -11,20 +11,20 @@
 
 namespace orvanel {
 
-bool Combatant::Marked() const
+bool Combatant::marked() const
 {
     // Field by field: asked of every line of a full roster at once.
     return acted || holding || aborted || recovering || out || hidden || !notes.empty() || !counters.empty()
         || pending[0] != Deed::None || past != decltype(past){};
 }
 
-const Counter* Combatant::CounterNamed(std::string_view name) const
+const Counter* Combatant::counterNamed(std::string_view name) const
 {
     const auto found = std::find_if(counters.begin(), counters.end(), [&](const Counter& c) { return c.name == name; });
     return found == counters.end() ? nullptr : &*found;
 }
 
-bool CounterNameReads(std::string_view name)
+bool counterNameReads(std::string_view name)
 {
     if (name.empty() || name.size() > kMaxCounterName)
         return false;
@@ -37,32 +37,32 @@ bool CounterNameReads(std::string_view name)
     });
 }
 
-bool Combatant::DownAtZero() const
+bool Combatant::downAtZero() const
 {
-    return std::any_of(counters.begin(), counters.end(), [](const Counter& c) { return c.outAtZero && c.Down(); });
+    return std::any_of(counters.begin(), counters.end(), [](const Counter& c) { return c.outAtZero && c.down(); });
 }
 
-bool Combatant::Pending(Deed deed) const
+bool Combatant::isPending(Deed deed) const
 {
     return std::find(pending.begin(), pending.end(), deed) != pending.end();
 }
 
-int Combatant::PendingCount() const
+int Combatant::pendingCount() const
 {
     return static_cast<int>(std::count_if(pending.begin(), pending.end(), [](Deed d) { return d != Deed::None; }));
 }
 
 namespace {
 
-int WithinLimit(long long value)
+int withinLimit(long long value)
 {
     return static_cast<int>(std::clamp<long long>(value, -kCounterLimit, kCounterLimit));
 }
 
 // Queues a deed for the next free action; one of each kind at most.
-bool Queue(Combatant& c, Deed deed)
+bool queue(Combatant& c, Deed deed)
 {
-    if (c.Pending(deed))
+    if (c.isPending(deed))
         return false;
     *std::find(c.pending.begin(), c.pending.end(), Deed::None) = deed;
     return true;
@@ -70,20 +70,20 @@ bool Queue(Combatant& c, Deed deed)
 
 } // namespace
 
-bool Combat::ActsNow(int line) const
+bool Combat::actsNow(int line) const
 {
     return line >= 0 && static_cast<std::size_t>(line) < actsNow_.size() && actsNow_[static_cast<std::size_t>(line)];
 }
 
-bool Combat::Due(int line) const
+bool Combat::due(int line) const
 {
-    const Combatant& c = At(line);
-    return ActsNow(line) && !c.out && !c.acted && !c.holding && !c.aborted && !c.recovering;
+    const Combatant& c = at(line);
+    return actsNow(line) && !c.out && !c.acted && !c.holding && !c.aborted && !c.recovering;
 }
 
-Deed Combat::Now(int line) const
+Deed Combat::now(int line) const
 {
-    const Combatant& c = At(line);
+    const Combatant& c = at(line);
     if (c.out)
         return Deed::Out;
     if (c.acted)
@@ -94,61 +94,61 @@ Deed Combat::Now(int line) const
         return Deed::Recovers;
     if (c.holding)
         return Deed::Holds;
-    return ActsNow(line) ? Deed::Acts : Deed::None;
+    return actsNow(line) ? Deed::Acts : Deed::None;
 }
 
-bool Combat::State::InProgress() const
+bool Combat::State::inProgress() const
 {
-    return turn > 1 || std::any_of(combatants.begin(), combatants.end(), [](const Combatant& c) { return c.Marked(); });
+    return turn > 1 || std::any_of(combatants.begin(), combatants.end(), [](const Combatant& c) { return c.marked(); });
 }
 
-bool Combat::MarkActed(int line)
+bool Combat::markActed(int line)
 {
-    Combatant& c = Mutable(line);
-    if (!Due(line) && !(c.holding && !c.out))
+    Combatant& c = writable(line);
+    if (!due(line) && !(c.holding && !c.out))
         return false;
     c.acted = true;
     c.holding = false;
     return true;
 }
 
-bool Combat::Hold(int line)
+bool Combat::hold(int line)
 {
-    if (!Due(line))
+    if (!due(line))
         return false;
-    Mutable(line).holding = true;
+    writable(line).holding = true;
     return true;
 }
 
-bool Combat::Abort(int line, bool actsLater)
+bool Combat::abort(int line, bool actsLater)
 {
-    Combatant& c = Mutable(line);
+    Combatant& c = writable(line);
     if (c.out)
         return false;
-    if (Due(line) || c.holding) {
+    if (due(line) || c.holding) {
         c.holding = false;
         c.aborted = true;
         return true;
     }
-    return actsLater && Queue(c, Deed::Aborted);
+    return actsLater && queue(c, Deed::Aborted);
 }
 
-bool Combat::Stun(int line, bool actsLater)
+bool Combat::stun(int line, bool actsLater)
 {
-    Combatant& c = Mutable(line);
-    if (c.out || c.recovering || c.Pending(Deed::Recovers))
+    Combatant& c = writable(line);
+    if (c.out || c.recovering || c.isPending(Deed::Recovers))
         return false;
     c.holding = false;
-    if (Due(line)) {
+    if (due(line)) {
         c.recovering = true;
         return true;
     }
-    return actsLater && Queue(c, Deed::Recovers);
+    return actsLater && queue(c, Deed::Recovers);
 }
 
-bool Combat::TakeBack(int line, Deed deed)
+bool Combat::takeBack(int line, Deed deed)
 {
-    Combatant& c = Mutable(line);
+    Combatant& c = writable(line);
     const auto found = std::find(c.pending.begin(), c.pending.end(), deed);
     if (deed == Deed::None || found == c.pending.end())
         return false;
@@ -157,9 +157,9 @@ bool Combat::TakeBack(int line, Deed deed)
     return true;
 }
 
-bool Combat::SetOut(int line, bool out)
+bool Combat::setOut(int line, bool out)
 {
-    Combatant& c = Mutable(line);
+    Combatant& c = writable(line);
     if (c.out == out)
         return false;
     c.out = out;
@@ -168,36 +168,36 @@ bool Combat::SetOut(int line, bool out)
     return true;
 }
 
-bool Combat::SetHidden(int line, bool hidden)
+bool Combat::setHidden(int line, bool hidden)
 {
-    Combatant& c = Mutable(line);
+    Combatant& c = writable(line);
     if (c.hidden == hidden)
         return false;
     c.hidden = hidden;
     return true;
 }
 
-void Combat::AddNote(int line, Note note)
+void Combat::addNote(int line, Note note)
 {
     note.ended = false;
-    Mutable(line).notes.push_back(std::move(note));
+    writable(line).notes.push_back(std::move(note));
 }
 
-bool Combat::RemoveNote(int line, int index)
+bool Combat::removeNote(int line, int index)
 {
-    auto& notes = Mutable(line).notes;
+    auto& notes = writable(line).notes;
     if (index < 0 || static_cast<std::size_t>(index) >= notes.size())
         return false;
     notes.erase(notes.begin() + index);
     return true;
 }
 
-void CheckCounters(const std::vector<Counter>& counters)
+void checkCounters(const std::vector<Counter>& counters)
 {
     if (counters.size() > kMaxCounters)
         throw Failure("A character carries at most 16 counters");
     for (std::size_t i = 0; i < counters.size(); ++i) {
-        if (!CounterNameReads(counters[i].name))
+        if (!counterNameReads(counters[i].name))
             throw Failure("A counter's name is 1 to 12 characters, none of them a control character");
         for (std::size_t j = 0; j < i; ++j)
             if (counters[j].name == counters[i].name)
@@ -205,29 +205,29 @@ void CheckCounters(const std::vector<Counter>& counters)
     }
 }
 
-bool Combat::SetCounters(int line, std::vector<Counter> counters)
+bool Combat::setCounters(int line, std::vector<Counter> counters)
 {
-    CheckCounters(counters);
+    checkCounters(counters);
     for (Counter& c : counters) {
-        c.maximum = WithinLimit(c.maximum);
-        c.value = WithinLimit(c.value);
-        c.recovery = WithinLimit(c.recovery);
+        c.maximum = withinLimit(c.maximum);
+        c.value = withinLimit(c.value);
+        c.recovery = withinLimit(c.recovery);
     }
-    Combatant& target = Mutable(line);
+    Combatant& target = writable(line);
     if (target.counters == counters)
         return false;
     const std::vector<Counter> before = std::exchange(target.counters, std::move(counters));
     CounterChange change;
-    FollowOutAtZero(line, DownMask(target.counters, before), change);
+    followOutAtZero(line, downMask(target.counters, before), change);
     return true;
 }
 
-CounterChange Combat::Damage(int line, const std::vector<CounterAmount>& amounts)
+CounterChange Combat::damage(int line, const std::vector<CounterAmount>& amounts)
 {
-    Combatant& target = Mutable(line);
+    Combatant& target = writable(line);
     std::uint32_t downBefore = 0;
     for (std::size_t i = 0; i < target.counters.size(); ++i)
-        if (target.counters[i].outAtZero && target.counters[i].Down())
+        if (target.counters[i].outAtZero && target.counters[i].down())
             downBefore |= std::uint32_t{1} << i;
     CounterChange change;
     for (const CounterAmount& amount : amounts) {
@@ -239,8 +239,8 @@ CounterChange Combat::Damage(int line, const std::vector<CounterAmount>& amounts
             // off one already above it.
             if (amount.amount < 0)
                 value = std::min<long long>(value, std::max(c.value, c.maximum));
-            if (WithinLimit(value) != c.value) {
-                c.value = WithinLimit(value);
+            if (withinLimit(value) != c.value) {
+                c.value = withinLimit(value);
                 if (std::find(change.changed.begin(), change.changed.end(), c.name) == change.changed.end())
                     change.changed.push_back(c.name);
             }
@@ -249,70 +249,70 @@ CounterChange Combat::Damage(int line, const std::vector<CounterAmount>& amounts
     if (change.changed.empty())
         return {};
     change.line = line;
-    FollowOutAtZero(line, downBefore, change);
+    followOutAtZero(line, downBefore, change);
     return change;
 }
 
-std::uint32_t Combat::DownMask(const std::vector<Counter>& counters, const std::vector<Counter>& before)
+std::uint32_t Combat::downMask(const std::vector<Counter>& counters, const std::vector<Counter>& before)
 {
     std::uint32_t mask = 0;
     for (std::size_t i = 0; i < counters.size(); ++i) {
         const auto old = std::find_if(
             before.begin(), before.end(), [&](const Counter& b) { return b.name == counters[i].name && b.outAtZero; });
-        if (counters[i].outAtZero && old != before.end() && old->Down())
+        if (counters[i].outAtZero && old != before.end() && old->down())
             mask |= std::uint32_t{1} << i;
     }
     return mask;
 }
 
-void Combat::FollowOutAtZero(int line, std::uint32_t downBefore, CounterChange& change)
+void Combat::followOutAtZero(int line, std::uint32_t downBefore, CounterChange& change)
 {
-    const Combatant& c = At(line);
+    const Combatant& c = at(line);
     bool fell = false;
     bool downNow = false;
     for (std::size_t i = 0; i < c.counters.size(); ++i) {
         const Counter& counter = c.counters[i];
         if (!counter.outAtZero)
             continue;
-        fell = fell || (counter.Down() && (downBefore & (std::uint32_t{1} << i)) == 0);
-        downNow = downNow || counter.Down();
+        fell = fell || (counter.down() && (downBefore & (std::uint32_t{1} << i)) == 0);
+        downNow = downNow || counter.down();
     }
     // Only a counter's own move takes a character out or back in: one put
     // out by hand stays out while its counters are up.
     if (fell && !c.out)
-        change.wentOut = SetOut(line, true);
+        change.wentOut = setOut(line, true);
     else if (downBefore != 0 && !downNow && c.out)
-        change.cameBack = SetOut(line, false);
+        change.cameBack = setOut(line, false);
 }
 
-void Combat::Put(int line, Combatant combatant)
+void Combat::put(int line, Combatant combatant)
 {
-    Mutable(line) = std::move(combatant);
+    writable(line) = std::move(combatant);
 }
 
-Combatant Combat::Exchange(int line, Combatant combatant)
+Combatant Combat::exchange(int line, Combatant combatant)
 {
-    return std::exchange(Mutable(line), std::move(combatant));
+    return std::exchange(writable(line), std::move(combatant));
 }
 
-void Combat::ExchangeValues(int line, std::span<int> values, bool& out, bool& holding)
+void Combat::exchangeValues(int line, std::span<int> values, bool& out, bool& holding)
 {
-    Combatant& c = Mutable(line);
+    Combatant& c = writable(line);
     for (std::size_t i = 0; i < values.size() && i < c.counters.size(); ++i)
         std::swap(values[i], c.counters[i].value);
     std::swap(out, c.out);
     std::swap(holding, c.holding);
 }
 
-void Combat::Inserted(int line, Combatant combatant)
+void Combat::inserted(int line, Combatant combatant)
 {
     auto& all = state_.combatants;
-    all.insert(all.begin() + std::clamp(line, 0, Count()), std::move(combatant));
+    all.insert(all.begin() + std::clamp(line, 0, count()), std::move(combatant));
     if (static_cast<std::size_t>(line) <= actsNow_.size())
         actsNow_.insert(actsNow_.begin() + line, false);
 }
 
-Combatant Combat::Erased(int line)
+Combatant Combat::erased(int line)
 {
     auto& all = state_.combatants;
     Combatant gone = std::move(all.at(static_cast<std::size_t>(line)));
@@ -322,20 +322,20 @@ Combatant Combat::Erased(int line)
     return gone;
 }
 
-void Combat::Begin(int lines)
+void Combat::begin(int lines)
 {
     state_ = State{std::vector<Combatant>(static_cast<std::size_t>(lines)), 1};
     actsNow_.assign(static_cast<std::size_t>(lines), false);
 }
 
-Combat::State Combat::Swap(State state)
+Combat::State Combat::swap(State state)
 {
     std::swap(state_, state);
     actsNow_.assign(state_.combatants.size(), false);
     return state;
 }
 
-void Combat::SetActing(const std::vector<int>& lines)
+void Combat::setActing(const std::vector<int>& lines)
 {
     actsNow_.assign(state_.combatants.size(), false);
     for (const int line : lines)
@@ -343,12 +343,12 @@ void Combat::SetActing(const std::vector<int>& lines)
             actsNow_[static_cast<std::size_t>(line)] = true;
 }
 
-std::vector<RanOut> Combat::LeavePhase(int phase)
+std::vector<RanOut> Combat::leavePhase(int phase)
 {
     std::vector<RanOut> ranOut;
-    for (int line = 0; line < Count(); ++line) {
-        const Deed deed = Now(line);
-        Combatant& c = Mutable(line);
+    for (int line = 0; line < count(); ++line) {
+        const Deed deed = now(line);
+        Combatant& c = writable(line);
         if (phase >= 1 && phase <= kPhases)
             c.past[static_cast<std::size_t>(phase - 1)] = deed;
         c.acted = false;
@@ -366,23 +366,23 @@ std::vector<RanOut> Combat::LeavePhase(int phase)
     return ranOut;
 }
 
-std::vector<CounterChange> Combat::EnterPhase(bool newTurn)
+std::vector<CounterChange> Combat::enterPhase(bool newTurn)
 {
     std::vector<CounterChange> recovered;
     if (newTurn) {
         ++state_.turn;
-        for (int line = 0; line < Count(); ++line) {
-            Combatant& c = Mutable(line);
+        for (int line = 0; line < count(); ++line) {
+            Combatant& c = writable(line);
             c.past = {};
             if (c.counters.empty())
                 continue;
             bool down = false;
             CounterChange change;
             for (Counter& counter : c.counters) {
-                down = down || (counter.outAtZero && counter.Down());
+                down = down || (counter.outAtZero && counter.down());
                 if (counter.recovery <= 0 || counter.value >= counter.maximum)
                     continue;
-                counter.value = WithinLimit(
+                counter.value = withinLimit(
                     std::min<long long>(static_cast<long long>(counter.value) + counter.recovery, counter.maximum));
                 change.changed.push_back(counter.name);
             }
@@ -390,16 +390,16 @@ std::vector<CounterChange> Combat::EnterPhase(bool newTurn)
                 continue;
             change.line = line;
             // Down before, up again on every out-at-zero counter: back in.
-            const bool up = !c.DownAtZero();
+            const bool up = !c.downAtZero();
             if (down && up && c.out)
-                change.cameBack = SetOut(line, false);
+                change.cameBack = setOut(line, false);
             recovered.push_back(std::move(change));
         }
     }
-    for (int line = 0; line < Count(); ++line) {
-        if (!ActsNow(line))
+    for (int line = 0; line < count(); ++line) {
+        if (!actsNow(line))
             continue;
-        Combatant& c = Mutable(line);
+        Combatant& c = writable(line);
         if (c.out)
             continue;
         // The held action is lost where the next one comes.
@@ -413,7 +413,7 @@ std::vector<CounterChange> Combat::EnterPhase(bool newTurn)
     return recovered;
 }
 
-void Combat::Restart()
+void Combat::restart()
 {
     // A new combat; who is hidden from the players stays hidden, and each
     // keeps its counters, full.
@@ -424,7 +424,7 @@ void Combat::Restart()
         for (Counter& counter : kept[i].counters)
             counter.value = counter.maximum;
     }
-    Begin(Count());
+    begin(count());
     state_.combatants = std::move(kept);
 }
 

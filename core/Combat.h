@@ -49,7 +49,7 @@ struct Counter {
     bool outAtZero = false;
     bool operator==(const Counter&) const = default;
     // At or below zero.
-    bool Down() const { return value <= 0; }
+    bool down() const { return value <= 0; }
 };
 
 constexpr std::size_t kMaxCounterName = 12;
@@ -59,11 +59,11 @@ constexpr int kCounterLimit = 99999;
 
 // Whether a counter may bear this name: 1 to 12 Windows-1252 characters,
 // none of them a control character.
-bool CounterNameReads(std::string_view name);
+bool counterNameReads(std::string_view name);
 
 // Throws Failure for a set of counters a character cannot carry: more than
 // kMaxCounters, a name that does not read, or one given twice.
-void CheckCounters(const std::vector<Counter>& counters);
+void checkCounters(const std::vector<Counter>& counters);
 
 // What an amount is taken off (a negative one heals), by counter name.
 struct CounterAmount {
@@ -97,14 +97,14 @@ struct Combatant {
 
     bool operator==(const Combatant&) const = default;
     // Whether it has any state at all (a fresh character has none).
-    bool Marked() const;
+    bool marked() const;
     // Whether one of its next actions is given to this deed.
-    bool Pending(Deed deed) const;
-    int PendingCount() const;
+    bool isPending(Deed deed) const;
+    int pendingCount() const;
     // Its counter of this name, or nullptr.
-    const Counter* CounterNamed(std::string_view name) const;
+    const Counter* counterNamed(std::string_view name) const;
     // Whether a counter that puts it out at zero is at or below zero.
-    bool DownAtZero() const;
+    bool downAtZero() const;
 };
 
 // A note that ran out at a Next Phase, to be told.
@@ -131,85 +131,85 @@ public:
         int turn = 1;
         bool operator==(const State&) const = default;
         // Whether any character has any state, or the turn is past 1.
-        bool InProgress() const;
+        bool inProgress() const;
     };
 
-    int Turn() const { return state_.turn; }
-    int Count() const { return static_cast<int>(state_.combatants.size()); }
-    const Combatant& At(int line) const { return state_.combatants.at(static_cast<std::size_t>(line)); }
-    const State& Current() const { return state_; }
+    int turn() const { return state_.turn; }
+    int count() const { return static_cast<int>(state_.combatants.size()); }
+    const Combatant& at(int line) const { return state_.combatants.at(static_cast<std::size_t>(line)); }
+    const State& current() const { return state_; }
     // Whether it is in the order of the current phase.
-    bool ActsNow(int line) const;
+    bool actsNow(int line) const;
     // Whether it still has to act in the current phase.
-    bool Due(int line) const;
+    bool due(int line) const;
     // What it does in the current phase.
-    Deed Now(int line) const;
-    bool InProgress() const { return state_.InProgress(); }
+    Deed now(int line) const;
+    bool inProgress() const { return state_.inProgress(); }
 
     // The rules; each returns false, changing nothing, where it does not
     // apply. A due or holding character acts; a due one may hold.
-    bool MarkActed(int line);
-    bool Hold(int line);
+    bool markActed(int line);
+    bool hold(int line);
     // Gives up the current phase's action when due (or holding), else the
     // next phase's in which it acts; actsLater says whether there is one.
-    bool Abort(int line, bool actsLater);
+    bool abort(int line, bool actsLater);
     // The next action is spent recovering: the current phase's when due,
     // else the next; stunned again before that is still one recovery.
-    bool Stun(int line, bool actsLater);
+    bool stun(int line, bool actsLater);
     // Takes back a pending abort or recovery (deed Aborted or Recovers).
-    bool TakeBack(int line, Deed deed);
-    bool SetOut(int line, bool out);
-    bool SetHidden(int line, bool hidden);
-    void AddNote(int line, Note note);
-    bool RemoveNote(int line, int index);
+    bool takeBack(int line, Deed deed);
+    bool setOut(int line, bool out);
+    bool setHidden(int line, bool hidden);
+    void addNote(int line, Note note);
+    bool removeNote(int line, int index);
     // Gives the character these counters, in this order, values and maxima
     // brought within kCounterLimit. Throws Failure, changing nothing, for a
     // name that does not read or is given twice. Returns whether anything
     // changed; out at zero takes the character out or brings it in, as
     // damage does.
-    bool SetCounters(int line, std::vector<Counter> counters);
+    bool setCounters(int line, std::vector<Counter> counters);
     // Takes each amount off the counter of its name (negative: heals, never
     // past the maximum); names the character has no counter of are passed
     // by. Returns what changed (no line: nothing did).
-    CounterChange Damage(int line, const std::vector<CounterAmount>& amounts);
+    CounterChange damage(int line, const std::vector<CounterAmount>& amounts);
     // Puts one combatant's state in place, for undo and redo.
-    void Put(int line, Combatant combatant);
+    void put(int line, Combatant combatant);
     // The same, giving back the state it replaced, moved rather than copied.
-    Combatant Exchange(int line, Combatant combatant);
+    Combatant exchange(int line, Combatant combatant);
     // A damage's undo and redo: the character's counter values (in its
     // counters' order), out and holding put in place, those there given
     // back in their stead.
-    void ExchangeValues(int line, std::span<int> values, bool& out, bool& holding);
+    void exchangeValues(int line, std::span<int> values, bool& out, bool& holding);
 
     // Kept in step with the roster.
-    void Inserted(int line, Combatant combatant = {});
-    Combatant Erased(int line);
+    void inserted(int line, Combatant combatant = {});
+    Combatant erased(int line);
     // A new roster: a new combat of as many characters.
-    void Begin(int lines);
-    State Swap(State state);
+    void begin(int lines);
+    State swap(State state);
 
     // Who acts in the current phase, after each recompute.
-    void SetActing(const std::vector<int>& lines);
+    void setActing(const std::vector<int>& lines);
     // Leaving the current phase: what each did stays with the turn, the
     // phase's marks are cleared, and notes count down. Returns the notes
     // that ran out.
-    std::vector<RanOut> LeavePhase(int phase);
+    std::vector<RanOut> leavePhase(int phase);
     // Entering a phase whose order is built: a new turn forgets the one
     // before and each counter gains its recovery, none past its maximum
     // (those out at zero above zero again come back in); holds of those who
     // act here are lost, and the first pending abort or recovery takes this
     // action. Returns who recovered.
-    std::vector<CounterChange> EnterPhase(bool newTurn);
+    std::vector<CounterChange> enterPhase(bool newTurn);
     // Reset: turn 1, every mark and note cleared.
-    void Restart();
+    void restart();
 
 private:
     // Which of these counters, out at zero, were down among those before
     // (by name): bit i for counter i.
-    static std::uint32_t DownMask(const std::vector<Counter>& counters, const std::vector<Counter>& before);
+    static std::uint32_t downMask(const std::vector<Counter>& counters, const std::vector<Counter>& before);
     // Out at zero, after the counters moved from those down before.
-    void FollowOutAtZero(int line, std::uint32_t downBefore, CounterChange& change);
-    Combatant& Mutable(int line) { return state_.combatants.at(static_cast<std::size_t>(line)); }
+    void followOutAtZero(int line, std::uint32_t downBefore, CounterChange& change);
+    Combatant& writable(int line) { return state_.combatants.at(static_cast<std::size_t>(line)); }
 
     State state_;
     std::vector<bool> actsNow_;

@@ -15,68 +15,68 @@ namespace orvanel {
 
 CombatAccount::CombatAccount(const Tracker& tracker)
     : tracker_(tracker)
-    , combat_(tracker.Combat())
+    , combat_(tracker.combat())
 { }
 
-int CombatAccount::PhaseAhead(int steps) const
+int CombatAccount::phaseAhead(int steps) const
 {
-    return (tracker_.Phase() + steps - 1) % kPhases + 1;
+    return (tracker_.phase() + steps - 1) % kPhases + 1;
 }
 
-bool CombatAccount::Buildable(int phase) const
+bool CombatAccount::buildable(int phase) const
 {
-    return BlockingLine(phase) < 0;
+    return blockingLine(phase) < 0;
 }
 
-int CombatAccount::BlockingLine(int phase) const
+int CombatAccount::blockingLine(int phase) const
 {
-    const Tracker::RosterFacts& facts = tracker_.Facts();
+    const Tracker::RosterFacts& facts = tracker_.facts();
     if (facts.unreadSpeed >= 0)
         return facts.unreadSpeed;
     return phase >= 1 && phase <= kPhases ? facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] : -1;
 }
 
-std::string CombatAccount::WhyUnread(int line) const
+std::string CombatAccount::whyUnread(int line) const
 {
     // The order builder reads the Speed first, then the Dexterity.
     try {
-        const std::string& text = tracker_.LineAt(line);
-        const LineReading& r = tracker_.ReadingAt(line);
-        (void)SpeedOf(text, r);
-        (void)DexterityOf(text, r);
+        const std::string& text = tracker_.lineAt(line);
+        const LineReading& r = tracker_.readingAt(line);
+        (void)speedOf(text, r);
+        (void)dexterityOf(text, r);
     } catch (const Failure& failure) {
-        return failure.Message();
+        return failure.message();
     }
     return {};
 }
 
-Deed CombatAccount::Now(int line) const
+Deed CombatAccount::now(int line) const
 {
-    return line >= 0 && line < combat_.Count() ? combat_.Now(line) : Deed::None;
+    return line >= 0 && line < combat_.count() ? combat_.now(line) : Deed::None;
 }
 
-bool CombatAccount::Due(int line) const
+bool CombatAccount::due(int line) const
 {
-    return line >= 0 && line < combat_.Count() && combat_.Due(line);
+    return line >= 0 && line < combat_.count() && combat_.due(line);
 }
 
-Deed CombatAccount::Ahead(int line, int steps) const
+Deed CombatAccount::ahead(int line, int steps) const
 {
-    if (line < 0 || line >= combat_.Count() || steps < 1 || steps > kPhases)
+    if (line < 0 || line >= combat_.count() || steps < 1 || steps > kPhases)
         return Deed::None;
-    const Combatant& c = combat_.At(line);
+    const Combatant& c = combat_.at(line);
     if (c.out)
         return Deed::Out;
-    const LineReading r = tracker_.ReadingAt(line);
-    const int phase = PhaseAhead(steps);
-    if (!r.ActsIn(phase) || !Buildable(phase))
+    const LineReading r = tracker_.readingAt(line);
+    const int phase = phaseAhead(steps);
+    if (!r.actsIn(phase) || !buildable(phase))
         return Deed::None;
     // Each phase of action before it takes one pending deed; a phase whose
     // order cannot be built takes none, as no one acts there.
     std::size_t taken = 0;
     for (int before = 1; before < steps; ++before) {
-        const int p = PhaseAhead(before);
-        if (r.ActsIn(p) && Buildable(p))
+        const int p = phaseAhead(before);
+        if (r.actsIn(p) && buildable(p))
             ++taken;
     }
     if (taken < c.pending.size() && c.pending[taken] != Deed::None)
@@ -84,86 +84,86 @@ Deed CombatAccount::Ahead(int line, int steps) const
     return Deed::Acts;
 }
 
-Deed CombatAccount::In(int line, int phase) const
+Deed CombatAccount::in(int line, int phase) const
 {
-    const int current = tracker_.Phase();
+    const int current = tracker_.phase();
     if (phase == current)
-        return Now(line);
+        return now(line);
     if (phase > current)
-        return Ahead(line, phase - current);
+        return ahead(line, phase - current);
     // A phase left: what the character did there. The phases before a
     // combat's first were never played: they show the speed chart.
-    if (line < 0 || line >= combat_.Count() || phase < 1)
+    if (line < 0 || line >= combat_.count() || phase < 1)
         return Deed::None;
-    if (combat_.Turn() > 1)
-        return combat_.At(line).past[static_cast<std::size_t>(phase - 1)];
-    if (combat_.At(line).out)
+    if (combat_.turn() > 1)
+        return combat_.at(line).past[static_cast<std::size_t>(phase - 1)];
+    if (combat_.at(line).out)
         return Deed::Out;
-    const LineReading r = tracker_.ReadingAt(line);
-    return r.ActsIn(phase) && Buildable(phase) ? Deed::Acts : Deed::None;
+    const LineReading r = tracker_.readingAt(line);
+    return r.actsIn(phase) && buildable(phase) ? Deed::Acts : Deed::None;
 }
 
-std::vector<int> CombatAccount::DueLines(std::size_t most) const
+std::vector<int> CombatAccount::dueLines(std::size_t most) const
 {
-    std::vector<int> due;
-    for (const int line : tracker_.PhaseOrderLines()) {
-        if (due.size() >= most)
+    std::vector<int> dueLines;
+    for (const int line : tracker_.phaseOrderLines()) {
+        if (dueLines.size() >= most)
             break;
-        if (Due(line))
-            due.push_back(line);
+        if (due(line))
+            dueLines.push_back(line);
     }
-    return due;
+    return dueLines;
 }
 
-int CombatAccount::Next() const
+int CombatAccount::next() const
 {
-    const std::vector<int> first = DueLines(1);
+    const std::vector<int> first = dueLines(1);
     return first.empty() ? -1 : first.front();
 }
 
-bool CombatAccount::AllActed() const
+bool CombatAccount::allActed() const
 {
-    const std::vector<int>& lines = tracker_.PhaseOrderLines();
-    return std::all_of(lines.begin(), lines.end(), [this](int line) { return Now(line) == Deed::Acted; });
+    const std::vector<int>& lines = tracker_.phaseOrderLines();
+    return std::all_of(lines.begin(), lines.end(), [this](int line) { return now(line) == Deed::Acted; });
 }
 
-std::vector<int> CombatAccount::Holders(std::size_t most) const
+std::vector<int> CombatAccount::holders(std::size_t most) const
 {
     std::vector<int> holders;
-    for (int line = 0; line < combat_.Count() && holders.size() < most; ++line)
-        if (combat_.At(line).holding && !combat_.At(line).out)
+    for (int line = 0; line < combat_.count() && holders.size() < most; ++line)
+        if (combat_.at(line).holding && !combat_.at(line).out)
             holders.push_back(line);
     return holders;
 }
 
-bool CombatAccount::TakesPart(int line) const
+bool CombatAccount::takesPart(int line) const
 {
-    if (line < 0 || line >= tracker_.LineCount())
+    if (line < 0 || line >= tracker_.lineCount())
         return false;
-    return tracker_.ReadingAt(line).Reads();
+    return tracker_.readingAt(line).reads();
 }
 
-std::optional<CombatAccount::Upcoming> CombatAccount::NextPending(int line) const
+std::optional<CombatAccount::Upcoming> CombatAccount::nextPending(int line) const
 {
-    if (line < 0 || line >= combat_.Count() || combat_.At(line).pending[0] == Deed::None)
+    if (line < 0 || line >= combat_.count() || combat_.at(line).pending[0] == Deed::None)
         return std::nullopt;
     for (int steps = 1; steps <= kPhases; ++steps) {
-        const Deed deed = Ahead(line, steps);
+        const Deed deed = ahead(line, steps);
         if (deed == Deed::Aborts || deed == Deed::Recovers)
-            return Upcoming{deed, PhaseAhead(steps), tracker_.Phase() + steps > kPhases};
+            return Upcoming{deed, phaseAhead(steps), tracker_.phase() + steps > kPhases};
         if (deed == Deed::Out)
             break;
     }
     return std::nullopt;
 }
 
-std::vector<int> CombatAccount::TieOrder() const
+std::vector<int> CombatAccount::tieOrder() const
 {
-    const Tracker::RosterFacts& facts = tracker_.Facts();
+    const Tracker::RosterFacts& facts = tracker_.facts();
     std::vector<int> rows = facts.byDexterity;
     // Within a tie, those of the current phase go as its order was drawn, so
     // that the board and the order list never disagree.
-    const std::vector<int>& drawn = tracker_.PhaseOrderLines();
+    const std::vector<int>& drawn = tracker_.phaseOrderLines();
     std::vector<int> rank(rows.size(), -1);
     for (std::size_t k = 0; k < drawn.size(); ++k)
         if (drawn[k] >= 0 && static_cast<std::size_t>(drawn[k]) < rank.size())
@@ -173,7 +173,7 @@ std::vector<int> CombatAccount::TieOrder() const
     // walk over the roster's blocks.
     std::vector<std::int32_t> dexterities;
     dexterities.reserve(rank.size());
-    tracker_.Roster().ForEachRead(
+    tracker_.roster().forEachRead(
         [&](const std::string&, const LineReading& reading) { dexterities.push_back(reading.dexterity); });
     const auto dexterity = [&](int line) { return dexterities[static_cast<std::size_t>(line)]; };
     std::vector<std::size_t> places;
@@ -200,12 +200,12 @@ std::vector<int> CombatAccount::TieOrder() const
     return rows;
 }
 
-std::vector<int> CombatAccount::BoardOrder(std::vector<int> rows) const
+std::vector<int> CombatAccount::boardOrder(std::vector<int> rows) const
 {
-    const Tracker::RosterFacts& facts = tracker_.Facts();
+    const Tracker::RosterFacts& facts = tracker_.facts();
     // Holders at the top while they hold; those out after all on the chart.
     const auto state
-        = [&](int line) -> const Combatant* { return line < combat_.Count() ? &combat_.At(line) : nullptr; };
+        = [&](int line) -> const Combatant* { return line < combat_.count() ? &combat_.at(line) : nullptr; };
     const auto acting = rows.begin() + static_cast<std::ptrdiff_t>(facts.sorted);
     const auto in = std::stable_partition(rows.begin(), acting, [&](int line) {
         const Combatant* c = state(line);
@@ -219,22 +219,22 @@ std::vector<int> CombatAccount::BoardOrder(std::vector<int> rows) const
     return rows;
 }
 
-std::pair<int, int> CombatAccount::NextActing(const std::function<bool(int)>& shown) const
+std::pair<int, int> CombatAccount::nextActing(const std::function<bool(int)>& shown) const
 {
     for (int steps = 1; steps <= kPhases; ++steps) {
         int best = -1;
         std::int32_t bestDexterity = 0;
-        for (int line = 0; line < tracker_.LineCount(); ++line) {
-            if (Ahead(line, steps) != Deed::Acts || !shown(line))
+        for (int line = 0; line < tracker_.lineCount(); ++line) {
+            if (ahead(line, steps) != Deed::Acts || !shown(line))
                 continue;
-            const std::int32_t dexterity = tracker_.ReadingAt(line).dexterity;
+            const std::int32_t dexterity = tracker_.readingAt(line).dexterity;
             if (best < 0 || dexterity > bestDexterity) {
                 best = line;
                 bestDexterity = dexterity;
             }
         }
         if (best >= 0)
-            return {PhaseAhead(steps), best};
+            return {phaseAhead(steps), best};
     }
     return {0, -1};
 }

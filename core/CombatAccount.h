@@ -31,31 +31,31 @@ public:
     // What the character of a line does or did in a phase of this turn
     // (1 to 12): the phases left as they went, the current one as it is,
     // those to come as they will be, pending deeds in the phases they take.
-    Deed In(int line, int phase) const;
+    Deed in(int line, int phase) const;
     // The same for the phase `steps` ahead of the current one (1 to 12),
     // into the next turn where it goes past phase 12.
-    Deed Ahead(int line, int steps) const;
+    Deed ahead(int line, int steps) const;
     // What it does in the current phase.
-    Deed Now(int line) const;
+    Deed now(int line) const;
     // Whether it still has to act in the current phase.
-    bool Due(int line) const;
+    bool due(int line) const;
     // Those due in the current phase, in the order shown.
-    std::vector<int> DueLines(std::size_t most = SIZE_MAX) const;
+    std::vector<int> dueLines(std::size_t most = SIZE_MAX) const;
     // The first of them, or -1.
-    int Next() const;
+    int next() const;
     // Whether every character of the phase's order has acted: one holding,
     // out or without its action is not done with it.
-    bool AllActed() const;
+    bool allActed() const;
     // Those holding an action, in roster order.
-    std::vector<int> Holders(std::size_t most = SIZE_MAX) const;
+    std::vector<int> holders(std::size_t most = SIZE_MAX) const;
     // Whether the line takes any part in the combat: its Speed and its
     // Dexterity read.
-    bool TakesPart(int line) const;
+    bool takesPart(int line) const;
 
     // The line whose reading stops the order of a phase from being built,
     // or -1 when it can be; and why that line does not read.
-    int BlockingLine(int phase) const;
-    std::string WhyUnread(int line) const;
+    int blockingLine(int phase) const;
+    std::string whyUnread(int line) const;
 
     // The phase in which the line's first pending deed falls.
     struct Upcoming {
@@ -63,27 +63,27 @@ public:
         int phase = 0;
         bool nextTurn = false;
     };
-    std::optional<Upcoming> NextPending(int line) const;
+    std::optional<Upcoming> nextPending(int line) const;
 
     // The board's rows: holders at the top while they hold, then those
     // that act by Dexterity (ties as the current phase drew them, else in
     // roster order), then those out, then those that never act or do not
     // read.
-    std::vector<int> BoardOrder() const { return BoardOrder(TieOrder()); }
+    std::vector<int> boardOrder() const { return boardOrder(tieOrder()); }
     // The same in two steps: the rows by Dexterity, ties as the phase drew
     // them, which changes only with the roster and the phase's order; then
     // the holders and those out moved from that order as they are now.
-    std::vector<int> TieOrder() const;
-    std::vector<int> BoardOrder(std::vector<int> rows) const;
+    std::vector<int> tieOrder() const;
+    std::vector<int> boardOrder(std::vector<int> rows) const;
 
     // The next phase ahead in which anyone passing `shown` acts, and the one
     // of them with the highest Dexterity there (ties in roster order: the
     // draw is made when the phase comes); {0, -1} when none does.
-    std::pair<int, int> NextActing(const std::function<bool(int)>& shown) const;
+    std::pair<int, int> nextActing(const std::function<bool(int)>& shown) const;
 
 private:
-    int PhaseAhead(int steps) const;
-    bool Buildable(int phase) const;
+    int phaseAhead(int steps) const;
+    bool buildable(int phase) const;
 
     const Tracker& tracker_;
     const Combat& combat_;

@@ -11,7 +11,7 @@ namespace orvanel {
 namespace {
 
 // A message is a text like any other: at most 255 characters.
-std::string Cut(std::string message)
+std::string cut(std::string message)
 {
     if (message.size() > kMaxTextLength)
         message.resize(kMaxTextLength);
@@ -21,7 +21,7 @@ std::string Cut(std::string message)
 } // namespace
 
 ConversionError::ConversionError(const std::string& text)
-    : Failure(Cut("'" + text + "' is not a valid integer value"))
+    : Failure(cut("'" + text + "' is not a valid integer value"))
 { }
 
 InsertError::InsertError()

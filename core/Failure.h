@@ -9,7 +9,7 @@
 
 namespace orvanel {
 
-// Every failure the user can see is one of these; Message() holds the
+// Every failure the user can see is one of these; message() holds the
 // message text without the final full stop, with its length, since roster
 // text may hold a NUL byte where what() would end. The core's failures hold
 // Windows-1252 bytes, like all roster text; a roster file's failure holds
@@ -20,7 +20,7 @@ public:
         : std::runtime_error(message)
         , message_(message)
     { }
-    const std::string& Message() const { return message_; }
+    const std::string& message() const { return message_; }
 
 private:
     std::string message_;

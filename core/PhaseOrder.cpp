@@ -26,7 +26,7 @@ struct Actor {
 
 // Stable, highest first. Dexterity values usually span a few hundred, where
 // counting them beats comparing; any other spread takes a merge sort.
-void SortByDexterity(std::vector<Actor>& actors)
+void sortByDexterity(std::vector<Actor>& actors)
 {
     constexpr std::int64_t kCountingSpan = 4096;
     const auto higher = [](const Actor& a, const Actor& b) { return a.dexterity > b.dexterity; };
@@ -53,7 +53,7 @@ void SortByDexterity(std::vector<Actor>& actors)
 
 } // namespace
 
-Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std::vector<int>* lines)
+Order buildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std::vector<int>* lines)
 {
     // Every Speed is read, acting or not, so a bad one fails every phase;
     // the roster has read each line once, as it came in.
@@ -64,9 +64,9 @@ Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std
     };
     std::vector<Acting> acting;
     int index = 0;
-    roster.ForEachRead([&](const std::string& line, const LineReading& reading) {
-        (void)SpeedOf(line, reading);
-        if (reading.ActsIn(phase))
+    roster.forEachRead([&](const std::string& line, const LineReading& reading) {
+        (void)speedOf(line, reading);
+        if (reading.actsIn(phase))
             acting.push_back({&line, &reading, index});
         ++index;
     });
@@ -74,16 +74,16 @@ Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std
     std::vector<Actor> actors;
     actors.reserve(acting.size());
     for (const Acting& a : acting)
-        actors.push_back({DexterityOf(*a.line, *a.reading), AfterFirstSpace(*a.line), a.index});
+        actors.push_back({dexterityOf(*a.line, *a.reading), afterFirstSpace(*a.line), a.index});
 
     // Highest Dexterity first; a stable sort keeps each tie group in roster
     // order, which is where its shuffle starts from.
-    SortByDexterity(actors);
+    sortByDexterity(actors);
 
     Order order;
     order.reserve(actors.size());
     for (const Actor& actor : actors)
-        order.emplace_back(AfterFirstSpace(actor.actorLine));
+        order.emplace_back(afterFirstSpace(actor.actorLine));
     if (lines) {
         lines->clear();
         lines->reserve(actors.size());
@@ -100,7 +100,7 @@ Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std
         // (itself included), so every order of the tie is equally likely;
         // one draw per member, a group of one included.
         for (std::uint32_t i = 0; i < n; ++i) {
-            const std::uint32_t r = i + random.Below(n - i);
+            const std::uint32_t r = i + random.below(n - i);
             if (r != i) {
                 std::swap(order[start + i], order[start + r]);
                 if (lines)

@@ -20,6 +20,6 @@ using Order = std::vector<std::string>;
 // roster index of each entry. Throws ConversionError for the first
 // unreadable field, Speed fields of the whole roster before any Dexterity
 // field.
-Order BuildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std::vector<int>* lines = nullptr);
+Order buildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std::vector<int>* lines = nullptr);
 
 } // namespace orvanel

@@ -16,21 +16,21 @@
 
 namespace orvanel {
 
-PlayersBoard BoardForPlayers(const Tracker& tracker, std::size_t room)
+PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
 {
     const CombatAccount account(tracker);
-    const Combat& combat = tracker.Combat();
-    const auto shown = [&](int line) { return line < combat.Count() && !combat.At(line).hidden; };
+    const Combat& combat = tracker.combat();
+    const auto shown = [&](int line) { return line < combat.count() && !combat.at(line).hidden; };
     PlayersBoard board;
-    board.turn = combat.Turn();
-    board.phase = tracker.Phase();
+    board.turn = combat.turn();
+    board.phase = tracker.phase();
     // Lines first, names only of those shown: a full phase has thousands.
     // The phase's actors are those who act or acted in it; who holds is told
     // apart, and who gave the action up, recovers or is out acts not.
     std::vector<int> acting;
     std::size_t next = SIZE_MAX;
-    for (const int line : tracker.PhaseOrderLines()) {
-        const Deed deed = account.Now(line);
+    for (const int line : tracker.phaseOrderLines()) {
+        const Deed deed = account.now(line);
         if (!shown(line) || (deed != Deed::Acts && deed != Deed::Acted))
             continue;
         if (next == SIZE_MAX && deed == Deed::Acts)
@@ -48,20 +48,20 @@ PlayersBoard BoardForPlayers(const Tracker& tracker, std::size_t room)
     for (std::size_t i = first; i < last; ++i) {
         const int line = acting[i];
         board.actors.push_back(
-            {std::string(NameOf(tracker.LineAt(line))), account.Now(line) == Deed::Acted, i == next});
+            {std::string(nameOf(tracker.lineAt(line))), account.now(line) == Deed::Acted, i == next});
     }
-    for (const int line : account.Holders()) {
+    for (const int line : account.holders()) {
         if (!shown(line))
             continue;
         if (board.holders.size() < room)
-            board.holders.emplace_back(NameOf(tracker.LineAt(line)));
+            board.holders.emplace_back(nameOf(tracker.lineAt(line)));
         else
             ++board.moreHolders;
     }
-    const auto [phase, firstActor] = account.NextActing(shown);
+    const auto [phase, firstActor] = account.nextActing(shown);
     board.nextPhase = phase;
     if (firstActor >= 0)
-        board.nextFirst = std::string(NameOf(tracker.LineAt(firstActor)));
+        board.nextFirst = std::string(nameOf(tracker.lineAt(firstActor)));
     return board;
 }
 

@@ -36,6 +36,6 @@ struct PlayersBoard {
 
 // At most `room` actors and `room` holders by name; the one due next always
 // among them, after the one done just before it.
-PlayersBoard BoardForPlayers(const Tracker& tracker, std::size_t room = SIZE_MAX);
+PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room = SIZE_MAX);
 
 } // namespace orvanel

@@ -15,15 +15,15 @@ class RandomSource {
 public:
     virtual ~RandomSource() = default;
     // Called once, when the tracker starts.
-    virtual void SeedFromClock() { }
+    virtual void seedFromClock() { }
     // A uniform integer in 0..n-1, for n of 1 or more.
-    virtual std::uint32_t Below(std::uint32_t n) = 0;
+    virtual std::uint32_t below(std::uint32_t n) = 0;
 };
 
 class ClockRandom final : public RandomSource {
 public:
-    void SeedFromClock() override;
-    std::uint32_t Below(std::uint32_t n) override;
+    void seedFromClock() override;
+    std::uint32_t below(std::uint32_t n) override;
 
 private:
     std::mt19937 engine_;
@@ -35,7 +35,7 @@ public:
     explicit SeededRandom(std::uint32_t seed)
         : engine_(seed)
     { }
-    std::uint32_t Below(std::uint32_t n) override;
+    std::uint32_t below(std::uint32_t n) override;
 
 private:
     std::mt19937 engine_;

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kBlockLines = 512;
 
-constexpr std::array<unsigned char, 256> MakeFold()
+constexpr std::array<unsigned char, 256> makeFold()
 {
     std::array<unsigned char, 256> fold{};
     for (int c = 0; c < 256; ++c)
@@ -36,16 +36,16 @@ constexpr std::array<unsigned char, 256> MakeFold()
     return fold;
 }
 
-constexpr std::array<unsigned char, 256> kFold = MakeFold();
+constexpr std::array<unsigned char, 256> kFold = makeFold();
 
-bool LessLine(std::string_view a, std::string_view b)
+bool lessLine(std::string_view a, std::string_view b)
 {
-    return CompareLines(a, b) < 0;
+    return compareLines(a, b) < 0;
 }
 
 } // namespace
 
-int CompareLines(std::string_view a, std::string_view b)
+int compareLines(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
@@ -59,7 +59,7 @@ int CompareLines(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-void SortRosterLines(std::vector<std::string>& lines)
+void sortRosterLines(std::vector<std::string>& lines)
 {
     // Each line is folded once, all into one buffer, and the sort compares
     // those keys byte by byte, their first eight bytes as one number; the
@@ -116,10 +116,10 @@ void SortRosterLines(std::vector<std::string>& lines)
 
 Roster::Roster(std::initializer_list<std::string> lines)
 {
-    Assign(std::vector<std::string>(lines));
+    assign(std::vector<std::string>(lines));
 }
 
-Roster::Place Roster::Locate(int index) const
+Roster::Place Roster::locate(int index) const
 {
     assert(index >= 0 && index <= count_);
     auto rest = static_cast<std::size_t>(index);
@@ -134,21 +134,21 @@ Roster::Place Roster::Locate(int index) const
     return {blocks_.size() - 1, blocks_.back().size()};
 }
 
-const std::string& Roster::At(int index) const
+const std::string& Roster::at(int index) const
 {
     assert(index >= 0 && index < count_);
-    const Place p = Locate(index);
+    const Place p = locate(index);
     return blocks_[p.block][p.offset].line;
 }
 
-const LineReading& Roster::ReadingAt(int index) const
+const LineReading& Roster::readingAt(int index) const
 {
     assert(index >= 0 && index < count_);
-    const Place p = Locate(index);
+    const Place p = locate(index);
     return blocks_[p.block][p.offset].reading;
 }
 
-void Roster::SplitIfFull(std::size_t block)
+void Roster::splitIfFull(std::size_t block)
 {
     auto& full = blocks_[block];
     if (full.size() < 2 * kBlockLines)
@@ -158,34 +158,34 @@ void Roster::SplitIfFull(std::size_t block)
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
 }
 
-void Roster::Insert(int index, std::string line)
+void Roster::insert(int index, std::string line)
 {
     if (blocks_.empty())
         blocks_.emplace_back();
-    const Place p = Locate(index);
+    const Place p = locate(index);
     auto& block = blocks_[p.block];
     block.emplace(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(line));
     ++count_;
-    SplitIfFull(p.block);
+    splitIfFull(p.block);
 }
 
-int Roster::SortedPlace(std::string_view line) const
+int Roster::sortedPlace(std::string_view line) const
 {
     if (blocks_.empty())
         return 0;
     std::size_t b = 0;
     int before = 0;
-    while (b + 1 < blocks_.size() && !LessLine(line, blocks_[b].back().line)) {
+    while (b + 1 < blocks_.size() && !lessLine(line, blocks_[b].back().line)) {
         before += static_cast<int>(blocks_[b].size());
         ++b;
     }
     const auto& block = blocks_[b];
     const auto at = std::upper_bound(
-        block.begin(), block.end(), line, [](std::string_view x, const Entry& y) { return LessLine(x, y.line); });
+        block.begin(), block.end(), line, [](std::string_view x, const Entry& y) { return lessLine(x, y.line); });
     return before + static_cast<int>(at - block.begin());
 }
 
-int Roster::InsertSorted(std::string line)
+int Roster::insertSorted(std::string line)
 {
     if (blocks_.empty())
         blocks_.emplace_back();
@@ -193,31 +193,31 @@ int Roster::InsertSorted(std::string line)
     // sorted roster that is the same place as a search over all lines.
     std::size_t b = 0;
     int before = 0;
-    while (b + 1 < blocks_.size() && !LessLine(line, blocks_[b].back().line)) {
+    while (b + 1 < blocks_.size() && !lessLine(line, blocks_[b].back().line)) {
         before += static_cast<int>(blocks_[b].size());
         ++b;
     }
     auto& block = blocks_[b];
     const auto at = std::upper_bound(
-        block.begin(), block.end(), line, [](const std::string& x, const Entry& y) { return LessLine(x, y.line); });
+        block.begin(), block.end(), line, [](const std::string& x, const Entry& y) { return lessLine(x, y.line); });
     const int index = before + static_cast<int>(at - block.begin());
     block.emplace(at, std::move(line));
     ++count_;
-    SplitIfFull(b);
+    splitIfFull(b);
     return index;
 }
 
-void Roster::Replace(int index, std::string line)
+void Roster::replace(int index, std::string line)
 {
     assert(index >= 0 && index < count_);
-    const Place p = Locate(index);
+    const Place p = locate(index);
     blocks_[p.block][p.offset] = Entry(std::move(line));
 }
 
-void Roster::Erase(int index)
+void Roster::erase(int index)
 {
     assert(index >= 0 && index < count_);
-    const Place p = Locate(index);
+    const Place p = locate(index);
     auto& block = blocks_[p.block];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(p.offset));
     --count_;
@@ -225,15 +225,15 @@ void Roster::Erase(int index)
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));
 }
 
-void Roster::Clear()
+void Roster::clear()
 {
     blocks_.clear();
     count_ = 0;
 }
 
-void Roster::Assign(std::vector<std::string> lines)
+void Roster::assign(std::vector<std::string> lines)
 {
-    Clear();
+    clear();
     for (std::size_t i = 0; i < lines.size(); i += kBlockLines) {
         const std::size_t end = std::min(lines.size(), i + kBlockLines);
         auto& block = blocks_.emplace_back();
@@ -244,22 +244,22 @@ void Roster::Assign(std::vector<std::string> lines)
     count_ = static_cast<int>(lines.size());
 }
 
-std::vector<std::string> Roster::Take()
+std::vector<std::string> Roster::take()
 {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count_));
     for (auto& block : blocks_)
         for (auto& entry : block)
             lines.push_back(std::move(entry.line));
-    Clear();
+    clear();
     return lines;
 }
 
-std::vector<std::string> Roster::Lines() const
+std::vector<std::string> Roster::lines() const
 {
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(count_));
-    ForEach([&](const std::string& line) { lines.push_back(line); });
+    forEach([&](const std::string& line) { lines.push_back(line); });
     return lines;
 }
 

@@ -17,11 +17,11 @@ namespace orvanel {
 // Compares roster lines the way the roster keeps them: letter case does not
 // count (A-Z and the Windows-1252 capitals fold to small letters), then byte
 // values decide, so a space sorts before digits and digits before letters.
-int CompareLines(std::string_view a, std::string_view b);
+int compareLines(std::string_view a, std::string_view b);
 
 // Puts lines in roster order, equal lines keeping theirs: what adding them
 // one by one, each after the lines equal to it, gives.
-void SortRosterLines(std::vector<std::string>& lines);
+void sortRosterLines(std::vector<std::string>& lines);
 
 // The ordered list of roster lines. Lines live in blocks of bounded size so
 // that inserting and removing anywhere stays cheap on a full roster. Beside
@@ -31,27 +31,27 @@ public:
     Roster() = default;
     Roster(std::initializer_list<std::string> lines);
 
-    int Count() const { return count_; }
-    bool Empty() const { return count_ == 0; }
-    const std::string& At(int index) const; // index must be in 0..Count()-1
-    const LineReading& ReadingAt(int index) const; // the same
+    int count() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    const std::string& at(int index) const; // index must be in 0..count()-1
+    const LineReading& readingAt(int index) const; // the same
 
-    void Insert(int index, std::string line); // index in 0..Count()
+    void insert(int index, std::string line); // index in 0..count()
     // Where InsertSorted puts the line: after every line equal to it.
-    int SortedPlace(std::string_view line) const;
+    int sortedPlace(std::string_view line) const;
     // Inserts after every line that compares equal to it; returns the index.
-    int InsertSorted(std::string line);
-    void Replace(int index, std::string line); // index in 0..Count()-1
-    void Erase(int index); // index in 0..Count()-1
-    void Clear();
+    int insertSorted(std::string line);
+    void replace(int index, std::string line); // index in 0..count()-1
+    void erase(int index); // index in 0..count()-1
+    void clear();
     // Replaces the contents by these lines, in this order.
-    void Assign(std::vector<std::string> lines);
+    void assign(std::vector<std::string> lines);
 
-    std::vector<std::string> Lines() const;
+    std::vector<std::string> lines() const;
     // The lines, moved out; the roster is empty after.
-    std::vector<std::string> Take();
+    std::vector<std::string> take();
 
-    template <class F> void ForEach(F&& visit) const
+    template <class F> void forEach(F&& visit) const
     {
         for (const auto& block : blocks_)
             for (const auto& entry : block)
@@ -59,7 +59,7 @@ public:
     }
 
     // Each line with its reading, in roster order.
-    template <class F> void ForEachRead(F&& visit) const
+    template <class F> void forEachRead(F&& visit) const
     {
         for (const auto& block : blocks_)
             for (const auto& entry : block)
@@ -67,11 +67,11 @@ public:
     }
 
     // The same for count lines from first on, which must be in the roster.
-    template <class F> void ForEachIn(int first, int count, F&& visit) const
+    template <class F> void forEachIn(int first, int count, F&& visit) const
     {
         if (count <= 0)
             return;
-        Place p = Locate(first);
+        Place p = locate(first);
         for (std::size_t b = p.block; b < blocks_.size() && count > 0; ++b, p.offset = 0)
             for (std::size_t i = p.offset; i < blocks_[b].size() && count > 0; ++i, --count)
                 visit(blocks_[b][i].line);
@@ -81,7 +81,7 @@ private:
     struct Entry {
         explicit Entry(std::string text)
             : line(std::move(text))
-            , reading(ReadLine(line))
+            , reading(readLine(line))
         { }
         std::string line;
         LineReading reading;
@@ -90,8 +90,8 @@ private:
         std::size_t block;
         std::size_t offset;
     };
-    Place Locate(int index) const;
-    void SplitIfFull(std::size_t block);
+    Place locate(int index) const;
+    void splitIfFull(std::size_t block);
 
     std::vector<std::vector<Entry>> blocks_;
     int count_ = 0;

@@ -13,11 +13,11 @@
 
 namespace orvanel {
 
-std::string MakeRosterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name)
+std::string makeRosterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name)
 {
-    std::string line = DecimalText(speed);
+    std::string line = decimalText(speed);
     line += ' ';
-    line += DecimalText(dexterity);
+    line += decimalText(dexterity);
     line += ' ';
     line += name;
     if (line.size() > kMaxTextLength)
@@ -25,18 +25,18 @@ std::string MakeRosterLine(std::int32_t speed, std::int32_t dexterity, std::stri
     return line;
 }
 
-std::string_view FirstField(std::string_view text)
+std::string_view firstField(std::string_view text)
 {
     return text.substr(0, text.find(' '));
 }
 
-std::string_view AfterFirstSpace(std::string_view text)
+std::string_view afterFirstSpace(std::string_view text)
 {
     const auto space = text.find(' ');
     return space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
 }
 
-std::string DigitsOf(std::string_view text)
+std::string digitsOf(std::string_view text)
 {
     std::string digits;
     for (const char c : text) {
@@ -48,7 +48,7 @@ std::string DigitsOf(std::string_view text)
 
 namespace {
 
-int HexDigit(char c)
+int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -61,7 +61,7 @@ int HexDigit(char c)
 
 } // namespace
 
-bool TryToInteger(std::string_view text, std::int32_t& value)
+bool tryToInteger(std::string_view text, std::int32_t& value)
 {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
@@ -80,7 +80,7 @@ bool TryToInteger(std::string_view text, std::int32_t& value)
             return false;
         std::uint32_t bits = 0;
         for (; i < text.size(); ++i) {
-            const int digit = HexDigit(text[i]);
+            const int digit = hexDigit(text[i]);
             if (digit < 0 || (bits >> 28) != 0)
                 return false;
             bits = (bits << 4) | static_cast<std::uint32_t>(digit);
@@ -111,32 +111,32 @@ bool TryToInteger(std::string_view text, std::int32_t& value)
     return true;
 }
 
-std::int32_t ToInteger(std::string_view text)
+std::int32_t toInteger(std::string_view text)
 {
     std::int32_t value = 0;
-    if (!TryToInteger(text, value))
+    if (!tryToInteger(text, value))
         throw ConversionError(std::string(text));
     return value;
 }
 
-std::string DecimalText(std::int32_t value)
+std::string decimalText(std::int32_t value)
 {
     std::array<char, 16> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return {buffer.data(), result.ptr};
 }
 
-std::int32_t SpeedOf(std::string_view line)
+std::int32_t speedOf(std::string_view line)
 {
-    return SpeedOf(line, ReadLine(line));
+    return speedOf(line, readLine(line));
 }
 
-std::int32_t DexterityOf(std::string_view line)
+std::int32_t dexterityOf(std::string_view line)
 {
-    return DexterityOf(line, ReadLine(line));
+    return dexterityOf(line, readLine(line));
 }
 
-LineReading ReadLine(std::string_view line)
+LineReading readLine(std::string_view line)
 {
     LineReading reading;
     // The Speed's digit reading is digits only: no spaces, sign or '$' to
@@ -145,7 +145,7 @@ LineReading ReadLine(std::string_view line)
     constexpr std::uint64_t kLimit = (std::uint64_t{1} << 31) - 1;
     std::uint64_t magnitude = 0;
     bool digits = false;
-    for (const char c : SpeedField(line)) {
+    for (const char c : speedField(line)) {
         if (c >= '0' && c <= '9') {
             digits = true;
             magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(c - '0'), kLimit + 1);
@@ -154,39 +154,39 @@ LineReading ReadLine(std::string_view line)
     reading.speedReads = digits && magnitude <= kLimit;
     if (reading.speedReads)
         reading.speed = static_cast<std::int32_t>(magnitude);
-    reading.dexterityReads = TryToInteger(DexterityField(line), reading.dexterity);
+    reading.dexterityReads = tryToInteger(dexterityField(line), reading.dexterity);
     if (!reading.dexterityReads)
         reading.dexterity = 0;
     return reading;
 }
 
-std::int32_t SpeedOf(std::string_view line, const LineReading& reading)
+std::int32_t speedOf(std::string_view line, const LineReading& reading)
 {
     if (!reading.speedReads)
-        throw ConversionError(DigitsOf(SpeedField(line)));
+        throw ConversionError(digitsOf(speedField(line)));
     return reading.speed;
 }
 
-std::int32_t DexterityOf(std::string_view line, const LineReading& reading)
+std::int32_t dexterityOf(std::string_view line, const LineReading& reading)
 {
     if (!reading.dexterityReads)
-        throw ConversionError(std::string(DexterityField(line)));
+        throw ConversionError(std::string(dexterityField(line)));
     return reading.dexterity;
 }
 
-std::string_view SpeedField(std::string_view line)
+std::string_view speedField(std::string_view line)
 {
-    return FirstField(line);
+    return firstField(line);
 }
 
-std::string_view DexterityField(std::string_view line)
+std::string_view dexterityField(std::string_view line)
 {
-    return FirstField(AfterFirstSpace(line));
+    return firstField(afterFirstSpace(line));
 }
 
-std::string_view NameOf(std::string_view line)
+std::string_view nameOf(std::string_view line)
 {
-    return AfterFirstSpace(AfterFirstSpace(line));
+    return afterFirstSpace(afterFirstSpace(line));
 }
 
 } // namespace orvanel

@@ -22,37 +22,37 @@ inline constexpr std::int32_t kMinDexterity = 1;
 inline constexpr std::int32_t kMaxDexterity = 255;
 
 // "Speed Dexterity name", cut to kMaxTextLength characters.
-std::string MakeRosterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name);
+std::string makeRosterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name);
 
 // The text before the first space; all of it when there is no space.
-std::string_view FirstField(std::string_view text);
+std::string_view firstField(std::string_view text);
 
 // The text after the first space; empty when there is no space.
-std::string_view AfterFirstSpace(std::string_view text);
+std::string_view afterFirstSpace(std::string_view text);
 
 // The characters '0' to '9' of text, in order.
-std::string DigitsOf(std::string_view text);
+std::string digitsOf(std::string_view text);
 
 // Whole-number reading shared by every part of the program: leading spaces,
 // an optional sign, then decimal digits or '$' and hex digits. Throws
 // ConversionError naming the whole text when it is anything else.
-std::int32_t ToInteger(std::string_view text);
+std::int32_t toInteger(std::string_view text);
 
 // The same reading, without the exception: false when text does not convert.
-bool TryToInteger(std::string_view text, std::int32_t& value);
+bool tryToInteger(std::string_view text, std::int32_t& value);
 
 // Decimal text of a value: "-" for negatives, no leading zeros.
-std::string DecimalText(std::int32_t value);
+std::string decimalText(std::int32_t value);
 
 // The fields of a roster line as written: the Speed before the first space,
 // the Dexterity after it up to the next.
-std::string_view SpeedField(std::string_view line);
-std::string_view DexterityField(std::string_view line);
+std::string_view speedField(std::string_view line);
+std::string_view dexterityField(std::string_view line);
 
 // The readings of a roster line.
-std::int32_t SpeedOf(std::string_view line); // digit reading of the Speed field
-std::int32_t DexterityOf(std::string_view line); // plain reading of the Dexterity field, after the first space
-std::string_view NameOf(std::string_view line); // after the second space
+std::int32_t speedOf(std::string_view line); // digit reading of the Speed field
+std::int32_t dexterityOf(std::string_view line); // plain reading of the Dexterity field, after the first space
+std::string_view nameOf(std::string_view line); // after the second space
 
 // A line's Speed and Dexterity, read once when the line changes, as every
 // part of the program reads them: the order builder, the account of the
@@ -68,17 +68,17 @@ struct LineReading {
 
     // Whether the Speed reads and is on the speed chart: the line acts in
     // some phase of every turn.
-    bool OnChart() const { return speedReads && speed >= 1 && speed <= kPhases; }
+    bool onChart() const { return speedReads && speed >= 1 && speed <= kPhases; }
     // Whether the Speed reads and acts in this phase.
-    bool ActsIn(int phase) const { return speedReads && ActsInPhase(speed, phase); }
+    bool actsIn(int phase) const { return speedReads && actsInPhase(speed, phase); }
     // Whether both read: the line takes part in the combat.
-    bool Reads() const { return speedReads && dexterityReads; }
+    bool reads() const { return speedReads && dexterityReads; }
 };
-LineReading ReadLine(std::string_view line);
+LineReading readLine(std::string_view line);
 
 // The Speed or Dexterity of a reading; throws ConversionError naming the
 // field's text, as ToInteger would, when the field does not convert.
-std::int32_t SpeedOf(std::string_view line, const LineReading& reading);
-std::int32_t DexterityOf(std::string_view line, const LineReading& reading);
+std::int32_t speedOf(std::string_view line, const LineReading& reading);
+std::int32_t dexterityOf(std::string_view line, const LineReading& reading);
 
 } // namespace orvanel

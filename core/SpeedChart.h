@@ -12,6 +12,6 @@ inline constexpr int kPhases = 12;
 
 // True when a character of this Speed acts in this phase of the turn. Speeds
 // and phases outside 1..12 never act.
-bool ActsInPhase(std::int32_t speed, int phase);
+bool actsInPhase(std::int32_t speed, int phase);
 
 } // namespace orvanel

@@ -19,12 +19,12 @@ inline constexpr TenStep kAddSpeedStep{3, 10}; // 1 <-> 11, 2 <-> 12
 inline constexpr TenStep kEditSpeedStep{3, 11}; // 11 stays; 12 -> 2
 inline constexpr TenStep kDexterityStep{246, 10};
 
-inline std::int32_t TenUp(std::int32_t value, TenStep step)
+inline std::int32_t tenUp(std::int32_t value, TenStep step)
 {
     return value < step.upBelow ? value + 10 : value;
 }
 
-inline std::int32_t TenDown(std::int32_t value, TenStep step)
+inline std::int32_t tenDown(std::int32_t value, TenStep step)
 {
     return value > step.downAbove ? value - 10 : value;
 }

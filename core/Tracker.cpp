@@ -15,7 +15,7 @@ namespace orvanel {
 
 namespace {
 
-std::string Cut(std::string line)
+std::string cut(std::string line)
 {
     if (line.size() > kMaxTextLength)
         line.resize(kMaxTextLength);
@@ -53,27 +53,27 @@ Tracker::Tracker(std::unique_ptr<RandomSource> random)
 
 Tracker::~Tracker() = default;
 
-int Tracker::AddLine(std::string line)
+int Tracker::addLine(std::string line)
 {
-    if (roster_.Count() >= kMaxLines)
+    if (roster_.count() >= kMaxLines)
         throw InsertError();
-    line = Cut(std::move(line));
-    const int index = roster_.SortedPlace(line);
+    line = cut(std::move(line));
+    const int index = roster_.sortedPlace(line);
     if (observer_)
-        observer_->LinesAboutToBeInserted(index, index);
-    roster_.Insert(index, std::move(line));
-    RosterChanged();
-    combat_.Inserted(index);
+        observer_->onLinesAboutToBeInserted(index, index);
+    roster_.insert(index, std::move(line));
+    rosterChanged();
+    combat_.inserted(index);
     if (observer_)
-        observer_->LinesInserted(index, index);
+        observer_->onLinesInserted(index, index);
     return index;
 }
 
-void Tracker::AddLines(std::vector<std::string> lines)
+void Tracker::addLines(std::vector<std::string> lines)
 {
-    if (!roster_.Empty()) {
+    if (!roster_.empty()) {
         for (auto& line : lines)
-            AddLine(std::move(line));
+            addLine(std::move(line));
         return;
     }
     // Into an empty roster, adding one by one after the equal lines is a
@@ -82,121 +82,121 @@ void Tracker::AddLines(std::vector<std::string> lines)
     if (overflow)
         lines.resize(kMaxLines);
     for (auto& line : lines)
-        line = Cut(std::move(line));
-    SortRosterLines(lines);
+        line = cut(std::move(line));
+    sortRosterLines(lines);
     if (observer_)
-        observer_->RosterAboutToBeReset();
-    roster_.Assign(std::move(lines));
-    RosterChanged();
-    combat_.Begin(roster_.Count());
+        observer_->onRosterAboutToBeReset();
+    roster_.assign(std::move(lines));
+    rosterChanged();
+    combat_.begin(roster_.count());
     if (observer_)
-        observer_->RosterReset();
+        observer_->onRosterReset();
     if (overflow)
         throw InsertError();
 }
 
-void Tracker::InsertLine(int index, std::string line)
+void Tracker::insertLine(int index, std::string line)
 {
-    InsertLine(index, std::move(line), Combatant{});
+    insertLine(index, std::move(line), Combatant{});
 }
 
-void Tracker::InsertLine(int index, std::string line, Combatant combatant)
+void Tracker::insertLine(int index, std::string line, Combatant combatant)
 {
-    if (index < 0 || index > roster_.Count())
+    if (index < 0 || index > roster_.count())
         throw IndexError();
-    if (roster_.Count() >= kMaxLines)
+    if (roster_.count() >= kMaxLines)
         throw InsertError();
     if (observer_)
-        observer_->LinesAboutToBeInserted(index, index);
-    roster_.Insert(index, Cut(std::move(line)));
-    RosterChanged();
-    combat_.Inserted(index, std::move(combatant));
+        observer_->onLinesAboutToBeInserted(index, index);
+    roster_.insert(index, cut(std::move(line)));
+    rosterChanged();
+    combat_.inserted(index, std::move(combatant));
     if (observer_)
-        observer_->LinesInserted(index, index);
+        observer_->onLinesInserted(index, index);
 }
 
-void Tracker::AssignLines(std::vector<std::string> lines)
+void Tracker::assignLines(std::vector<std::string> lines)
 {
-    (void)SwapLines(std::move(lines));
+    (void)swapLines(std::move(lines));
 }
 
-std::vector<std::string> Tracker::SwapLines(std::vector<std::string> lines)
+std::vector<std::string> Tracker::swapLines(std::vector<std::string> lines)
 {
     if (lines.size() > static_cast<std::size_t>(kMaxLines))
         throw InsertError();
     for (auto& line : lines)
-        line = Cut(std::move(line));
+        line = cut(std::move(line));
     if (observer_)
-        observer_->RosterAboutToBeReset();
-    std::vector<std::string> old = roster_.Take();
-    roster_.Assign(std::move(lines));
-    RosterChanged();
-    combat_.Begin(roster_.Count());
+        observer_->onRosterAboutToBeReset();
+    std::vector<std::string> old = roster_.take();
+    roster_.assign(std::move(lines));
+    rosterChanged();
+    combat_.begin(roster_.count());
     if (observer_)
-        observer_->RosterReset();
+        observer_->onRosterReset();
     return old;
 }
 
-void Tracker::ReplaceLine(int index, std::string line)
+void Tracker::replaceLine(int index, std::string line)
 {
-    if (index < 0 || index >= roster_.Count())
+    if (index < 0 || index >= roster_.count())
         throw IndexError();
-    roster_.Replace(index, Cut(std::move(line)));
-    RosterChanged();
+    roster_.replace(index, cut(std::move(line)));
+    rosterChanged();
     if (observer_)
-        observer_->LineReplaced(index);
+        observer_->onLineReplaced(index);
 }
 
-Combatant Tracker::DeleteLine(int index)
+Combatant Tracker::deleteLine(int index)
 {
     Combatant gone;
-    if (index >= 0 && index < roster_.Count()) {
+    if (index >= 0 && index < roster_.count()) {
         if (observer_)
-            observer_->LinesAboutToBeRemoved(index, index);
-        roster_.Erase(index);
-        RosterChanged();
-        gone = combat_.Erased(index);
+            observer_->onLinesAboutToBeRemoved(index, index);
+        roster_.erase(index);
+        rosterChanged();
+        gone = combat_.erased(index);
         if (observer_)
-            observer_->LinesRemoved(index, index);
+            observer_->onLinesRemoved(index, index);
     }
     return gone;
 }
 
-void Tracker::ClearLines()
+void Tracker::clearLines()
 {
     if (observer_)
-        observer_->RosterAboutToBeReset();
-    roster_.Clear();
-    RosterChanged();
-    combat_.Begin(0);
+        observer_->onRosterAboutToBeReset();
+    roster_.clear();
+    rosterChanged();
+    combat_.begin(0);
     if (observer_)
-        observer_->RosterReset();
+        observer_->onRosterReset();
 }
 
-const Tracker::RosterFacts& Tracker::Facts() const
+const Tracker::RosterFacts& Tracker::facts() const
 {
     if (facts_)
         return *facts_;
     RosterFacts facts;
     facts.unreadDexterity.fill(-1);
     std::vector<int> later[3];
-    for (int line = 0; line < roster_.Count(); ++line) {
-        const LineReading& r = roster_.ReadingAt(line);
+    for (int line = 0; line < roster_.count(); ++line) {
+        const LineReading& r = roster_.readingAt(line);
         if (!r.speedReads && facts.unreadSpeed < 0)
             facts.unreadSpeed = line;
-        const bool onChart = r.OnChart();
+        const bool onChart = r.onChart();
         if (onChart && !r.dexterityReads)
             for (int phase = 1; phase <= kPhases; ++phase)
-                if (r.ActsIn(phase) && facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] < 0)
+                if (r.actsIn(phase) && facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] < 0)
                     facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] = line;
         if (onChart && r.dexterityReads)
             facts.byDexterity.push_back(line);
         else
             later[onChart ? 0 : r.speedReads ? 1 : 2].push_back(line);
     }
-    std::vector<std::int32_t> dexterity(static_cast<std::size_t>(roster_.Count()));
+    std::vector<std::int32_t> dexterity(static_cast<std::size_t>(roster_.count()));
     for (const int line : facts.byDexterity)
-        dexterity[static_cast<std::size_t>(line)] = roster_.ReadingAt(line).dexterity;
+        dexterity[static_cast<std::size_t>(line)] = roster_.readingAt(line).dexterity;
     std::stable_sort(facts.byDexterity.begin(), facts.byDexterity.end(),
         [&](int a, int b) { return dexterity[static_cast<std::size_t>(a)] > dexterity[static_cast<std::size_t>(b)]; });
     facts.sorted = facts.byDexterity.size();
@@ -207,35 +207,35 @@ const Tracker::RosterFacts& Tracker::Facts() const
     return *facts_;
 }
 
-const LineReading& Tracker::ReadingAt(int index) const
+const LineReading& Tracker::readingAt(int index) const
 {
-    if (index < 0 || index >= roster_.Count())
+    if (index < 0 || index >= roster_.count())
         throw IndexError();
-    return roster_.ReadingAt(index);
+    return roster_.readingAt(index);
 }
 
-const std::string& Tracker::LineAt(int index) const
+const std::string& Tracker::lineAt(int index) const
 {
-    if (index < 0 || index >= roster_.Count())
+    if (index < 0 || index >= roster_.count())
         throw IndexError();
-    return roster_.At(index);
+    return roster_.at(index);
 }
 
-void Tracker::StartTracker()
+void Tracker::startTracker()
 {
     turn_.showingPrevious = false;
     turn_.phase = kPhases;
-    random_->SeedFromClock();
-    Changed();
+    random_->seedFromClock();
+    changed();
 }
 
-void Tracker::Recompute()
+void Tracker::recompute()
 {
     NotifyOnExit notify(listener_);
-    BuildOrder();
+    buildOrder();
 }
 
-void Tracker::BuildOrder(Order* dropped)
+void Tracker::buildOrder(Order* dropped)
 {
     turn_.showingPrevious = false;
     if (dropped)
@@ -245,40 +245,40 @@ void Tracker::BuildOrder(Order* dropped)
     turn_.phaseOrderId = ++orderIds_;
     turn_.phaseOrder.clear();
     turn_.phaseLines.clear();
-    combat_.SetActing(turn_.phaseLines);
-    turn_.phaseOrder = BuildPhaseOrder(roster_, turn_.phase, *random_, &turn_.phaseLines);
-    combat_.SetActing(turn_.phaseLines);
+    combat_.setActing(turn_.phaseLines);
+    turn_.phaseOrder = buildPhaseOrder(roster_, turn_.phase, *random_, &turn_.phaseLines);
+    combat_.setActing(turn_.phaseLines);
 }
 
-PhaseStep Tracker::NextPhase(Order* dropped)
+PhaseStep Tracker::nextPhase(Order* dropped)
 {
-    PhaseStep step{combat_.LeavePhase(turn_.phase), {}};
+    PhaseStep step{combat_.leavePhase(turn_.phase), {}};
     const bool newTurn = turn_.phase == kPhases;
     turn_.phase = newTurn ? 1 : turn_.phase + 1;
     // The phase entered follows the rules also when its order fails (no one
     // acts then), and the change is told once it has.
     NotifyOnExit notify(listener_);
     try {
-        BuildOrder(dropped);
+        buildOrder(dropped);
     } catch (...) {
-        combat_.EnterPhase(newTurn);
+        combat_.enterPhase(newTurn);
         throw;
     }
-    step.recovered = combat_.EnterPhase(newTurn);
+    step.recovered = combat_.enterPhase(newTurn);
     return step;
 }
 
-void Tracker::ResetPhase(Order* dropped)
+void Tracker::resetPhase(Order* dropped)
 {
-    combat_.Restart();
+    combat_.restart();
     turn_.phase = kPhases;
     NotifyOnExit notify(listener_);
-    BuildOrder(dropped);
+    buildOrder(dropped);
 }
 
-Tracker::TurnState Tracker::TakeTurn()
+Tracker::TurnState Tracker::takeTurn()
 {
-    TurnState state{std::move(turn_), combat_.Swap({})};
+    TurnState state{std::move(turn_), combat_.swap({})};
     // The phase and which order is shown stay; the orders went with the
     // state, and what comes in their place is a build of its own.
     turn_.phaseOrder.clear();
@@ -288,85 +288,85 @@ Tracker::TurnState Tracker::TakeTurn()
     return state;
 }
 
-void Tracker::PutTurn(TurnState state)
+void Tracker::putTurn(TurnState state)
 {
-    combat_.Swap(std::move(state.combat));
+    combat_.swap(std::move(state.combat));
     turn_ = std::move(static_cast<TurnOrders&>(state));
     if (turn_.phaseOrderId == 0)
         turn_.phaseOrderId = ++orderIds_;
     if (turn_.previousOrderId == 0)
         turn_.previousOrderId = ++orderIds_;
-    combat_.SetActing(turn_.phaseLines);
-    Changed();
+    combat_.setActing(turn_.phaseLines);
+    changed();
 }
 
-bool Tracker::ActsInTurn(int line) const
+bool Tracker::actsInTurn(int line) const
 {
-    return ReadingAt(line).OnChart();
+    return readingAt(line).onChart();
 }
 
-bool Tracker::Abort(int line)
+bool Tracker::abort(int line)
 {
-    const bool later = line >= 0 && line < LineCount() && ActsInTurn(line);
-    return combat_.Abort(line, later);
+    const bool later = line >= 0 && line < lineCount() && actsInTurn(line);
+    return combat_.abort(line, later);
 }
 
-bool Tracker::Stun(int line)
+bool Tracker::stun(int line)
 {
-    const bool later = line >= 0 && line < LineCount() && ActsInTurn(line);
-    return combat_.Stun(line, later);
+    const bool later = line >= 0 && line < lineCount() && actsInTurn(line);
+    return combat_.stun(line, later);
 }
 
-bool Tracker::SetCounters(int line, std::vector<Counter> counters)
+bool Tracker::setCounters(int line, std::vector<Counter> counters)
 {
-    return combat_.SetCounters(line, std::move(counters));
+    return combat_.setCounters(line, std::move(counters));
 }
 
-CounterChange Tracker::Damage(int line, const std::vector<CounterAmount>& amounts)
+CounterChange Tracker::damage(int line, const std::vector<CounterAmount>& amounts)
 {
-    return combat_.Damage(line, amounts);
+    return combat_.damage(line, amounts);
 }
 
-Combatant Tracker::ExchangeCombatant(int line, Combatant combatant)
+Combatant Tracker::exchangeCombatant(int line, Combatant combatant)
 {
-    return combat_.Exchange(line, std::move(combatant));
+    return combat_.exchange(line, std::move(combatant));
 }
 
-void Tracker::ExchangeValues(int line, std::span<int> values, bool& out, bool& holding)
+void Tracker::exchangeValues(int line, std::span<int> values, bool& out, bool& holding)
 {
-    combat_.ExchangeValues(line, values, out, holding);
+    combat_.exchangeValues(line, values, out, holding);
 }
 
-orvanel::Combat::State Tracker::SwapCombat(orvanel::Combat::State state)
+orvanel::Combat::State Tracker::swapCombat(orvanel::Combat::State state)
 {
-    orvanel::Combat::State old = combat_.Swap(std::move(state));
-    combat_.SetActing(turn_.phaseLines);
+    orvanel::Combat::State old = combat_.swap(std::move(state));
+    combat_.setActing(turn_.phaseLines);
     return old;
 }
 
-bool Tracker::TogglePrevious()
+bool Tracker::togglePrevious()
 {
     const Order& hidden = turn_.showingPrevious ? turn_.phaseOrder : turn_.previousOrder;
     if (hidden.empty())
         return false;
     turn_.showingPrevious = !turn_.showingPrevious;
-    Changed();
+    changed();
     return true;
 }
 
-std::string Tracker::PhaseCaption() const
+std::string Tracker::phaseCaption() const
 {
     if (!turn_.showingPrevious)
-        return DecimalText(turn_.phase);
-    return "Previous: " + DecimalText(turn_.phase == 1 ? kPhases : turn_.phase - 1);
+        return decimalText(turn_.phase);
+    return "Previous: " + decimalText(turn_.phase == 1 ? kPhases : turn_.phase - 1);
 }
 
-const Order& Tracker::ShownOrder() const
+const Order& Tracker::shownOrder() const
 {
     return turn_.showingPrevious ? turn_.previousOrder : turn_.phaseOrder;
 }
 
-void Tracker::Changed() const
+void Tracker::changed() const
 {
     if (listener_)
         listener_();

@@ -29,13 +29,13 @@ class RandomSource;
 class RosterObserver {
 public:
     virtual ~RosterObserver() = default;
-    virtual void LinesAboutToBeInserted(int first, int last) = 0;
-    virtual void LinesInserted(int first, int last) = 0;
-    virtual void LinesAboutToBeRemoved(int first, int last) = 0;
-    virtual void LinesRemoved(int first, int last) = 0;
-    virtual void LineReplaced(int index) = 0;
-    virtual void RosterAboutToBeReset() = 0;
-    virtual void RosterReset() = 0;
+    virtual void onLinesAboutToBeInserted(int first, int last) = 0;
+    virtual void onLinesInserted(int first, int last) = 0;
+    virtual void onLinesAboutToBeRemoved(int first, int last) = 0;
+    virtual void onLinesRemoved(int first, int last) = 0;
+    virtual void onLineReplaced(int index) = 0;
+    virtual void onRosterAboutToBeReset() = 0;
+    virtual void onRosterReset() = 0;
 };
 
 // The state of the turn: the roster, the phase, the order built for it, the
@@ -55,32 +55,32 @@ public:
 
     // Roster operations; none of them recomputes.
     // Returns the index the line took.
-    int AddLine(std::string line);
+    int addLine(std::string line);
     // A new line at index with this combatant (Undo of a Delete brings its
     // combat state back).
-    void InsertLine(int index, std::string line, Combatant combatant);
+    void insertLine(int index, std::string line, Combatant combatant);
     // The same as AddLine for each line in turn, faster on an empty roster.
-    void AddLines(std::vector<std::string> lines);
-    void InsertLine(int index, std::string line);
+    void addLines(std::vector<std::string> lines);
+    void insertLine(int index, std::string line);
     // Puts these lines in the roster's place, in this order, at once (Undo
     // and Redo of a Load). Throws InsertError, roster untouched, for more
     // than the roster takes.
-    void AssignLines(std::vector<std::string> lines);
+    void assignLines(std::vector<std::string> lines);
     // The same, giving back the lines it replaced, moved rather than copied.
-    std::vector<std::string> SwapLines(std::vector<std::string> lines);
+    std::vector<std::string> swapLines(std::vector<std::string> lines);
     // Puts line in the place of the line at index, keeping its index even
     // where it sorts elsewhere. Throws IndexError, roster untouched, for an
     // index outside the roster; it can never lose the old line.
-    void ReplaceLine(int index, std::string line);
+    void replaceLine(int index, std::string line);
     // Returns the deleted line's combat state.
-    Combatant DeleteLine(int index);
-    void ClearLines();
-    int LineCount() const { return roster_.Count(); }
-    const std::string& LineAt(int index) const;
+    Combatant deleteLine(int index);
+    void clearLines();
+    int lineCount() const { return roster_.count(); }
+    const std::string& lineAt(int index) const;
     // Qualified: inside the class, Roster names this accessor.
-    const orvanel::Roster& Roster() const { return roster_; }
+    const orvanel::Roster& roster() const { return roster_; }
     // What the line at index reads as.
-    const LineReading& ReadingAt(int index) const;
+    const LineReading& readingAt(int index) const;
 
     // What the roster alone says of the combat, worked out when first asked
     // after a change of the roster and kept until the next.
@@ -99,45 +99,45 @@ public:
         std::size_t sorted = 0; // how many of byDexterity are sorted
         std::size_t onChart = 0; // and how many after them are on the chart
     };
-    const RosterFacts& Facts() const;
+    const RosterFacts& facts() const;
 
     // Turn operations.
-    void StartTracker();
+    void startTracker();
     // Builds the order of the current phase; the order built before becomes
     // the previous one, and the list shows the new order.
-    void Recompute();
+    void recompute();
     // Leaves the phase as the combat's rules say (marks cleared, notes
     // counted down), steps on (from 12 to the next turn's 1, where counters
     // recover) and builds its order; returns the notes that ran out and who
     // recovered.
     // dropped, when given, gets the previous order the step replaces, moved.
-    PhaseStep NextPhase(Order* dropped = nullptr);
+    PhaseStep nextPhase(Order* dropped = nullptr);
     // A new combat: turn 1, phase 12, every mark and note cleared.
-    void ResetPhase(Order* dropped = nullptr);
+    void resetPhase(Order* dropped = nullptr);
 
     // The combat beside the roster. It changes only here, through its rules,
     // each on the character of a line as Combat's rule of the same name
     // says; none recomputes or tells the change listener.
-    const orvanel::Combat& Combat() const { return combat_; }
-    bool MarkActed(int line) { return combat_.MarkActed(line); }
-    bool Hold(int line) { return combat_.Hold(line); }
+    const orvanel::Combat& combat() const { return combat_; }
+    bool markActed(int line) { return combat_.markActed(line); }
+    bool hold(int line) { return combat_.hold(line); }
     // Abort and Stun give up a later action where the line's Speed gives it
     // one in the turn.
-    bool Abort(int line);
-    bool Stun(int line);
-    bool TakeBack(int line, Deed deed) { return combat_.TakeBack(line, deed); }
-    bool SetOut(int line, bool out) { return combat_.SetOut(line, out); }
-    bool SetHidden(int line, bool hidden) { return combat_.SetHidden(line, hidden); }
-    void AddNote(int line, Note note) { combat_.AddNote(line, std::move(note)); }
-    bool RemoveNote(int line, int index) { return combat_.RemoveNote(line, index); }
-    bool SetCounters(int line, std::vector<Counter> counters);
-    CounterChange Damage(int line, const std::vector<CounterAmount>& amounts);
+    bool abort(int line);
+    bool stun(int line);
+    bool takeBack(int line, Deed deed) { return combat_.takeBack(line, deed); }
+    bool setOut(int line, bool out) { return combat_.setOut(line, out); }
+    bool setHidden(int line, bool hidden) { return combat_.setHidden(line, hidden); }
+    void addNote(int line, Note note) { combat_.addNote(line, std::move(note)); }
+    bool removeNote(int line, int index) { return combat_.removeNote(line, index); }
+    bool setCounters(int line, std::vector<Counter> counters);
+    CounterChange damage(int line, const std::vector<CounterAmount>& amounts);
     // Undo and redo of the rules: a character's state, or just its counter
     // values, out and holding, put in place, as Combat's Put, Exchange and
     // ExchangeValues.
-    void PutCombatant(int line, Combatant combatant) { combat_.Put(line, std::move(combatant)); }
-    Combatant ExchangeCombatant(int line, Combatant combatant);
-    void ExchangeValues(int line, std::span<int> values, bool& out, bool& holding);
+    void putCombatant(int line, Combatant combatant) { combat_.put(line, std::move(combatant)); }
+    Combatant exchangeCombatant(int line, Combatant combatant);
+    void exchangeValues(int line, std::span<int> values, bool& out, bool& holding);
 
     // Where the turn stands beside the combat: the phase, the order built
     // for it with the roster line of each entry, the order built before,
@@ -159,40 +159,40 @@ public:
         orvanel::Combat::State combat;
     };
     // Whether the line's Speed gives it any action in a turn.
-    bool ActsInTurn(int line) const;
+    bool actsInTurn(int line) const;
     // The turn's state goes out (the tracker's orders are empty after) and
     // comes in, moved rather than copied.
-    TurnState TakeTurn();
-    void PutTurn(TurnState state);
+    TurnState takeTurn();
+    void putTurn(TurnState state);
     // A Load's combat: the new roster's new one in, the one before out.
-    orvanel::Combat::State SwapCombat(orvanel::Combat::State state);
+    orvanel::Combat::State swapCombat(orvanel::Combat::State state);
     // Returns whether the order list switched.
-    bool TogglePrevious();
+    bool togglePrevious();
 
-    std::string PhaseCaption() const;
-    const Order& ShownOrder() const;
-    int Phase() const { return turn_.phase; }
-    bool ShowingPrevious() const { return turn_.showingPrevious; }
-    const Order& PhaseOrder() const { return turn_.phaseOrder; }
-    const Order& PreviousOrder() const { return turn_.previousOrder; }
+    std::string phaseCaption() const;
+    const Order& shownOrder() const;
+    int phase() const { return turn_.phase; }
+    bool showingPrevious() const { return turn_.showingPrevious; }
+    const Order& phaseOrder() const { return turn_.phaseOrder; }
+    const Order& previousOrder() const { return turn_.previousOrder; }
     // The roster index of each entry of the phase order.
-    const std::vector<int>& PhaseOrderLines() const { return turn_.phaseLines; }
+    const std::vector<int>& phaseOrderLines() const { return turn_.phaseLines; }
     // Each order built has an id of its own, which it keeps as it becomes
     // the previous order or goes out and comes back with a step: equal ids,
     // equal orders. A journal records an order once.
-    std::uint64_t PhaseOrderId() const { return turn_.phaseOrderId; }
-    std::uint64_t PreviousOrderId() const { return turn_.previousOrderId; }
+    std::uint64_t phaseOrderId() const { return turn_.phaseOrderId; }
+    std::uint64_t previousOrderId() const { return turn_.previousOrderId; }
 
     // Called whenever the caption or the shown order may have changed, also
     // when a recompute failed part way.
-    void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
     // Told of every change of the roster lines; nullptr: nobody.
-    void SetRosterObserver(RosterObserver* observer) { observer_ = observer; }
+    void setRosterObserver(RosterObserver* observer) { observer_ = observer; }
 
 private:
-    void Changed() const;
-    void RosterChanged() { facts_.reset(); }
-    void BuildOrder(Order* dropped = nullptr);
+    void changed() const;
+    void rosterChanged() { facts_.reset(); }
+    void buildOrder(Order* dropped = nullptr);
 
     std::unique_ptr<RandomSource> random_;
     orvanel::Roster roster_;

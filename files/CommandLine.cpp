@@ -6,7 +6,7 @@
 
 namespace orvanel {
 
-CommandLineRequest RequestOf(const std::vector<std::string>& arguments)
+CommandLineRequest requestOf(const std::vector<std::string>& arguments)
 {
     if (arguments.size() != 2)
         return CommandLineRequest::Run;
@@ -18,11 +18,11 @@ CommandLineRequest RequestOf(const std::vector<std::string>& arguments)
     return CommandLineRequest::Run;
 }
 
-std::optional<FileName> RosterArgument(const std::vector<std::string>& arguments)
+std::optional<FileName> rosterArgument(const std::vector<std::string>& arguments)
 {
     if (arguments.size() == 3 && arguments[1] == "--")
         return arguments[2];
-    if (arguments.size() != 2 || RequestOf(arguments) != CommandLineRequest::Run)
+    if (arguments.size() != 2 || requestOf(arguments) != CommandLineRequest::Run)
         return std::nullopt;
     return arguments[1];
 }

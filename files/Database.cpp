@@ -23,59 +23,59 @@ namespace {
 std::atomic<std::int64_t> written[2] = {0, 0};
 // Which descriptors are logs', by their number.
 constexpr int kTracked = 4096;
-std::atomic<bool> isLog[kTracked];
+std::atomic<bool> logFd[kTracked];
 
-int OpenCall(const char* path, int flags, int mode)
+int openCall(const char* path, int flags, int mode)
 {
-    const int fd = System().Open(path, flags, static_cast<mode_t>(mode));
+    const int fd = calls().open(path, flags, static_cast<mode_t>(mode));
     if (fd >= 0 && fd < kTracked) {
         const std::string_view name(path);
-        isLog[fd] = name.size() > 4 && name.substr(name.size() - 4) == "-wal";
+        logFd[fd] = name.size() > 4 && name.substr(name.size() - 4) == "-wal";
     }
     return fd;
 }
 
 std::atomic<DatabaseWriteWatch> watcher{nullptr};
 
-bool IsLog(int fd)
+bool isLog(int fd)
 {
-    return fd >= 0 && fd < kTracked && isLog[fd];
+    return fd >= 0 && fd < kTracked && logFd[fd];
 }
 
-void Watch(int fd)
+void watch(int fd)
 {
     if (const DatabaseWriteWatch watch = watcher.load())
-        watch(IsLog(fd));
+        watch(isLog(fd));
 }
 
-void Count(int fd, ssize_t n)
+void count(int fd, ssize_t n)
 {
     if (n > 0)
-        written[IsLog(fd) ? 0 : 1] += n;
+        written[isLog(fd) ? 0 : 1] += n;
 }
 
-ssize_t PwriteCall(int fd, const void* data, size_t size, off_t offset)
+ssize_t pwriteCall(int fd, const void* data, size_t size, off_t offset)
 {
-    Watch(fd);
-    const ssize_t n = System().Pwrite(fd, data, size, offset);
-    Count(fd, n);
+    watch(fd);
+    const ssize_t n = calls().pwrite(fd, data, size, offset);
+    count(fd, n);
     return n;
 }
 
-ssize_t WriteCall(int fd, const void* data, size_t size)
+ssize_t writeCall(int fd, const void* data, size_t size)
 {
-    Watch(fd);
-    const ssize_t n = System().Write(fd, data, size);
-    Count(fd, n);
+    watch(fd);
+    const ssize_t n = calls().write(fd, data, size);
+    count(fd, n);
     return n;
 }
 
-int FtruncateCall(int fd, off_t size)
+int ftruncateCall(int fd, off_t size)
 {
-    return System().Ftruncate(fd, size);
+    return calls().ftruncate(fd, size);
 }
 
-QString Message(sqlite3* db, int code)
+QString message(sqlite3* db, int code)
 {
     // A failure of the system is said in the system's words ("No space
     // left on device").
@@ -94,12 +94,12 @@ DatabaseError::DatabaseError(const QString& text, int code)
     , code_(code)
 { }
 
-void WatchDatabaseWrites(DatabaseWriteWatch watch)
+void watchDatabaseWrites(DatabaseWriteWatch watch)
 {
     watcher = watch;
 }
 
-void RouteDatabaseCalls()
+void routeDatabaseCalls()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -107,24 +107,24 @@ void RouteDatabaseCalls()
         if (!vfs || !vfs->xSetSystemCall)
             return;
         // A name the library does not know is left to it.
-        (void)vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenCall));
-        (void)vfs->xSetSystemCall(vfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&PwriteCall));
-        (void)vfs->xSetSystemCall(vfs, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&PwriteCall));
-        (void)vfs->xSetSystemCall(vfs, "write", reinterpret_cast<sqlite3_syscall_ptr>(&WriteCall));
-        (void)vfs->xSetSystemCall(vfs, "ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&FtruncateCall));
+        (void)vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&openCall));
+        (void)vfs->xSetSystemCall(vfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&pwriteCall));
+        (void)vfs->xSetSystemCall(vfs, "pwrite", reinterpret_cast<sqlite3_syscall_ptr>(&pwriteCall));
+        (void)vfs->xSetSystemCall(vfs, "write", reinterpret_cast<sqlite3_syscall_ptr>(&writeCall));
+        (void)vfs->xSetSystemCall(vfs, "ftruncate", reinterpret_cast<sqlite3_syscall_ptr>(&ftruncateCall));
     });
 }
 
 Database::Database(const FileName& path, Mode mode)
 {
-    RouteDatabaseCalls();
+    routeDatabaseCalls();
     int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (mode == Mode::Create)
         flags |= SQLITE_OPEN_CREATE;
     const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
-        const QString text = Message(db_, code);
+        const QString text = message(db_, code);
         sqlite3_close(db_);
         db_ = nullptr;
         throw DatabaseError(text, code);
@@ -146,7 +146,7 @@ Database::~Database()
 void Database::check(int code) const
 {
     if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
-        throw DatabaseError(Message(db_, code), code);
+        throw DatabaseError(message(db_, code), code);
 }
 
 void Database::exec(const char* sql)
@@ -162,7 +162,7 @@ std::int64_t Database::number(const char* sql)
     return statement.integer(0);
 }
 
-std::int64_t DatabaseBytesWritten(bool logs)
+std::int64_t databaseBytesWritten(bool logs)
 {
     return written[logs ? 0 : 1].load();
 }

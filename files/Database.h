@@ -21,7 +21,7 @@ namespace orvanel {
 class DatabaseError : public FileError {
 public:
     DatabaseError(const QString& text, int code);
-    int Code() const { return code_; }
+    int code() const { return code_; }
 
 private:
     int code_;
@@ -100,18 +100,18 @@ private:
 
 // Every byte written to the write-ahead logs of the program's databases,
 // or to the rest of their files, for the bench.
-std::int64_t DatabaseBytesWritten(bool logs);
+std::int64_t databaseBytesWritten(bool logs);
 
 // Told of every write to a database of the program before it is made, on
 // the thread that makes it: whether it goes to a write-ahead log. The kill
 // tests aim at checkpoints and saves with it; null (as it starts) tells
 // nobody.
 using DatabaseWriteWatch = void (*)(bool log);
-void WatchDatabaseWrites(DatabaseWriteWatch watch);
+void watchDatabaseWrites(DatabaseWriteWatch watch);
 
 // The database's writes go through the program's system calls, so that the
 // tests that make calls fail reach them too. Called once, before any
 // database is opened.
-void RouteDatabaseCalls();
+void routeDatabaseCalls();
 
 } // namespace orvanel

@@ -15,7 +15,7 @@ namespace orvanel {
 class FileError : public Failure {
 public:
     explicit FileError(const QString& text);
-    const QString& Text() const { return text_; }
+    const QString& text() const { return text_; }
 
 private:
     QString text_;

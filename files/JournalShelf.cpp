@@ -26,17 +26,17 @@ namespace {
 constexpr std::string_view kJournal = ".journal";
 constexpr std::string_view kLock = ".lock";
 
-bool EndsWith(std::string_view name, std::string_view end)
+bool endsWith(std::string_view name, std::string_view end)
 {
     return name.size() > end.size() && name.substr(name.size() - end.size()) == end;
 }
 
-FileName LockOf(const FileName& journal)
+FileName lockOf(const FileName& journal)
 {
     return journal.substr(0, journal.size() - kJournal.size()) + std::string(kLock);
 }
 
-FileError SystemError(int error)
+FileError systemError(int error)
 {
     return FileError(QString::fromLocal8Bit(std::strerror(error)));
 }
@@ -44,39 +44,39 @@ FileError SystemError(int error)
 // The lock of a journal, taken without waiting: -1 while its program runs.
 // A lock file removed by another program between its opening and its
 // taking is no lock: the one the name now holds is tried again.
-int TakeLock(const FileName& lockFile)
+int takeLock(const FileName& lockFile)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const int fd = System().Open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = calls().open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0)
             return -1;
-        if (System().Flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (calls().flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int error = errno;
-            System().Close(fd);
+            calls().close(fd);
             errno = error;
             return -1;
         }
         struct stat held { };
         struct stat named { };
-        if (System().Fstat(fd, &held) == 0 && System().Lstat(lockFile.c_str(), &named) == 0
-            && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+        if (calls().fstat(fd, &held) == 0 && calls().lstat(lockFile.c_str(), &named) == 0 && held.st_ino == named.st_ino
+            && held.st_dev == named.st_dev)
             return fd;
-        System().Close(fd);
+        calls().close(fd);
     }
     errno = EAGAIN;
     return -1;
 }
 
-void RemoveDatabase(const FileName& journal)
+void removeDatabase(const FileName& journal)
 {
-    System().Unlink(journal.c_str());
-    System().Unlink((journal + "-wal").c_str());
-    System().Unlink((journal + "-shm").c_str());
+    calls().unlink(journal.c_str());
+    calls().unlink((journal + "-wal").c_str());
+    calls().unlink((journal + "-shm").c_str());
 }
 
 } // namespace
 
-FileName JournalShelf::UserFolder()
+FileName JournalShelf::userFolder()
 {
     const QByteArray state = qgetenv("XDG_STATE_HOME");
     // Only an absolute path counts, as the base directory rules say.
@@ -98,31 +98,31 @@ std::vector<JournalShelf::Left> JournalShelf::leftBehind()
 {
     std::vector<Left> left;
     std::vector<std::string> names;
-    if (System().ListFolder(folder_.c_str(), names) != 0)
+    if (calls().listFolder(folder_.c_str(), names) != 0)
         return left;
     for (const std::string& name : names) {
         const FileName path = folder_ + "/" + name;
-        if (EndsWith(name, kLock)) {
+        if (endsWith(name, kLock)) {
             // A lock whose program ended with its journal gone: nobody needs it.
             const FileName journal = path.substr(0, path.size() - kLock.size()) + std::string(kJournal);
             struct stat info { };
-            if (path == LockOf(own_.journal) || System().Lstat(journal.c_str(), &info) == 0)
+            if (path == lockOf(own_.journal) || calls().lstat(journal.c_str(), &info) == 0)
                 continue;
-            const int lock = TakeLock(path);
+            const int lock = takeLock(path);
             if (lock >= 0) {
-                System().Unlink(path.c_str());
-                System().Close(lock);
+                calls().unlink(path.c_str());
+                calls().close(lock);
             }
             continue;
         }
-        if (!EndsWith(name, kJournal) || path == own_.journal)
+        if (!endsWith(name, kJournal) || path == own_.journal)
             continue;
         struct stat info { };
         // Anything that is no regular file is taken too: reading it says
         // what it is, and it is set aside.
-        if (System().Lstat(path.c_str(), &info) != 0)
+        if (calls().lstat(path.c_str(), &info) != 0)
             continue;
-        const int lock = TakeLock(LockOf(path));
+        const int lock = takeLock(lockOf(path));
         if (lock < 0)
             continue;
         left.push_back({path, lock,
@@ -141,19 +141,19 @@ FileName JournalShelf::own()
     // journal's own folder is the user's alone.
     for (std::size_t slash = folder_.find('/', 1);; slash = folder_.find('/', slash + 1)) {
         const FileName part = folder_.substr(0, slash);
-        if (System().Mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw SystemError(errno);
+        if (calls().mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+            throw systemError(errno);
         if (slash == FileName::npos)
             break;
     }
     struct stat info { };
-    if (System().Stat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-        throw SystemError(ENOTDIR);
+    if (calls().stat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        throw systemError(ENOTDIR);
     FileName journal = folder_ + "/" + std::to_string(::getpid()) + "-"
         + std::to_string(QDateTime::currentMSecsSinceEpoch()) + std::string(kJournal);
-    const int lock = TakeLock(LockOf(journal));
+    const int lock = takeLock(lockOf(journal));
     if (lock < 0)
-        throw SystemError(errno);
+        throw systemError(errno);
     own_ = {journal, lock, 0};
     return journal;
 }
@@ -168,8 +168,8 @@ void JournalShelf::remove(Left& left)
 {
     if (left.journal.empty())
         return;
-    RemoveDatabase(left.journal);
-    System().Unlink(LockOf(left.journal).c_str());
+    removeDatabase(left.journal);
+    calls().unlink(lockOf(left.journal).c_str());
     release(left);
 }
 
@@ -178,12 +178,12 @@ FileName JournalShelf::setAside(Left& left)
     FileName aside = left.journal + ".damaged";
     // Where it could not be moved aside, it is kept where it is; its log
     // goes with it, under the name the database's reader looks for.
-    if (System().Rename(left.journal.c_str(), aside.c_str()) != 0) {
+    if (calls().rename(left.journal.c_str(), aside.c_str()) != 0) {
         aside = left.journal;
     } else {
-        (void)System().Rename((left.journal + "-wal").c_str(), (aside + "-wal").c_str());
-        System().Unlink((left.journal + "-shm").c_str());
-        System().Unlink(LockOf(left.journal).c_str());
+        (void)calls().rename((left.journal + "-wal").c_str(), (aside + "-wal").c_str());
+        calls().unlink((left.journal + "-shm").c_str());
+        calls().unlink(lockOf(left.journal).c_str());
     }
     release(left);
     return aside;
@@ -192,7 +192,7 @@ FileName JournalShelf::setAside(Left& left)
 void JournalShelf::release(Left& left)
 {
     if (left.lock >= 0)
-        System().Close(left.lock);
+        calls().close(left.lock);
     left.lock = -1;
 }
 

@@ -18,7 +18,7 @@ namespace orvanel {
 class JournalShelf {
 public:
     // The user's folder: $XDG_STATE_HOME/orvanel, or ~/.local/state/orvanel.
-    static FileName UserFolder();
+    static FileName userFolder();
 
     explicit JournalShelf(FileName folder);
     ~JournalShelf();

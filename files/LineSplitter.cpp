@@ -17,13 +17,13 @@ constexpr char kLf = '\n';
 constexpr char kEndOfData = '\x1a';
 } // namespace
 
-void LineSplitter::EndLine(std::vector<std::string>& lines)
+void LineSplitter::endLine(std::vector<std::string>& lines)
 {
     lines.push_back(std::move(line_));
     line_.clear();
 }
 
-bool LineSplitter::Feed(std::string_view bytes, std::vector<std::string>& lines)
+bool LineSplitter::feed(std::string_view bytes, std::vector<std::string>& lines)
 {
     if (ended_)
         return false;
@@ -55,7 +55,7 @@ bool LineSplitter::Feed(std::string_view bytes, std::vector<std::string>& lines)
             line_.append(piece.substr(0, kMaxTextLength - line_.size()));
         if (cr == std::string_view::npos)
             break;
-        EndLine(lines);
+        endLine(lines);
         at = cr + 1;
         if (at == data.size())
             afterCr_ = true;
@@ -63,35 +63,35 @@ bool LineSplitter::Feed(std::string_view bytes, std::vector<std::string>& lines)
             ++at;
     }
     if (endOfData != std::string_view::npos) {
-        Finish(lines);
+        finish(lines);
         ended_ = true;
     }
     return !ended_;
 }
 
-void LineSplitter::Finish(std::vector<std::string>& lines)
+void LineSplitter::finish(std::vector<std::string>& lines)
 {
     if (!line_.empty())
-        EndLine(lines);
+        endLine(lines);
 }
 
-std::vector<std::string> SplitRosterBytes(std::string_view bytes)
+std::vector<std::string> splitRosterBytes(std::string_view bytes)
 {
     LineSplitter splitter;
     std::vector<std::string> lines;
-    splitter.Feed(bytes, lines);
-    splitter.Finish(lines);
+    splitter.feed(bytes, lines);
+    splitter.finish(lines);
     return lines;
 }
 
-std::string JoinRosterLines(const Roster& roster)
+std::string joinRosterLines(const Roster& roster)
 {
     std::size_t size = 0;
-    roster.ForEach([&](const std::string& line) { size += line.size() + 2; });
+    roster.forEach([&](const std::string& line) { size += line.size() + 2; });
     // Sized once and filled in place: a full roster is 32,767 lines.
     std::string bytes(size, '\0');
     char* out = bytes.data();
-    roster.ForEach([&](const std::string& line) {
+    roster.forEach([&](const std::string& line) {
         out = std::copy(line.begin(), line.end(), out);
         *out++ = '\r';
         *out++ = '\n';

@@ -17,12 +17,12 @@ class LineSplitter {
 public:
     // Appends the lines completed by these bytes. Returns false once the
     // data has ended (Ctrl-Z); further bytes are then ignored.
-    bool Feed(std::string_view bytes, std::vector<std::string>& lines);
+    bool feed(std::string_view bytes, std::vector<std::string>& lines);
     // Appends the last line when the data stopped without a line end.
-    void Finish(std::vector<std::string>& lines);
+    void finish(std::vector<std::string>& lines);
 
 private:
-    void EndLine(std::vector<std::string>& lines);
+    void endLine(std::vector<std::string>& lines);
 
     std::string line_;
     bool afterCr_ = false;
@@ -30,11 +30,11 @@ private:
 };
 
 // All lines of a complete file image.
-std::vector<std::string> SplitRosterBytes(std::string_view bytes);
+std::vector<std::string> splitRosterBytes(std::string_view bytes);
 
 class Roster;
 
 // The bytes Save writes for a roster: each line in roster order, then CR LF.
-std::string JoinRosterLines(const Roster& roster);
+std::string joinRosterLines(const Roster& roster);
 
 } // namespace orvanel

@@ -28,35 +28,35 @@ namespace orvanel {
 
 namespace {
 
-QString Reason(int error)
+QString reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-FileError OpenError(const FileName& path, const QString& reason)
+FileError openError(const FileName& path, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to open the roster file \"%1\": %2").arg(DisplayName(path), reason));
+    return FileError(QObject::tr("Unable to open the roster file \"%1\": %2").arg(displayName(path), reason));
 }
 
-FileError ReadError(const FileName& path, const QString& reason)
+FileError readError(const FileName& path, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to read all of the roster file \"%1\": %2").arg(DisplayName(path), reason));
+    return FileError(QObject::tr("Unable to read all of the roster file \"%1\": %2").arg(displayName(path), reason));
 }
 
-FileError SaveError(const FileName& path, const QString& reason)
+FileError saveError(const FileName& path, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to save the roster file \"%1\": %2").arg(DisplayName(path), reason));
+    return FileError(QObject::tr("Unable to save the roster file \"%1\": %2").arg(displayName(path), reason));
 }
 
-QString NotRegularReason(mode_t mode)
+QString notRegularReason(mode_t mode)
 {
-    return S_ISDIR(mode) ? Reason(EISDIR) : QObject::tr("It is not a regular file");
+    return S_ISDIR(mode) ? reason(EISDIR) : QObject::tr("It is not a regular file");
 }
 
-ssize_t ReadRetrying(int fd, char* buffer, std::size_t size)
+ssize_t readRetrying(int fd, char* buffer, std::size_t size)
 {
     for (;;) {
-        const ssize_t got = System().Read(fd, buffer, size);
+        const ssize_t got = calls().read(fd, buffer, size);
         if (got >= 0 || errno != EINTR)
             return got;
     }
@@ -72,7 +72,7 @@ public:
     {
         if (fd_ >= 0) {
             const int saved = errno;
-            System().Close(fd_);
+            calls().close(fd_);
             errno = saved;
         }
     }
@@ -80,14 +80,14 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
     // Closes now and says how it went; the descriptor is gone either way.
-    int Close() { return System().Close(std::exchange(fd_, -1)); }
+    int close() { return calls().close(std::exchange(fd_, -1)); }
 
 private:
     int fd_;
 };
 
 // Gives the pages that freed blocks leave back to the system.
-void ReturnFreedMemory()
+void returnFreedMemory()
 {
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -101,19 +101,19 @@ FileError::FileError(const QString& text)
     , text_(text)
 { }
 
-FileError OverfullError(const FileName& name, std::size_t lines)
+FileError overfullError(const FileName& name, std::size_t lines)
 {
     const QLocale grouped(QLocale::English);
     return FileError(QObject::tr("Unable to insert a line. Only the first %1 of %2 lines of %3 were loaded")
                          .arg(grouped.toString(Tracker::kMaxLines), grouped.toString(static_cast<qulonglong>(lines)),
-                             DisplayName(name.substr(name.rfind('/') + 1))));
+                             displayName(name.substr(name.rfind('/') + 1))));
 }
 
-std::optional<FileError> LoadRosterFrom(
+std::optional<FileError> loadRosterFrom(
     Tracker& tracker, const ReadBytes& read, const FileName& name, std::vector<std::string>* previous)
 {
     constexpr auto kFits = static_cast<std::size_t>(Tracker::kMaxLines);
-    ReturnFreedMemory();
+    returnFreedMemory();
     LineSplitter splitter;
     std::vector<std::string> lines;
     // Past what the roster takes, lines are only counted, so that the
@@ -133,65 +133,65 @@ std::optional<FileError> LoadRosterFrom(
     };
     for (bool more = true; more;) {
         if (total >= kMaxRosterFileBytes) {
-            failure.emplace(ReadError(name, QObject::tr("It is too large to be a roster")));
+            failure.emplace(readError(name, QObject::tr("It is too large to be a roster")));
             break;
         }
         const ssize_t got = read(buffer.data(), std::min(buffer.size(), kMaxRosterFileBytes - total));
         if (got < 0) {
-            failure.emplace(ReadError(name, Reason(errno)));
+            failure.emplace(readError(name, reason(errno)));
             break;
         }
         if (got == 0)
             break;
         total += static_cast<std::size_t>(got);
-        more = splitter.Feed(
+        more = splitter.feed(
             std::string_view(buffer.data(), static_cast<std::size_t>(got)), lines.size() < kFits ? lines : beyond);
         keep();
     }
-    splitter.Finish(lines.size() < kFits ? lines : beyond);
+    splitter.finish(lines.size() < kFits ? lines : beyond);
     keep();
     if (counted > 0 && !failure)
-        failure.emplace(OverfullError(name, kFits + counted));
-    SortRosterLines(lines);
+        failure.emplace(overfullError(name, kFits + counted));
+    sortRosterLines(lines);
     if (previous)
-        *previous = tracker.SwapLines(std::move(lines));
+        *previous = tracker.swapLines(std::move(lines));
     else
-        tracker.AssignLines(std::move(lines));
+        tracker.assignLines(std::move(lines));
     // A roster is tens of thousands of small blocks, and a Load frees as
     // many as it takes (the read's, the history's that drop out): without
     // being told, the allocator keeps the freed pages, and a session of
     // Loads grows by a roster's worth each time.
-    ReturnFreedMemory();
+    returnFreedMemory();
     return failure;
 }
 
-std::optional<FileError> LoadRosterFile(Tracker& tracker, const FileName& path, std::vector<std::string>* previous)
+std::optional<FileError> loadRosterFile(Tracker& tracker, const FileName& path, std::vector<std::string>* previous)
 {
     // Open's own answer decides, so that only a name that is not there
     // starts a new roster. Not blocking: a pipe with no writer must not
     // hang the program.
-    const int fd = path.empty() ? -1 : System().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+    const int fd = path.empty() ? -1 : calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         if (path.empty() || errno == ENOENT) {
             if (previous)
-                *previous = tracker.SwapLines({});
+                *previous = tracker.swapLines({});
             else
-                tracker.ClearLines();
+                tracker.clearLines();
             return std::nullopt;
         }
-        throw OpenError(path, Reason(errno));
+        throw openError(path, reason(errno));
     }
     Descriptor file(fd);
     struct stat info { };
-    if (System().Fstat(fd, &info) != 0)
-        throw OpenError(path, Reason(errno));
+    if (calls().fstat(fd, &info) != 0)
+        throw openError(path, reason(errno));
     if (!S_ISREG(info.st_mode))
-        throw OpenError(path, NotRegularReason(info.st_mode));
+        throw openError(path, notRegularReason(info.st_mode));
     // Refused before a byte is read: the roster stays as it is.
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxRosterFileBytes)
-        throw OpenError(path, QObject::tr("It is too large to be a roster"));
-    return LoadRosterFrom(
-        tracker, [fd](char* buffer, std::size_t size) { return ReadRetrying(fd, buffer, size); }, path, previous);
+        throw openError(path, QObject::tr("It is too large to be a roster"));
+    return loadRosterFrom(
+        tracker, [fd](char* buffer, std::size_t size) { return readRetrying(fd, buffer, size); }, path, previous);
 }
 
 namespace {
@@ -209,7 +209,7 @@ public:
         // Anything but a completed save leaves nothing behind.
         if (!temporary_.empty()) {
             const int saved = errno;
-            System().Unlink(temporary_.c_str());
+            calls().unlink(temporary_.c_str());
             errno = saved;
         }
     }
@@ -218,70 +218,70 @@ public:
 
     // Returns what went wrong once the new file was in place: the save
     // stands, but the folder could not be synced.
-    std::optional<FileError> Save(const std::string& bytes)
+    std::optional<FileError> save(const std::string& bytes)
     {
         struct stat old { };
-        const bool replacing = Inspect(old);
-        Descriptor file(CreateTemporary());
-        WriteAll(file.get(), bytes);
-        KeepModeAndOwner(file.get(), replacing ? &old : nullptr);
-        if (System().Fsync(file.get()) != 0)
-            Fail(errno);
-        if (file.Close() != 0)
-            Fail(errno);
-        if (System().Rename(temporary_.c_str(), target_.c_str()) != 0)
-            Fail(errno);
+        const bool replacing = inspect(old);
+        Descriptor file(createTemporary());
+        writeAll(file.get(), bytes);
+        keepModeAndOwner(file.get(), replacing ? &old : nullptr);
+        if (calls().fsync(file.get()) != 0)
+            fail(errno);
+        if (file.close() != 0)
+            fail(errno);
+        if (calls().rename(temporary_.c_str(), target_.c_str()) != 0)
+            fail(errno);
         temporary_.clear();
-        if (const int error = SyncFolder())
+        if (const int error = syncFolder())
             return FileError(QObject::tr("The roster file \"%1\" was saved, but its folder could not be synced: %2")
-                                 .arg(DisplayName(shown_), Reason(error)));
+                                 .arg(displayName(shown_), reason(error)));
         return std::nullopt;
     }
 
 private:
-    [[noreturn]] void Fail(int error) { throw SaveError(shown_.empty() ? target_ : shown_, Reason(error)); }
+    [[noreturn]] void fail(int error) { throw saveError(shown_.empty() ? target_ : shown_, reason(error)); }
 
     // Whether there is a file to replace; refuses what is not a regular
     // file, or what the program may not write. A link is followed, also one
     // to nothing yet: the file it names gets the roster, the link stays.
-    bool Inspect(struct stat& old)
+    bool inspect(struct stat& old)
     {
         shown_ = target_;
-        FollowLinks();
-        if (System().Stat(target_.c_str(), &old) != 0) {
+        followLinks();
+        if (calls().stat(target_.c_str(), &old) != 0) {
             if (errno == ENOENT)
                 return false;
-            Fail(errno);
+            fail(errno);
         }
         if (!S_ISREG(old.st_mode))
-            throw SaveError(shown_, NotRegularReason(old.st_mode));
+            throw saveError(shown_, notRegularReason(old.st_mode));
         // Writing in place would be refused; so is replacing it.
-        if (System().AccessWrite(target_.c_str()) != 0)
-            Fail(errno);
+        if (calls().accessWrite(target_.c_str()) != 0)
+            fail(errno);
         return true;
     }
 
-    void FollowLinks()
+    void followLinks()
     {
         // As the system counts links in a row before it gives up.
         constexpr int kMaxLinks = 40;
         for (int followed = 0;; ++followed) {
             struct stat link { };
-            if (System().Lstat(target_.c_str(), &link) != 0) {
+            if (calls().lstat(target_.c_str(), &link) != 0) {
                 if (errno == ENOENT)
                     return;
-                Fail(errno);
+                fail(errno);
             }
             if (!S_ISLNK(link.st_mode))
                 return;
             if (links_ == Links::Refuse || followed == kMaxLinks)
-                Fail(ELOOP);
+                fail(ELOOP);
             std::array<char, PATH_MAX> pointed{};
-            const ssize_t n = System().Readlink(target_.c_str(), pointed.data(), pointed.size());
+            const ssize_t n = calls().readlink(target_.c_str(), pointed.data(), pointed.size());
             if (n < 0)
-                Fail(errno);
+                fail(errno);
             if (static_cast<std::size_t>(n) == pointed.size())
-                Fail(ENAMETOOLONG);
+                fail(ENAMETOOLONG);
             FileName next(pointed.data(), static_cast<std::size_t>(n));
             // A relative link is read from the link's own folder.
             const auto slash = target_.rfind('/');
@@ -291,7 +291,7 @@ private:
         }
     }
 
-    int CreateTemporary()
+    int createTemporary()
     {
         const auto slash = target_.rfind('/');
         folder_ = slash == FileName::npos ? FileName(".") : target_.substr(0, slash + 1);
@@ -301,36 +301,36 @@ private:
         for (int attempt = 0; attempt < 100; ++attempt) {
             const FileName name = (slash == FileName::npos ? FileName() : folder_) + "." + base + "."
                 + std::to_string(draw() % 1000000) + ".tmp";
-            const int fd = System().Open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
+            const int fd = calls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
             if (fd >= 0) {
                 temporary_ = name;
                 return fd;
             }
             if (errno != EEXIST)
-                Fail(errno);
+                fail(errno);
         }
-        Fail(EEXIST);
+        fail(EEXIST);
     }
 
-    void WriteAll(int fd, const std::string& bytes)
+    void writeAll(int fd, const std::string& bytes)
     {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t wrote = System().Write(fd, bytes.data() + done, bytes.size() - done);
+            const ssize_t wrote = calls().write(fd, bytes.data() + done, bytes.size() - done);
             if (wrote < 0) {
                 if (errno == EINTR)
                     continue;
-                Fail(errno);
+                fail(errno);
             }
             if (wrote == 0)
-                Fail(ENOSPC);
+                fail(ENOSPC);
             done += static_cast<std::size_t>(wrote);
         }
     }
 
     // The new file gets the old one's permission bits, or those a new file
     // gets here; and, where the program may set them, its owner and group.
-    void KeepModeAndOwner(int fd, const struct stat* old)
+    void keepModeAndOwner(int fd, const struct stat* old)
     {
         mode_t mode = 0;
         if (old) {
@@ -340,25 +340,25 @@ private:
             umask(mask);
             mode = 0666 & ~mask;
         }
-        if (old && geteuid() == 0 && System().Fchown(fd, old->st_uid, old->st_gid) != 0)
-            Fail(errno);
+        if (old && geteuid() == 0 && calls().fchown(fd, old->st_uid, old->st_gid) != 0)
+            fail(errno);
         // After the owner: changing it may clear the set-id bits.
-        if (System().Fchmod(fd, mode) != 0)
-            Fail(errno);
+        if (calls().fchmod(fd, mode) != 0)
+            fail(errno);
     }
 
     // The rename itself is on the disk only once the folder is. Returns the
     // system's reason when that failed, 0 when it went through.
-    int SyncFolder()
+    int syncFolder()
     {
-        const int fd = System().Open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        const int fd = calls().open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         if (fd < 0)
             return errno;
         Descriptor folder(fd);
         // Some file systems cannot sync a folder; that is no failure.
-        if (System().Fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
+        if (calls().fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP)
             return errno;
-        if (folder.Close() != 0)
+        if (folder.close() != 0)
             return errno;
         return 0;
     }
@@ -372,17 +372,17 @@ private:
 
 } // namespace
 
-std::optional<FileError> ReplaceFile(const FileName& path, const std::string& bytes, Links links)
+std::optional<FileError> replaceFile(const FileName& path, const std::string& bytes, Links links)
 {
-    return Replacement(path, links).Save(bytes);
+    return Replacement(path, links).save(bytes);
 }
 
-std::optional<FileError> SaveRosterFile(const Tracker& tracker, const FileName& path)
+std::optional<FileError> saveRosterFile(const Tracker& tracker, const FileName& path)
 {
-    return ReplaceFile(path, JoinRosterLines(tracker.Roster()), Links::Follow);
+    return replaceFile(path, joinRosterLines(tracker.roster()), Links::Follow);
 }
 
-FileName RosterFileName(const FileName& chosen)
+FileName rosterFileName(const FileName& chosen)
 {
     for (std::size_t i = chosen.size(); i-- > 0;) {
         const char c = chosen[i];
@@ -398,7 +398,7 @@ FileName RosterFileName(const FileName& chosen)
     return chosen + ".orv";
 }
 
-FileName AbsoluteFileName(const FileName& name)
+FileName absoluteFileName(const FileName& name)
 {
     if (name.empty() || name.front() == '/')
         return name;
@@ -416,12 +416,12 @@ FileName AbsoluteFileName(const FileName& name)
     return folder + name;
 }
 
-QString DisplayName(const FileName& name)
+QString displayName(const FileName& name)
 {
     return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(name)));
 }
 
-std::optional<FileName> FileNameOf(const QString& chosen)
+std::optional<FileName> fileNameOf(const QString& chosen)
 {
     if (chosen.contains(QChar::ReplacementCharacter))
         return std::nullopt;

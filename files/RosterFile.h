@@ -36,14 +36,14 @@ inline constexpr std::size_t kMaxRosterFileBytes = std::size_t{64} * 1024 * 1024
 // the caller to raise once it has recomputed: the roster is then only part
 // of the file.
 // previous, when given, gets the lines the load replaced, moved out.
-[[nodiscard]] std::optional<FileError> LoadRosterFile(
+[[nodiscard]] std::optional<FileError> loadRosterFile(
     Tracker& tracker, const FileName& path, std::vector<std::string>* previous = nullptr);
 
 // The same from any source of bytes: read fills the buffer and returns how
 // much it filled, 0 at the end, or -1 with errno set. name is what messages
 // call the source.
 using ReadBytes = std::function<ssize_t(char* buffer, std::size_t size)>;
-[[nodiscard]] std::optional<FileError> LoadRosterFrom(
+[[nodiscard]] std::optional<FileError> loadRosterFrom(
     Tracker& tracker, const ReadBytes& read, const FileName& name, std::vector<std::string>* previous = nullptr);
 
 // Writes the roster, one line and CR LF per line in roster order, to a new
@@ -56,28 +56,28 @@ using ReadBytes = std::function<ssize_t(char* buffer, std::size_t size)>;
 // replaced. A link is followed, also one to a file not there yet. Returns
 // the failure to sync the folder once the new file was in place: the roster
 // is saved then, and the caller says so.
-[[nodiscard]] std::optional<FileError> SaveRosterFile(const Tracker& tracker, const FileName& path);
+[[nodiscard]] std::optional<FileError> saveRosterFile(const Tracker& tracker, const FileName& path);
 
 // The same for any bytes: the save's checked, synced, atomic path. With
 // Links::Refuse a link in the file's place is refused (ELOOP), not followed.
 enum class Links { Follow, Refuse };
-[[nodiscard]] std::optional<FileError> ReplaceFile(const FileName& path, const std::string& bytes, Links links);
+[[nodiscard]] std::optional<FileError> replaceFile(const FileName& path, const std::string& bytes, Links links);
 
 // The chosen name with its extension replaced by ".orv".
-FileName RosterFileName(const FileName& chosen);
+FileName rosterFileName(const FileName& chosen);
 
 // The name with the working folder before it, unless it starts with '/':
 // the file it names now, whatever the working folder later. Bytes as the
 // system gives them; ".." and links are left for the system to follow.
-FileName AbsoluteFileName(const FileName& name);
+FileName absoluteFileName(const FileName& name);
 
 // A name as messages show it: decoded for reading, bytes that do not decode
 // replaced. For display only.
-QString DisplayName(const FileName& name);
+QString displayName(const FileName& name);
 
 // The name a file dialog gave, as the system takes it; nothing when the
 // dialog's text cannot stand for a file name (it holds a character the
 // dialog put in place of bytes it could not decode).
-std::optional<FileName> FileNameOf(const QString& chosen);
+std::optional<FileName> fileNameOf(const QString& chosen);
 
 } // namespace orvanel

@@ -20,12 +20,12 @@ namespace orvanel {
 namespace {
 
 // Values are one line each: a backslash and a line end are escaped.
-QString Escaped(QString text)
+QString escaped(QString text)
 {
     return text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
 }
 
-QString Unescaped(const QString& text)
+QString unescaped(const QString& text)
 {
     QString plain;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -41,7 +41,7 @@ QString Unescaped(const QString& text)
 
 } // namespace
 
-Settings& Settings::User()
+Settings& Settings::user()
 {
     // Where QSettings kept them: the organisation's folder, the program's name.
     static Settings user(QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
@@ -62,14 +62,14 @@ void Settings::read()
     // Not blocking on a pipe, not following a link, not reading a device;
     // nothing there yet is the usual first run.
     std::string bytes;
-    const int reason = ReadSmallFile(path_, kMaxBytes, bytes);
+    const int reason = readSmallFile(path_, kMaxBytes, bytes);
     usable_ = reason == 0 || reason == ENOENT;
     if (reason != 0)
         return;
     for (const QString& line : QString::fromUtf8(bytes).split(u'\n')) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals > 0 && !line.startsWith(u'['))
-            values_[line.left(equals).trimmed()] = Unescaped(line.mid(equals + 1));
+            values_[line.left(equals).trimmed()] = unescaped(line.mid(equals + 1));
     }
 }
 
@@ -111,12 +111,12 @@ void Settings::write()
 {
     QString text = QStringLiteral("[General]\n");
     for (const auto& [key, value] : values_)
-        text += key + u'=' + Escaped(value) + u'\n';
+        text += key + u'=' + escaped(value) + u'\n';
     const QString folder = QFileInfo(QFile::decodeName(QByteArray::fromStdString(path_))).absolutePath();
     QDir().mkpath(folder);
     // Settings are a convenience: a failure to keep one is no error to show.
     try {
-        (void)ReplaceFile(path_, text.toStdString(), Links::Refuse);
+        (void)replaceFile(path_, text.toStdString(), Links::Refuse);
     } catch (const FileError&) {
         // Something not ours took the file's place meanwhile: leave it be.
         usable_ = false;

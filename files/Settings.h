@@ -32,7 +32,7 @@ public:
     static constexpr std::size_t kMaxBytes = std::size_t{64} * 1024;
 
     // The user's settings file, read on first use.
-    static Settings& User();
+    static Settings& user();
     explicit Settings(FileName path);
 
     QString value(Setting setting) const { return value(keyOf(setting)); }

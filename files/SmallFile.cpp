@@ -13,15 +13,15 @@
 
 namespace orvanel {
 
-int ReadSmallFile(const FileName& path, std::size_t most, std::string& bytes)
+int readSmallFile(const FileName& path, std::size_t most, std::string& bytes)
 {
     bytes.clear();
-    const int fd = System().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
+    const int fd = calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0)
         return errno;
     int reason = 0;
     struct stat info { };
-    if (System().Fstat(fd, &info) != 0)
+    if (calls().fstat(fd, &info) != 0)
         reason = errno;
     else if (!S_ISREG(info.st_mode))
         reason = EINVAL;
@@ -35,7 +35,7 @@ int ReadSmallFile(const FileName& path, std::size_t most, std::string& bytes)
         while (got < most + 1) {
             if (got == bytes.size())
                 bytes.resize(std::min(most + 1, 2 * bytes.size()));
-            const ssize_t n = System().Read(fd, bytes.data() + got, bytes.size() - got);
+            const ssize_t n = calls().read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
@@ -48,7 +48,7 @@ int ReadSmallFile(const FileName& path, std::size_t most, std::string& bytes)
             reason = EFBIG;
         bytes.resize(reason == 0 ? got : 0);
     }
-    System().Close(fd);
+    calls().close(fd);
     return reason;
 }
 

@@ -16,6 +16,6 @@ namespace orvanel {
 // device. Returns 0 with the bytes, or the reason: the system's (ENOENT:
 // nothing there), EINVAL for what is no regular file, EFBIG for a file
 // larger than `most`, also one that grew past it while read.
-int ReadSmallFile(const FileName& path, std::size_t most, std::string& bytes);
+int readSmallFile(const FileName& path, std::size_t most, std::string& bytes);
 
 } // namespace orvanel

@@ -14,87 +14,87 @@
 
 namespace orvanel {
 
-int SystemCalls::Open(const char* path, int flags, mode_t mode)
+int SystemCalls::open(const char* path, int flags, mode_t mode)
 {
     return ::open(path, flags, mode);
 }
 
-ssize_t SystemCalls::Read(int fd, void* buffer, std::size_t size)
+ssize_t SystemCalls::read(int fd, void* buffer, std::size_t size)
 {
     return ::read(fd, buffer, size);
 }
 
-ssize_t SystemCalls::Write(int fd, const void* data, std::size_t size)
+ssize_t SystemCalls::write(int fd, const void* data, std::size_t size)
 {
     return ::write(fd, data, size);
 }
 
-ssize_t SystemCalls::Pwrite(int fd, const void* data, std::size_t size, off_t offset)
+ssize_t SystemCalls::pwrite(int fd, const void* data, std::size_t size, off_t offset)
 {
     return ::pwrite(fd, data, size, offset);
 }
 
-int SystemCalls::Ftruncate(int fd, off_t size)
+int SystemCalls::ftruncate(int fd, off_t size)
 {
     return ::ftruncate(fd, size);
 }
 
-int SystemCalls::Fstat(int fd, struct stat* info)
+int SystemCalls::fstat(int fd, struct stat* info)
 {
     return ::fstat(fd, info);
 }
 
-int SystemCalls::Stat(const char* path, struct stat* info)
+int SystemCalls::stat(const char* path, struct stat* info)
 {
     return ::stat(path, info);
 }
 
-int SystemCalls::Lstat(const char* path, struct stat* info)
+int SystemCalls::lstat(const char* path, struct stat* info)
 {
     return ::lstat(path, info);
 }
 
-int SystemCalls::Fsync(int fd)
+int SystemCalls::fsync(int fd)
 {
     return ::fsync(fd);
 }
 
-int SystemCalls::Fchmod(int fd, mode_t mode)
+int SystemCalls::fchmod(int fd, mode_t mode)
 {
     return ::fchmod(fd, mode);
 }
 
-int SystemCalls::Fchown(int fd, uid_t owner, gid_t group)
+int SystemCalls::fchown(int fd, uid_t owner, gid_t group)
 {
     return ::fchown(fd, owner, group);
 }
 
-int SystemCalls::Close(int fd)
+int SystemCalls::close(int fd)
 {
     return ::close(fd);
 }
 
-int SystemCalls::Rename(const char* from, const char* to)
+int SystemCalls::rename(const char* from, const char* to)
 {
     return ::rename(from, to);
 }
 
-int SystemCalls::Unlink(const char* path)
+int SystemCalls::unlink(const char* path)
 {
     return ::unlink(path);
 }
 
-int SystemCalls::Mkdir(const char* path, mode_t mode)
+int SystemCalls::mkdir(const char* path, mode_t mode)
 {
     return ::mkdir(path, mode);
 }
 
-int SystemCalls::Flock(int fd, int operation)
+int SystemCalls::flock(int fd, int operation)
 {
     return ::flock(fd, operation);
 }
 
-int SystemCalls::ListFolder(const char* path, std::vector<std::string>& names)
+int SystemCalls::listFolder(const char* path, std::vector<std::string>& names)
 {
     names.clear();
     DIR* dir = ::opendir(path);
@@ -109,17 +109,17 @@ int SystemCalls::ListFolder(const char* path, std::vector<std::string>& names)
     return 0;
 }
 
-ssize_t SystemCalls::Readlink(const char* path, char* buffer, std::size_t size)
+ssize_t SystemCalls::readlink(const char* path, char* buffer, std::size_t size)
 {
     return ::readlink(path, buffer, size);
 }
 
-int SystemCalls::AccessWrite(const char* path)
+int SystemCalls::accessWrite(const char* path)
 {
     return ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS);
 }
 
-void IgnoreFileSizeSignal()
+void ignoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
 }
@@ -128,13 +128,13 @@ namespace {
 SystemCalls* installed = nullptr;
 } // namespace
 
-SystemCalls& System()
+SystemCalls& calls()
 {
     static SystemCalls own;
     return installed ? *installed : own;
 }
 
-SystemCalls* SetSystemCalls(SystemCalls* calls)
+SystemCalls* setSystemCalls(SystemCalls* calls)
 {
     return std::exchange(installed, calls);
 }

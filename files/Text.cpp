@@ -17,7 +17,7 @@ constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x20
     0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013,
     0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-std::optional<char> Encode(char16_t u)
+std::optional<char> encode(char16_t u)
 {
     if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
         return static_cast<char>(u);
@@ -30,7 +30,7 @@ std::optional<char> Encode(char16_t u)
 
 } // namespace
 
-QString ToQString(std::string_view bytes)
+QString toQString(std::string_view bytes)
 {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
@@ -41,12 +41,12 @@ QString ToQString(std::string_view bytes)
     return text;
 }
 
-std::optional<std::string> FromQString(const QString& text)
+std::optional<std::string> fromQString(const QString& text)
 {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
     for (const QChar c : text) {
-        const auto byte = Encode(c.unicode());
+        const auto byte = encode(c.unicode());
         if (!byte)
             return std::nullopt;
         bytes += *byte;
@@ -54,9 +54,9 @@ std::optional<std::string> FromQString(const QString& text)
     return bytes;
 }
 
-bool Representable(QChar c)
+bool representable(QChar c)
 {
-    return Encode(c.unicode()).has_value();
+    return encode(c.unicode()).has_value();
 }
 
 NameError::NameError(const QString& text)
@@ -64,26 +64,26 @@ NameError::NameError(const QString& text)
     , text_(text)
 { }
 
-bool NameCharacter(QChar c)
+bool nameCharacter(QChar c)
 {
-    return Representable(c) && c.category() != QChar::Other_Control;
+    return representable(c) && c.category() != QChar::Other_Control;
 }
 
-QString NameRefusal(QChar c)
+QString nameRefusal(QChar c)
 {
     return c.category() == QChar::Other_Control ? QObject::tr("A roster name cannot hold control characters")
                                                 : QObject::tr("A roster name cannot hold \u201C%1\u201D").arg(c);
 }
 
-std::string RosterNameOf(const QString& name)
+std::string rosterNameOf(const QString& name)
 {
     for (const QChar c : name)
-        if (!NameCharacter(c))
-            throw NameError(NameRefusal(c));
-    return FromQString(name).value_or(std::string());
+        if (!nameCharacter(c))
+            throw NameError(nameRefusal(c));
+    return fromQString(name).value_or(std::string());
 }
 
-void CheckRosterName(std::string_view name, NameUse what)
+void checkRosterName(std::string_view name, NameUse what)
 {
     // Every byte stands for a character of the code page; only control
     // characters can be refused here.
@@ -92,7 +92,7 @@ void CheckRosterName(std::string_view name, NameUse what)
         const QChar c(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t{b});
         if (c.category() == QChar::Other_Control)
             throw NameError(
-                what == NameUse::Note ? QObject::tr("A note cannot hold control characters") : NameRefusal(c));
+                what == NameUse::Note ? QObject::tr("A note cannot hold control characters") : nameRefusal(c));
     }
 }
 

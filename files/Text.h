@@ -19,12 +19,12 @@ namespace orvanel {
 // windows show. Every byte decodes to one character and encodes back to the
 // same byte; the five bytes the code page leaves open map to the control
 // characters of the same number.
-QString ToQString(std::string_view bytes);
+QString toQString(std::string_view bytes);
 
 // Nothing when a character has no place in the code page.
-std::optional<std::string> FromQString(const QString& text);
+std::optional<std::string> fromQString(const QString& text);
 
-bool Representable(QChar c);
+bool representable(QChar c);
 
 // A name that holds what a roster line cannot carry: a character the code
 // page lacks, or a control character (invisible in a name; a roster file
@@ -33,7 +33,7 @@ bool Representable(QChar c);
 class NameError : public Failure {
 public:
     explicit NameError(const QString& text);
-    const QString& Text() const { return text_; }
+    const QString& text() const { return text_; }
 
 private:
     QString text_;
@@ -42,19 +42,19 @@ private:
 // Whether a roster name may hold the character: one of the code page's,
 // and no control character (the five bytes the code page leaves open stand
 // for control characters).
-bool NameCharacter(QChar c);
+bool nameCharacter(QChar c);
 
 // What the Name box says of a character it refuses, without a full stop:
 // "A roster name cannot hold control characters".
-QString NameRefusal(QChar c);
+QString nameRefusal(QChar c);
 
 // The name as roster text. Throws NameError, saying why, at the first
 // character a name may not hold, so that none passes as another or none.
-std::string RosterNameOf(const QString& name);
+std::string rosterNameOf(const QString& name);
 
 // Throws NameError when the roster text holds a byte a name may not hold;
 // a note (what) is told so in its own words.
 enum class NameUse { Name, Note };
-void CheckRosterName(std::string_view name, NameUse what = NameUse::Name);
+void checkRosterName(std::string_view name, NameUse what = NameUse::Name);
 
 } // namespace orvanel

@@ -21,84 +21,84 @@ namespace orvanel {
 
 namespace {
 
-QString Reason(int error)
+QString reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-FileError SaveFailure(const FileName& name, const QString& reason)
+FileError saveFailure(const FileName& name, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to save the combat file \"%1\": %2").arg(DisplayName(name), reason));
+    return FileError(QObject::tr("Unable to save the combat file \"%1\": %2").arg(displayName(name), reason));
 }
 
 // The reason of a FileError, without the file's name put first.
-QString ReasonOf(const FileError& error)
+QString reasonOf(const FileError& error)
 {
-    const QString& text = error.Text();
+    const QString& text = error.text();
     const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
     return colon < 0 ? text : text.mid(colon + 2);
 }
 
 } // namespace
 
-bool IsCombatFileName(const FileName& name)
+bool isCombatFileName(const FileName& name)
 {
     return name.size() > kCombatSuffix.size() && name.substr(name.size() - kCombatSuffix.size()) == kCombatSuffix;
 }
 
-FileName CombatFileName(const FileName& chosen)
+FileName combatFileName(const FileName& chosen)
 {
-    return IsCombatFileName(chosen) ? chosen : chosen + std::string(kCombatSuffix);
+    return isCombatFileName(chosen) ? chosen : chosen + std::string(kCombatSuffix);
 }
 
-FileName SaveCombatFile(const Session& session, const FileName& chosen)
+FileName saveCombatFile(const Session& session, const FileName& chosen)
 {
-    FileName target = CombatFileName(chosen);
+    FileName target = combatFileName(chosen);
     struct stat old { };
-    if (System().Lstat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
-        throw SaveFailure(target, S_ISDIR(old.st_mode) ? Reason(EISDIR) : QObject::tr("It is not a regular file"));
+    if (calls().lstat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
+        throw saveFailure(target, S_ISDIR(old.st_mode) ? reason(EISDIR) : QObject::tr("It is not a regular file"));
     const auto slash = target.rfind('/');
     const FileName folder = slash == FileName::npos ? FileName(".") : target.substr(0, slash + 1);
     const FileName temporary = target + ".new-" + std::to_string(::getpid());
-    System().Unlink(temporary.c_str());
+    calls().unlink(temporary.c_str());
     try {
         // Synced at its commit, then closed before it takes the old one's place.
         SessionStore store(temporary, SessionStore::Kind::CombatFile);
-        store.apply(WholeSession(session, QDateTime::currentSecsSinceEpoch(), false));
+        store.apply(wholeSession(session, QDateTime::currentSecsSinceEpoch(), false));
     } catch (const FileError& error) {
-        System().Unlink(temporary.c_str());
-        System().Unlink((temporary + "-journal").c_str());
-        throw SaveFailure(target, ReasonOf(error));
+        calls().unlink(temporary.c_str());
+        calls().unlink((temporary + "-journal").c_str());
+        throw saveFailure(target, reasonOf(error));
     }
-    if (System().Rename(temporary.c_str(), target.c_str()) != 0) {
+    if (calls().rename(temporary.c_str(), target.c_str()) != 0) {
         const int error = errno;
-        System().Unlink(temporary.c_str());
-        throw SaveFailure(target, Reason(error));
+        calls().unlink(temporary.c_str());
+        throw saveFailure(target, reason(error));
     }
     // The rename is on the disk once the folder is; a file system that
     // cannot sync a folder is no failure.
-    const int fd = System().Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int fd = calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd >= 0) {
-        (void)System().Fsync(fd);
-        System().Close(fd);
+        (void)calls().fsync(fd);
+        calls().close(fd);
     }
     return target;
 }
 
-JournalRecord ReadCombatFile(const FileName& path)
+JournalRecord readCombatFile(const FileName& path)
 {
     QString why;
-    auto record = ReadStore(path, &why);
+    auto record = readStore(path, &why);
     if (!record)
-        throw FileError(QObject::tr("Unable to open the combat file \"%1\": %2").arg(DisplayName(path), why));
+        throw FileError(QObject::tr("Unable to open the combat file \"%1\": %2").arg(displayName(path), why));
     record->clean = false;
     return std::move(*record);
 }
 
-void OpenCombatFile(Session& session, const FileName& path)
+void openCombatFile(Session& session, const FileName& path)
 {
-    JournalRecord record = ReadCombatFile(path);
-    const bool saved = RosterFileHolds(record);
+    JournalRecord record = readCombatFile(path);
+    const bool saved = rosterFileHolds(record);
     session.restore(std::move(record), saved);
 }
 

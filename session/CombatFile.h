@@ -20,23 +20,23 @@ class Session;
 inline constexpr std::string_view kCombatSuffix = ".orvc";
 
 // Whether a name is a combat file's, by its suffix.
-bool IsCombatFileName(const FileName& name);
+bool isCombatFileName(const FileName& name);
 // The name with ".orvc" where it has not.
-FileName CombatFileName(const FileName& chosen);
+FileName combatFileName(const FileName& chosen);
 
 // Writes the session at the chosen name (as ".orvc") the way a roster is
 // saved: a new file beside it, the user's alone, synced, then renamed over
 // the old one. Never writes the roster file. Returns the name written;
 // throws FileError, leaving any old file as it was.
-FileName SaveCombatFile(const Session& session, const FileName& chosen);
+FileName saveCombatFile(const Session& session, const FileName& chosen);
 
 // Reads a combat file, checked through as a journal is; throws FileError
 // with the reason.
-JournalRecord ReadCombatFile(const FileName& path);
+JournalRecord readCombatFile(const FileName& path);
 
 // Opens a combat file in the session: the session as it was saved, with
 // nothing to undo; saved only while its roster file still holds its
 // lines. Throws FileError, the session as it was.
-void OpenCombatFile(Session& session, const FileName& path);
+void openCombatFile(Session& session, const FileName& path);
 
 } // namespace orvanel

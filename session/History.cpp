@@ -144,7 +144,7 @@ void History::clear()
 namespace {
 
 // The action's text: "Undo Delete Bea", or "Undo" alone with nothing to take back.
-void SetStepText(QAction* action, const QString& named, const QString& bare, const QString& text)
+void setStepText(QAction* action, const QString& named, const QString& bare, const QString& text)
 {
     action->setText(text.isEmpty() ? bare : named.arg(text));
 }
@@ -157,10 +157,10 @@ QAction* History::createUndoAction(QObject* parent)
     const QString named = tr("Undo %1");
     const QString bare = tr("Undo");
     action->setEnabled(canUndo());
-    SetStepText(action, named, bare, undoText());
+    setStepText(action, named, bare, undoText());
     connect(this, &History::canUndoChanged, action, &QAction::setEnabled);
     connect(this, &History::undoTextChanged, action,
-        [action, named, bare](const QString& text) { SetStepText(action, named, bare, text); });
+        [action, named, bare](const QString& text) { setStepText(action, named, bare, text); });
     connect(action, &QAction::triggered, this, [this] {
         try {
             undo();
@@ -177,10 +177,10 @@ QAction* History::createRedoAction(QObject* parent)
     const QString named = tr("Redo %1");
     const QString bare = tr("Redo");
     action->setEnabled(canRedo());
-    SetStepText(action, named, bare, redoText());
+    setStepText(action, named, bare, redoText());
     connect(this, &History::canRedoChanged, action, &QAction::setEnabled);
     connect(this, &History::redoTextChanged, action,
-        [action, named, bare](const QString& text) { SetStepText(action, named, bare, text); });
+        [action, named, bare](const QString& text) { setStepText(action, named, bare, text); });
     connect(action, &QAction::triggered, this, [this] {
         try {
             redo();
@@ -198,17 +198,17 @@ RosterEntry::RosterEntry(HistoryTarget& target, QString text, RosterChange chang
 
 void RosterEntry::undo()
 {
-    UndoChange(tracker(), change_);
+    undoChange(tracker(), change_);
 }
 
 void RosterEntry::redo()
 {
-    RedoChange(tracker(), change_);
+    redoChange(tracker(), change_);
 }
 
 LoadEntry::LoadEntry(HistoryTarget& target, QString text)
     : SessionEntry(target, std::move(text))
-    , otherCombat_(target.changedTracker().Combat().Current())
+    , otherCombat_(target.changedTracker().combat().current())
     , before_(target.rosterName())
 { }
 
@@ -218,20 +218,20 @@ void LoadEntry::swap(const FileName& name)
     // last, so that one failing on a line that does not read still leaves
     // the roster and its name together, and the windows told.
     Tracker& tracker = this->tracker();
-    Combat::State combat = tracker.SwapCombat({});
-    other_ = tracker.SwapLines(std::move(other_));
-    tracker.SwapCombat(std::move(otherCombat_));
+    Combat::State combat = tracker.swapCombat({});
+    other_ = tracker.swapLines(std::move(other_));
+    tracker.swapCombat(std::move(otherCombat_));
     otherCombat_ = std::move(combat);
     target_.nameRoster(name);
     const auto told = qScopeGuard([this] { tellCombat(-1); });
-    tracker.Recompute();
+    tracker.recompute();
 }
 
 TurnEntry::TurnEntry(HistoryTarget& target, QString text)
     : SessionEntry(target, std::move(text))
 {
     const Tracker& tracker = target.changedTracker();
-    const Combat::State& before = tracker.Combat().Current();
+    const Combat::State& before = tracker.combat().current();
     other_.combat.turn = before.turn;
     other_.combat.combatants.reserve(before.combatants.size());
     valuesBefore_.reserve(3 * before.combatants.size());
@@ -254,24 +254,24 @@ TurnEntry::TurnEntry(HistoryTarget& target, QString text)
         without.notes = c.notes;
         other_.combat.combatants.push_back(std::move(without));
     }
-    other_.phase = tracker.Phase();
-    other_.showingPrevious = tracker.ShowingPrevious();
-    other_.phaseLines = tracker.PhaseOrderLines();
+    other_.phase = tracker.phase();
+    other_.showingPrevious = tracker.showingPrevious();
+    other_.phaseLines = tracker.phaseOrderLines();
 }
 
 void TurnEntry::tell()
 {
     tellCombat(-1);
     for (const RanOut& note : told_.ranOut)
-        target_.tellRanOut(note.line, ToQString(note.note));
+        target_.tellRanOut(note.line, toQString(note.note));
     if (told_.recovered.empty())
         return;
     QStringList counters;
     QList<int> backIn;
     for (const CounterChange& change : told_.recovered) {
         for (const std::string& name : change.changed)
-            if (!counters.contains(ToQString(name)))
-                counters << ToQString(name);
+            if (!counters.contains(toQString(name)))
+                counters << toQString(name);
         if (change.cameBack)
             backIn << change.line;
     }
@@ -281,7 +281,7 @@ void TurnEntry::tell()
 void TurnEntry::swap(bool back)
 {
     Tracker& tracker = this->tracker();
-    Tracker::TurnState now = tracker.TakeTurn();
+    Tracker::TurnState now = tracker.takeTurn();
     // Going back, the order shown before is the one shown as previous now.
     if (back)
         other_.phaseOrder = now.previousOrder;
@@ -295,7 +295,7 @@ void TurnEntry::swap(bool back)
         }
         valuesBefore_ = {};
     }
-    tracker.PutTurn(std::move(other_));
+    tracker.putTurn(std::move(other_));
     other_ = std::move(now);
 }
 
@@ -304,22 +304,22 @@ CombatEntry::CombatEntry(HistoryTarget& target, QString text, int line, const st
     , line_(line)
 {
     Tracker& changed = tracker();
-    before_ = changed.Combat().At(line_);
+    before_ = changed.combat().at(line_);
     applied_ = rule(changed);
-    after_ = changed.Combat().At(line_);
+    after_ = changed.combat().at(line_);
     tellCombat(line_);
 }
 
 void CombatEntry::put(const Combatant& state)
 {
-    tracker().PutCombatant(line_, state);
+    tracker().putCombatant(line_, state);
     tellCombat(line_);
 }
 
 namespace {
 
 // What a change of these lines tells: the one line, or any number.
-int Told(const std::vector<int>& lines)
+int told(const std::vector<int>& lines)
 {
     return lines.size() == 1 ? lines.front() : -1;
 }
@@ -331,22 +331,22 @@ ManyCombatEntry::ManyCombatEntry(HistoryTarget& target, QString text, const std:
 {
     Tracker& changed = tracker();
     for (const int line : lines) {
-        Combatant before = changed.Combat().At(line);
+        Combatant before = changed.combat().at(line);
         if (!rule(changed, line))
             continue;
         lines_.push_back(line);
         other_.push_back(std::move(before));
     }
     if (applied())
-        tellCombat(Told(lines_));
+        tellCombat(told(lines_));
 }
 
 void ManyCombatEntry::exchange()
 {
     Tracker& changed = tracker();
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        other_[i] = changed.ExchangeCombatant(lines_[i], std::move(other_[i]));
-    tellCombat(Told(lines_));
+        other_[i] = changed.exchangeCombatant(lines_[i], std::move(other_[i]));
+    tellCombat(told(lines_));
 }
 
 DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines,
@@ -356,11 +356,11 @@ DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<
     Tracker& changed = tracker();
     starts_.push_back(0);
     for (const int line : lines) {
-        const Combatant& c = changed.Combat().At(line);
+        const Combatant& c = changed.combat().at(line);
         for (const Counter& counter : c.counters)
             values_.push_back(counter.value);
         flags_.push_back({c.out, c.holding});
-        CounterChange change = changed.Damage(line, amounts);
+        CounterChange change = changed.damage(line, amounts);
         if (change.line < 0) {
             values_.resize(starts_.back());
             flags_.pop_back();
@@ -371,16 +371,16 @@ DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<
         changes.push_back(std::move(change));
     }
     if (applied())
-        tellCombat(Told(lines_));
+        tellCombat(told(lines_));
 }
 
 void DamageEntry::exchange()
 {
     Tracker& changed = tracker();
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        changed.ExchangeValues(lines_[i], std::span<int>(values_).subspan(starts_[i], starts_[i + 1] - starts_[i]),
+        changed.exchangeValues(lines_[i], std::span<int>(values_).subspan(starts_[i], starts_[i + 1] - starts_[i]),
             flags_[i].out, flags_[i].holding);
-    tellCombat(Told(lines_));
+    tellCombat(told(lines_));
 }
 
 } // namespace orvanel

@@ -123,9 +123,9 @@ namespace {
 constexpr std::int64_t kGap = std::int64_t{1} << 24;
 
 // The reason of a FileError, without the file's name the save puts first.
-QString ReasonOf(const FileError& error)
+QString reasonOf(const FileError& error)
 {
-    const QString& text = error.Text();
+    const QString& text = error.text();
     const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
     return colon < 0 ? text : text.mid(colon + 2);
 }
@@ -162,27 +162,27 @@ private:
 
 } // namespace
 
-std::string SessionDigest(const Session& session)
+std::string sessionDigest(const Session& session)
 {
     const Tracker& t = session.tracker();
     Digest d;
     d.add(session.fileName());
     d.number(session.isSaved() ? 1 : 0);
-    d.number(t.LineCount());
-    t.Roster().ForEach([&](const std::string& line) { d.add(line); });
-    d.number(t.Phase());
-    d.number(t.Combat().Turn());
-    d.number(t.ShowingPrevious() ? 1 : 0);
-    for (const Order* order : {&t.PhaseOrder(), &t.PreviousOrder()}) {
+    d.number(t.lineCount());
+    t.roster().forEach([&](const std::string& line) { d.add(line); });
+    d.number(t.phase());
+    d.number(t.combat().turn());
+    d.number(t.showingPrevious() ? 1 : 0);
+    for (const Order* order : {&t.phaseOrder(), &t.previousOrder()}) {
         d.number(static_cast<std::int64_t>(order->size()));
         for (const auto& name : *order)
             d.add(name);
     }
-    for (const int line : t.PhaseOrderLines())
+    for (const int line : t.phaseOrderLines())
         d.number(line);
-    for (int line = 0; line < t.Combat().Count(); ++line) {
-        const Combatant& c = t.Combat().At(line);
-        if (!c.Marked())
+    for (int line = 0; line < t.combat().count(); ++line) {
+        const Combatant& c = t.combat().at(line);
+        if (!c.marked())
             continue;
         d.number(line);
         for (const bool flag : {c.acted, c.holding, c.aborted, c.recovering, c.out, c.hidden})
@@ -207,32 +207,32 @@ std::string SessionDigest(const Session& session)
     return d.text();
 }
 
-bool StillSaved(const JournalRecord& record)
+bool stillSaved(const JournalRecord& record)
 {
-    return record.saved && RosterFileHolds(record);
+    return record.saved && rosterFileHolds(record);
 }
 
-StoreChange WholeSession(const Session& session, std::int64_t written, bool clean)
+StoreChange wholeSession(const Session& session, std::int64_t written, bool clean)
 {
     const Tracker& t = session.tracker();
     StoreChange change;
     change.whole = true;
     change.head = {
-        written, clean, session.isSaved(), session.fileName(), t.Phase(), t.Combat().Turn(), t.ShowingPrevious(), 1, 2};
+        written, clean, session.isSaved(), session.fileName(), t.phase(), t.combat().turn(), t.showingPrevious(), 1, 2};
     std::int64_t id = 1;
-    t.Roster().ForEach([&](const std::string& line) {
+    t.roster().forEach([&](const std::string& line) {
         change.added.push_back({id, id * kGap, line});
         ++id;
     });
-    for (int line = 0; line < t.Combat().Count(); ++line)
-        if (HasMarks(t.Combat().At(line)))
-            change.combatants.emplace_back(line + 1, t.Combat().At(line));
+    for (int line = 0; line < t.combat().count(); ++line)
+        if (hasMarks(t.combat().at(line)))
+            change.combatants.emplace_back(line + 1, t.combat().at(line));
     // The deeds of every phase in one pass over the characters.
     std::array<StoreChange::PhaseRow, kPhases> rows;
     for (int phase = 1; phase <= kPhases; ++phase)
         rows[static_cast<std::size_t>(phase - 1)].phase = phase;
-    for (int line = 0; line < t.Combat().Count(); ++line) {
-        const auto& past = t.Combat().At(line).past;
+    for (int line = 0; line < t.combat().count(); ++line) {
+        const auto& past = t.combat().at(line).past;
         for (std::size_t p = 0; p < past.size(); ++p)
             if (past[p] != Deed::None) {
                 rows[p].lines.push_back(line + 1);
@@ -244,14 +244,14 @@ StoreChange WholeSession(const Session& session, std::int64_t written, bool clea
             change.phases.push_back(std::move(row));
     // The current order's names only where its lines do not give them.
     std::vector<std::int64_t> lines;
-    bool byLines = t.PhaseOrderLines().size() == t.PhaseOrder().size();
-    for (std::size_t i = 0; i < t.PhaseOrderLines().size(); ++i) {
-        const int line = t.PhaseOrderLines()[i];
+    bool byLines = t.phaseOrderLines().size() == t.phaseOrder().size();
+    for (std::size_t i = 0; i < t.phaseOrderLines().size(); ++i) {
+        const int line = t.phaseOrderLines()[i];
         lines.push_back(line + 1);
-        byLines = byLines && line >= 0 && line < t.LineCount() && NameOf(t.LineAt(line)) == t.PhaseOrder()[i];
+        byLines = byLines && line >= 0 && line < t.lineCount() && nameOf(t.lineAt(line)) == t.phaseOrder()[i];
     }
-    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(t.PhaseOrder())});
-    change.orders.push_back({2, std::nullopt, t.PreviousOrder()});
+    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(t.phaseOrder())});
+    change.orders.push_back({2, std::nullopt, t.previousOrder()});
     return change;
 }
 
@@ -327,7 +327,7 @@ void SessionJournal::anew()
     rosterChanged_ = true;
     // A whole record drops every row: the ids start again.
     nextId_ = 1;
-    const int count = session_.tracker().LineCount();
+    const int count = session_.tracker().lineCount();
     ids_.resize(static_cast<std::size_t>(count));
     places_.resize(static_cast<std::size_t>(count));
     written_.assign(static_cast<std::size_t>(count), Combatant{});
@@ -417,8 +417,8 @@ void SessionJournal::schedule()
 StoreChange::Head SessionJournal::head(bool clean) const
 {
     const Tracker& t = session_.tracker();
-    return {QDateTime::currentSecsSinceEpoch(), clean, session_.isSaved(), session_.fileName(), t.Phase(),
-        t.Combat().Turn(), t.ShowingPrevious(), current_.row, previous_.row};
+    return {QDateTime::currentSecsSinceEpoch(), clean, session_.isSaved(), session_.fileName(), t.phase(),
+        t.combat().turn(), t.showingPrevious(), current_.row, previous_.row};
 }
 
 void SessionJournal::record()
@@ -427,23 +427,23 @@ void SessionJournal::record()
     if (!writer_)
         return;
     const Tracker& t = session_.tracker();
-    if (writer_->broken() || ids_.size() != static_cast<std::size_t>(t.LineCount()))
+    if (writer_->broken() || ids_.size() != static_cast<std::size_t>(t.lineCount()))
         anew();
     StoreChange change;
     change.whole = whole_;
-    const auto count = static_cast<std::size_t>(t.LineCount());
+    const auto count = static_cast<std::size_t>(t.lineCount());
     if (whole_) {
         kept_.clear();
         current_ = {};
         previous_ = {};
         std::size_t i = 0;
-        t.Roster().ForEach([&](const std::string& line) {
+        t.roster().forEach([&](const std::string& line) {
             change.added.push_back({ids_[i], places_[i], line});
             ++i;
         });
         for (std::size_t line = 0; line < count; ++line) {
-            written_[line] = t.Combat().At(static_cast<int>(line));
-            if (HasMarks(written_[line]))
+            written_[line] = t.combat().at(static_cast<int>(line));
+            if (hasMarks(written_[line]))
                 change.combatants.emplace_back(ids_[line], written_[line]);
         }
         phaseStored_ = {};
@@ -457,7 +457,7 @@ void SessionJournal::record()
             const std::unordered_set<std::int64_t> fresh(added_.begin(), added_.end());
             for (std::size_t i = 0; i < count; ++i)
                 if (fresh.count(ids_[i]) != 0)
-                    change.added.push_back({ids_[i], places_[i], t.LineAt(static_cast<int>(i))});
+                    change.added.push_back({ids_[i], places_[i], t.lineAt(static_cast<int>(i))});
         }
         if (renumbered_) {
             const std::unordered_set<std::int64_t> fresh(added_.begin(), added_.end());
@@ -471,7 +471,7 @@ void SessionJournal::record()
         // of the phases they were in.
         std::array<bool, kPhases> phases{};
         const auto compare = [&](std::size_t line) {
-            const Combatant& now = t.Combat().At(static_cast<int>(line));
+            const Combatant& now = t.combat().at(static_cast<int>(line));
             Combatant& was = written_[line];
             if (now == was)
                 return;
@@ -514,21 +514,21 @@ void SessionJournal::recordOrders(StoreChange& change)
 {
     const Tracker& t = session_.tracker();
     // A mark changes neither order: nothing to look at on a full roster.
-    if (!rosterChanged_ && !change.whole && current_.row != 0 && current_.order == t.PhaseOrderId()
-        && previous_.row != 0 && previous_.order == t.PreviousOrderId() && kept_.empty())
+    if (!rosterChanged_ && !change.whole && current_.row != 0 && current_.order == t.phaseOrderId()
+        && previous_.row != 0 && previous_.order == t.previousOrderId() && kept_.empty())
         return;
     // The current order by its lines' ids; its names only where the lines
     // do not give them (a line that could not be read).
     std::vector<std::int64_t> lines;
-    bool byLines = t.PhaseOrderLines().size() == t.PhaseOrder().size();
-    for (std::size_t i = 0; i < t.PhaseOrderLines().size(); ++i) {
-        const int line = t.PhaseOrderLines()[i];
+    bool byLines = t.phaseOrderLines().size() == t.phaseOrder().size();
+    for (std::size_t i = 0; i < t.phaseOrderLines().size(); ++i) {
+        const int line = t.phaseOrderLines()[i];
         if (line < 0 || static_cast<std::size_t>(line) >= ids_.size()) {
             byLines = false;
             break;
         }
         lines.push_back(ids_[static_cast<std::size_t>(line)]);
-        byLines = byLines && NameOf(t.LineAt(line)) == t.PhaseOrder()[i];
+        byLines = byLines && nameOf(t.lineAt(line)) == t.phaseOrder()[i];
     }
     const StoredOrder before[2] = {current_, previous_};
     const auto known = [&](std::uint64_t order) -> const StoredOrder* {
@@ -537,19 +537,19 @@ void SessionJournal::recordOrders(StoreChange& change)
                 return &stored;
         return nullptr;
     };
-    if (const StoredOrder* stored = known(t.PhaseOrderId()); stored && stored->lines == lines && byLines) {
+    if (const StoredOrder* stored = known(t.phaseOrderId()); stored && stored->lines == lines && byLines) {
         current_ = *stored;
     } else {
-        current_ = {t.PhaseOrderId(), nextRow_++, lines, {}};
-        change.orders.push_back({current_.row, lines, byLines ? std::nullopt : std::optional(t.PhaseOrder())});
+        current_ = {t.phaseOrderId(), nextRow_++, lines, {}};
+        change.orders.push_back({current_.row, lines, byLines ? std::nullopt : std::optional(t.phaseOrder())});
     }
-    current_.indices = t.PhaseOrderLines();
-    if (const StoredOrder* stored = known(t.PreviousOrderId()); stored && !change.whole) {
+    current_.indices = t.phaseOrderLines();
+    if (const StoredOrder* stored = known(t.previousOrderId()); stored && !change.whole) {
         previous_ = *stored;
     } else {
         // An order the journal does not hold by lines is kept by its names.
-        previous_ = {t.PreviousOrderId(), nextRow_++, std::nullopt, {}};
-        change.orders.push_back({previous_.row, std::nullopt, t.PreviousOrder()});
+        previous_ = {t.previousOrderId(), nextRow_++, std::nullopt, {}};
+        change.orders.push_back({previous_.row, std::nullopt, t.previousOrder()});
     }
     // Lines gone are kept only while the order before names them by id.
     if (!kept_.empty()) {
@@ -565,15 +565,15 @@ void SessionJournal::recordOrders(StoreChange& change)
 
 void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kPhases>& changed)
 {
-    const Combat& combat = session_.tracker().Combat();
-    const auto count = static_cast<std::size_t>(combat.Count());
+    const Combat& combat = session_.tracker().combat();
+    const auto count = static_cast<std::size_t>(combat.count());
     for (std::size_t p = 0; p < changed.size(); ++p) {
         if (!changed[p])
             continue;
         const int phase = static_cast<int>(p) + 1;
         std::size_t with = 0;
         for (std::size_t line = 0; line < count; ++line)
-            with += combat.At(static_cast<int>(line)).past[p] != Deed::None ? 1 : 0;
+            with += combat.at(static_cast<int>(line)).past[p] != Deed::None ? 1 : 0;
         if (with == 0) {
             if (phaseStored_[p])
                 change.phasesGone.push_back(phase);
@@ -586,15 +586,15 @@ void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kP
         // its order, which the journal holds already.
         const bool byOrder = !rosterChanged_ && left_.row != 0 && left_.lines && left_.indices.size() == with
             && std::all_of(left_.indices.begin(), left_.indices.end(), [&](int line) {
-                   return line >= 0 && static_cast<std::size_t>(line) < count && combat.At(line).past[p] != Deed::None;
+                   return line >= 0 && static_cast<std::size_t>(line) < count && combat.at(line).past[p] != Deed::None;
                });
         if (byOrder) {
             row.order = left_.row;
             for (const int line : left_.indices)
-                row.deeds.push_back(combat.At(line).past[p]);
+                row.deeds.push_back(combat.at(line).past[p]);
         } else {
             for (std::size_t line = 0; line < count; ++line)
-                if (const Deed deed = combat.At(static_cast<int>(line)).past[p]; deed != Deed::None) {
+                if (const Deed deed = combat.at(static_cast<int>(line)).past[p]; deed != Deed::None) {
                     row.lines.push_back(ids_[line]);
                     row.deeds.push_back(deed);
                 }
@@ -615,7 +615,7 @@ void SessionJournal::end()
     if (ended_)
         return;
     const bool resumable
-        = session_.tracker().Combat().InProgress() && session_.isSaved() && !session_.fileName().empty();
+        = session_.tracker().combat().inProgress() && session_.isSaved() && !session_.fileName().empty();
     if (resumable && writer_) {
         record();
         // The last record says the program ended by Exit.
@@ -646,7 +646,7 @@ void SessionJournal::written(const std::optional<FileError>& failure)
     failing_ = true;
     emit failed(tr("The session journal cannot be written (%1). Orvanel goes on, but if it is stopped before the "
                    "next Save, the changes since are lost")
-                    .arg(ReasonOf(*failure)));
+                    .arg(reasonOf(*failure)));
 }
 
 } // namespace orvanel

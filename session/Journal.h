@@ -25,15 +25,15 @@ class JournalWriter;
 
 // What the session's state is, leaving out when it was recorded: equal for
 // equal sessions.
-std::string SessionDigest(const Session& session);
+std::string sessionDigest(const Session& session);
 
 // Whether the record's roster is still saved: recorded so, and its file
 // still gives the recorded lines (another program may have written it
 // since), as a Save of them writes it or as a Load reads it.
-bool StillSaved(const JournalRecord& record);
+bool stillSaved(const JournalRecord& record);
 
 // The whole session as one change, for a new database.
-StoreChange WholeSession(const Session& session, std::int64_t written, bool clean);
+StoreChange wholeSession(const Session& session, std::int64_t written, bool clean);
 
 // Keeps the session's journal: a tenth of a second after a change, what
 // changed is written, as one transaction, by a writer on a thread of its

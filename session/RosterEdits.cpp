@@ -18,94 +18,94 @@ namespace orvanel {
 
 namespace {
 
-std::string CharacterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name)
+std::string characterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name)
 {
-    return MakeRosterLine(speed, std::clamp(dexterity, kMinDexterity, kMaxDexterity), name);
+    return makeRosterLine(speed, std::clamp(dexterity, kMinDexterity, kMaxDexterity), name);
 }
 
-void Apply(Tracker& tracker, int index, const std::vector<std::string>& removed, const std::vector<std::string>& added,
+void apply(Tracker& tracker, int index, const std::vector<std::string>& removed, const std::vector<std::string>& added,
     const std::vector<Combatant>& addedStates = {})
 {
     // A whole roster goes and comes at once, in its order; a line or two
     // one by one.
-    if (index == 0 && static_cast<int>(removed.size()) == tracker.LineCount() && removed.size() + added.size() > 2) {
-        tracker.AssignLines(added);
+    if (index == 0 && static_cast<int>(removed.size()) == tracker.lineCount() && removed.size() + added.size() > 2) {
+        tracker.assignLines(added);
         return;
     }
     // A Make Edit: the character keeps its place and its combat state.
-    if (removed.size() == 1 && added.size() == 1 && index < tracker.LineCount()) {
-        tracker.ReplaceLine(index, added.front());
+    if (removed.size() == 1 && added.size() == 1 && index < tracker.lineCount()) {
+        tracker.replaceLine(index, added.front());
         return;
     }
     for (std::size_t i = 0; i < removed.size(); ++i)
-        tracker.DeleteLine(index);
+        tracker.deleteLine(index);
     for (std::size_t i = 0; i < added.size(); ++i)
-        tracker.InsertLine(
+        tracker.insertLine(
             index + static_cast<int>(i), added[i], i < addedStates.size() ? addedStates[i] : Combatant{});
 }
 
 } // namespace
 
-void UndoChange(Tracker& tracker, const RosterChange& change)
+void undoChange(Tracker& tracker, const RosterChange& change)
 {
-    Apply(tracker, change.index, change.added, change.removed, change.removedStates);
-    tracker.Recompute();
+    apply(tracker, change.index, change.added, change.removed, change.removedStates);
+    tracker.recompute();
 }
 
-void RedoChange(Tracker& tracker, const RosterChange& change)
+void redoChange(Tracker& tracker, const RosterChange& change)
 {
-    Apply(tracker, change.index, change.removed, change.added, change.addedStates);
-    tracker.Recompute();
+    apply(tracker, change.index, change.removed, change.added, change.addedStates);
+    tracker.recompute();
 }
 
-void AddCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity,
+void addCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity,
     RosterChange* change, const Combatant& combatant)
 {
-    const int index = tracker.AddLine(CharacterLine(speed, dexterity, name));
+    const int index = tracker.addLine(characterLine(speed, dexterity, name));
     // A combat out of step with the roster (a journal's without one) has no
     // state for the line to take.
-    const bool kept = index < tracker.Combat().Count();
+    const bool kept = index < tracker.combat().count();
     if (kept && combatant != Combatant{})
-        tracker.PutCombatant(index, combatant);
+        tracker.putCombatant(index, combatant);
     if (change)
-        *change = {index, {}, {tracker.LineAt(index)}, {},
-            kept ? std::vector<Combatant>{tracker.Combat().At(index)} : std::vector<Combatant>{}};
-    tracker.Recompute();
+        *change = {index, {}, {tracker.lineAt(index)}, {},
+            kept ? std::vector<Combatant>{tracker.combat().at(index)} : std::vector<Combatant>{}};
+    tracker.recompute();
 }
 
-void DeleteCharacter(Tracker& tracker, int index, RosterChange* change)
+void deleteCharacter(Tracker& tracker, int index, RosterChange* change)
 {
-    if (change && index >= 0 && index < tracker.LineCount())
-        *change = {index, {tracker.LineAt(index)}, {}, {tracker.Combat().At(index)}, {}};
-    tracker.DeleteLine(index);
-    tracker.Recompute();
+    if (change && index >= 0 && index < tracker.lineCount())
+        *change = {index, {tracker.lineAt(index)}, {}, {tracker.combat().at(index)}, {}};
+    tracker.deleteLine(index);
+    tracker.recompute();
 }
 
-void ReplaceCharacter(Tracker& tracker, int index, std::string_view name, std::int32_t speed, std::int32_t dexterity,
+void replaceCharacter(Tracker& tracker, int index, std::string_view name, std::int32_t speed, std::int32_t dexterity,
     RosterChange* change)
 {
-    const std::string old = index >= 0 && index < tracker.LineCount() ? tracker.LineAt(index) : std::string();
-    tracker.ReplaceLine(index, CharacterLine(speed, dexterity, name));
+    const std::string old = index >= 0 && index < tracker.lineCount() ? tracker.lineAt(index) : std::string();
+    tracker.replaceLine(index, characterLine(speed, dexterity, name));
     if (change)
-        *change = {index, {old}, {tracker.LineAt(index)}, {}, {}};
-    tracker.Recompute();
+        *change = {index, {old}, {tracker.lineAt(index)}, {}, {}};
+    tracker.recompute();
 }
 
-LoadOutcome LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen, std::vector<std::string>* previous)
+LoadOutcome loadCommand(Tracker& tracker, const std::optional<FileName>& chosen, std::vector<std::string>* previous)
 {
     LoadOutcome outcome;
     std::optional<FileError> partial;
     if (chosen) {
-        partial = LoadRosterFile(tracker, *chosen, previous);
+        partial = loadRosterFile(tracker, *chosen, previous);
         outcome.replaced = true;
         outcome.whole = !partial;
     }
     try {
-        tracker.Recompute();
+        tracker.recompute();
     } catch (const Failure& e) {
         if (partial)
             outcome.failure
-                = std::make_exception_ptr(FileError(partial->Text() + QStringLiteral(".\n") + ToQString(e.Message())));
+                = std::make_exception_ptr(FileError(partial->text() + QStringLiteral(".\n") + toQString(e.message())));
         else
             outcome.failure = std::current_exception();
         return outcome;
@@ -115,18 +115,18 @@ LoadOutcome LoadCommand(Tracker& tracker, const std::optional<FileName>& chosen,
     return outcome;
 }
 
-std::optional<FileError> SaveCommand(const Tracker& tracker, const std::optional<FileName>& chosen)
+std::optional<FileError> saveCommand(const Tracker& tracker, const std::optional<FileName>& chosen)
 {
     if (chosen)
-        return SaveRosterFile(tracker, RosterFileName(*chosen));
+        return saveRosterFile(tracker, rosterFileName(*chosen));
     return std::nullopt;
 }
 
-std::optional<FileName> DialogFileName(const std::optional<QString>& chosen, FileUse use)
+std::optional<FileName> dialogFileName(const std::optional<QString>& chosen, FileUse use)
 {
     if (!chosen)
         return std::nullopt;
-    if (auto name = FileNameOf(*chosen))
+    if (auto name = fileNameOf(*chosen))
         return name;
     const QString text = use == FileUse::Load ? QObject::tr("Unable to open the roster file \"%1\": %2")
                                               : QObject::tr("Unable to save the roster file \"%1\": %2");

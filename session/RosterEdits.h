@@ -38,9 +38,9 @@ struct RosterChange {
 
 // Takes a change back, then recomputes; the roster is then line for line as
 // it was before it.
-void UndoChange(Tracker& tracker, const RosterChange& change);
+void undoChange(Tracker& tracker, const RosterChange& change);
 // Makes an undone change again, then recomputes.
-void RedoChange(Tracker& tracker, const RosterChange& change);
+void redoChange(Tracker& tracker, const RosterChange& change);
 
 // Each edit below tells what it changed through its last argument, when
 // one is given, also when the recompute after the change fails.
@@ -49,17 +49,17 @@ void RedoChange(Tracker& tracker, const RosterChange& change);
 // of its limits; it is brought into them. Throws InsertError on a full
 // roster, which then stays as it was and is not recomputed.
 // It comes into the combat with this combat state (a copy's counters).
-void AddCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity,
+void addCharacter(Tracker& tracker, std::string_view name, std::int32_t speed, std::int32_t dexterity,
     RosterChange* change = nullptr, const Combatant& combatant = {});
 
 // Deletes the line at index, if there is one (-1: nothing selected), and
 // recomputes either way.
-void DeleteCharacter(Tracker& tracker, int index, RosterChange* change = nullptr);
+void deleteCharacter(Tracker& tracker, int index, RosterChange* change = nullptr);
 
 // Puts the edited character in the place of the line at index, which keeps
 // its index, then recomputes. Throws IndexError, roster untouched and not
 // recomputed, for an index outside the roster.
-void ReplaceCharacter(Tracker& tracker, int index, std::string_view name, std::int32_t speed, std::int32_t dexterity,
+void replaceCharacter(Tracker& tracker, int index, std::string_view name, std::int32_t speed, std::int32_t dexterity,
     RosterChange* change = nullptr);
 
 // What a Load did. Once the file was read, whole or in part, or named none
@@ -73,7 +73,7 @@ struct LoadOutcome {
     bool replaced = false;
     bool whole = false;
     std::exception_ptr failure;
-    void RaiseFailure() const
+    void raiseFailure() const
     {
         if (failure)
             std::rethrow_exception(failure);
@@ -85,17 +85,17 @@ struct LoadOutcome {
 // cut short all recompute; a file that cannot be opened leaves the roster
 // and the shown order as they were and throws FileError.
 // previous, when given, gets the roster the file replaced, moved out.
-LoadOutcome LoadCommand(
+LoadOutcome loadCommand(
     Tracker& tracker, const std::optional<FileName>& chosen, std::vector<std::string>* previous = nullptr);
 
 // The Save command once its dialog has closed; never recomputes. Returns
 // the failure to sync the folder after the file was saved.
-[[nodiscard]] std::optional<FileError> SaveCommand(const Tracker& tracker, const std::optional<FileName>& chosen);
+[[nodiscard]] std::optional<FileError> saveCommand(const Tracker& tracker, const std::optional<FileName>& chosen);
 
 // What a file dialog's answer names, for Load or Save (nothing when it was
 // cancelled). Throws FileError, naming it, when its text cannot stand for a
 // file name, so that no such name is ever taken for a file that is not there.
 enum class FileUse { Load, Save };
-std::optional<FileName> DialogFileName(const std::optional<QString>& chosen, FileUse use);
+std::optional<FileName> dialogFileName(const std::optional<QString>& chosen, FileUse use);
 
 } // namespace orvanel

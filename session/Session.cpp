@@ -18,16 +18,16 @@
 
 namespace orvanel {
 
-QString FailureMessage(const std::exception_ptr& failure)
+QString failureMessage(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
     } catch (const FileError& e) {
-        return e.Text();
+        return e.text();
     } catch (const NameError& e) {
-        return e.Text();
+        return e.text();
     } catch (const Failure& e) {
-        return ToQString(e.Message());
+        return toQString(e.message());
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -37,20 +37,20 @@ QString FailureMessage(const std::exception_ptr& failure)
 
 namespace {
 
-QString NameText(std::string_view name)
+QString nameText(std::string_view name)
 {
-    return ToQString(name);
+    return toQString(name);
 }
 
 } // namespace
 
-void CheckRestorable(const JournalRecord& record)
+void checkRestorable(const JournalRecord& record)
 {
     // No Load gives such a line and no name lets one in; a Save of it
     // would end the line, or the file, part way.
     for (const std::string& line : record.lines)
         if (const auto at = line.find_first_of("\r\x1A"); at != std::string::npos)
-            throw NameError(NameRefusal(QChar(line[at])));
+            throw NameError(nameRefusal(QChar(line[at])));
 }
 
 Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
@@ -58,13 +58,13 @@ Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
     , tracker_(std::make_unique<Tracker>(std::move(random)))
     , history_(new History(kUndoLimit, kHistoryBudget, this))
 {
-    tracker_->SetRosterObserver(this);
-    tracker_->SetChangeListener([this] { emit turnChanged(); });
+    tracker_->setRosterObserver(this);
+    tracker_->setChangeListener([this] { emit turnChanged(); });
     connect(history_, &History::indexChanged, this, &Session::tellSaved);
     connect(history_, &History::cleanChanged, this, &Session::tellSaved);
     // An undo or redo through the history's own actions tells its failure.
     connect(history_, &History::failed, this,
-        [this](const std::exception_ptr& failure) { emit failed(FailureMessage(failure)); });
+        [this](const std::exception_ptr& failure) { emit failed(failureMessage(failure)); });
     // A step back or forth on the history says what it took back or made
     // again; a push or the history begun anew says nothing.
     connect(history_, &History::stepped, this, [this](bool undone, const HistoryEntry& entry) {
@@ -74,8 +74,8 @@ Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
 
 Session::~Session()
 {
-    tracker_->SetRosterObserver(nullptr);
-    tracker_->SetChangeListener(nullptr);
+    tracker_->setRosterObserver(nullptr);
+    tracker_->setChangeListener(nullptr);
 }
 
 bool Session::isSaved() const
@@ -95,7 +95,7 @@ bool Session::isSaved() const
 
 QString Session::nameAt(int line) const
 {
-    return ToQString(NameOf(tracker_->LineAt(line)));
+    return toQString(nameOf(tracker_->lineAt(line)));
 }
 
 void Session::setFileName(const FileName& name)
@@ -138,27 +138,27 @@ void Session::changeRoster(const QString& text, const std::function<void(RosterC
 
 LoadOutcome Session::start(const std::optional<FileName>& roster)
 {
-    tracker_->StartTracker();
+    tracker_->startTracker();
     // The same as a Load of the one argument, with nothing to undo.
     LoadOutcome outcome;
     try {
-        outcome = LoadCommand(*tracker_, roster);
+        outcome = loadCommand(*tracker_, roster);
     } catch (...) {
         outcome.failure = std::current_exception();
         return outcome;
     }
-    followLoad(outcome.whole ? AbsoluteFileName(roster.value_or(FileName())) : FileName(), outcome.whole || !roster);
+    followLoad(outcome.whole ? absoluteFileName(roster.value_or(FileName())) : FileName(), outcome.whole || !roster);
     return outcome;
 }
 
 void Session::restore(JournalRecord&& record, bool saved)
 {
-    CheckRestorable(record);
+    checkRestorable(record);
     history_->clear();
-    tracker_->AssignLines(std::move(record.lines));
-    tracker_->PutTurn(std::move(record.turn));
+    tracker_->assignLines(std::move(record.lines));
+    tracker_->putTurn(std::move(record.turn));
     // A journal of an older version may hold the name as it was typed.
-    setFileName(AbsoluteFileName(record.file));
+    setFileName(absoluteFileName(record.file));
     if (saved)
         history_->setClean();
     else
@@ -188,42 +188,42 @@ void Session::addCharacter(std::string_view name, std::int32_t speed, std::int32
 void Session::addCharacterAs(
     std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant)
 {
-    CheckRosterName(name);
-    changeRoster(tr("Add %1").arg(NameText(name)),
-        [&](RosterChange* change) { AddCharacter(*tracker_, name, speed, dexterity, change, combatant); });
+    checkRosterName(name);
+    changeRoster(tr("Add %1").arg(nameText(name)),
+        [&](RosterChange* change) { orvanel::addCharacter(*tracker_, name, speed, dexterity, change, combatant); });
 }
 
 void Session::deleteCharacter(int index)
 {
-    if (index < 0 || index >= tracker_->LineCount()) {
+    if (index < 0 || index >= tracker_->lineCount()) {
         // Nothing selected: the order is built anew all the same.
-        DeleteCharacter(*tracker_, index);
+        orvanel::deleteCharacter(*tracker_, index);
         return;
     }
-    changeRoster(
-        tr("Delete %1").arg(nameAt(index)), [&](RosterChange* change) { DeleteCharacter(*tracker_, index, change); });
+    changeRoster(tr("Delete %1").arg(nameAt(index)),
+        [&](RosterChange* change) { orvanel::deleteCharacter(*tracker_, index, change); });
 }
 
 void Session::editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
-    CheckRosterName(name);
-    changeRoster(tr("Edit %1").arg(NameText(name)),
-        [&](RosterChange* change) { ReplaceCharacter(*tracker_, index, name, speed, dexterity, change); });
+    checkRosterName(name);
+    changeRoster(tr("Edit %1").arg(nameText(name)),
+        [&](RosterChange* change) { replaceCharacter(*tracker_, index, name, speed, dexterity, change); });
 }
 
 LoadOutcome Session::load(const std::optional<FileName>& chosen)
 {
     if (!chosen) {
         // A cancelled dialog builds the order anew and changes nothing else.
-        return LoadCommand(*tracker_, std::nullopt);
+        return loadCommand(*tracker_, std::nullopt);
     }
     // Read as given; named the same file whatever the working folder later.
-    const FileName named = AbsoluteFileName(*chosen);
+    const FileName named = absoluteFileName(*chosen);
     auto entry
-        = std::make_unique<LoadEntry>(target(), tr("Load %1").arg(DisplayName(chosen->substr(chosen->rfind('/') + 1))));
+        = std::make_unique<LoadEntry>(target(), tr("Load %1").arg(displayName(chosen->substr(chosen->rfind('/') + 1))));
     LoadOutcome told;
     try {
-        told = LoadCommand(*tracker_, *chosen, entry->replaced());
+        told = loadCommand(*tracker_, *chosen, entry->replaced());
     } catch (...) {
         // Nothing was loaded: the history keeps no entry, and the roster
         // its name and saved state.
@@ -243,9 +243,9 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
 
 std::optional<FileError> Session::save(const FileName& chosen)
 {
-    auto unsynced = SaveCommand(*tracker_, chosen);
+    auto unsynced = saveCommand(*tracker_, chosen);
     // What Save wrote: the name with ".orv", the same file from any folder.
-    setFileName(AbsoluteFileName(RosterFileName(chosen)));
+    setFileName(absoluteFileName(rosterFileName(chosen)));
     history_->setClean();
     tellSaved();
     return unsynced;
@@ -254,15 +254,15 @@ std::optional<FileError> Session::save(const FileName& chosen)
 void Session::nextPhase()
 {
     // The turn goes no further than a journal takes back.
-    if (tracker_->Combat().Turn() >= kMaxTurn && tracker_->Phase() == kPhases)
+    if (tracker_->combat().turn() >= kMaxTurn && tracker_->phase() == kPhases)
         return;
-    stepTurn(tr("Next Phase"), [this](Order* dropped) { return tracker_->NextPhase(dropped); });
+    stepTurn(tr("Next Phase"), [this](Order* dropped) { return tracker_->nextPhase(dropped); });
 }
 
 void Session::resetPhase()
 {
     stepTurn(tr("Reset"), [this](Order* dropped) {
-        tracker_->ResetPhase(dropped);
+        tracker_->resetPhase(dropped);
         return PhaseStep();
     });
 }
@@ -287,26 +287,26 @@ bool Session::applyToLines(const QString& text, const std::vector<int>& lines, c
 
 bool Session::setCounters(int line, std::vector<Counter> counters)
 {
-    CheckCounters(counters);
-    if (line < 0 || line >= tracker_->LineCount())
+    checkCounters(counters);
+    if (line < 0 || line >= tracker_->lineCount())
         return false;
     lastCounters_ = counters;
     return applyToLines(tr("Counters %1").arg(nameAt(line)), {line},
-        [counters = std::move(counters)](Tracker& t, int at) { return t.SetCounters(at, counters); });
+        [counters = std::move(counters)](Tracker& t, int at) { return t.setCounters(at, counters); });
 }
 
 bool Session::setCountersForAll(const std::vector<Counter>& counters)
 {
-    CheckCounters(counters);
+    checkCounters(counters);
     lastCounters_ = counters;
-    std::vector<int> lines(static_cast<std::size_t>(tracker_->LineCount()));
+    std::vector<int> lines(static_cast<std::size_t>(tracker_->lineCount()));
     std::iota(lines.begin(), lines.end(), 0);
     return applyToLines(tr("Set Counters for All"), lines, [&counters](Tracker& t, int line) {
         std::vector<Counter> set = counters;
         for (Counter& counter : set)
-            if (const Counter* had = t.Combat().At(line).CounterNamed(counter.name))
+            if (const Counter* had = t.combat().at(line).counterNamed(counter.name))
                 counter.value = had->value;
-        return t.SetCounters(line, std::move(set));
+        return t.setCounters(line, std::move(set));
     });
 }
 
@@ -314,9 +314,9 @@ std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const 
 {
     // Each character hit once, however often it is named.
     std::vector<int> kept;
-    std::vector<bool> named(static_cast<std::size_t>(tracker_->LineCount()), false);
+    std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
     for (const int line : lines) {
-        if (line < 0 || line >= tracker_->LineCount() || tracker_->Combat().At(line).counters.empty()
+        if (line < 0 || line >= tracker_->lineCount() || tracker_->combat().at(line).counters.empty()
             || named[static_cast<std::size_t>(line)])
             continue;
         named[static_cast<std::size_t>(line)] = true;
@@ -340,7 +340,7 @@ std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const 
 bool Session::applyRule(int line, const QString& verb, const std::function<bool(Tracker&)>& rule)
 {
     // A line that does not read has no part in the combat.
-    if (!CombatAccount(*tracker_).TakesPart(line))
+    if (!CombatAccount(*tracker_).takesPart(line))
         return false;
     auto entry = std::make_unique<CombatEntry>(target(), verb.arg(nameAt(line)), line, rule);
     const bool applied = entry->applied();
@@ -350,76 +350,76 @@ bool Session::applyRule(int line, const QString& verb, const std::function<bool(
 
 bool Session::markActed(int line)
 {
-    return applyRule(line, tr("Acted %1"), [line](Tracker& t) { return t.MarkActed(line); });
+    return applyRule(line, tr("Acted %1"), [line](Tracker& t) { return t.markActed(line); });
 }
 
 bool Session::hold(int line)
 {
-    return applyRule(line, tr("Hold %1"), [line](Tracker& t) { return t.Hold(line); });
+    return applyRule(line, tr("Hold %1"), [line](Tracker& t) { return t.hold(line); });
 }
 
 bool Session::abortAction(int line)
 {
     // Given again while one is pending, it takes that one back.
     if (isPending(line, Deed::Aborted))
-        return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.TakeBack(line, Deed::Aborted); });
-    return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.Abort(line); });
+        return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.takeBack(line, Deed::Aborted); });
+    return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.abort(line); });
 }
 
 bool Session::stun(int line)
 {
     if (isPending(line, Deed::Recovers))
-        return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.TakeBack(line, Deed::Recovers); });
-    return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.Stun(line); });
+        return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.takeBack(line, Deed::Recovers); });
+    return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.stun(line); });
 }
 
 bool Session::isPending(int line, Deed deed) const
 {
-    return line >= 0 && line < tracker_->Combat().Count() && tracker_->Combat().At(line).Pending(deed);
+    return line >= 0 && line < tracker_->combat().count() && tracker_->combat().at(line).isPending(deed);
 }
 
 bool Session::removeNote(int line, int index)
 {
-    return applyRule(line, tr("Remove Note %1"), [line, index](Tracker& t) { return t.RemoveNote(line, index); });
+    return applyRule(line, tr("Remove Note %1"), [line, index](Tracker& t) { return t.removeNote(line, index); });
 }
 
 bool Session::setHidden(int line, bool hidden)
 {
     return applyRule(line, hidden ? tr("Hide from Players %1") : tr("Show to Players %1"),
-        [line, hidden](Tracker& t) { return t.SetHidden(line, hidden); });
+        [line, hidden](Tracker& t) { return t.setHidden(line, hidden); });
 }
 
 bool Session::setOut(int line, bool out)
 {
     return applyRule(
-        line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Tracker& t) { return t.SetOut(line, out); });
+        line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Tracker& t) { return t.setOut(line, out); });
 }
 
 bool Session::addNote(int line, const std::string& text, int phases)
 {
     // A character's notes are as many, as long and as lasting as a journal
     // takes back.
-    if (text.empty() || phases < 0 || phases > kMaxNotePhases || line < 0 || line >= tracker_->LineCount()
-        || tracker_->Combat().At(line).notes.size() >= kMaxNotes)
+    if (text.empty() || phases < 0 || phases > kMaxNotePhases || line < 0 || line >= tracker_->lineCount()
+        || tracker_->combat().at(line).notes.size() >= kMaxNotes)
         return false;
-    CheckRosterName(text, NameUse::Note);
+    checkRosterName(text, NameUse::Note);
     return applyRule(line, tr("Note %1"), [line, text = text.substr(0, kMaxNoteBytes), phases](Tracker& t) {
-        t.AddNote(line, {text, phases});
+        t.addNote(line, {text, phases});
         return true;
     });
 }
 
 int Session::addCopies(int line, int copies)
 {
-    if (line < 0 || line >= tracker_->LineCount() || copies < 1)
+    if (line < 0 || line >= tracker_->lineCount() || copies < 1)
         return 0;
-    const std::string original = tracker_->LineAt(line);
-    const LineReading reading = tracker_->ReadingAt(line);
-    const std::int32_t speed = SpeedOf(original, reading);
-    const std::int32_t dexterity = DexterityOf(original, reading);
+    const std::string original = tracker_->lineAt(line);
+    const LineReading reading = tracker_->readingAt(line);
+    const std::int32_t speed = speedOf(original, reading);
+    const std::int32_t dexterity = dexterityOf(original, reading);
     // "Goblin" gives "Goblin 2" on; "Goblin 3" gives "Goblin 4" on; a name
     // the roster holds already is passed by.
-    std::string base(NameOf(original));
+    std::string base(nameOf(original));
     int number = 2;
     const auto space = base.rfind(' ');
     if (space != std::string::npos && space + 1 < base.size()
@@ -428,13 +428,13 @@ int Session::addCopies(int line, int copies)
         base.resize(space);
     }
     std::vector<std::string> names;
-    tracker_->Roster().ForEach([&](const std::string& text) { names.emplace_back(NameOf(text)); });
+    tracker_->roster().forEach([&](const std::string& text) { names.emplace_back(nameOf(text)); });
     // Each copy an Add of its own, so that Undo takes back one at a time.
     int added = 0;
     // Each copy carries the original's counters as they stand.
     Combatant copy;
-    copy.counters = tracker_->Combat().At(line).counters;
-    copy.out = copy.DownAtZero();
+    copy.counters = tracker_->combat().at(line).counters;
+    copy.out = copy.downAtZero();
     for (; added < copies; ++number) {
         const std::string name = base + ' ' + std::to_string(number);
         if (std::find(names.begin(), names.end(), name) != names.end())
@@ -447,12 +447,12 @@ int Session::addCopies(int line, int copies)
 
 int Session::firstDue() const
 {
-    return CombatAccount(*tracker_).Next();
+    return CombatAccount(*tracker_).next();
 }
 
 bool Session::togglePrevious()
 {
-    return tracker_->TogglePrevious();
+    return tracker_->togglePrevious();
 }
 
 void Session::undo()

@@ -149,13 +149,13 @@ signals:
     void historyStepped(bool undone, const QString& text, bool turn);
 
 private:
-    void LinesAboutToBeInserted(int first, int last) override { emit linesAboutToBeInserted(first, last); }
-    void LinesInserted(int first, int last) override { emit linesInserted(first, last); }
-    void LinesAboutToBeRemoved(int first, int last) override { emit linesAboutToBeRemoved(first, last); }
-    void LinesRemoved(int first, int last) override { emit linesRemoved(first, last); }
-    void LineReplaced(int index) override { emit lineReplaced(index); }
-    void RosterAboutToBeReset() override { emit rosterAboutToBeReset(); }
-    void RosterReset() override { emit rosterReset(); }
+    void onLinesAboutToBeInserted(int first, int last) override { emit linesAboutToBeInserted(first, last); }
+    void onLinesInserted(int first, int last) override { emit linesInserted(first, last); }
+    void onLinesAboutToBeRemoved(int first, int last) override { emit linesAboutToBeRemoved(first, last); }
+    void onLinesRemoved(int first, int last) override { emit linesRemoved(first, last); }
+    void onLineReplaced(int index) override { emit lineReplaced(index); }
+    void onRosterAboutToBeReset() override { emit rosterAboutToBeReset(); }
+    void onRosterReset() override { emit rosterReset(); }
 
     Tracker& changedTracker() override { return *tracker_; }
     const FileName& rosterName() const override { return fileName_; }
@@ -198,9 +198,9 @@ private:
 
 // Throws NameError when the record holds a roster line that no roster file
 // can carry (a CR or a Ctrl-Z): such a journal is not restored.
-void CheckRestorable(const JournalRecord& record);
+void checkRestorable(const JournalRecord& record);
 
 // What the user is told of a failure, from the failure being handled.
-QString FailureMessage(const std::exception_ptr& failure);
+QString failureMessage(const std::exception_ptr& failure);
 
 } // namespace orvanel

@@ -54,7 +54,7 @@ constexpr std::size_t kLinesPerInsert = 128;
 constexpr const char* kTables[] = {"session", "line", "combatant", "note", "counter", "turn_order", "phase_record"};
 
 // Line ids as unsigned LEB128 numbers, names as such a length and the bytes.
-void PutNumber(std::string& out, std::uint64_t value)
+void putNumber(std::string& out, std::uint64_t value)
 {
     do {
         auto byte = static_cast<unsigned char>(value & 0x7Fu);
@@ -65,7 +65,7 @@ void PutNumber(std::string& out, std::uint64_t value)
     } while (value != 0);
 }
 
-bool TakeNumber(std::string_view& in, std::uint64_t& value)
+bool takeNumber(std::string_view& in, std::uint64_t& value)
 {
     value = 0;
     for (int shift = 0; shift < 63; shift += 7) {
@@ -85,14 +85,14 @@ bool TakeNumber(std::string_view& in, std::uint64_t& value)
 // order, so a full roster's are a few bytes, not one for every two.
 constexpr unsigned kDeedBits = 3;
 
-std::string EncodeDeeds(const std::vector<Deed>& deeds)
+std::string encodeDeeds(const std::vector<Deed>& deeds)
 {
     std::string out;
     for (std::size_t i = 0; i < deeds.size();) {
         std::size_t run = 1;
         while (i + run < deeds.size() && deeds[i + run] == deeds[i])
             ++run;
-        PutNumber(out, (std::uint64_t{run} << kDeedBits) | static_cast<unsigned>(deeds[i]));
+        putNumber(out, (std::uint64_t{run} << kDeedBits) | static_cast<unsigned>(deeds[i]));
         i += run;
     }
     return out;
@@ -104,7 +104,7 @@ std::string EncodeDeeds(const std::vector<Deed>& deeds)
 constexpr char kTwoBytes = 2;
 constexpr char kLeb128 = 1;
 
-std::string EncodeIds(const std::vector<std::int64_t>& ids)
+std::string encodeIds(const std::vector<std::int64_t>& ids)
 {
     std::string out;
     if (ids.empty())
@@ -117,24 +117,24 @@ std::string EncodeIds(const std::vector<std::int64_t>& ids)
             out.push_back(static_cast<char>(id & 0xFF));
             out.push_back(static_cast<char>((id >> 8) & 0xFF));
         } else {
-            PutNumber(out, static_cast<std::uint64_t>(id));
+            putNumber(out, static_cast<std::uint64_t>(id));
         }
     }
     return out;
 }
 
-std::string EncodeNames(const std::vector<std::string>& names)
+std::string encodeNames(const std::vector<std::string>& names)
 {
     std::string out;
     for (const std::string& name : names) {
-        PutNumber(out, name.size());
+        putNumber(out, name.size());
         out += name;
     }
     return out;
 }
 
 // A pending queue as letters: A an abort, R a recovery.
-std::string EncodePending(const std::array<Deed, 2>& pending)
+std::string encodePending(const std::array<Deed, 2>& pending)
 {
     std::string out;
     for (const Deed deed : pending)
@@ -148,7 +148,7 @@ std::string EncodePending(const std::array<Deed, 2>& pending)
 // Each reason is marked where it is written, for the translation tool to
 // find; it is translated here, when the user is told.
 
-QString Why(const char* reason)
+QString refusal(const char* reason)
 {
     return QCoreApplication::translate("SessionStore", reason);
 }
@@ -160,7 +160,7 @@ struct Refused {
 
 } // namespace
 
-std::int64_t TextSum(std::string_view bytes)
+std::int64_t textSum(std::string_view bytes)
 {
     // Eight bytes at a time, each step a multiply that spreads every bit,
     // then the tail and the length; kept to 32 bits.
@@ -185,7 +185,7 @@ std::int64_t TextSum(std::string_view bytes)
 
 // --- Writing ---
 
-bool HasMarks(const Combatant& c)
+bool hasMarks(const Combatant& c)
 {
     return c.acted || c.holding || c.aborted || c.recovering || c.out || c.hidden || !c.notes.empty()
         || !c.counters.empty() || c.pending[0] != Deed::None;
@@ -195,13 +195,13 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
 {
     // Made the user's alone before the database sees it; the log and its
     // index take the database's mode.
-    const int fd = System().Open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd = calls().open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
     struct stat info { };
-    const bool regular = System().Fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
-    (void)System().Fchmod(fd, 0600);
-    System().Close(fd);
+    const bool regular = calls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    (void)calls().fchmod(fd, 0600);
+    calls().close(fd);
     if (!regular)
         throw FileError(QString::fromLocal8Bit(std::strerror(EINVAL)));
     db_ = std::make_unique<Database>(path, Database::Mode::ReadWrite);
@@ -305,7 +305,7 @@ void SessionStore::apply(const StoreChange& change)
                     batch->bind(first, line.id)
                         .bind(first + 1, line.pos)
                         .bindKept(first + 2, line.text)
-                        .bind(first + 3, TextSum(line.text));
+                        .bind(first + 3, textSum(line.text));
                 }
                 batch->run();
             }
@@ -315,7 +315,7 @@ void SessionStore::apply(const StoreChange& change)
             add.bind(1, added[at].id)
                 .bind(2, added[at].pos)
                 .bindKept(3, added[at].text)
-                .bind(4, TextSum(added[at].text))
+                .bind(4, textSum(added[at].text))
                 .run();
     }
     if (!change.combatants.empty()) {
@@ -332,14 +332,14 @@ void SessionStore::apply(const StoreChange& change)
             if (!change.whole) {
                 clearNotes.bind(1, id).run();
                 clearCounters.bind(1, id).run();
-                if (!HasMarks(c)) {
+                if (!hasMarks(c)) {
                     clear.bind(1, id).run();
                     continue;
                 }
-            } else if (!HasMarks(c)) {
+            } else if (!hasMarks(c)) {
                 continue;
             }
-            const std::string pending = EncodePending(c.pending);
+            const std::string pending = encodePending(c.pending);
             put.bind(1, id)
                 .bind(2, std::int64_t{c.acted})
                 .bind(3, std::int64_t{c.holding})
@@ -376,11 +376,11 @@ void SessionStore::apply(const StoreChange& change)
         for (const auto& row : change.orders) {
             order.bind(1, row.id);
             if (row.lines)
-                order.bind(2, std::string_view(EncodeIds(*row.lines)));
+                order.bind(2, std::string_view(encodeIds(*row.lines)));
             else
                 order.bindNull(2);
             if (row.names)
-                order.bind(3, std::string_view(EncodeNames(*row.names)));
+                order.bind(3, std::string_view(encodeNames(*row.names)));
             else
                 order.bindNull(3);
             order.run();
@@ -398,9 +398,9 @@ void SessionStore::apply(const StoreChange& change)
             if (row.order) {
                 put.bind(2, *row.order).bindNull(3);
             } else {
-                put.bindNull(2).bind(3, std::string_view(EncodeIds(row.lines)));
+                put.bindNull(2).bind(3, std::string_view(encodeIds(row.lines)));
             }
-            put.bind(4, std::string_view(EncodeDeeds(row.deeds))).run();
+            put.bind(4, std::string_view(encodeDeeds(row.deeds))).run();
         }
     }
     {
@@ -483,7 +483,7 @@ private:
             refuse();
         while (!in.empty()) {
             std::uint64_t value = 0;
-            if (!TakeNumber(in, value) || value == 0 || value > INT64_MAX
+            if (!takeNumber(in, value) || value == 0 || value > INT64_MAX
                 || out.size() >= static_cast<std::size_t>(Tracker::kMaxLines))
                 refuse();
             out.push_back(static_cast<std::int64_t>(value));
@@ -572,7 +572,7 @@ JournalRecord Reader::read()
             if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
                 refuse();
             // A byte of it changed since it was written.
-            if (integer(s, 3, 0, 0xFFFFFFFF) != TextSum(text))
+            if (integer(s, 3, 0, 0xFFFFFFFF) != textSum(text))
                 refuse();
             const bool hasPlace = !s.isNull(1);
             const std::int64_t pos = hasPlace ? integer(s, 1, INT64_MIN, INT64_MAX) : 0;
@@ -675,11 +675,11 @@ JournalRecord Reader::read()
     }
     for (std::size_t i = 0; i < marked.size(); ++i) {
         const Combatant& c = record.turn.combat.combatants[i];
-        if (marked[i] && !HasMarks(c))
+        if (marked[i] && !hasMarks(c))
             refuse();
         // Names that read, none twice: as a character can carry them.
         try {
-            CheckCounters(c.counters);
+            checkCounters(c.counters);
         } catch (const Failure&) {
             refuse();
         }
@@ -738,7 +738,7 @@ JournalRecord Reader::read()
                 std::string_view in(bytes);
                 while (!in.empty()) {
                     std::uint64_t size = 0;
-                    if (!TakeNumber(in, size) || size > kMaxTextLength || size > in.size()
+                    if (!takeNumber(in, size) || size > kMaxTextLength || size > in.size()
                         || names->size() >= static_cast<std::size_t>(Tracker::kMaxLines))
                         refuse();
                     names->emplace_back(in.substr(0, size));
@@ -752,7 +752,7 @@ JournalRecord Reader::read()
                     const int line = lineOf(ids[i]);
                     record.turn.phaseLines.push_back(line);
                     record.turn.phaseOrder.emplace_back(
-                        names ? (*names)[i] : std::string(NameOf(entries[rows[static_cast<std::size_t>(line)]].text)));
+                        names ? (*names)[i] : std::string(nameOf(entries[rows[static_cast<std::size_t>(line)]].text)));
                 }
                 sawOrder = true;
             }
@@ -768,7 +768,7 @@ JournalRecord Reader::read()
                         const Entry* entry = entryOf(line);
                         if (!entry)
                             refuse();
-                        record.turn.previousOrder.emplace_back(NameOf(entry->text));
+                        record.turn.previousOrder.emplace_back(nameOf(entry->text));
                     }
                 }
                 sawPrevious = true;
@@ -786,7 +786,7 @@ JournalRecord Reader::read()
         unsigned last = ~0u;
         while (!in.empty()) {
             std::uint64_t value = 0;
-            if (!TakeNumber(in, value))
+            if (!takeNumber(in, value))
                 refuse();
             const auto deed = static_cast<unsigned>(value & ((1u << kDeedBits) - 1));
             const std::uint64_t run = value >> kDeedBits;
@@ -815,27 +815,27 @@ JournalRecord Reader::read()
 // What a path holds before any of it is opened as a database: a regular
 // file within the bound, reached without following a link and without
 // waiting on a device or a pipe. 0, or the reason as an errno.
-int CheckFile(const FileName& path, bool mayBeMissing)
+int checkFile(const FileName& path, bool mayBeMissing)
 {
     struct stat named { };
-    if (System().Lstat(path.c_str(), &named) != 0)
+    if (calls().lstat(path.c_str(), &named) != 0)
         return mayBeMissing && errno == ENOENT ? 0 : errno;
     if (!S_ISREG(named.st_mode))
         return S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
     if (named.st_size > kMaxStoreBytes)
         return EFBIG;
-    const int fd = System().Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
+    const int fd = calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0)
         return errno;
     struct stat opened { };
     int reason = 0;
-    if (System().Fstat(fd, &opened) != 0)
+    if (calls().fstat(fd, &opened) != 0)
         reason = errno;
     else if (!S_ISREG(opened.st_mode) || opened.st_ino != named.st_ino || opened.st_dev != named.st_dev)
         reason = EINVAL;
     else if (opened.st_size > kMaxStoreBytes)
         reason = EFBIG;
-    System().Close(fd);
+    calls().close(fd);
     return reason;
 }
 
@@ -845,7 +845,7 @@ namespace {
 
 // Opened to be read, never written: the log is left as it is, not
 // checkpointed.
-std::unique_ptr<Database> OpenToRead(const FileName& path)
+std::unique_ptr<Database> openToRead(const FileName& path)
 {
     auto db = std::make_unique<Database>(path, Database::Mode::ReadWrite);
     db->check(sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr));
@@ -854,28 +854,28 @@ std::unique_ptr<Database> OpenToRead(const FileName& path)
     return db;
 }
 
-bool Empty(const FileName& path)
+bool empty(const FileName& path)
 {
     // The first commit goes to the log; the database itself may still be
     // empty.
     struct stat info { };
     struct stat log { };
-    return System().Lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0
-        && (System().Lstat((path + "-wal").c_str(), &log) != 0 || (S_ISREG(log.st_mode) && log.st_size == 0));
+    return calls().lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0
+        && (calls().lstat((path + "-wal").c_str(), &log) != 0 || (S_ISREG(log.st_mode) && log.st_size == 0));
 }
 
 } // namespace
 
-bool NothingStored(const FileName& path)
+bool nothingStored(const FileName& path)
 {
-    if (Empty(path))
+    if (empty(path))
         return true;
-    if (CheckFile(path, false) != 0 || CheckFile(path + "-wal", true) != 0)
+    if (checkFile(path, false) != 0 || checkFile(path + "-wal", true) != 0)
         return false;
     try {
         // A program ended before its first commit leaves a database with
         // no table and no mark of ours.
-        auto db = OpenToRead(path);
+        auto db = openToRead(path);
         return db->number("PRAGMA application_id") == 0 && db->number("PRAGMA user_version") == 0
             && db->number("SELECT count(*) FROM sqlite_master") == 0;
     } catch (const FileError&) {
@@ -883,29 +883,29 @@ bool NothingStored(const FileName& path)
     }
 }
 
-bool RosterFileHolds(const JournalRecord& record)
+bool rosterFileHolds(const JournalRecord& record)
 {
     if (record.file.empty())
         return false;
     std::string bytes;
-    if (ReadSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
+    if (readSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
         return false;
     // What a Save of the recorded lines writes, in their recorded order: a
     // Make Edit keeps its line's place, and a Save writes it there.
     Roster lines;
-    lines.Assign(record.lines);
-    if (bytes == JoinRosterLines(lines))
+    lines.assign(record.lines);
+    if (bytes == joinRosterLines(lines))
         return true;
     // Or the roster a Load of the file gives: one written by hand need not
     // be in the roster's order, nor end its lines with CR LF.
-    std::vector<std::string> read = SplitRosterBytes(bytes);
+    std::vector<std::string> read = splitRosterBytes(bytes);
     if (read.size() != record.lines.size())
         return false;
-    SortRosterLines(read);
+    sortRosterLines(read);
     return read == record.lines;
 }
 
-std::optional<JournalRecord> ReadStore(const FileName& path, QString* why)
+std::optional<JournalRecord> readStore(const FileName& path, QString* why)
 {
     const auto fail = [why](const QString& reason) {
         if (why)
@@ -913,24 +913,24 @@ std::optional<JournalRecord> ReadStore(const FileName& path, QString* why)
         return std::nullopt;
     };
     for (const auto& [file, optional] : {std::pair(path, false), std::pair(path + "-wal", true)})
-        if (const int reason = CheckFile(file, optional); reason != 0)
+        if (const int reason = checkFile(file, optional); reason != 0)
             return fail(QString::fromLocal8Bit(std::strerror(reason)));
-    if (Empty(path))
-        return fail(Why(QT_TRANSLATE_NOOP("SessionStore", "it is cut short")));
+    if (empty(path))
+        return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is cut short")));
     try {
-        auto db = OpenToRead(path);
+        auto db = openToRead(path);
         Reader reader(*db);
         return reader.read();
     } catch (const Refused& refused) {
-        return fail(Why(refused.reason));
+        return fail(refusal(refused.reason));
     } catch (const DatabaseError& error) {
-        if ((error.Code() & 0xFF) == SQLITE_NOTADB)
-            return fail(Why(QT_TRANSLATE_NOOP("SessionStore", "it is not a session journal")));
-        if ((error.Code() & 0xFF) == SQLITE_CORRUPT)
-            return fail(Why(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged")));
-        return fail(error.Text());
+        if ((error.code() & 0xFF) == SQLITE_NOTADB)
+            return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is not a session journal")));
+        if ((error.code() & 0xFF) == SQLITE_CORRUPT)
+            return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged")));
+        return fail(error.text());
     } catch (const std::exception&) {
-        return fail(Why(QT_TRANSLATE_NOOP("SessionStore", "it is damaged")));
+        return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is damaged")));
     }
 }
 

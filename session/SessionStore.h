@@ -123,23 +123,23 @@ private:
 // is no regular file, past the bound, damaged, of another version, or with
 // any value the program never writes gives nothing and the reason; nothing
 // of it is changed.
-std::optional<JournalRecord> ReadStore(const FileName& path, QString* why);
+std::optional<JournalRecord> readStore(const FileName& path, QString* why);
 
 // Whether the record's roster file still gives its lines (another program
 // may have written it since), as a Save of them writes it or as a Load
 // reads it.
-bool RosterFileHolds(const JournalRecord& record);
+bool rosterFileHolds(const JournalRecord& record);
 // Whether a database holds nothing yet: made by a program that ended before
 // its first commit.
-bool NothingStored(const FileName& path);
+bool nothingStored(const FileName& path);
 
 // The sum a line's text is kept with, so that a byte of it changed on the
 // disk is known as damage: 32 bits of a hash, not a guard against a file
 // made to deceive (whose values are checked as they are).
-std::int64_t TextSum(std::string_view bytes);
+std::int64_t textSum(std::string_view bytes);
 
 // Whether a character has marks or notes of its own, besides its deeds.
-bool HasMarks(const Combatant& c);
+bool hasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
 inline constexpr int kStoreVersion = 2;

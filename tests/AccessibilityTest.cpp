@@ -29,7 +29,7 @@
 #include <tuple>
 
 using namespace orvanel;
-using orvanel::testing::Find;
+using orvanel::testing::find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
 using namespace orvanel::testing;
@@ -41,35 +41,35 @@ struct HeardEvent {
     QObject* object;
     QAccessible::Event type;
 };
-std::vector<HeardEvent> heard;
+std::vector<HeardEvent> heardEvents;
 
 // Captures the accessibility events while it lives.
 class Listening {
 public:
     Listening()
     {
-        heard.clear();
+        heardEvents.clear();
         // The bridge comes up once it has reached the bus.
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
         previous_ = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
-            heard.push_back({e->object(), e->type()});
+            heardEvents.push_back({e->object(), e->type()});
         });
     }
     ~Listening() { QAccessible::installUpdateHandler(previous_); }
     Listening(const Listening&) = delete;
     Listening& operator=(const Listening&) = delete;
 
-    static bool Heard(QObject* object, QAccessible::Event type)
+    static bool heard(QObject* object, QAccessible::Event type)
     {
-        return std::any_of(
-            heard.begin(), heard.end(), [&](const HeardEvent& e) { return e.object == object && e.type == type; });
+        return std::any_of(heardEvents.begin(), heardEvents.end(),
+            [&](const HeardEvent& e) { return e.object == object && e.type == type; });
     }
 
 private:
     QAccessible::UpdateHandler previous_ = nullptr;
 };
 
-QString Read(QObject* object, QAccessible::Text what = QAccessible::Name)
+QString read(QObject* object, QAccessible::Text what = QAccessible::Name)
 {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
     return a ? a->text(what) : QString("(none)");
@@ -84,49 +84,49 @@ private slots:
     void aScreenReaderReadsAndHearsEveryChangeOfTheTurn()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
-        AddCharacters(*p, {"12 10 Quick", "7 9 Seven"});
+        addCharacters(*p, {"12 10 Quick", "7 9 Seven"});
         Listening listening;
-        auto* caption = Find<QLabel>(f, "phaseLabel");
-        auto* next = Find<QPushButton>(f, "nextPhaseButton");
-        auto* list = Find<QAbstractItemView>(f, "orderList");
-        QCOMPARE(Read(caption), QString("Current phase: 12"));
+        auto* caption = find<QLabel>(f, "phaseLabel");
+        auto* next = find<QPushButton>(f, "nextPhaseButton");
+        auto* list = find<QAbstractItemView>(f, "orderList");
+        QCOMPARE(read(caption), QString("Current phase: 12"));
 
         next->setFocus();
         QTest::keyClick(next, Qt::Key_Return);
-        QCOMPARE(Read(caption), QString("Current phase: 1"));
-        QVERIFY(Listening::Heard(caption, QAccessible::NameChanged));
+        QCOMPARE(read(caption), QString("Current phase: 1"));
+        QVERIFY(Listening::heard(caption, QAccessible::NameChanged));
         // The focused button says the new turn.
-        QVERIFY(Listening::Heard(next, QAccessible::DescriptionChanged));
-        QCOMPARE(Read(next, QAccessible::Description), QString("Turn 2, phase 1: Quick."));
+        QVERIFY(Listening::heard(next, QAccessible::DescriptionChanged));
+        QCOMPARE(read(next, QAccessible::Description), QString("Turn 2, phase 1: Quick."));
         // And a notification says it, which a screen reader speaks as it shows.
-        auto* announcer = Find<QWidget>(f, "announcer");
+        auto* announcer = find<QWidget>(f, "announcer");
         QCOMPARE(QAccessible::queryAccessibleInterface(announcer)->role(), QAccessible::Notification);
-        QTRY_COMPARE(Read(announcer), QString("Turn 2, phase 1: Quick."));
-        QVERIFY(Listening::Heard(announcer, QAccessible::ObjectShow));
-        QVERIFY(Listening::Heard(list, QAccessible::TableModelChanged));
+        QTRY_COMPARE(read(announcer), QString("Turn 2, phase 1: Quick."));
+        QVERIFY(Listening::heard(announcer, QAccessible::ObjectShow));
+        QVERIFY(Listening::heard(list, QAccessible::TableModelChanged));
         QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(list);
         QCOMPARE(entries->childCount(), 1);
         QCOMPARE(entries->child(0)->text(QAccessible::Name), QString("Quick"));
 
-        heard.clear();
+        heardEvents.clear();
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Down);
-        QCOMPARE(Read(caption), QString("Previous phase order: 12"));
-        QCOMPARE(Read(list, QAccessible::Description), QString("Previous phase order, phase 12: Quick, then Seven."));
-        QVERIFY(Listening::Heard(list, QAccessible::DescriptionChanged));
+        QCOMPARE(read(caption), QString("Previous phase order: 12"));
+        QCOMPARE(read(list, QAccessible::Description), QString("Previous phase order, phase 12: Quick, then Seven."));
+        QVERIFY(Listening::heard(list, QAccessible::DescriptionChanged));
 
         // An empty order is said too.
-        auto empty = StartProgram();
-        QCOMPARE(TurnStatus(empty->session), QString("Turn 1, phase 12: nobody acts."));
+        auto empty = startProgram();
+        QCOMPARE(turnStatus(empty->session), QString("Turn 1, phase 12: nobody acts."));
     }
 
     void everyValueIsReadWithItsMeaning()
     {
-        auto p = StartProgram();
-        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        auto p = startProgram();
+        addCharacters(*p, {"12 14 Bea", "2 20 Dov"});
         const auto labelOf = [](QObject* control) -> QObject* {
             const auto relations = QAccessible::queryAccessibleInterface(control)->relations(QAccessible::Label);
             return relations.isEmpty() ? nullptr : relations.constFirst().first->object();
@@ -134,13 +134,13 @@ private slots:
 
         EditCharactersDialog& d = p->editCharacters;
         d.show();
-        auto* list = Find<QAbstractItemView>(d, "nameList");
+        auto* list = find<QAbstractItemView>(d, "nameList");
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
         for (const auto& [name, label, value] :
             {std::tuple{"speedDisplay", "speedLabel", "2"}, std::tuple{"dexterityDisplay", "dexterityLabel", "20"}}) {
-            QAccessibleInterface* display = QAccessible::queryAccessibleInterface(Find<QLineEdit>(d, name));
+            QAccessibleInterface* display = QAccessible::queryAccessibleInterface(find<QLineEdit>(d, name));
             QCOMPARE(display->textInterface()->text(0, display->textInterface()->characterCount()), QString(value));
-            QCOMPARE(labelOf(display->object()), Find<QLabel>(d, label));
+            QCOMPARE(labelOf(display->object()), find<QLabel>(d, label));
             QVERIFY(display->state().readOnly);
         }
         d.hide();
@@ -148,27 +148,27 @@ private slots:
         for (QWidget* dialog : {static_cast<QWidget*>(&p->addCharacter), static_cast<QWidget*>(&p->characterEditor)}) {
             for (const auto& [box, label, what] : {std::tuple{"speedBox", "speedLabel", "Speed"},
                      std::tuple{"dexterityBox", "dexterityLabel", "Dexterity"}}) {
-                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(Find<QWidget>(*dialog, box));
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find<QWidget>(*dialog, box));
                 QCOMPARE(a->text(QAccessible::Name), QString(what));
                 QCOMPARE(a->valueInterface()->currentValue().toInt(), 1);
-                QCOMPARE(labelOf(a->object()), Find<QLabel>(*dialog, label));
+                QCOMPARE(labelOf(a->object()), find<QLabel>(*dialog, label));
             }
         }
-        QCOMPARE(Read(Find<QLabel>(p->about, "productName")), QString("Orvanel"));
-        QCOMPARE(Read(Find<QLabel>(p->about, "version")), QString("Version 1.0"));
+        QCOMPARE(read(find<QLabel>(p->about, "productName")), QString("Orvanel"));
+        QCOMPARE(read(find<QLabel>(p->about, "version")), QString("Version 1.0"));
         // Said as the box opens.
-        QCOMPARE(Read(&p->about, QAccessible::Description), QString("Orvanel, Version 1.0"));
+        QCOMPARE(read(&p->about, QAccessible::Description), QString("Orvanel, Version 1.0"));
     }
 
     void aCounterCellIsReadWithItsCharacterAndItsMaximum()
     {
-        auto p = StartProgram();
-        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        auto p = startProgram();
+        addCharacters(*p, {"12 14 Bea", "2 20 Dov"});
         Session& s = p->session;
         QVERIFY(s.setCounters(0, {{"STUN", -3, 30, 5, true}}));
         QVERIFY(s.setCounters(1, {{"STUN", 24, 30, 5, true}, {"END", 20, 20, 2, false}}));
         p->turnChart().open();
-        auto* table = Find<QAbstractItemView>(p->turnChart(), "chart");
+        auto* table = find<QAbstractItemView>(p->turnChart(), "chart");
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table);
         QVERIFY(a && a->tableInterface());
         QAccessibleTableInterface* cells = a->tableInterface();
@@ -183,22 +183,22 @@ private slots:
 
     void theErrorBoxIsAnAlert()
     {
-        auto p = StartProgram();
+        auto p = startProgram();
         Listening listening;
         QAccessible::Role role = QAccessible::NoRole;
         QString said;
         bool alerted = false;
-        const auto previous = SetModalRunner([&](QDialog& d) {
+        const auto previous = setModalRunner([&](QDialog& d) {
             d.show();
             QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&d);
             role = box->role();
             said = box->text(QAccessible::Value) + box->text(QAccessible::Description);
-            alerted = Listening::Heard(&d, QAccessible::Alert);
+            alerted = Listening::heard(&d, QAccessible::Alert);
             d.hide();
             return 0;
         });
-        ShowError(&p->mainWindow, "Unable to insert a line");
-        SetModalRunner(previous);
+        showError(&p->mainWindow, "Unable to insert a line");
+        setModalRunner(previous);
         QCOMPARE(role, QAccessible::AlertMessage);
         QVERIFY(alerted);
         QVERIFY2(said.contains("Unable to insert a line."), qPrintable(said));
@@ -218,13 +218,13 @@ private slots:
     {
         QFETCH(int, which);
         QFETCH(QString, text);
-        auto p = StartProgram();
+        auto p = startProgram();
         p->mainWindow.show();
         QVERIFY(QTest::qWaitForWindowActive(&p->mainWindow));
         bool heldBack = false;
         bool focusedOnScreen = false;
         QString description;
-        const auto previous = SetModalRunner([&](QDialog& d) {
+        const auto previous = setModalRunner([&](QDialog& d) {
             auto& box = static_cast<QMessageBox&>(d);
             d.show();
             heldBack = !d.windowHandle()->isExposed() && box.defaultButton() && !box.defaultButton()->hasFocus()
@@ -236,10 +236,10 @@ private slots:
             return static_cast<int>(QMessageBox::Cancel);
         });
         if (which == 0)
-            ShowError(&p->mainWindow, "Unable to insert a line");
+            showError(&p->mainWindow, "Unable to insert a line");
         else
-            AskToSaveChanges(&p->mainWindow, "/w/r.orv");
-        SetModalRunner(previous);
+            askToSaveChanges(&p->mainWindow, "/w/r.orv");
+        setModalRunner(previous);
         QVERIFY(heldBack);
         QVERIFY(focusedOnScreen);
         QCOMPARE(description, text);

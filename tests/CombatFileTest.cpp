@@ -32,27 +32,27 @@ using namespace orvanel::testing;
 
 namespace {
 
-QByteArray Contents(const QString& path)
+QByteArray contents(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
 // Each kind of session a combat file must carry.
-void Make(Session& session, const QString& kind, const FileName& roster)
+void make(Session& session, const QString& kind, const FileName& roster)
 {
-    Tracker& t = MutableTracker(session);
+    Tracker& t = mutableTracker(session);
     if (kind == "empty") {
-        t.ClearLines();
-        t.Recompute();
+        t.clearLines();
+        t.recompute();
         return;
     }
     if (kind == "full roster") {
         std::vector<std::string> lines;
         for (int i = 0; i < Tracker::kMaxLines; ++i)
-            lines.push_back(MakeRosterLine(1 + i % 12, 1 + i % 255, "F" + std::to_string(i)));
-        t.AssignLines(lines);
-        t.Recompute();
+            lines.push_back(makeRosterLine(1 + i % 12, 1 + i % 255, "F" + std::to_string(i)));
+        t.assignLines(lines);
+        t.recompute();
         session.nextPhase();
         session.markActed(session.firstDue());
         return;
@@ -64,14 +64,14 @@ void Make(Session& session, const QString& kind, const FileName& roster)
         for (int byte = 1; byte < 256; ++byte)
             if (byte != '\r' && byte != '\n' && byte != 0x1A)
                 odd += static_cast<char>(byte);
-        t.AddLines({"12 14 " + odd.substr(0, 200), "2 20 \x80\xFF" + odd.substr(200), std::string("3 3 \0x", 6)});
-        t.Recompute();
+        t.addLines({"12 14 " + odd.substr(0, 200), "2 20 \x80\xFF" + odd.substr(200), std::string("3 3 \0x", 6)});
+        t.recompute();
         SessionProbe::setFileName(session, roster.substr(0, roster.rfind('/') + 1) + "r\xFF\xFE.orv");
         session.nextPhase();
         return;
     }
-    t.AddLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "12 200 Gor"});
-    t.Recompute();
+    t.addLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "12 200 Gor"});
+    t.recompute();
     SessionProbe::setFileName(session, roster);
     for (int i = 0; i < 4; ++i)
         session.nextPhase();
@@ -88,7 +88,7 @@ void Make(Session& session, const QString& kind, const FileName& roster)
     } else if (kind == "notes") {
         // Odd bytes no note typed can hold, put straight in: the file keeps
         // every byte all the same.
-        t.AddNote(0, {"Entangled \x01\x7F\xE9", 3});
+        t.addNote(0, {"Entangled \x01\x7F\xE9", 3});
         session.addNote(0, "Blessed", 0);
         session.addNote(4, std::string(300, 'n'), 99);
         session.nextPhase();
@@ -107,9 +107,9 @@ void Make(Session& session, const QString& kind, const FileName& roster)
     }
     if (kind == "an unreadable line") {
         // The order is built as far as the lines can be read.
-        t.AddLines({"x y Nobody", "12 q Half"});
+        t.addLines({"x y Nobody", "12 q Half"});
         try {
-            t.Recompute();
+            t.recompute();
         } catch (const std::exception&) { }
     }
     session.togglePrevious();
@@ -133,31 +133,31 @@ private slots:
     {
         QFETCH(QString, kind);
         QTemporaryDir dir;
-        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n");
         Session session(std::make_unique<ScriptedRandom>());
-        session.start(Bytes(roster));
-        Make(session, kind, Bytes(roster));
-        const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight")));
-        QCOMPARE(written, Bytes(dir.filePath("fight.orvc")));
+        session.start(bytesOf(roster));
+        make(session, kind, bytesOf(roster));
+        const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight")));
+        QCOMPARE(written, bytesOf(dir.filePath("fight.orvc")));
         struct stat info { };
         QVERIFY(::stat(written.c_str(), &info) == 0);
         QCOMPARE(info.st_mode & 0777, 0600u);
         // Nothing else beside it, and the roster file as it was.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
-        QCOMPARE(Contents(roster), QByteArray("12 14 Bea\r\n"));
+        QCOMPARE(contents(roster), QByteArray("12 14 Bea\r\n"));
 
         Session back(std::make_unique<ScriptedRandom>());
         back.start(std::nullopt);
         back.addCharacter("Zed", 3, 9);
-        OpenCombatFile(back, written);
-        QCOMPARE(back.tracker().Roster().Lines(), session.tracker().Roster().Lines());
+        openCombatFile(back, written);
+        QCOMPARE(back.tracker().roster().lines(), session.tracker().roster().lines());
         QCOMPARE(back.fileName(), session.fileName());
-        QCOMPARE(back.tracker().Phase(), session.tracker().Phase());
-        QCOMPARE(back.tracker().PhaseOrder(), session.tracker().PhaseOrder());
-        QCOMPARE(back.tracker().PhaseOrderLines(), session.tracker().PhaseOrderLines());
-        QCOMPARE(back.tracker().PreviousOrder(), session.tracker().PreviousOrder());
-        QCOMPARE(back.tracker().ShowingPrevious(), session.tracker().ShowingPrevious());
-        QVERIFY(back.tracker().Combat().Current() == session.tracker().Combat().Current());
+        QCOMPARE(back.tracker().phase(), session.tracker().phase());
+        QCOMPARE(back.tracker().phaseOrder(), session.tracker().phaseOrder());
+        QCOMPARE(back.tracker().phaseOrderLines(), session.tracker().phaseOrderLines());
+        QCOMPARE(back.tracker().previousOrder(), session.tracker().previousOrder());
+        QCOMPARE(back.tracker().showingPrevious(), session.tracker().showingPrevious());
+        QVERIFY(back.tracker().combat().current() == session.tracker().combat().current());
         // Its undo history starts there.
         QCOMPARE(back.history()->count(), 0);
         // Saved only while the roster file holds these very lines.
@@ -167,22 +167,22 @@ private slots:
     void aCombatOnItsSavedRosterComesBackSaved()
     {
         QTemporaryDir dir;
-        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
         Session session(std::make_unique<ScriptedRandom>());
-        session.start(Bytes(roster));
+        session.start(bytesOf(roster));
         session.nextPhase();
         QVERIFY(session.hold(session.firstDue()));
-        const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight.orvc")));
+        const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight.orvc")));
         Session back(std::make_unique<ScriptedRandom>());
         back.start(std::nullopt);
-        OpenCombatFile(back, written);
+        openCombatFile(back, written);
         QVERIFY(back.isSaved());
-        QCOMPARE(SessionDigest(back), SessionDigest(session));
+        QCOMPARE(sessionDigest(back), sessionDigest(session));
         // Once the roster file holds other lines, it comes back unsaved.
-        WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
-        OpenCombatFile(back, written);
+        writeFile(dir, "r5.orv", "12 14 Bea\r\n");
+        openCombatFile(back, written);
         QVERIFY(!back.isSaved());
-        QCOMPARE(back.tracker().LineCount(), 2);
+        QCOMPARE(back.tracker().lineCount(), 2);
     }
 
     // A hostile combat file is refused whole: the session stays as it was.
@@ -192,28 +192,28 @@ private slots:
         Session session(std::make_unique<ScriptedRandom>());
         session.start(std::nullopt);
         session.addCharacter("Bea", 12, 14);
-        const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight.orvc")));
+        const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight.orvc")));
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(written.c_str(), &db), SQLITE_OK);
         QCOMPARE(sqlite3_exec(db, "CREATE TRIGGER t AFTER UPDATE ON line BEGIN DELETE FROM line; END", nullptr, nullptr,
                      nullptr),
             SQLITE_OK);
         sqlite3_close(db);
-        const QByteArray before = Contents(QString::fromStdString(written));
+        const QByteArray before = contents(QString::fromStdString(written));
         Session other(std::make_unique<ScriptedRandom>());
         other.start(std::nullopt);
         other.addCharacter("Zed", 3, 9);
-        const std::string seen = SessionDigest(other);
+        const std::string seen = sessionDigest(other);
         try {
-            OpenCombatFile(other, written);
+            openCombatFile(other, written);
             QFAIL("opened");
         } catch (const FileError& error) {
-            QCOMPARE(error.Text(),
+            QCOMPARE(error.text(),
                 QString("Unable to open the combat file \"%1\": it is damaged").arg(dir.filePath("fight.orvc")));
         }
-        QCOMPARE(SessionDigest(other), seen);
+        QCOMPARE(sessionDigest(other), seen);
         QCOMPARE(other.history()->count(), 1);
-        QCOMPARE(Contents(QString::fromStdString(written)), before);
+        QCOMPARE(contents(QString::fromStdString(written)), before);
     }
 
     // Ctrl+Shift+S and Ctrl+Shift+O in the main window; the File menu of the
@@ -222,14 +222,14 @@ private slots:
     {
         QTemporaryDir dir;
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         QApplication::setActiveWindow(&p->mainWindow);
-        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        addCharacters(*p, {"12 14 Bea", "2 20 Dov"});
         p->session.nextPhase();
         QVERIFY(p->session.markActed(p->session.firstDue()));
-        const std::string seen = SessionDigest(p->session);
+        const std::string seen = sessionDigest(p->session);
         QString chosen = dir.filePath("tonight");
-        modals.On<QFileDialog>([&](QFileDialog& d) {
+        modals.on<QFileDialog>([&](QFileDialog& d) {
             d.setOption(QFileDialog::DontUseNativeDialog);
             d.selectFile(chosen);
             static_cast<QDialog&>(d).done(QDialog::Accepted);
@@ -243,7 +243,7 @@ private slots:
         modals.answers = {QMessageBox::Discard};
         QTest::keyClick(&p->mainWindow, Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(modals.questions.size(), 1);
-        QCOMPARE(SessionDigest(p->session), seen);
+        QCOMPARE(sessionDigest(p->session), seen);
         QCOMPARE(p->session.history()->count(), 0);
 
         TurnChartWindow& chart = p->turnChart();
@@ -278,23 +278,23 @@ private slots:
         session.addCharacter("Bea", 12, 14);
         session.nextPhase();
         session.setHidden(0, true);
-        const FileName written = SaveCombatFile(session, Bytes(dir.filePath("fight.orvc")));
+        const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight.orvc")));
         {
-            auto p = StartProgram({"orvanel", dir.filePath("fight.orvc")});
+            auto p = startProgram({"orvanel", dir.filePath("fight.orvc")});
             QVERIFY(modals.questions.isEmpty());
             QVERIFY(modals.errors.empty());
-            QCOMPARE(p->session.tracker().Roster().Lines(), session.tracker().Roster().Lines());
-            QCOMPARE(p->session.tracker().PhaseOrder(), session.tracker().PhaseOrder());
-            QCOMPARE(p->session.tracker().PreviousOrder(), session.tracker().PreviousOrder());
-            QCOMPARE(p->session.tracker().PhaseOrderLines(), session.tracker().PhaseOrderLines());
-            QCOMPARE(p->session.tracker().Phase(), session.tracker().Phase());
-            QCOMPARE(p->session.tracker().Combat().Turn(), session.tracker().Combat().Turn());
+            QCOMPARE(p->session.tracker().roster().lines(), session.tracker().roster().lines());
+            QCOMPARE(p->session.tracker().phaseOrder(), session.tracker().phaseOrder());
+            QCOMPARE(p->session.tracker().previousOrder(), session.tracker().previousOrder());
+            QCOMPARE(p->session.tracker().phaseOrderLines(), session.tracker().phaseOrderLines());
+            QCOMPARE(p->session.tracker().phase(), session.tracker().phase());
+            QCOMPARE(p->session.tracker().combat().turn(), session.tracker().combat().turn());
             QCOMPARE(p->session.isSaved(), session.isSaved());
             QCOMPARE(p->session.fileName(), session.fileName());
-            QVERIFY(p->session.tracker().Combat().Current() == session.tracker().Combat().Current());
-            QCOMPARE(SessionDigest(p->session), SessionDigest(session));
+            QVERIFY(p->session.tracker().combat().current() == session.tracker().combat().current());
+            QCOMPARE(sessionDigest(p->session), sessionDigest(session));
         }
-        auto p = StartProgram();
+        auto p = startProgram();
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(dir.filePath("fight.orvc"))});
         QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -303,10 +303,10 @@ private slots:
         QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&p->mainWindow, &drop);
         QVERIFY(modals.errors.empty());
-        QCOMPARE(p->session.tracker().LineCount(), 1);
-        QCOMPARE(p->session.tracker().Phase(), session.tracker().Phase());
-        QVERIFY(p->session.tracker().Combat().Current() == session.tracker().Combat().Current());
-        QCOMPARE(SessionDigest(p->session), SessionDigest(session));
+        QCOMPARE(p->session.tracker().lineCount(), 1);
+        QCOMPARE(p->session.tracker().phase(), session.tracker().phase());
+        QVERIFY(p->session.tracker().combat().current() == session.tracker().combat().current());
+        QCOMPARE(sessionDigest(p->session), sessionDigest(session));
         QVERIFY(!p->session.isSaved());
         (void)written;
     }

@@ -26,17 +26,17 @@ using Names = std::vector<std::string>;
 class CombatRules : public ::testing::Test {
 protected:
     CombatRules()
-        : tracker(std::make_unique<testing::ScriptedRandom>())
+        : tracker_(std::make_unique<testing::ScriptedRandom>())
     {
         for (const char* line : {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"})
-            tracker.AddLine(line);
-        tracker.Recompute();
+            tracker_.addLine(line);
+        tracker_.recompute();
     }
 
-    int Line(const std::string& name) const
+    int lineNamed(const std::string& name) const
     {
-        for (int i = 0; i < tracker.LineCount(); ++i)
-            if (NameOf(tracker.LineAt(i)) == name)
+        for (int i = 0; i < tracker_.lineCount(); ++i)
+            if (nameOf(tracker_.lineAt(i)) == name)
                 return i;
         ADD_FAILURE() << "no " << name;
         return 0;
@@ -44,61 +44,61 @@ protected:
 
     // One step: "next", "reset", or a rule and a name ("acted Bea"), with
     // "note NAME TEXT PHASES" for a note. Returns whether it applied.
-    bool Do(const std::string& step)
+    bool apply(const std::string& step)
     {
         std::istringstream words(step);
         std::string rule;
         std::string name;
         words >> rule >> name;
         if (rule == "next") {
-            ranOut = tracker.NextPhase().ranOut;
+            ranOut_ = tracker_.nextPhase().ranOut;
             return true;
         }
         if (rule == "reset") {
-            tracker.ResetPhase();
+            tracker_.resetPhase();
             return true;
         }
-        const int line = Line(name);
+        const int line = lineNamed(name);
         if (rule == "acted")
-            return tracker.MarkActed(line);
+            return tracker_.markActed(line);
         if (rule == "hold")
-            return tracker.Hold(line);
+            return tracker_.hold(line);
         if (rule == "abort")
-            return tracker.Abort(line);
+            return tracker_.abort(line);
         if (rule == "stun")
-            return tracker.Stun(line);
+            return tracker_.stun(line);
         if (rule == "unabort")
-            return tracker.TakeBack(line, Deed::Aborted);
+            return tracker_.takeBack(line, Deed::Aborted);
         if (rule == "unstun")
-            return tracker.TakeBack(line, Deed::Recovers);
+            return tracker_.takeBack(line, Deed::Recovers);
         if (rule == "out")
-            return tracker.SetOut(line, true);
+            return tracker_.setOut(line, true);
         if (rule == "in")
-            return tracker.SetOut(line, false);
+            return tracker_.setOut(line, false);
         if (rule == "note") {
             std::string text;
             int phases = 0;
             words >> text >> phases;
-            tracker.AddNote(line, {text, phases});
+            tracker_.addNote(line, {text, phases});
             return true;
         }
         ADD_FAILURE() << "no rule " << rule;
         return false;
     }
 
-    Names Due() const
+    Names due() const
     {
         Names due;
-        for (const int line : tracker.PhaseOrderLines())
-            if (tracker.Combat().Due(line))
-                due.emplace_back(NameOf(tracker.LineAt(line)));
+        for (const int line : tracker_.phaseOrderLines())
+            if (tracker_.combat().due(line))
+                due.emplace_back(nameOf(tracker_.lineAt(line)));
         return due;
     }
 
-    Deed Now(const std::string& name) const { return tracker.Combat().Now(Line(name)); }
+    Deed now(const std::string& name) const { return tracker_.combat().now(lineNamed(name)); }
 
-    Tracker tracker;
-    std::vector<RanOut> ranOut;
+    Tracker tracker_;
+    std::vector<RanOut> ranOut_;
 };
 
 struct Sequence {
@@ -120,10 +120,10 @@ class CombatSequences : public CombatRules, public ::testing::WithParamInterface
 TEST_P(CombatSequences, DueListTurnAndPhaseAfterEveryStep)
 {
     for (const auto& s : GetParam().steps) {
-        EXPECT_EQ(Do(s.step), s.applies) << s.step;
-        EXPECT_EQ(Due(), s.due) << "after " << s.step;
-        EXPECT_EQ(tracker.Combat().Turn(), s.turn) << "after " << s.step;
-        EXPECT_EQ(tracker.Phase(), s.phase) << "after " << s.step;
+        EXPECT_EQ(apply(s.step), s.applies) << s.step;
+        EXPECT_EQ(due(), s.due) << "after " << s.step;
+        EXPECT_EQ(tracker_.combat().turn(), s.turn) << "after " << s.step;
+        EXPECT_EQ(tracker_.phase(), s.phase) << "after " << s.step;
     }
 }
 
@@ -187,77 +187,77 @@ INSTANTIATE_TEST_SUITE_P(Rules, CombatSequences,
 
 TEST_F(CombatRules, ANoteCountsDownAndIsShownAsEndedForOnePhase)
 {
-    Do("note Ash Entangled 2");
-    Do("note Ash Flash 0");
-    Do("next");
-    EXPECT_TRUE(ranOut.empty());
-    EXPECT_EQ(tracker.Combat().At(Line("Ash")).notes.front().phasesLeft, 1);
-    Do("next");
-    ASSERT_EQ(ranOut.size(), 1U);
-    EXPECT_EQ(ranOut.front().note, "Entangled");
-    EXPECT_EQ(ranOut.front().line, Line("Ash"));
-    EXPECT_TRUE(tracker.Combat().At(Line("Ash")).notes.front().ended);
-    Do("next");
+    apply("note Ash Entangled 2");
+    apply("note Ash Flash 0");
+    apply("next");
+    EXPECT_TRUE(ranOut_.empty());
+    EXPECT_EQ(tracker_.combat().at(lineNamed("Ash")).notes.front().phasesLeft, 1);
+    apply("next");
+    ASSERT_EQ(ranOut_.size(), 1U);
+    EXPECT_EQ(ranOut_.front().note, "Entangled");
+    EXPECT_EQ(ranOut_.front().line, lineNamed("Ash"));
+    EXPECT_TRUE(tracker_.combat().at(lineNamed("Ash")).notes.front().ended);
+    apply("next");
     // Gone; one without a duration stays.
-    ASSERT_EQ(tracker.Combat().At(Line("Ash")).notes.size(), 1U);
-    EXPECT_EQ(tracker.Combat().At(Line("Ash")).notes.front().text, "Flash");
+    ASSERT_EQ(tracker_.combat().at(lineNamed("Ash")).notes.size(), 1U);
+    EXPECT_EQ(tracker_.combat().at(lineNamed("Ash")).notes.front().text, "Flash");
 }
 
 TEST_F(CombatRules, EachCellSaysWhatTheCharacterDoesOrDid)
 {
-    Do("acted Dov");
-    Do("hold Bea");
-    Do("abort Ash");
-    EXPECT_EQ(Now("Dov"), Deed::Acted);
-    EXPECT_EQ(Now("Bea"), Deed::Holds);
-    EXPECT_EQ(Now("Ash"), Deed::Aborted);
-    EXPECT_EQ(Now("Cy"), Deed::Acts);
-    Do("next"); // turn 2: the past of turn 1 is forgotten
-    Do("next");
-    Do("stun Cy");
-    EXPECT_EQ(Now("Cy"), Deed::Recovers);
-    Do("out Ash");
-    EXPECT_EQ(Now("Ash"), Deed::Out);
-    Do("next");
-    const Combatant& bea = tracker.Combat().At(Line("Bea"));
+    apply("acted Dov");
+    apply("hold Bea");
+    apply("abort Ash");
+    EXPECT_EQ(now("Dov"), Deed::Acted);
+    EXPECT_EQ(now("Bea"), Deed::Holds);
+    EXPECT_EQ(now("Ash"), Deed::Aborted);
+    EXPECT_EQ(now("Cy"), Deed::Acts);
+    apply("next"); // turn 2: the past of turn 1 is forgotten
+    apply("next");
+    apply("stun Cy");
+    EXPECT_EQ(now("Cy"), Deed::Recovers);
+    apply("out Ash");
+    EXPECT_EQ(now("Ash"), Deed::Out);
+    apply("next");
+    const Combatant& bea = tracker_.combat().at(lineNamed("Bea"));
     EXPECT_EQ(bea.past[0], Deed::Acts);
-    EXPECT_EQ(tracker.Combat().At(Line("Cy")).past[1], Deed::Recovers);
-    EXPECT_EQ(tracker.Combat().At(Line("Dov")).past[0], Deed::None);
+    EXPECT_EQ(tracker_.combat().at(lineNamed("Cy")).past[1], Deed::Recovers);
+    EXPECT_EQ(tracker_.combat().at(lineNamed("Dov")).past[0], Deed::None);
 }
 
 TEST_F(CombatRules, StateFollowsTheCharacterThroughTheRoster)
 {
-    Do("hold Ash");
-    Do("note Ash Entangled 3");
-    const Combatant ash = tracker.Combat().At(Line("Ash"));
+    apply("hold Ash");
+    apply("note Ash Entangled 3");
+    const Combatant ash = tracker_.combat().at(lineNamed("Ash"));
     // Make Edit keeps it, Delete takes it, an insert brings it back.
-    tracker.ReplaceLine(Line("Ash"), "5 11 Ash");
-    EXPECT_EQ(tracker.Combat().At(Line("Ash")), ash);
-    const int at = Line("Ash");
-    const Combatant gone = tracker.DeleteLine(at);
+    tracker_.replaceLine(lineNamed("Ash"), "5 11 Ash");
+    EXPECT_EQ(tracker_.combat().at(lineNamed("Ash")), ash);
+    const int at = lineNamed("Ash");
+    const Combatant gone = tracker_.deleteLine(at);
     EXPECT_EQ(gone, ash);
-    EXPECT_EQ(tracker.Combat().Count(), 3);
-    tracker.InsertLine(at, "5 11 Ash", gone);
-    tracker.Recompute();
-    EXPECT_EQ(tracker.Combat().At(Line("Ash")), ash);
+    EXPECT_EQ(tracker_.combat().count(), 3);
+    tracker_.insertLine(at, "5 11 Ash", gone);
+    tracker_.recompute();
+    EXPECT_EQ(tracker_.combat().at(lineNamed("Ash")), ash);
     // A new roster is a new combat.
-    tracker.AddLines({});
-    tracker.AssignLines({"12 14 Bea"});
-    EXPECT_FALSE(tracker.Combat().InProgress());
+    tracker_.addLines({});
+    tracker_.assignLines({"12 14 Bea"});
+    EXPECT_FALSE(tracker_.combat().inProgress());
 }
 
 TEST_F(CombatRules, AStepBackShowsTheVeryOrderShownThen)
 {
     // The turn as it is, taken out and put back as a copy.
-    const Tracker::TurnState before = tracker.TakeTurn();
-    tracker.PutTurn(before);
-    Do("hold Dov");
-    Do("next");
-    tracker.PutTurn(before);
-    EXPECT_EQ(tracker.Phase(), 12);
-    EXPECT_EQ(tracker.PhaseOrder(), kTwelve);
-    EXPECT_EQ(Due(), kTwelve);
-    EXPECT_FALSE(tracker.Combat().InProgress());
+    const Tracker::TurnState before = tracker_.takeTurn();
+    tracker_.putTurn(before);
+    apply("hold Dov");
+    apply("next");
+    tracker_.putTurn(before);
+    EXPECT_EQ(tracker_.phase(), 12);
+    EXPECT_EQ(tracker_.phaseOrder(), kTwelve);
+    EXPECT_EQ(due(), kTwelve);
+    EXPECT_FALSE(tracker_.combat().inProgress());
 }
 
 // A long phase on the players' board: the one due next is always shown,
@@ -277,21 +277,21 @@ TEST_P(PlayersBoardWindow, KeepsTheOneDueNextInSight)
     // Twelve knights who act in phase 12, K0 first by Dexterity; K5 hidden.
     Tracker tracker(std::make_unique<testing::ScriptedRandom>());
     for (int i = 0; i < 12; ++i)
-        tracker.AddLine("12 " + std::to_string(100 - i) + " K" + std::to_string(i));
-    tracker.Recompute();
+        tracker.addLine("12 " + std::to_string(100 - i) + " K" + std::to_string(i));
+    tracker.recompute();
     const auto line = [&](int knight) {
-        for (int i = 0; i < tracker.LineCount(); ++i)
-            if (NameOf(tracker.LineAt(i)) == "K" + std::to_string(knight))
+        for (int i = 0; i < tracker.lineCount(); ++i)
+            if (nameOf(tracker.lineAt(i)) == "K" + std::to_string(knight))
                 return i;
         return -1;
     };
-    tracker.SetHidden(line(5), true);
+    tracker.setHidden(line(5), true);
     for (int i = 0; i < GetParam().acted; ++i) {
         if (i != 5) {
-            ASSERT_TRUE(tracker.MarkActed(line(i)));
+            ASSERT_TRUE(tracker.markActed(line(i)));
         }
     }
-    const PlayersBoard board = BoardForPlayers(tracker, 4);
+    const PlayersBoard board = boardForPlayers(tracker, 4);
     std::vector<std::string> names;
     for (const auto& actor : board.actors)
         names.push_back(actor.name + (actor.next ? "*" : actor.done ? "+" : ""));
@@ -329,12 +329,12 @@ struct AccountCase {
 
 class AccountSequences : public CombatRules, public ::testing::WithParamInterface<AccountCase> {
 protected:
-    std::string Cells(const std::string& name) const
+    std::string cells(const std::string& name) const
     {
-        const CombatAccount account(tracker);
+        const CombatAccount account(tracker_);
         std::string cells;
         for (int phase = 1; phase <= kPhases; ++phase) {
-            switch (account.In(Line(name), phase)) {
+            switch (account.in(lineNamed(name), phase)) {
             case Deed::None:
                 cells += '.';
                 break;
@@ -366,9 +366,9 @@ protected:
 
     // "+Dov >Bea Cy | Ash | 6 Dov": the actors (+ acted, > due next), the
     // holders, the next phase with its first actor.
-    std::string Players() const
+    std::string players() const
     {
-        const PlayersBoard board = BoardForPlayers(tracker);
+        const PlayersBoard board = boardForPlayers(tracker_);
         std::string text;
         for (const auto& actor : board.actors)
             text += (actor.done ? "+" : actor.next ? ">" : "") + actor.name + ' ';
@@ -383,17 +383,17 @@ TEST_P(AccountSequences, EveryWindowReadsTheSameAccount)
 {
     for (const auto& s : GetParam().steps) {
         if (!s.step.empty())
-            Do(s.step);
-        const CombatAccount account(tracker);
+            apply(s.step);
+        const CombatAccount account(tracker_);
         Names due;
-        for (const int line : account.DueLines())
-            due.emplace_back(NameOf(tracker.LineAt(line)));
+        for (const int line : account.dueLines())
+            due.emplace_back(nameOf(tracker_.lineAt(line)));
         EXPECT_EQ(due, s.due) << "after " << s.step;
         const Names names{"Bea", "Dov", "Ash", "Cy"};
         for (std::size_t i = 0; i < names.size(); ++i)
-            EXPECT_EQ(Cells(names[i]), s.cells[i]) << names[i] << " after " << s.step;
-        EXPECT_EQ(Players(), s.players) << "after " << s.step;
-        EXPECT_EQ(account.Next(), due.empty() ? -1 : Line(due.front())) << "after " << s.step;
+            EXPECT_EQ(cells(names[i]), s.cells[i]) << names[i] << " after " << s.step;
+        EXPECT_EQ(players(), s.players) << "after " << s.step;
+        EXPECT_EQ(account.next(), due.empty() ? -1 : lineNamed(due.front())) << "after " << s.step;
     }
 }
 
@@ -437,25 +437,25 @@ TEST(AccountOfAnUnreadableLine, ItsPhasesHaveNoOrderAndTheLineIsNamed)
     // Lost Scroll acts in 3, 5, 8, 10 and 12 and its Dexterity does not read.
     Tracker tracker(std::make_unique<testing::ScriptedRandom>());
     for (const char* line : {"12 14 Bea", "2 20 Dov", "5 1x Lost Scroll"})
-        tracker.AddLine(line);
-    EXPECT_ANY_THROW(tracker.Recompute());
+        tracker.addLine(line);
+    EXPECT_ANY_THROW(tracker.recompute());
     const CombatAccount account(tracker);
     const int lost = 2;
-    EXPECT_EQ(account.BlockingLine(12), lost);
-    EXPECT_EQ(account.BlockingLine(6), -1);
-    EXPECT_EQ(account.WhyUnread(lost), "'1x' is not a valid integer value");
-    EXPECT_FALSE(account.TakesPart(lost));
-    EXPECT_TRUE(account.TakesPart(0));
-    EXPECT_TRUE(account.DueLines().empty());
+    EXPECT_EQ(account.blockingLine(12), lost);
+    EXPECT_EQ(account.blockingLine(6), -1);
+    EXPECT_EQ(account.whyUnread(lost), "'1x' is not a valid integer value");
+    EXPECT_FALSE(account.takesPart(lost));
+    EXPECT_TRUE(account.takesPart(0));
+    EXPECT_TRUE(account.dueLines().empty());
     for (int phase = 1; phase <= kPhases; ++phase) {
         const bool blocked = phase == 3 || phase == 5 || phase == 8 || phase == 10 || phase == 12;
-        EXPECT_EQ(account.In(0, phase), blocked ? Deed::None : Deed::Acts) << phase;
-        EXPECT_EQ(account.In(lost, phase), Deed::None) << phase;
+        EXPECT_EQ(account.in(0, phase), blocked ? Deed::None : Deed::Acts) << phase;
+        EXPECT_EQ(account.in(lost, phase), Deed::None) << phase;
     }
     // A Speed that does not read stops every phase.
-    tracker.ReplaceLine(lost, "y 5 Spd");
-    EXPECT_EQ(CombatAccount(tracker).BlockingLine(6), lost);
-    EXPECT_EQ(CombatAccount(tracker).In(0, 6), Deed::None);
+    tracker.replaceLine(lost, "y 5 Spd");
+    EXPECT_EQ(CombatAccount(tracker).blockingLine(6), lost);
+    EXPECT_EQ(CombatAccount(tracker).in(0, 6), Deed::None);
 }
 
 } // namespace
@@ -483,7 +483,7 @@ protected:
     // "set Cy STUN 24 30 5 o BODY 10 10 1 -": name, value, maximum,
     // recovery, o for out at zero. "damage Cy STUN 30 BODY -2", "edit Cy",
     // "delete Cy" and "undelete" (its combat state put back), "load".
-    bool Step(const std::string& step)
+    bool step(const std::string& step)
     {
         std::istringstream words(step);
         std::string rule;
@@ -497,48 +497,48 @@ protected:
                 c.outAtZero = out == "o";
                 counters.push_back(c);
             }
-            return tracker.SetCounters(Line(name), counters);
+            return tracker_.setCounters(lineNamed(name), counters);
         }
         if (rule == "damage") {
             std::vector<CounterAmount> amounts;
             CounterAmount a;
             while (words >> a.name >> a.amount)
                 amounts.push_back(a);
-            const CounterChange change = tracker.Damage(Line(name), amounts);
-            lastChange = change;
+            const CounterChange change = tracker_.damage(lineNamed(name), amounts);
+            lastChange_ = change;
             return change.line >= 0;
         }
         if (rule == "edit") {
-            tracker.ReplaceLine(Line(name), "3 11 " + name);
+            tracker_.replaceLine(lineNamed(name), "3 11 " + name);
             return true;
         }
         if (rule == "delete") {
-            deletedLine = Line(name);
-            deletedText = tracker.LineAt(deletedLine);
-            deleted = tracker.DeleteLine(deletedLine);
+            deletedLine_ = lineNamed(name);
+            deletedText_ = tracker_.lineAt(deletedLine_);
+            deleted_ = tracker_.deleteLine(deletedLine_);
             return true;
         }
         if (rule == "undelete") {
-            tracker.InsertLine(deletedLine, deletedText, deleted);
+            tracker_.insertLine(deletedLine_, deletedText_, deleted_);
             return true;
         }
         if (rule == "load") {
-            tracker.AssignLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+            tracker_.assignLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
             return true;
         }
         if (rule == "turn") {
             // On to phase 12 and past it, keeping what the step after 12 told.
-            while (tracker.Phase() != kPhases)
-                tracker.NextPhase();
-            recovered = tracker.NextPhase().recovered;
-            return !recovered.empty();
+            while (tracker_.phase() != kPhases)
+                tracker_.nextPhase();
+            recovered_ = tracker_.nextPhase().recovered;
+            return !recovered_.empty();
         }
-        return Do(step);
+        return apply(step);
     }
 
-    std::string Counters(const std::string& name) const
+    std::string counters(const std::string& name) const
     {
-        const Combatant& c = tracker.Combat().At(Line(name));
+        const Combatant& c = tracker_.combat().at(lineNamed(name));
         std::string text;
         for (const Counter& counter : c.counters)
             text += (text.empty() ? "" : " ") + counter.name + ' ' + std::to_string(counter.value) + '/'
@@ -546,18 +546,18 @@ protected:
         return text + (c.out ? " out" : "");
     }
 
-    CounterChange lastChange;
-    std::vector<CounterChange> recovered;
-    int deletedLine = -1;
-    std::string deletedText;
-    Combatant deleted;
+    CounterChange lastChange_;
+    std::vector<CounterChange> recovered_;
+    int deletedLine_ = -1;
+    std::string deletedText_;
+    Combatant deleted_;
 };
 
 TEST_P(CounterSequences, CountersAfterEveryStep)
 {
     for (const auto& s : GetParam().steps) {
-        EXPECT_EQ(Step(s.step), s.changes) << s.step;
-        EXPECT_EQ(Counters(s.who), s.counters) << "after " << s.step;
+        EXPECT_EQ(step(s.step), s.changes) << s.step;
+        EXPECT_EQ(counters(s.who), s.counters) << "after " << s.step;
     }
 }
 
@@ -603,45 +603,45 @@ TEST(CounterRules, WhatADamageAndARecoveryTell)
 {
     Tracker tracker(std::make_unique<testing::ScriptedRandom>());
     for (const char* line : {"12 14 Bea", "2 20 Dov"})
-        tracker.AddLine(line);
-    tracker.Recompute();
-    tracker.SetCounters(0, {{"STUN", 3, 30, 5, true}, {"END", 10, 20, 2, false}});
-    tracker.SetCounters(1, {{"STUN", 30, 30, 5, true}});
-    const CounterChange hit = tracker.Damage(0, {{"STUN", 4}, {"END", 1}, {"BODY", 2}});
+        tracker.addLine(line);
+    tracker.recompute();
+    tracker.setCounters(0, {{"STUN", 3, 30, 5, true}, {"END", 10, 20, 2, false}});
+    tracker.setCounters(1, {{"STUN", 30, 30, 5, true}});
+    const CounterChange hit = tracker.damage(0, {{"STUN", 4}, {"END", 1}, {"BODY", 2}});
     EXPECT_EQ(hit.line, 0);
     EXPECT_EQ(hit.changed, (std::vector<std::string>{"STUN", "END"}));
     EXPECT_TRUE(hit.wentOut);
     EXPECT_FALSE(hit.cameBack);
     // Dov is full: only Bea recovers, and comes back in.
-    const std::vector<CounterChange> recovered = tracker.NextPhase().recovered;
+    const std::vector<CounterChange> recovered = tracker.nextPhase().recovered;
     ASSERT_EQ(recovered.size(), 1U);
     EXPECT_EQ(recovered[0].line, 0);
     EXPECT_EQ(recovered[0].changed, (std::vector<std::string>{"STUN", "END"}));
     EXPECT_TRUE(recovered[0].cameBack);
-    EXPECT_FALSE(tracker.Combat().At(0).out);
+    EXPECT_FALSE(tracker.combat().at(0).out);
     // Not after another phase than 12.
-    EXPECT_TRUE(tracker.NextPhase().recovered.empty());
+    EXPECT_TRUE(tracker.nextPhase().recovered.empty());
 }
 
 TEST(CounterRules, NamesThatDoNotReadChangeNothing)
 {
     Combat combat;
-    combat.Begin(1);
+    combat.begin(1);
     for (const std::string& name : {std::string(), std::string("THIRTEEN CHRS"), std::string("ST\tUN"),
              std::string("A\x81"), std::string("\x7F")}) {
-        EXPECT_THROW(combat.SetCounters(0, {{name, 1, 1, 0, false}}), Failure) << name;
-        EXPECT_TRUE(combat.At(0).counters.empty()) << name;
+        EXPECT_THROW(combat.setCounters(0, {{name, 1, 1, 0, false}}), Failure) << name;
+        EXPECT_TRUE(combat.at(0).counters.empty()) << name;
     }
-    EXPECT_THROW(combat.SetCounters(0, {{"STUN", 1, 1, 0, false}, {"STUN", 2, 2, 0, false}}), Failure);
+    EXPECT_THROW(combat.setCounters(0, {{"STUN", 1, 1, 0, false}, {"STUN", 2, 2, 0, false}}), Failure);
     std::vector<Counter> many;
     for (std::size_t i = 0; i <= kMaxCounters; ++i)
         many.push_back({"C" + std::to_string(i), 1, 1, 0, false});
-    EXPECT_THROW(combat.SetCounters(0, many), Failure);
+    EXPECT_THROW(combat.setCounters(0, many), Failure);
     many.pop_back();
-    EXPECT_TRUE(combat.SetCounters(0, many));
-    EXPECT_TRUE(combat.SetCounters(0, {{"K\xF6rper 12345", 1, 1, 0, false}}));
-    EXPECT_TRUE(combat.SetCounters(0, {{"STUN", 2'000'000, 2'000'000, 0, false}}));
-    EXPECT_EQ(combat.At(0).counters[0].value, kCounterLimit);
+    EXPECT_TRUE(combat.setCounters(0, many));
+    EXPECT_TRUE(combat.setCounters(0, {{"K\xF6rper 12345", 1, 1, 0, false}}));
+    EXPECT_TRUE(combat.setCounters(0, {{"STUN", 2'000'000, 2'000'000, 0, false}}));
+    EXPECT_EQ(combat.at(0).counters[0].value, kCounterLimit);
 }
 
 } // namespace

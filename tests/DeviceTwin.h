@@ -17,7 +17,7 @@ namespace orvanel::testing {
 // device (1, 5) where the system lets us make one, else a FIFO, which is no
 // regular file either. Nothing under /dev itself is ever named. Returns
 // whether it is the device.
-inline bool MakeDeviceTwin(const std::string& path)
+inline bool makeDeviceTwin(const std::string& path)
 {
     if (mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0)
         return true;

@@ -35,7 +35,7 @@
 #include <cmath>
 
 using namespace orvanel;
-using orvanel::testing::Find;
+using orvanel::testing::find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
 using namespace orvanel::testing;
@@ -44,12 +44,12 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-void Select(QAbstractItemView* list, int row)
+void select(QAbstractItemView* list, int row)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
 }
 
-void TypeInto(NumberBox* box, const QString& text)
+void typeInto(NumberBox* box, const QString& text)
 {
     box->setFocus();
     box->selectAll();
@@ -66,51 +66,51 @@ private slots:
     void addCharacterBuildsTheLineFromItsBoxes()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = start();
         // Right after start: empty name, Speed 1, Dexterity 1.
-        modals.On<AddCharacterDialog>(
-            [](AddCharacterDialog& d) { QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton); });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->session.tracker().Roster().Lines(), Lines{"1 1 "});
+        modals.on<AddCharacterDialog>(
+            [](AddCharacterDialog& d) { QTest::mouseClick(find<QPushButton>(d, "addButton"), Qt::LeftButton); });
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(p->session.tracker().roster().lines(), Lines{"1 1 "});
         QVERIFY(!p->addCharacter.isVisible());
 
-        modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
-            QTest::keyClicks(Find<NameBox>(d, "nameEdit"), "Red Knight");
+        modals.on<AddCharacterDialog>([](AddCharacterDialog& d) {
+            QTest::keyClicks(find<NameBox>(d, "nameEdit"), "Red Knight");
             for (int i = 0; i < 6; ++i)
-                QTest::keyClick(Find<NumberBox>(d, "speedBox"), Qt::Key_Up);
-            TypeInto(Find<NumberBox>(d, "dexterityBox"), "14");
-            QTest::keyClick(Find<NameBox>(d, "nameEdit"), Qt::Key_Return); // Enter in the Name box adds
+                QTest::keyClick(find<NumberBox>(d, "speedBox"), Qt::Key_Up);
+            typeInto(find<NumberBox>(d, "dexterityBox"), "14");
+            QTest::keyClick(find<NameBox>(d, "nameEdit"), Qt::Key_Return); // Enter in the Name box adds
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->session.tracker().Roster().Lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(p->session.tracker().roster().lines(), (Lines{"1 1 ", "7 14 Red Knight"}));
         // The order was recomputed: phase 12 holds Speed 7, not Speed 1.
-        QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 1);
-        QCOMPARE(Names(Find<QAbstractItemView>(p->mainWindow, "orderList")).value(0), QString("Red Knight"));
+        QCOMPARE(find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 1);
+        QCOMPARE(namesIn(find<QAbstractItemView>(p->mainWindow, "orderList")).value(0), QString("Red Knight"));
 
         // The boxes keep their values; Esc adds nothing.
-        modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
-            QCOMPARE(Find<NameBox>(d, "nameEdit")->text(), QString("Red Knight"));
-            QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("7"));
-            QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), QString("14"));
-            QTest::keyClick(Find<NameBox>(d, "nameEdit"), Qt::Key_Escape);
+        modals.on<AddCharacterDialog>([](AddCharacterDialog& d) {
+            QCOMPARE(find<NameBox>(d, "nameEdit")->text(), QString("Red Knight"));
+            QCOMPARE(find<NumberBox>(d, "speedBox")->text(), QString("7"));
+            QCOMPARE(find<NumberBox>(d, "dexterityBox")->text(), QString("14"));
+            QTest::keyClick(find<NameBox>(d, "nameEdit"), Qt::Key_Escape);
             QVERIFY(!d.isVisible());
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->session.tracker().LineCount(), 2);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(p->session.tracker().lineCount(), 2);
         QVERIFY(modals.errors.empty());
     }
 
     void addReadsAtMost255CharactersOfTheName()
     {
         ModalScript modals;
-        auto p = Start();
-        modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
-            Find<NameBox>(d, "nameEdit")->setText(QString(260, 'n'));
-            QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
+        auto p = start();
+        modals.on<AddCharacterDialog>([](AddCharacterDialog& d) {
+            find<NameBox>(d, "nameEdit")->setText(QString(260, 'n'));
+            QTest::mouseClick(find<QPushButton>(d, "addButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(p->session.tracker().LineAt(0).size(), std::size_t{255});
-        QCOMPARE(p->session.tracker().LineAt(0).substr(0, 5), std::string("1 1 n"));
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(p->session.tracker().lineAt(0).size(), std::size_t{255});
+        QCOMPARE(p->session.tracker().lineAt(0).substr(0, 5), std::string("1 1 n"));
     }
 
     void typedDexterityIsBroughtIntoRange_data()
@@ -136,62 +136,62 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, line);
         ModalScript modals;
-        auto p = Start();
-        modals.On<AddCharacterDialog>([&](AddCharacterDialog& d) {
-            TypeInto(Find<NumberBox>(d, "dexterityBox"), typed);
-            QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), typed);
-            QTest::keyClick(Find<NumberBox>(d, "dexterityBox"), Qt::Key_Return); // straight from the box
+        auto p = start();
+        modals.on<AddCharacterDialog>([&](AddCharacterDialog& d) {
+            typeInto(find<NumberBox>(d, "dexterityBox"), typed);
+            QCOMPARE(find<NumberBox>(d, "dexterityBox")->text(), typed);
+            QTest::keyClick(find<NumberBox>(d, "dexterityBox"), Qt::Key_Return); // straight from the box
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(p->session.tracker().LineAt(0)), line);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(p->session.tracker().lineAt(0)), line);
     }
 
     void leavingTheDexterityBoxShowsTheValueInRange()
     {
-        auto p = Start();
+        auto p = start();
         AddCharacterDialog& d = p->addCharacter;
         d.show();
         QApplication::setActiveWindow(&d);
-        TypeInto(Find<NumberBox>(d, "dexterityBox"), "300");
-        Find<NameBox>(d, "nameEdit")->setFocus();
-        QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), QString("255"));
-        TypeInto(Find<NumberBox>(d, "dexterityBox"), "0");
-        Find<NameBox>(d, "nameEdit")->setFocus();
-        QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), QString("1"));
+        typeInto(find<NumberBox>(d, "dexterityBox"), "300");
+        find<NameBox>(d, "nameEdit")->setFocus();
+        QCOMPARE(find<NumberBox>(d, "dexterityBox")->text(), QString("255"));
+        typeInto(find<NumberBox>(d, "dexterityBox"), "0");
+        find<NameBox>(d, "nameEdit")->setFocus();
+        QCOMPARE(find<NumberBox>(d, "dexterityBox")->text(), QString("1"));
         d.hide();
     }
 
     void numberBoxesRefuseWhatTheyDoNotTake()
     {
-        auto p = Start();
+        auto p = start();
         AddCharacterDialog& d = p->addCharacter;
         d.show();
-        Find<NumberBox>(d, "dexterityBox")->setClampedValue(14);
-        QSignalSpy dexterityRefused(Find<NumberBox>(d, "dexterityBox"), &NumberBox::keyRefused);
-        QTest::keyClick(Find<NumberBox>(d, "dexterityBox"), Qt::Key_A);
+        find<NumberBox>(d, "dexterityBox")->setClampedValue(14);
+        QSignalSpy dexterityRefused(find<NumberBox>(d, "dexterityBox"), &NumberBox::keyRefused);
+        QTest::keyClick(find<NumberBox>(d, "dexterityBox"), Qt::Key_A);
         QCOMPARE(dexterityRefused.count(), 1);
-        QCOMPARE(Find<NumberBox>(d, "dexterityBox")->text(), QString("14"));
+        QCOMPARE(find<NumberBox>(d, "dexterityBox")->text(), QString("14"));
 
-        QSignalSpy speedRefused(Find<NumberBox>(d, "speedBox"), &NumberBox::keyRefused);
+        QSignalSpy speedRefused(find<NumberBox>(d, "speedBox"), &NumberBox::keyRefused);
         for (const Qt::Key key : {Qt::Key_5, Qt::Key_A, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Minus})
-            QTest::keyClick(Find<NumberBox>(d, "speedBox"), key);
+            QTest::keyClick(find<NumberBox>(d, "speedBox"), key);
         QCOMPARE(speedRefused.count(), 5);
-        QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("1"));
+        QCOMPARE(find<NumberBox>(d, "speedBox")->text(), QString("1"));
         // Its arrows and the Up key still work; the value stays in its limits.
-        QTest::keyClick(Find<NumberBox>(d, "speedBox"), Qt::Key_Down);
-        QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("1"));
-        Find<NumberBox>(d, "speedBox")->setClampedValue(12);
-        QTest::keyClick(Find<NumberBox>(d, "speedBox"), Qt::Key_Up);
-        QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("12"));
-        Find<NumberBox>(d, "speedBox")->setClampedValue(40);
-        QCOMPARE(Find<NumberBox>(d, "speedBox")->text(), QString("12"));
+        QTest::keyClick(find<NumberBox>(d, "speedBox"), Qt::Key_Down);
+        QCOMPARE(find<NumberBox>(d, "speedBox")->text(), QString("1"));
+        find<NumberBox>(d, "speedBox")->setClampedValue(12);
+        QTest::keyClick(find<NumberBox>(d, "speedBox"), Qt::Key_Up);
+        QCOMPARE(find<NumberBox>(d, "speedBox")->text(), QString("12"));
+        find<NumberBox>(d, "speedBox")->setClampedValue(40);
+        QCOMPARE(find<NumberBox>(d, "speedBox")->text(), QString("12"));
         d.hide();
     }
 
     void nameBoxRefusesCharactersARosterCannotHold()
     {
-        auto p = Start();
-        NameBox* box = Find<NameBox>(p->addCharacter, "nameEdit");
+        auto p = start();
+        NameBox* box = find<NameBox>(p->addCharacter, "nameEdit");
         box->clear();
         for (const QChar c : QString::fromUtf8("Zo\u00eb \u20ac\u03a9")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -202,7 +202,7 @@ private slots:
         // Told at the box and spoken, not only a beep.
         QCOMPARE(QToolTip::text(), QString::fromUtf8("A roster name cannot hold \u201C\u03a9\u201D"));
         QCoreApplication::processEvents();
-        QCOMPARE(Find<QWidget>(p->addCharacter, "nameRefusal")->accessibleName(),
+        QCOMPARE(find<QWidget>(p->addCharacter, "nameRefusal")->accessibleName(),
             QString::fromUtf8("A roster name cannot hold \u201C\u03a9\u201D."));
         // Pasted control characters would end the line or the data in a file.
         box->clear();
@@ -237,8 +237,8 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, word);
         ModalScript modals;
-        auto p = Start({"12 14 Bea"});
-        const Lines before = p->session.tracker().Roster().Lines();
+        auto p = start({"12 14 Bea"});
+        const Lines before = p->session.tracker().roster().lines();
         const auto type = [&](NameBox* box) {
             QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
             QVERIFY(face && face->editableTextInterface());
@@ -250,26 +250,26 @@ private slots:
             QVERIFY(box->text().contains(text));
         };
         if (editor) {
-            modals.On<CharacterEditor>([&](CharacterEditor& e) {
-                type(Find<NameBox>(e, "nameEdit"));
-                QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton);
+            modals.on<CharacterEditor>([&](CharacterEditor& e) {
+                type(find<NameBox>(e, "nameEdit"));
+                QTest::mouseClick(find<QPushButton>(e, "makeEditButton"), Qt::LeftButton);
             });
-            modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-                Select(Find<QAbstractItemView>(d, "nameList"), 0);
-                QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+                select(find<QAbstractItemView>(d, "nameList"), 0);
+                QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
             });
-            QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+            QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         } else {
-            modals.On<AddCharacterDialog>([&](AddCharacterDialog& d) {
-                Find<NameBox>(d, "nameEdit")->clear();
-                type(Find<NameBox>(d, "nameEdit"));
-                QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
+            modals.on<AddCharacterDialog>([&](AddCharacterDialog& d) {
+                find<NameBox>(d, "nameEdit")->clear();
+                type(find<NameBox>(d, "nameEdit"));
+                QTest::mouseClick(find<QPushButton>(d, "addButton"), Qt::LeftButton);
             });
-            QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+            QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
         }
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, word);
-        QCOMPARE(p->session.tracker().Roster().Lines(), before);
+        QCOMPARE(p->session.tracker().roster().lines(), before);
         QVERIFY(!p->session.history()->canUndo());
     }
 
@@ -311,16 +311,16 @@ private slots:
         QFETCH(bool, up);
         QFETCH(int, from);
         QFETCH(int, to);
-        auto p = Start();
+        auto p = start();
         QDialog* dialog = editor ? static_cast<QDialog*>(&p->characterEditor) : &p->addCharacter;
         NumberBox* box = editor
-            ? (speed ? Find<NumberBox>(p->characterEditor, "speedBox")
-                     : Find<NumberBox>(p->characterEditor, "dexterityBox"))
-            : (speed ? Find<NumberBox>(p->addCharacter, "speedBox") : Find<NumberBox>(p->addCharacter, "dexterityBox"));
-        TenStepButton* tens = editor ? (speed ? Find<TenStepButton>(p->characterEditor, "speedTens")
-                                              : Find<TenStepButton>(p->characterEditor, "dexterityTens"))
-                                     : (speed ? Find<TenStepButton>(p->addCharacter, "speedTens")
-                                              : Find<TenStepButton>(p->addCharacter, "dexterityTens"));
+            ? (speed ? find<NumberBox>(p->characterEditor, "speedBox")
+                     : find<NumberBox>(p->characterEditor, "dexterityBox"))
+            : (speed ? find<NumberBox>(p->addCharacter, "speedBox") : find<NumberBox>(p->addCharacter, "dexterityBox"));
+        TenStepButton* tens = editor ? (speed ? find<TenStepButton>(p->characterEditor, "speedTens")
+                                              : find<TenStepButton>(p->characterEditor, "dexterityTens"))
+                                     : (speed ? find<TenStepButton>(p->addCharacter, "speedTens")
+                                              : find<TenStepButton>(p->addCharacter, "dexterityTens"));
         dialog->show();
         box->setClampedValue(from);
         QTest::mouseClick(up ? tens->upArrow() : tens->downArrow(), Qt::LeftButton);
@@ -330,74 +330,74 @@ private slots:
 
     void tenStepButtonIsWorkedWithTheMouseOnly()
     {
-        auto p = Start();
+        auto p = start();
         AddCharacterDialog& d = p->addCharacter;
         d.show();
         QApplication::setActiveWindow(&d);
-        Find<NameBox>(d, "nameEdit")->setFocus();
-        QTest::mouseClick(Find<TenStepButton>(d, "speedTens")->upArrow(), Qt::LeftButton);
-        QCOMPARE(d.focusWidget(), Find<NameBox>(d, "nameEdit"));
+        find<NameBox>(d, "nameEdit")->setFocus();
+        QTest::mouseClick(find<TenStepButton>(d, "speedTens")->upArrow(), Qt::LeftButton);
+        QCOMPARE(d.focusWidget(), find<NameBox>(d, "nameEdit"));
         for (QAbstractButton* arrow :
-            {Find<TenStepButton>(d, "speedTens")->upArrow(), Find<TenStepButton>(d, "dexterityTens")->downArrow()}) {
+            {find<TenStepButton>(d, "speedTens")->upArrow(), find<TenStepButton>(d, "dexterityTens")->downArrow()}) {
             QCOMPARE(arrow->focusPolicy(), Qt::NoFocus);
             QVERIFY(arrow->autoRepeat());
             QCOMPARE(arrow->autoRepeatDelay(), 400);
             QCOMPARE(arrow->autoRepeatInterval(), 100);
         }
-        QCOMPARE(Find<TenStepButton>(d, "speedTens")->upArrow()->accessibleName(), QString("Speed x10 up"));
-        QCOMPARE(Find<TenStepButton>(d, "dexterityTens")->downArrow()->accessibleName(), QString("Dexterity x10 down"));
+        QCOMPARE(find<TenStepButton>(d, "speedTens")->upArrow()->accessibleName(), QString("Speed x10 up"));
+        QCOMPARE(find<TenStepButton>(d, "dexterityTens")->downArrow()->accessibleName(), QString("Dexterity x10 down"));
         d.hide();
     }
 
     void failedAddShowsTheErrorOnceAndStillCloses()
     {
         ModalScript modals;
-        auto p = Start();
-        MutableTracker(p->session).AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
-        modals.On<AddCharacterDialog>(
-            [](AddCharacterDialog& d) { QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton); });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
+        auto p = start();
+        mutableTracker(p->session).addLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
+        modals.on<AddCharacterDialog>(
+            [](AddCharacterDialog& d) { QTest::mouseClick(find<QPushButton>(d, "addButton"), Qt::LeftButton); });
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("Unable to insert a line."));
         QVERIFY(!p->addCharacter.isVisible());
-        QCOMPARE(p->session.tracker().LineCount(), Tracker::kMaxLines);
+        QCOMPARE(p->session.tracker().lineCount(), Tracker::kMaxLines);
     }
 
     void editCharactersListsNamesInRosterOrderAndShowsDigits()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
-        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dov", "Ash"}));
-            QVERIFY(Find<QAbstractItemView>(d, "nameList")->selectionModel()->selectedIndexes().isEmpty());
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            QCOMPARE(namesIn(find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dov", "Ash"}));
+            QVERIFY(find<QAbstractItemView>(d, "nameList")->selectionModel()->selectedIndexes().isEmpty());
             for (const char* name : {"speedDisplay", "dexterityDisplay"}) {
                 // Readable, not greyed out; outside the tab order; not editable.
-                auto* display = Find<QLineEdit>(d, name);
+                auto* display = find<QLineEdit>(d, name);
                 QVERIFY(display->isEnabled());
                 QVERIFY(display->isReadOnly());
                 QCOMPARE(display->focusPolicy(), Qt::NoFocus);
-                QVERIFY2(
-                    Contrast(display->palette().color(QPalette::Text), display->palette().color(QPalette::Base)) >= 4.5,
+                QVERIFY2(contrastOf(display->palette().color(QPalette::Text), display->palette().color(QPalette::Base))
+                        >= 4.5,
                     name);
             }
-            Select(Find<QAbstractItemView>(d, "nameList"), 1);
-            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
-            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
-            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton); // Delete
-            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Ash"}));
-            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
+            select(find<QAbstractItemView>(d, "nameList"), 1);
+            QCOMPARE(find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
+            QCOMPARE(find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
+            QTest::mouseClick(find<QPushButton>(d, "deleteButton"), Qt::LeftButton); // Delete
+            QCOMPARE(namesIn(find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Ash"}));
+            QCOMPARE(find<QLineEdit>(d, "speedDisplay")->text(), QString("2"));
             QVERIFY(d.isVisible());
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
-        QCOMPARE(p->session.tracker().Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
-        QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 2);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QCOMPARE(p->session.tracker().roster().lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
+        QCOMPARE(find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 2);
 
         // Next opening: nothing selected, the displays as they were.
-        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            QVERIFY(Find<QAbstractItemView>(d, "nameList")->selectionModel()->selectedIndexes().isEmpty());
-            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            QVERIFY(find<QAbstractItemView>(d, "nameList")->selectionModel()->selectedIndexes().isEmpty());
+            QCOMPARE(find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
     }
 
     void editCharactersMarksWhoIsHiddenFromThePlayers()
@@ -405,10 +405,10 @@ private slots:
         // As the order list and the board do: a mark beside the name, read
         // with it; the entry itself stays the name.
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
         QVERIFY(p->session.setHidden(2, true));
-        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
-            auto* list = Find<QAbstractItemView>(d, "nameList");
+        modals.on<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            auto* list = find<QAbstractItemView>(d, "nameList");
             const QAbstractItemModel* names = list->model();
             const auto marked = [&](int row) {
                 const QVariant mark = names->index(row, 0).data(Qt::DecorationRole);
@@ -420,7 +420,7 @@ private slots:
                     && sizes.first().height() <= list->iconSize().height();
             };
             const auto read = [&](int row) { return names->index(row, 0).data(Qt::AccessibleTextRole).toString(); };
-            QCOMPARE(Names(list), QStringList({"Bea", "Dov", "Ash"}));
+            QCOMPARE(namesIn(list), QStringList({"Bea", "Dov", "Ash"}));
             QVERIFY(marked(2));
             QCOMPARE(read(2), QString("Ash, hidden from the players"));
             QVERIFY(!marked(0) && !marked(1));
@@ -448,14 +448,14 @@ private slots:
             QCOMPARE(read(2), QString("Ash"));
 
             // The marks go with their characters when one before them goes.
-            Select(list, 0);
-            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
-            QCOMPARE(Names(list), QStringList({"Dov", "Ash"}));
+            select(list, 0);
+            QTest::mouseClick(find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(namesIn(list), QStringList({"Dov", "Ash"}));
             QVERIFY(!marked(0) && !marked(1));
             QVERIFY(p->session.setHidden(1, true));
             QCOMPARE(read(1), QString("Ash, hidden from the players"));
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QVERIFY(modals.errors.empty());
     }
 
@@ -498,74 +498,74 @@ private slots:
         QFETCH(QString, speed);
         QFETCH(QString, dexterity);
         ModalScript modals;
-        auto p = Start();
-        MutableTracker(p->session).AddLine(line.toStdString());
-        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
-            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList{name});
-            Select(Find<QAbstractItemView>(d, "nameList"), 0);
-            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), speed);
-            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), dexterity);
+        auto p = start();
+        mutableTracker(p->session).addLine(line.toStdString());
+        modals.on<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            QCOMPARE(namesIn(find<QAbstractItemView>(d, "nameList")), QStringList{name});
+            select(find<QAbstractItemView>(d, "nameList"), 0);
+            QCOMPARE(find<QLineEdit>(d, "speedDisplay")->text(), speed);
+            QCOMPARE(find<QLineEdit>(d, "dexterityDisplay")->text(), dexterity);
         });
-        QTest::keyClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::Key_Escape);
+        QTest::keyClick(find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::Key_Escape);
         QCOMPARE(modals.opened, QStringList{"orvanel::EditCharactersDialog"});
     }
 
     void deleteGoesByIndexAndRecomputesWithNothingSelected()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bob", "12 9 Bob", "12 20 Cy"});
-        Tracker& tracker = MutableTracker(p->session);
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bob", "12 20 Cy", "12 9 Bob"}));
-        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
-            Select(Find<QAbstractItemView>(d, "nameList"), 2);
-            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("9"));
-            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
-            QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bob", "12 20 Cy"}));
+        auto p = start({"12 14 Bob", "12 9 Bob", "12 20 Cy"});
+        Tracker& tracker = mutableTracker(p->session);
+        QCOMPARE(tracker.roster().lines(), (Lines{"12 14 Bob", "12 20 Cy", "12 9 Bob"}));
+        modals.on<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            select(find<QAbstractItemView>(d, "nameList"), 2);
+            QCOMPARE(find<QLineEdit>(d, "dexterityDisplay")->text(), QString("9"));
+            QTest::mouseClick(find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(tracker.roster().lines(), (Lines{"12 14 Bob", "12 20 Cy"}));
             // Nothing selected: nothing removed, but a recompute all the same.
-            const Order before = tracker.PhaseOrder();
-            tracker.Recompute();
-            tracker.Recompute();
-            QVERIFY(tracker.PreviousOrder() == before);
-            tracker.NextPhase(); // phase 1, to tell the orders apart
-            const Order shown = tracker.PhaseOrder();
-            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
-            QCOMPARE(tracker.LineCount(), 2);
-            QVERIFY(tracker.PreviousOrder() == shown);
-            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bob", "Cy"}));
+            const Order before = tracker.phaseOrder();
+            tracker.recompute();
+            tracker.recompute();
+            QVERIFY(tracker.previousOrder() == before);
+            tracker.nextPhase(); // phase 1, to tell the orders apart
+            const Order shown = tracker.phaseOrder();
+            QTest::mouseClick(find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(tracker.lineCount(), 2);
+            QVERIFY(tracker.previousOrder() == shown);
+            QCOMPARE(namesIn(find<QAbstractItemView>(d, "nameList")), QStringList({"Bob", "Cy"}));
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
     }
 
     void editorReplacesTheLineInPlace()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
-        modals.On<CharacterEditor>([](CharacterEditor& e) {
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        modals.on<CharacterEditor>([](CharacterEditor& e) {
             QCOMPARE(e.windowTitle(), QString("Editing Character Dov"));
-            QCOMPARE(Find<NumberBox>(e, "speedBox")->text(), QString("2"));
-            QCOMPARE(Find<NumberBox>(e, "dexterityBox")->text(), QString("20"));
-            QCOMPARE(Find<NameBox>(e, "nameEdit")->text(), QString("Dov"));
-            QTest::mouseClick(Find<TenStepButton>(e, "speedTens")->upArrow(), Qt::LeftButton); // 12
-            QTest::mouseClick(Find<TenStepButton>(e, "speedTens")->downArrow(), Qt::LeftButton); // 2
+            QCOMPARE(find<NumberBox>(e, "speedBox")->text(), QString("2"));
+            QCOMPARE(find<NumberBox>(e, "dexterityBox")->text(), QString("20"));
+            QCOMPARE(find<NameBox>(e, "nameEdit")->text(), QString("Dov"));
+            QTest::mouseClick(find<TenStepButton>(e, "speedTens")->upArrow(), Qt::LeftButton); // 12
+            QTest::mouseClick(find<TenStepButton>(e, "speedTens")->downArrow(), Qt::LeftButton); // 2
             for (int i = 0; i < 6; ++i)
-                QTest::keyClick(Find<NumberBox>(e, "speedBox"), Qt::Key_Up);
-            QTest::keyClick(Find<NameBox>(e, "nameEdit"), Qt::Key_End);
-            QTest::keyClicks(Find<NameBox>(e, "nameEdit"), "a");
-            QTest::keyClick(Find<NameBox>(e, "nameEdit"), Qt::Key_Return);
+                QTest::keyClick(find<NumberBox>(e, "speedBox"), Qt::Key_Up);
+            QTest::keyClick(find<NameBox>(e, "nameEdit"), Qt::Key_End);
+            QTest::keyClicks(find<NameBox>(e, "nameEdit"), "a");
+            QTest::keyClick(find<NameBox>(e, "nameEdit"), Qt::Key_Return);
         });
-        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QAbstractItemView>(d, "nameList"), 1);
-            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
-            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dova", "Ash"}));
-            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
-            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            select(find<QAbstractItemView>(d, "nameList"), 1);
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            QCOMPARE(namesIn(find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dova", "Ash"}));
+            QCOMPARE(find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
+            QCOMPARE(find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
             QVERIFY(d.isVisible());
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         // Index 1 still, although the new line sorts after 5 10 Ash.
-        QCOMPARE(p->session.tracker().Roster().Lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
+        QCOMPARE(p->session.tracker().roster().lines(), (Lines{"12 14 Bea", "8 20 Dova", "5 10 Ash"}));
         QCOMPARE(
-            Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 3); // recomputed: 8 acts in 12
+            find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 3); // recomputed: 8 acts in 12
     }
 
     void listKeysAfterAFill_data()
@@ -586,49 +586,49 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, selected);
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
-        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        modals.on<EditCharactersDialog>([&](EditCharactersDialog& d) {
             QApplication::setActiveWindow(&d);
-            auto* list = Find<NameListView>(d, "nameList");
+            auto* list = find<NameListView>(d, "nameList");
             list->setFocus();
             QVERIFY(!list->currentIndex().isValid());
             QCOMPARE(list->selectedRow(), -1);
             QTest::keyClick(list, Qt::Key(key));
             QCOMPARE(list->selectedRow(), selected);
             QCOMPARE(list->currentIndex().row(), selected);
-            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("12 2 5").split(' ')[selected]);
+            QCOMPARE(find<QLineEdit>(d, "speedDisplay")->text(), QString("12 2 5").split(' ')[selected]);
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
     }
 
     // Delete leaves nothing selected, also when the list had the keyboard.
     void deleteByKeyboard()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov"});
-        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+        auto p = start({"12 14 Bea", "2 20 Dov"});
+        modals.on<EditCharactersDialog>([&](EditCharactersDialog& d) {
             QApplication::setActiveWindow(&d);
-            auto* list = Find<NameListView>(d, "nameList");
+            auto* list = find<NameListView>(d, "nameList");
             list->setFocus();
             QTest::keyClick(list, Qt::Key_Down);
             QTest::keyClick(list, Qt::Key_Tab);
-            QCOMPARE(d.focusWidget(), Find<QPushButton>(d, "deleteButton"));
+            QCOMPARE(d.focusWidget(), find<QPushButton>(d, "deleteButton"));
             QTest::keyClick(d.focusWidget(), Qt::Key_Return);
-            QCOMPARE(Names(list), QStringList({"Dov"}));
+            QCOMPARE(namesIn(list), QStringList({"Dov"}));
             QCOMPARE(list->selectedRow(), -1);
         });
-        QTest::keyClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::Key_Escape);
+        QTest::keyClick(find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::Key_Escape);
         QVERIFY2(modals.errors.empty(), modals.errors.empty() ? "" : qPrintable(modals.errors.front().text));
     }
 
     void listSelectionStaysWhatWasPicked()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
-        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        modals.on<EditCharactersDialog>([&](EditCharactersDialog& d) {
             QApplication::setActiveWindow(&d);
-            auto* list = Find<NameListView>(d, "nameList");
-            Select(list, 1);
+            auto* list = find<NameListView>(d, "nameList");
+            select(list, 1);
             const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Right, 2}, {Qt::Key_Left, 1}, {Qt::Key_Up, 0}};
             for (const auto& [key, row] : moves) {
                 QTest::keyClick(list, key);
@@ -642,14 +642,14 @@ private slots:
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
             QCOMPARE(list->selectedRow(), 0);
             // After Delete nothing is selected or current; Down picks the first.
-            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QTest::mouseClick(find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
             QCOMPARE(list->selectedRow(), -1);
             QVERIFY(!list->currentIndex().isValid());
             QTest::keyClick(list, Qt::Key_Down);
             QCOMPARE(list->selectedRow(), 0);
-            QCOMPARE(Names(list), QStringList({"Dov", "Ash"}));
+            QCOMPARE(namesIn(list), QStringList({"Dov", "Ash"}));
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
     }
 
     void numberBoxStepsFromItsText_data()
@@ -681,23 +681,23 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, shown);
         QFETCH(int, reads);
-        auto p = Start();
+        auto p = start();
         AddCharacterDialog& d = p->addCharacter;
         d.show();
         QApplication::setActiveWindow(&d);
-        auto* box = Find<NumberBox>(d, "dexterityBox");
+        auto* box = find<NumberBox>(d, "dexterityBox");
         if (action == "paste") {
             QGuiApplication::clipboard()->setText(typed);
             box->setFocus();
             box->selectAll();
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
         } else {
-            TypeInto(box, typed);
+            typeInto(box, typed);
         }
         if (action == "Up" || action == "Down")
             QTest::keyClick(box, action == "Up" ? Qt::Key_Up : Qt::Key_Down);
         else
-            Find<NameBox>(d, "nameEdit")->setFocus();
+            find<NameBox>(d, "nameEdit")->setFocus();
         QCOMPARE(box->text(), shown);
         QCOMPARE(box->readValue(), reads);
         d.hide();
@@ -705,7 +705,7 @@ private slots:
 
     void everyLabelShowsAllOfItsText()
     {
-        auto p = Start();
+        auto p = start();
         const QList<QWidget*> windows
             = {&p->mainWindow, &p->addCharacter, &p->editCharacters, &p->characterEditor, &p->about};
         for (QWidget* window : windows) {
@@ -723,8 +723,8 @@ private slots:
 
     void aboutOkHasItsGlyphAtTheLeftAndItsTextCentredRightOfIt()
     {
-        auto p = Start();
-        auto* ok = Find<GlyphButton>(p->about, "okButton");
+        auto p = start();
+        auto* ok = find<GlyphButton>(p->about, "okButton");
         QCOMPARE(ok->glyphRect(), QRect(2, 4, 18, 18));
         QCOMPARE(ok->textRect(), QRect(20, 0, 57, 27));
         QVERIFY(QFontMetrics(ok->font()).horizontalAdvance(ok->text()) <= ok->textRect().width());
@@ -733,34 +733,34 @@ private slots:
     void ctrlZUndoesWhatTheDialogsDidAndCtrlYRedoesIt()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov"});
+        auto p = start({"12 14 Bea", "2 20 Dov"});
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
-        Tracker& tracker = MutableTracker(p->session);
-        modals.On<AddCharacterDialog>([](AddCharacterDialog& d) {
-            Find<NameBox>(d, "nameEdit")->setText("Zed");
-            QTest::mouseClick(Find<QPushButton>(d, "addButton"), Qt::LeftButton);
+        Tracker& tracker = mutableTracker(p->session);
+        modals.on<AddCharacterDialog>([](AddCharacterDialog& d) {
+            find<NameBox>(d, "nameEdit")->setText("Zed");
+            QTest::mouseClick(find<QPushButton>(d, "addButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(Find<QPushButton>(f, "addButton"), Qt::LeftButton);
-        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QAbstractItemView>(d, "nameList"), 0);
-            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(f, "addButton"), Qt::LeftButton);
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            select(find<QAbstractItemView>(d, "nameList"), 0);
+            QTest::mouseClick(find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(Find<QPushButton>(f, "editButton"), Qt::LeftButton);
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QTest::mouseClick(find<QPushButton>(f, "editButton"), Qt::LeftButton);
+        QCOMPARE(tracker.roster().lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
         // A phase step is undone too, first, as the last step taken.
-        QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(tracker.Phase(), 12);
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(tracker.phase(), 12);
+        QCOMPARE(tracker.roster().lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"1 1 Zed", "12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(tracker.roster().lines(), (Lines{"1 1 Zed", "12 14 Bea", "2 20 Dov"}));
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(tracker.roster().lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
         QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"1 1 Zed", "12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(tracker.roster().lines(), (Lines{"1 1 Zed", "12 14 Bea", "2 20 Dov"}));
         QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(tracker.roster().lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
         QVERIFY(f.isWindowModified());
         QVERIFY(modals.errors.empty());
     }
@@ -768,38 +768,38 @@ private slots:
     void makeEditKeepsTheEditedEntrySelected()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "05 010 Bob", "20 300 Big"});
-        Tracker& tracker = MutableTracker(p->session);
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"05 010 Bob", "12 14 Bea", "2 20 Dov", "20 300 Big", "5 10 Ash"}));
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "05 010 Bob", "20 300 Big"});
+        Tracker& tracker = mutableTracker(p->session);
+        QCOMPARE(tracker.roster().lines(), (Lines{"05 010 Bob", "12 14 Bea", "2 20 Dov", "20 300 Big", "5 10 Ash"}));
         QSignalSpy edited(&p->characterEditor, &CharacterEditor::characterEdited);
         QStringList opened;
-        modals.On<CharacterEditor>([&](CharacterEditor& e) {
-            opened << e.windowTitle() + " " + Find<NumberBox>(e, "speedBox")->text() + " "
-                    + Find<NumberBox>(e, "dexterityBox")->text();
+        modals.on<CharacterEditor>([&](CharacterEditor& e) {
+            opened << e.windowTitle() + " " + find<NumberBox>(e, "speedBox")->text() + " "
+                    + find<NumberBox>(e, "dexterityBox")->text();
             if (opened.size() == 1)
-                Find<NumberBox>(e, "speedBox")->setClampedValue(8);
-            QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton);
+                find<NumberBox>(e, "speedBox")->setClampedValue(8);
+            QTest::mouseClick(find<QPushButton>(e, "makeEditButton"), Qt::LeftButton);
         });
-        modals.On<EditCharactersDialog>([&](EditCharactersDialog& d) {
-            auto* list = Find<QAbstractItemView>(d, "nameList");
-            Select(list, 2); // Dov; Big is the row after it
-            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+        modals.on<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            auto* list = find<QAbstractItemView>(d, "nameList");
+            select(list, 2); // Dov; Big is the row after it
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
             // The edited entry stays the selected one, and the displays show it.
             QCOMPARE(list->selectionModel()->selectedIndexes().size(), 1);
             QCOMPARE(list->selectionModel()->selectedIndexes().constFirst().row(), 2);
             QCOMPARE(list->currentIndex().row(), 2);
-            QCOMPARE(Find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
-            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
+            QCOMPARE(find<QLineEdit>(d, "speedDisplay")->text(), QString("8"));
+            QCOMPARE(find<QLineEdit>(d, "dexterityDisplay")->text(), QString("20"));
             // Edit again opens the same character with its new values.
-            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
-            QTest::mouseClick(Find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
-            QCOMPARE(Names(list), QStringList({"Bob", "Bea", "Big", "Ash"}));
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            QTest::mouseClick(find<QPushButton>(d, "deleteButton"), Qt::LeftButton);
+            QCOMPARE(namesIn(list), QStringList({"Bob", "Bea", "Big", "Ash"}));
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(opened, QStringList({"Editing Character Dov 2 20", "Editing Character Dov 8 20"}));
         QCOMPARE(edited.size(), 2);
         QCOMPARE(edited.front(), (QVariantList{QString("Dov"), 8, 20}));
-        QCOMPARE(tracker.Roster().Lines(), (Lines{"05 010 Bob", "12 14 Bea", "20 300 Big", "5 10 Ash"}));
+        QCOMPARE(tracker.roster().lines(), (Lines{"05 010 Bob", "12 14 Bea", "20 300 Big", "5 10 Ash"}));
     }
 
     void makeEditWithoutChangesRewritesThePlainForm_data()
@@ -819,49 +819,49 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, rewritten);
         ModalScript modals;
-        auto p = Start();
-        MutableTracker(p->session).AddLine(line.toStdString());
-        modals.On<CharacterEditor>(
-            [](CharacterEditor& e) { QTest::mouseClick(Find<QPushButton>(e, "makeEditButton"), Qt::LeftButton); });
-        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QAbstractItemView>(d, "nameList"), 0);
-            QTest::keyClick(Find<QAbstractItemView>(d, "nameList"), Qt::Key_Return); // Enter presses Edit
+        auto p = start();
+        mutableTracker(p->session).addLine(line.toStdString());
+        modals.on<CharacterEditor>(
+            [](CharacterEditor& e) { QTest::mouseClick(find<QPushButton>(e, "makeEditButton"), Qt::LeftButton); });
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            select(find<QAbstractItemView>(d, "nameList"), 0);
+            QTest::keyClick(find<QAbstractItemView>(d, "nameList"), Qt::Key_Return); // Enter presses Edit
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
-        QCOMPARE(QString::fromStdString(p->session.tracker().LineAt(0)), rewritten);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QCOMPARE(QString::fromStdString(p->session.tracker().lineAt(0)), rewritten);
     }
 
     void editorCancelAndNoSelectionChangeNothing()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov"});
-        modals.On<CharacterEditor>([](CharacterEditor& e) {
-            Find<NameBox>(e, "nameEdit")->setText("Other");
-            QTest::mouseClick(Find<TenStepButton>(e, "dexterityTens")->upArrow(), Qt::LeftButton);
-            QTest::keyClick(Find<NameBox>(e, "nameEdit"), Qt::Key_Escape);
+        auto p = start({"12 14 Bea", "2 20 Dov"});
+        modals.on<CharacterEditor>([](CharacterEditor& e) {
+            find<NameBox>(e, "nameEdit")->setText("Other");
+            QTest::mouseClick(find<TenStepButton>(e, "dexterityTens")->upArrow(), Qt::LeftButton);
+            QTest::keyClick(find<NameBox>(e, "nameEdit"), Qt::Key_Escape);
         });
-        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton); // nothing selected
-            Select(Find<QAbstractItemView>(d, "nameList"), 0);
-            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
-            QCOMPARE(Names(Find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dov"}));
-            QCOMPARE(Find<QLineEdit>(d, "dexterityDisplay")->text(), QString("14"));
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton); // nothing selected
+            select(find<QAbstractItemView>(d, "nameList"), 0);
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
+            QCOMPARE(namesIn(find<QAbstractItemView>(d, "nameList")), QStringList({"Bea", "Dov"}));
+            QCOMPARE(find<QLineEdit>(d, "dexterityDisplay")->text(), QString("14"));
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(modals.opened, QStringList({"orvanel::EditCharactersDialog", "orvanel::CharacterEditor"}));
-        QCOMPARE(p->session.tracker().Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(p->session.tracker().roster().lines(), (Lines{"12 14 Bea", "2 20 Dov"}));
     }
 
     void editorRefusesADisplayThatDoesNotConvert()
     {
         ModalScript modals;
-        auto p = Start();
-        MutableTracker(p->session).AddLine("x 5 Odd");
-        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QAbstractItemView>(d, "nameList"), 0);
-            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+        auto p = start();
+        mutableTracker(p->session).addLine("x 5 Odd");
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            select(find<QAbstractItemView>(d, "nameList"), 0);
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(modals.opened, QStringList({"orvanel::EditCharactersDialog", "QMessageBox"}));
         QCOMPARE(modals.errors.front().text, QString("'' is not a valid integer value."));
     }
@@ -869,14 +869,14 @@ private slots:
     void editorCaptionShowsTheNameLiterally()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea[*] <i>x</i>"});
+        auto p = start({"12 14 Bea[*] <i>x</i>"});
         QString caption;
-        modals.On<CharacterEditor>([&](CharacterEditor& e) { caption = e.windowHandle()->title(); });
-        modals.On<EditCharactersDialog>([](EditCharactersDialog& d) {
-            Select(Find<QAbstractItemView>(d, "nameList"), 0);
-            QTest::mouseClick(Find<QPushButton>(d, "editButton"), Qt::LeftButton);
+        modals.on<CharacterEditor>([&](CharacterEditor& e) { caption = e.windowHandle()->title(); });
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            select(find<QAbstractItemView>(d, "nameList"), 0);
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
         QCOMPARE(caption, QString("Editing Character Bea[*] <i>x</i>"));
     }
 
@@ -900,8 +900,8 @@ private slots:
         QFETCH(QString, dialog);
         QFETCH(QString, title);
         QFETCH(QSize, size);
-        auto p = Start();
-        auto* d = Find<QDialog>(p->mainWindow, dialog);
+        auto p = start();
+        auto* d = find<QDialog>(p->mainWindow, dialog);
         QCOMPARE(d->windowTitle(), title);
         QCOMPARE(d->size(), size);
         QCOMPARE(d->minimumSize(), d->maximumSize());
@@ -914,7 +914,7 @@ private slots:
 
     void dialogsTabInTheirOrder()
     {
-        auto p = Start();
+        auto p = start();
         const auto chain = [](QWidget* first, int steps) {
             QList<QWidget*> order{first};
             QWidget* w = first;
@@ -926,44 +926,44 @@ private slots:
             }
             return order;
         };
-        QCOMPARE(chain(Find<NameBox>(p->addCharacter, "nameEdit"), 5),
-            (QList<QWidget*>{Find<NameBox>(p->addCharacter, "nameEdit"), Find<NumberBox>(p->addCharacter, "speedBox"),
-                Find<NumberBox>(p->addCharacter, "dexterityBox"), Find<QPushButton>(p->addCharacter, "addButton"),
-                Find<QPushButton>(p->addCharacter, "cancelButton"), Find<NameBox>(p->addCharacter, "nameEdit")}));
-        QCOMPARE(chain(Find<QAbstractItemView>(p->editCharacters, "nameList"), 4),
-            (QList<QWidget*>{Find<QAbstractItemView>(p->editCharacters, "nameList"),
-                Find<QPushButton>(p->editCharacters, "deleteButton"),
-                Find<QPushButton>(p->editCharacters, "cancelButton"),
-                Find<QPushButton>(p->editCharacters, "editButton"),
-                Find<QAbstractItemView>(p->editCharacters, "nameList")}));
-        QCOMPARE(chain(Find<NumberBox>(p->characterEditor, "speedBox"), 5),
-            (QList<QWidget*>{Find<NumberBox>(p->characterEditor, "speedBox"),
-                Find<NumberBox>(p->characterEditor, "dexterityBox"), Find<NameBox>(p->characterEditor, "nameEdit"),
-                Find<QPushButton>(p->characterEditor, "makeEditButton"),
-                Find<QPushButton>(p->characterEditor, "cancelButton"),
-                Find<NumberBox>(p->characterEditor, "speedBox")}));
+        QCOMPARE(chain(find<NameBox>(p->addCharacter, "nameEdit"), 5),
+            (QList<QWidget*>{find<NameBox>(p->addCharacter, "nameEdit"), find<NumberBox>(p->addCharacter, "speedBox"),
+                find<NumberBox>(p->addCharacter, "dexterityBox"), find<QPushButton>(p->addCharacter, "addButton"),
+                find<QPushButton>(p->addCharacter, "cancelButton"), find<NameBox>(p->addCharacter, "nameEdit")}));
+        QCOMPARE(chain(find<QAbstractItemView>(p->editCharacters, "nameList"), 4),
+            (QList<QWidget*>{find<QAbstractItemView>(p->editCharacters, "nameList"),
+                find<QPushButton>(p->editCharacters, "deleteButton"),
+                find<QPushButton>(p->editCharacters, "cancelButton"),
+                find<QPushButton>(p->editCharacters, "editButton"),
+                find<QAbstractItemView>(p->editCharacters, "nameList")}));
+        QCOMPARE(chain(find<NumberBox>(p->characterEditor, "speedBox"), 5),
+            (QList<QWidget*>{find<NumberBox>(p->characterEditor, "speedBox"),
+                find<NumberBox>(p->characterEditor, "dexterityBox"), find<NameBox>(p->characterEditor, "nameEdit"),
+                find<QPushButton>(p->characterEditor, "makeEditButton"),
+                find<QPushButton>(p->characterEditor, "cancelButton"),
+                find<NumberBox>(p->characterEditor, "speedBox")}));
     }
 
     void aboutBoxLooksTheSameEachTimeWithTheFocusOnOk()
     {
         ModalScript modals;
-        auto p = Start();
+        auto p = start();
         int shown = 0;
-        modals.On<AboutBox>([&](AboutBox& a) {
+        modals.on<AboutBox>([&](AboutBox& a) {
             ++shown;
-            QCOMPARE(Find<QLabel>(a, "productName")->text(), QString("Orvanel"));
-            QCOMPARE(Find<QLabel>(a, "version")->text(), QString("Version 1.0"));
-            QCOMPARE(Find<QPushButton>(a, "okButton")->text(), QString("OK"));
-            QCOMPARE(Find<QLabel>(a, "programIcon")->size(), QSize(32, 32));
-            QCOMPARE(a.focusWidget(), Find<QPushButton>(a, "okButton"));
-            QTest::keyClick(Find<QPushButton>(a, "okButton"), Qt::Key_Escape);
+            QCOMPARE(find<QLabel>(a, "productName")->text(), QString("Orvanel"));
+            QCOMPARE(find<QLabel>(a, "version")->text(), QString("Version 1.0"));
+            QCOMPARE(find<QPushButton>(a, "okButton")->text(), QString("OK"));
+            QCOMPARE(find<QLabel>(a, "programIcon")->size(), QSize(32, 32));
+            QCOMPARE(a.focusWidget(), find<QPushButton>(a, "okButton"));
+            QTest::keyClick(find<QPushButton>(a, "okButton"), Qt::Key_Escape);
             QVERIFY(a.isVisible()); // Esc does nothing
-            QTest::keyClick(Find<QPushButton>(a, "okButton"), Qt::Key_Return);
+            QTest::keyClick(find<QPushButton>(a, "okButton"), Qt::Key_Return);
             QVERIFY(!a.isVisible());
             QCOMPARE(a.result(), int(QDialog::Accepted));
         });
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "aboutButton"), Qt::LeftButton);
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "aboutButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "aboutButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "aboutButton"), Qt::LeftButton);
         QCOMPARE(shown, 2);
     }
 };

@@ -21,12 +21,12 @@ namespace orvanel::testing {
 // need not wait for the disk. Puts itself in place while it lives.
 class FaultyCalls : public SystemCalls {
 public:
-    FaultyCalls() { previous_ = SetSystemCalls(this); }
-    ~FaultyCalls() override { SetSystemCalls(previous_); }
+    FaultyCalls() { previous_ = setSystemCalls(this); }
+    ~FaultyCalls() override { setSystemCalls(previous_); }
     FaultyCalls(const FaultyCalls&) = delete;
     FaultyCalls& operator=(const FaultyCalls&) = delete;
 
-    void Reset()
+    void reset()
     {
         calls.clear();
         failAt = -1;
@@ -40,17 +40,17 @@ public:
     bool fired = false; // whether a fault was injected
     std::vector<std::string> calls; // the calls made, by name
 
-    int Open(const char* path, int flags, mode_t mode) override
+    int open(const char* path, int flags, mode_t mode) override
     {
-        return Hit("open") ? -1 : SystemCalls::Open(path, flags, mode);
+        return hit("open") ? -1 : SystemCalls::open(path, flags, mode);
     }
-    ssize_t Read(int fd, void* buffer, std::size_t size) override
+    ssize_t read(int fd, void* buffer, std::size_t size) override
     {
-        return Hit("read") ? -1 : SystemCalls::Read(fd, buffer, size);
+        return hit("read") ? -1 : SystemCalls::read(fd, buffer, size);
     }
-    ssize_t Write(int fd, const void* data, std::size_t size) override
+    ssize_t write(int fd, const void* data, std::size_t size) override
     {
-        if (Hit("write"))
+        if (hit("write"))
             return -1;
         if (writeBudget == 0) {
             fired = true;
@@ -59,14 +59,14 @@ public:
         }
         // A disk that fills up takes part of a write first.
         const std::size_t n = size > writeBudget ? writeBudget : size;
-        const ssize_t wrote = SystemCalls::Write(fd, data, n);
+        const ssize_t wrote = SystemCalls::write(fd, data, n);
         if (wrote > 0)
             writeBudget -= static_cast<std::size_t>(wrote);
         return wrote;
     }
-    ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t offset) override
+    ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset) override
     {
-        if (Hit("pwrite"))
+        if (hit("pwrite"))
             return -1;
         if (writeBudget == 0) {
             fired = true;
@@ -74,47 +74,47 @@ public:
             return -1;
         }
         const std::size_t n = size > writeBudget ? writeBudget : size;
-        const ssize_t wrote = SystemCalls::Pwrite(fd, data, n, offset);
+        const ssize_t wrote = SystemCalls::pwrite(fd, data, n, offset);
         if (wrote > 0)
             writeBudget -= static_cast<std::size_t>(wrote);
         return wrote;
     }
-    int Ftruncate(int fd, off_t size) override { return Hit("ftruncate") ? -1 : SystemCalls::Ftruncate(fd, size); }
-    int Fstat(int fd, struct stat* info) override { return Hit("fstat") ? -1 : SystemCalls::Fstat(fd, info); }
-    int Stat(const char* path, struct stat* info) override { return Hit("stat") ? -1 : SystemCalls::Stat(path, info); }
-    int Lstat(const char* path, struct stat* info) override
+    int ftruncate(int fd, off_t size) override { return hit("ftruncate") ? -1 : SystemCalls::ftruncate(fd, size); }
+    int fstat(int fd, struct stat* info) override { return hit("fstat") ? -1 : SystemCalls::fstat(fd, info); }
+    int stat(const char* path, struct stat* info) override { return hit("stat") ? -1 : SystemCalls::stat(path, info); }
+    int lstat(const char* path, struct stat* info) override
     {
-        return Hit("lstat") ? -1 : SystemCalls::Lstat(path, info);
+        return hit("lstat") ? -1 : SystemCalls::lstat(path, info);
     }
-    int Fsync(int) override { return Hit("fsync") ? -1 : 0; }
-    int Fchmod(int fd, mode_t mode) override { return Hit("fchmod") ? -1 : SystemCalls::Fchmod(fd, mode); }
-    int Fchown(int fd, uid_t owner, gid_t group) override
+    int fsync(int) override { return hit("fsync") ? -1 : 0; }
+    int fchmod(int fd, mode_t mode) override { return hit("fchmod") ? -1 : SystemCalls::fchmod(fd, mode); }
+    int fchown(int fd, uid_t owner, gid_t group) override
     {
-        return Hit("fchown") ? -1 : SystemCalls::Fchown(fd, owner, group);
+        return hit("fchown") ? -1 : SystemCalls::fchown(fd, owner, group);
     }
-    int Close(int fd) override
+    int close(int fd) override
     {
         // A failed close has still closed the descriptor.
-        const bool fail = Hit("close");
-        const int result = SystemCalls::Close(fd);
+        const bool fail = hit("close");
+        const int result = SystemCalls::close(fd);
         return fail ? -1 : result;
     }
-    int Rename(const char* from, const char* to) override { return Hit("rename") ? -1 : SystemCalls::Rename(from, to); }
-    int Unlink(const char* path) override { return Hit("unlink") ? -1 : SystemCalls::Unlink(path); }
-    int Mkdir(const char* path, mode_t mode) override { return Hit("mkdir") ? -1 : SystemCalls::Mkdir(path, mode); }
-    int Flock(int fd, int operation) override { return Hit("flock") ? -1 : SystemCalls::Flock(fd, operation); }
-    int ListFolder(const char* path, std::vector<std::string>& names) override
+    int rename(const char* from, const char* to) override { return hit("rename") ? -1 : SystemCalls::rename(from, to); }
+    int unlink(const char* path) override { return hit("unlink") ? -1 : SystemCalls::unlink(path); }
+    int mkdir(const char* path, mode_t mode) override { return hit("mkdir") ? -1 : SystemCalls::mkdir(path, mode); }
+    int flock(int fd, int operation) override { return hit("flock") ? -1 : SystemCalls::flock(fd, operation); }
+    int listFolder(const char* path, std::vector<std::string>& names) override
     {
-        return Hit("listfolder") ? -1 : SystemCalls::ListFolder(path, names);
+        return hit("listfolder") ? -1 : SystemCalls::listFolder(path, names);
     }
-    ssize_t Readlink(const char* path, char* buffer, std::size_t size) override
+    ssize_t readlink(const char* path, char* buffer, std::size_t size) override
     {
-        return Hit("readlink") ? -1 : SystemCalls::Readlink(path, buffer, size);
+        return hit("readlink") ? -1 : SystemCalls::readlink(path, buffer, size);
     }
-    int AccessWrite(const char* path) override { return Hit("access") ? -1 : SystemCalls::AccessWrite(path); }
+    int accessWrite(const char* path) override { return hit("access") ? -1 : SystemCalls::accessWrite(path); }
 
 private:
-    bool Hit(const char* name)
+    bool hit(const char* name)
     {
         calls.emplace_back(name);
         if (static_cast<int>(calls.size()) - 1 != failAt)

@@ -12,7 +12,7 @@ namespace orvanel::testing {
 
 // A window's control by its object name; a missing one ends the test run,
 // since every check after it would be about nothing.
-template <class T> T* Find(const QObject& window, const QString& name)
+template <class T> T* find(const QObject& window, const QString& name)
 {
     auto* found = window.findChild<T*>(name);
     if (!found)

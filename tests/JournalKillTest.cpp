@@ -50,7 +50,7 @@ namespace {
 
 // --- The program being killed ---
 
-void Tell(const std::string& line)
+void tell(const std::string& line)
 {
     const std::string text = line + "\n";
     (void)!::write(1, text.data(), text.size());
@@ -71,7 +71,7 @@ std::thread::id windowThread;
 std::atomic<bool> saving{false};
 thread_local bool lastToLog = false;
 
-void PauseInside(bool log)
+void pauseInside(bool log)
 {
     const bool onWindow = std::this_thread::get_id() == windowThread;
     bool inside = false;
@@ -83,17 +83,17 @@ void PauseInside(bool log)
     }
     if (!inside)
         return;
-    Tell(kInside);
+    tell(kInside);
     std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    Tell(kLeft);
+    tell(kLeft);
 }
 
 // One change, as the windows make it through the session; one that does
 // not apply (nobody due, nothing to delete) changes nothing.
-void Change(Program& p, std::mt19937& gen, const std::vector<std::string>& files, const std::string& folder)
+void change(Program& p, std::mt19937& gen, const std::vector<std::string>& files, const std::string& folder)
 {
     Session& s = p.session;
-    const int lines = s.tracker().LineCount();
+    const int lines = s.tracker().lineCount();
     const auto below = [&](int n) { return n <= 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(n)); };
     const int pick = below(100);
     try {
@@ -134,7 +134,7 @@ void Change(Program& p, std::mt19937& gen, const std::vector<std::string>& files
             // A combat file saved over and over: killed in the middle of it,
             // the one on the disk is the old or the new, never a torn one.
             saving = true;
-            (void)SaveCombatFile(s, folder + "/fight.orvc");
+            (void)saveCombatFile(s, folder + "/fight.orvc");
             saving = false;
         } else {
             (void)s.save(folder + "/saved.orv");
@@ -144,7 +144,7 @@ void Change(Program& p, std::mt19937& gen, const std::vector<std::string>& files
     }
 }
 
-int RunChild(char** argv)
+int runChild(char** argv)
 {
     int argc = 1;
     QApplication app(argc, argv);
@@ -156,18 +156,18 @@ int RunChild(char** argv)
             childAim = static_cast<Aim>(k);
     windowThread = std::this_thread::get_id();
     if (childAim != Aim::Anywhere)
-        WatchDatabaseWrites(&PauseInside);
+        watchDatabaseWrites(&pauseInside);
     Program p({"orvanel"}, std::make_unique<SeededRandom>(seed), folder + "/journal");
     p.mainWindow.show();
     std::mt19937 gen(seed);
-    Tell(SessionDigest(p.session));
+    tell(sessionDigest(p.session));
     QTimer step;
     step.setSingleShot(true);
     QObject::connect(&step, &QTimer::timeout, [&] {
-        Change(p, gen, files, folder);
+        change(p, gen, files, folder);
         // What the windows show once they have followed the change.
         QCoreApplication::sendPostedEvents();
-        Tell(SessionDigest(p.session));
+        tell(sessionDigest(p.session));
         step.start(static_cast<int>(gen() % 30));
     });
     step.start(0);
@@ -190,7 +190,7 @@ struct Kill {
     bool landed = false;
 };
 
-Kill RunAndKill(const std::string& self, const std::string& folder, std::uint32_t seed, const std::string& a,
+Kill runAndKill(const std::string& self, const std::string& folder, std::uint32_t seed, const std::string& a,
     const std::string& b, bool afterChange, Aim aim)
 {
     int out[2];
@@ -290,24 +290,24 @@ struct Left {
     std::string restart;
 };
 
-std::string EmptyStart()
+std::string emptyStart()
 {
     Session session(std::make_unique<SeededRandom>(1));
     session.start(std::nullopt);
-    return SessionDigest(session);
+    return sessionDigest(session);
 }
 
-Left Restored(const std::string& folder)
+Left restored(const std::string& folder)
 {
     JournalShelf shelf(folder + "/journal");
     auto left = shelf.leftBehind();
-    if (left.empty() || NothingStored(left.front().journal)) {
+    if (left.empty() || nothingStored(left.front().journal)) {
         for (auto& l : left)
             shelf.release(l);
-        return {false, false, EmptyStart(), EmptyStart()};
+        return {false, false, emptyStart(), emptyStart()};
     }
     QString why;
-    auto record = ReadStore(left.front().journal, &why);
+    auto record = readStore(left.front().journal, &why);
     for (auto& l : left)
         shelf.release(l);
     if (!record)
@@ -316,16 +316,16 @@ Left Restored(const std::string& folder)
         Session session(std::make_unique<SeededRandom>(1));
         session.start(std::nullopt);
         session.restore(std::move(taken), saved);
-        return SessionDigest(session);
+        return sessionDigest(session);
     };
-    const bool asks = !record->saved || record->turn.combat.InProgress();
-    const bool still = StillSaved(*record);
+    const bool asks = !record->saved || record->turn.combat.inProgress();
+    const bool still = stillSaved(*record);
     return {true, asks, state(*record, record->saved), state(*record, still)};
 }
 
 // Whether a change the program showed was at least half a second old at the
 // kill: its journal was written by then.
-bool ChangedLongBefore(const Kill& kill)
+bool changedLongBefore(const Kill& kill)
 {
     const auto before = kill.at - std::chrono::milliseconds(500);
     return std::any_of(kill.seen.begin() + 1, kill.seen.end(),
@@ -377,7 +377,7 @@ private slots:
                     QDir().mkpath(QString::fromStdString(folder));
                     const Aim aim = i < kills ? Aim::Anywhere : (i - kills) % 2 == 0 ? Aim::Checkpoint : Aim::Save;
                     done[static_cast<std::size_t>(i)]
-                        = RunAndKill(self, folder, static_cast<std::uint32_t>(1000 + i), a, b, i % 2 == 0, aim);
+                        = runAndKill(self, folder, static_cast<std::uint32_t>(1000 + i), a, b, i % 2 == 0, aim);
                 }
             });
         for (auto& thread : threads)
@@ -395,12 +395,12 @@ private slots:
             // A combat file saved before the kill is whole, or not there.
             if (const std::string fight = kill.folder + "/fight.orvc"; QFile::exists(QString::fromStdString(fight))) {
                 QString why;
-                QVERIFY2(ReadStore(fight, &why), qPrintable(QString::fromStdString(fight) + ": " + why));
+                QVERIFY2(readStore(fight, &why), qPrintable(QString::fromStdString(fight) + ": " + why));
                 ++combats;
             }
-            const Left left = Restored(kill.folder);
+            const Left left = restored(kill.folder);
             const std::string& restored = left.digest;
-            if (ChangedLongBefore(kill)) {
+            if (changedLongBefore(kill)) {
                 ++old;
                 QVERIFY2(left.journal,
                     qPrintable(QString("%1: no journal of a change half a second old (%2)")
@@ -444,14 +444,14 @@ private slots:
         // A real restart of each: a journal with something to lose is asked
         // about, and Restore gives the very state, one the program showed;
         // with nothing to lose the start is an empty one.
-        const std::string empty = EmptyStart();
+        const std::string empty = emptyStart();
         int asked = 0;
         for (const Kill& kill : done) {
-            const Left left = Restored(kill.folder);
+            const Left left = restored(kill.folder);
             ModalScript modals;
             modals.answers = {QMessageBox::Yes};
             Program p({"orvanel"}, std::make_unique<SeededRandom>(1), kill.folder + "/journal");
-            const std::string digest = SessionDigest(p.session);
+            const std::string digest = sessionDigest(p.session);
             const QString where = QString::fromStdString(kill.folder);
             QVERIFY2(modals.questions.size() == (left.asks ? 1 : 0), qPrintable(where + ": asked otherwise"));
             if (!left.asks) {
@@ -475,7 +475,7 @@ private slots:
 int main(int argc, char** argv)
 {
     if (argc == 7 && std::string(argv[1]) == "child")
-        return RunChild(argv);
+        return runChild(argv);
     QApplication app(argc, argv);
     JournalKillTest test;
     return QTest::qExec(&test, argc, argv);

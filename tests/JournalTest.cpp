@@ -39,34 +39,34 @@ using namespace orvanel::testing;
 
 namespace {
 
-std::string Read(const FileName& path)
+std::string read(const FileName& path)
 {
     std::string bytes;
-    if (ReadSmallFile(path, 1 << 30, bytes) != 0)
+    if (readSmallFile(path, 1 << 30, bytes) != 0)
         return "(none)";
     return bytes;
 }
 
-std::optional<JournalRecord> ReadBack(const FileName& path, QString* why = nullptr)
+std::optional<JournalRecord> readBack(const FileName& path, QString* why = nullptr)
 {
-    return ReadStore(path, why);
+    return readStore(path, why);
 }
 
 // What a session read back gives, restored in a session of its own.
-std::string Restored(JournalRecord record)
+std::string restored(JournalRecord record)
 {
     Session back(std::make_unique<ScriptedRandom>());
     back.start(std::nullopt);
     const bool saved = record.saved;
     back.restore(std::move(record), saved);
-    return SessionDigest(back);
+    return sessionDigest(back);
 }
 
 // A session with all of it in use: lines with every byte a line can hold
 // (a file ends a line at CR, and its data at Ctrl-Z), a file name that is no
 // UTF-8, a turn past the first with marks, holds, a stun, someone out and
 // hidden, notes with odd bytes (the rest of them), the order before.
-void FillSession(Session& session, const FileName& file)
+void fillSession(Session& session, const FileName& file)
 {
     std::vector<std::string> lines;
     std::string odd;
@@ -78,8 +78,8 @@ void FillSession(Session& session, const FileName& file)
     lines.push_back("5 10 \xC9lise");
     lines.push_back("7 10 Cy");
     lines.push_back("0 5 Nobody");
-    MutableTracker(session).AddLines(lines);
-    MutableTracker(session).Recompute();
+    mutableTracker(session).addLines(lines);
+    mutableTracker(session).recompute();
     SessionProbe::setFileName(session, file);
     session.addCharacter("Zed", 3, 9);
     session.nextPhase();
@@ -91,17 +91,17 @@ void FillSession(Session& session, const FileName& file)
     session.setOut(3, true);
     session.setHidden(0, true);
     // Bytes no note typed may hold, as a journal of any version may.
-    MutableTracker(session).AddNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
+    mutableTracker(session).addNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
     session.addNote(1, "Blessed", 0);
 }
 
 // A journal of a full session, closed: the database alone, no log.
-FileName MakeJournal(const QTemporaryDir& dir)
+FileName makeJournal(const QTemporaryDir& dir)
 {
     Session session(std::make_unique<ScriptedRandom>());
     session.start(std::nullopt);
-    FillSession(session, "r5.orv");
-    JournalShelf shelf(Bytes(dir.filePath("made")));
+    fillSession(session, "r5.orv");
+    JournalShelf shelf(bytesOf(dir.filePath("made")));
     FileName path;
     {
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
@@ -122,12 +122,12 @@ private slots:
         QTemporaryDir dir;
         Session session(std::make_unique<ScriptedRandom>());
         session.start(std::nullopt);
-        FillSession(session, Bytes(dir.path()) + "/r\xFF\xFE 5.orv");
-        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        fillSession(session, bytesOf(dir.path()) + "/r\xFF\xFE 5.orv");
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         journal.flush();
         QString why;
-        auto record = ReadBack(shelf.own(), &why);
+        auto record = readBack(shelf.own(), &why);
         QVERIFY2(record, qPrintable(why));
         QVERIFY(std::abs(record->written - QDateTime::currentSecsSinceEpoch()) < 5);
         QVERIFY(!record->clean);
@@ -135,11 +135,11 @@ private slots:
         back.start(std::nullopt);
         back.restore(std::move(*record), false);
         QCOMPARE(back.fileName(), session.fileName());
-        QCOMPARE(back.tracker().Roster().Lines(), session.tracker().Roster().Lines());
-        QCOMPARE(back.tracker().PhaseOrder(), session.tracker().PhaseOrder());
-        QCOMPARE(back.tracker().PhaseOrderLines(), session.tracker().PhaseOrderLines());
-        QCOMPARE(back.tracker().PreviousOrder(), session.tracker().PreviousOrder());
-        QVERIFY(back.tracker().Combat().Current() == session.tracker().Combat().Current());
+        QCOMPARE(back.tracker().roster().lines(), session.tracker().roster().lines());
+        QCOMPARE(back.tracker().phaseOrder(), session.tracker().phaseOrder());
+        QCOMPARE(back.tracker().phaseOrderLines(), session.tracker().phaseOrderLines());
+        QCOMPARE(back.tracker().previousOrder(), session.tracker().previousOrder());
+        QVERIFY(back.tracker().combat().current() == session.tracker().combat().current());
         QVERIFY(!back.isSaved());
         QCOMPARE(back.history()->count(), 0);
     }
@@ -149,10 +149,10 @@ private slots:
     void theJournalFollowsEveryKindOfChange()
     {
         QTemporaryDir dir;
-        const QString a = WriteFile(dir, "a.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n");
+        const QString a = writeFile(dir, "a.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n");
         Session session(std::make_unique<ScriptedRandom>());
         session.start(std::nullopt);
-        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         std::mt19937 gen(5);
         const auto below = [&](int n) { return n <= 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(n)); };
@@ -160,7 +160,7 @@ private slots:
             "next", "reset", "toggle", "undo", "redo", "load", "save"};
         for (int step = 0; step < 400; ++step) {
             const QString kind = kinds[below(static_cast<int>(kinds.size()))];
-            const int lines = session.tracker().LineCount();
+            const int lines = session.tracker().lineCount();
             const int line = below(lines);
             try {
                 if (kind == "add" || lines == 0)
@@ -194,17 +194,17 @@ private slots:
                 else if (kind == "redo")
                     session.redo();
                 else if (kind == "load")
-                    (void)session.load(Bytes(a));
+                    (void)session.load(bytesOf(a));
                 else
-                    (void)session.save(Bytes(dir.filePath("s.orv")));
+                    (void)session.save(bytesOf(dir.filePath("s.orv")));
             } catch (...) {
                 // Refused; nothing changed.
             }
             journal.flush();
             QString why;
-            auto record = ReadBack(shelf.own(), &why);
+            auto record = readBack(shelf.own(), &why);
             QVERIFY2(record, qPrintable(why));
-            QVERIFY2(Restored(std::move(*record)) == SessionDigest(session),
+            QVERIFY2(restored(std::move(*record)) == sessionDigest(session),
                 qPrintable(QString("after %1 at %2").arg(kind).arg(step)));
         }
     }
@@ -218,14 +218,14 @@ private slots:
         session.start(std::nullopt);
         std::vector<std::string> lines;
         for (int i = 0; i < 3000; ++i)
-            lines.push_back(MakeRosterLine(1 + i % 12, 1 + i % 255, "K" + std::to_string(10000 + i)));
-        MutableTracker(session).AddLines(lines);
-        MutableTracker(session).Recompute();
-        JournalShelf shelf(Bytes(dir.filePath("journal")));
+            lines.push_back(makeRosterLine(1 + i % 12, 1 + i % 255, "K" + std::to_string(10000 + i)));
+        mutableTracker(session).addLines(lines);
+        mutableTracker(session).recompute();
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         std::mt19937 gen(11);
         for (int step = 0; step < 300; ++step) {
-            const int count = session.tracker().LineCount();
+            const int count = session.tracker().lineCount();
             const int line = static_cast<int>(gen() % static_cast<unsigned>(count));
             switch (gen() % 6) {
             case 0:
@@ -246,10 +246,10 @@ private slots:
                 session.redo();
             }
             journal.flush();
-            auto record = ReadBack(shelf.own());
+            auto record = readBack(shelf.own());
             QVERIFY(record);
-            QCOMPARE(record->lines, session.tracker().Roster().Lines());
-            QCOMPARE(Restored(std::move(*record)), SessionDigest(session));
+            QCOMPARE(record->lines, session.tracker().roster().lines());
+            QCOMPARE(restored(std::move(*record)), sessionDigest(session));
         }
     }
 
@@ -300,9 +300,9 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         QTemporaryDir dir;
-        const FileName good = MakeJournal(dir);
-        const FileName path = Bytes(dir.filePath("hostile.journal"));
-        const std::string bytes = Read(good);
+        const FileName good = makeJournal(dir);
+        const FileName path = bytesOf(dir.filePath("hostile.journal"));
+        const std::string bytes = read(good);
         const auto sql = [&](const char* statement) {
             QVERIFY(QFile::copy(QString::fromStdString(good), QString::fromStdString(path)));
             sqlite3* db = nullptr;
@@ -351,11 +351,11 @@ private slots:
             sql(("UPDATE session SET turn = " + std::to_string(kMaxTurn + 1)).c_str());
         else if (kind == "line with CR LF")
             // Made to deceive: with the sum that bears it out.
-            sql(("UPDATE line SET text = X'3132203134204265610D0A', sum = " + std::to_string(TextSum("12 14 Bea\r\n"))
+            sql(("UPDATE line SET text = X'3132203134204265610D0A', sum = " + std::to_string(textSum("12 14 Bea\r\n"))
                 + " WHERE id = (SELECT min(id) FROM line)")
                     .c_str());
         else if (kind == "line past 255 bytes")
-            sql(("UPDATE line SET text = zeroblob(256), sum = " + std::to_string(TextSum(std::string(256, '\0')))
+            sql(("UPDATE line SET text = zeroblob(256), sum = " + std::to_string(textSum(std::string(256, '\0')))
                 + " WHERE id = (SELECT min(id) FROM line)")
                     .c_str());
         else if (kind == "a changed byte in a line")
@@ -402,11 +402,11 @@ private slots:
             QVERIFY(::mkdir(path.c_str(), 0700) == 0);
         struct stat before { };
         QVERIFY(::lstat(path.c_str(), &before) == 0);
-        const std::string was = S_ISREG(before.st_mode) && before.st_size < (1 << 24) ? Read(path) : std::string();
+        const std::string was = S_ISREG(before.st_mode) && before.st_size < (1 << 24) ? read(path) : std::string();
         QElapsedTimer clock;
         clock.start();
         QString why;
-        QVERIFY(!ReadStore(path, &why));
+        QVERIFY(!readStore(path, &why));
         QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!why.isEmpty());
         if (!reason.isEmpty())
@@ -415,9 +415,9 @@ private slots:
         QVERIFY(::lstat(path.c_str(), &after) == 0);
         QCOMPARE(after.st_size, before.st_size);
         if (!was.empty())
-            QVERIFY(Read(path) == was);
+            QVERIFY(read(path) == was);
         // The journal it was made from still reads.
-        QVERIFY(ReadStore(good, nullptr));
+        QVERIFY(readStore(good, nullptr));
     }
 
     // Cut short anywhere, a journal gives nothing; with bytes of its pages'
@@ -425,22 +425,22 @@ private slots:
     void aDamagedJournalIsNeverLoadedHalf()
     {
         QTemporaryDir dir;
-        const FileName good = MakeJournal(dir);
-        const std::string bytes = Read(good);
-        const std::string digest = Restored(*ReadBack(good));
-        const FileName path = Bytes(dir.filePath("damaged.journal"));
+        const FileName good = makeJournal(dir);
+        const std::string bytes = read(good);
+        const std::string digest = restored(*readBack(good));
+        const FileName path = bytesOf(dir.filePath("damaged.journal"));
         const auto check = [&](const std::string& content, const QString& what) {
             QFile file(QString::fromStdString(path));
             QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
             file.write(content.data(), static_cast<qint64>(content.size()));
             file.close();
-            auto record = ReadBack(path);
-            QVERIFY2(!record || Restored(std::move(*record)) == digest, qPrintable(what));
+            auto record = readBack(path);
+            QVERIFY2(!record || restored(std::move(*record)) == digest, qPrintable(what));
         };
         int refused = 0;
         for (std::size_t size = 0; size < bytes.size(); size += 509) {
             check(bytes.substr(0, size), QString("cut at %1").arg(size));
-            refused += ReadBack(path) ? 0 : 1;
+            refused += readBack(path) ? 0 : 1;
         }
         QCOMPARE(refused, static_cast<int>((bytes.size() + 508) / 509));
         // The file's header and each page's header: a text's own bytes are
@@ -461,13 +461,13 @@ private slots:
         session.start(std::nullopt);
         std::vector<std::string> lines;
         for (int i = 0; i < Tracker::kMaxLines; ++i)
-            lines.push_back(MakeRosterLine(12, 1 + i % 255, std::string(250, static_cast<char>('A' + i % 26))));
-        MutableTracker(session).AddLines(lines);
-        MutableTracker(session).Recompute();
-        SessionProbe::setFileName(session, Bytes(dir.path()) + "/" + std::string(200, 'f') + ".orv");
+            lines.push_back(makeRosterLine(12, 1 + i % 255, std::string(250, static_cast<char>('A' + i % 26))));
+        mutableTracker(session).addLines(lines);
+        mutableTracker(session).recompute();
+        SessionProbe::setFileName(session, bytesOf(dir.path()) + "/" + std::string(200, 'f') + ".orv");
         session.nextPhase();
         const std::string note(kMaxNoteBytes + 10, 'n');
-        Tracker::TurnState turn = MutableTracker(session).TakeTurn();
+        Tracker::TurnState turn = mutableTracker(session).takeTurn();
         for (Combatant& c : turn.combat.combatants) {
             c.acted = true;
             c.pending = {Deed::Aborted, Deed::Recovers};
@@ -475,16 +475,16 @@ private slots:
                 c.notes.push_back({note.substr(0, kMaxNoteBytes), kMaxNotePhases, false});
         }
         turn.combat.turn = kMaxTurn;
-        MutableTracker(session).PutTurn(std::move(turn));
+        mutableTracker(session).putTurn(std::move(turn));
         // Past each limit, a change is refused or cut where it is made.
         QVERIFY(!session.addNote(0, "one more", 1));
-        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         journal.flush();
         QString why;
-        auto record = ReadBack(shelf.own(), &why);
+        auto record = readBack(shelf.own(), &why);
         QVERIFY2(record, qPrintable(why));
-        QCOMPARE(Restored(std::move(*record)), SessionDigest(session));
+        QCOMPARE(restored(std::move(*record)), sessionDigest(session));
     }
 
     // Every call of a write failing once, and the disk full at many points
@@ -495,15 +495,15 @@ private slots:
     void aJournalThatCannotBeWrittenIsSaidAndMended()
     {
         QTemporaryDir dir;
-        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
         Session session(std::make_unique<ScriptedRandom>());
-        session.start(Bytes(roster));
-        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        session.start(bytesOf(roster));
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         QSignalSpy said(&journal, &SessionJournal::failed);
         journal.flush();
         const FileName own = shelf.own();
-        QVERIFY(ReadBack(own));
+        QVERIFY(readBack(own));
         std::size_t callsPerWrite = 0;
         std::size_t bytesPerWrite = 0;
         {
@@ -523,7 +523,7 @@ private slots:
             const std::size_t steps = mode == 0 ? callsPerWrite : bytesPerWrite;
             for (std::size_t k = 0; k < steps; k += mode == 0 ? 1 : 211) {
                 const qsizetype before = said.count();
-                calls.Reset();
+                calls.reset();
                 if (mode == 0) {
                     calls.failAt = static_cast<int>(k);
                 } else {
@@ -533,18 +533,18 @@ private slots:
                 QVERIFY(session.markActed(session.firstDue()));
                 journal.flush();
                 const bool fired = calls.fired;
-                calls.Reset();
+                calls.reset();
                 QString why;
-                QVERIFY2(ReadBack(own, &why), qPrintable(QString("%1 at %2: %3").arg(mode).arg(k).arg(why)));
+                QVERIFY2(readBack(own, &why), qPrintable(QString("%1 at %2: %3").arg(mode).arg(k).arg(why)));
                 faults += fired ? 1 : 0;
                 QVERIFY(said.count() - before <= 1);
                 session.undo();
                 journal.flush();
-                QCOMPARE(Restored(*ReadBack(own)), SessionDigest(session));
+                QCOMPARE(restored(*readBack(own)), sessionDigest(session));
                 // The next change is written whole and current again.
                 QVERIFY(session.markActed(session.firstDue()));
                 journal.flush();
-                QCOMPARE(Restored(*ReadBack(own)), SessionDigest(session));
+                QCOMPARE(restored(*readBack(own)), sessionDigest(session));
                 session.undo();
                 journal.flush();
             }
@@ -570,7 +570,7 @@ private slots:
         Session session(std::make_unique<ScriptedRandom>());
         session.start(std::nullopt);
         session.addCharacter("Bea", 12, 14);
-        JournalShelf shelf(Bytes(dir.filePath("journal")));
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         QSignalSpy said(&journal, &SessionJournal::failed);
         {
@@ -586,11 +586,11 @@ private slots:
         }
         journal.flush();
         QCOMPARE(said.count(), 1);
-        QVERIFY(ReadBack(shelf.own()));
+        QVERIFY(readBack(shelf.own()));
         // A folder that cannot be made is said too.
         QTemporaryDir other;
-        WriteFile(other, "file", "x");
-        JournalShelf blocked(Bytes(other.filePath("file")) + "/journal");
+        writeFile(other, "file", "x");
+        JournalShelf blocked(bytesOf(other.filePath("file")) + "/journal");
         SessionJournal none(session, blocked, SessionJournal::Threading::Inline);
         QSignalSpy told(&none, &SessionJournal::failed);
         QTRY_COMPARE(told.count(), 1);
@@ -601,7 +601,7 @@ private slots:
     void aRunningProgramsJournalIsLeftAlone()
     {
         QTemporaryDir dir;
-        const FileName folder = Bytes(dir.filePath("journal"));
+        const FileName folder = bytesOf(dir.filePath("journal"));
         auto running = std::make_unique<JournalShelf>(folder);
         const FileName theirs = running->own();
         QFile journal(QString::fromStdString(theirs));
@@ -651,17 +651,17 @@ private slots:
         QFETCH(QString, question);
         QFETCH(QStringList, offered);
         QTemporaryDir dir;
-        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
-        const FileName folder = Bytes(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = bytesOf(dir.filePath("journal"));
         ModalScript modals;
         std::string seen;
         {
-            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
             p.session.nextPhase();
             QVERIFY(p.session.hold(p.session.firstDue()));
             if (changed)
                 p.session.addCharacter("Zed", 3, 9);
-            seen = SessionDigest(p.session);
+            seen = sessionDigest(p.session);
             if (exited) {
                 p.mainWindow.show();
                 QVERIFY(p.mainWindow.close());
@@ -679,13 +679,13 @@ private slots:
         QCOMPARE(modals.questions.front(), question.contains("%1") ? question.arg(now) : question);
         QCOMPARE(modals.buttonTexts.front(), offered);
         if (take) {
-            QCOMPARE(SessionDigest(next.session), seen);
+            QCOMPARE(sessionDigest(next.session), seen);
             QCOMPARE(next.session.isSaved(), !changed);
-            QCOMPARE(next.session.fileName(), Bytes(roster));
+            QCOMPARE(next.session.fileName(), bytesOf(roster));
         } else {
             // The start with nothing to restore: an empty roster, phase 12.
-            QCOMPARE(next.session.tracker().LineCount(), 0);
-            QCOMPARE(next.session.tracker().Phase(), 12);
+            QCOMPARE(next.session.tracker().lineCount(), 0);
+            QCOMPARE(next.session.tracker().phase(), 12);
             QVERIFY(next.session.fileName().empty());
         }
         // What was offered is gone, or taken over: after this program's
@@ -711,8 +711,8 @@ private slots:
         QFETCH(bool, exited);
         QTemporaryDir first;
         QTemporaryDir other;
-        const QString roster = WriteFile(first, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
-        const FileName folder = Bytes(first.filePath("journal"));
+        const QString roster = writeFile(first, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = bytesOf(first.filePath("journal"));
         ModalScript modals;
         {
             const WorkingFolder in(first.path());
@@ -756,15 +756,15 @@ private slots:
         QFETCH(int, answer);
         QFETCH(int, left);
         QTemporaryDir dir;
-        const FileName folder = Bytes(dir.filePath("journal"));
+        const FileName folder = bytesOf(dir.filePath("journal"));
         ModalScript modals;
         std::string newest;
         // Each started with its roster named, so that none is asked of yet.
-        const QString roster = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
         for (const char* name : {"Ash", "Bea", "Cy"}) {
-            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
             p.session.addCharacter(name, 3, 9);
-            newest = SessionDigest(p.session);
+            newest = sessionDigest(p.session);
             // Apart in time, so that which is newest is plain.
             QTest::qWait(20);
         }
@@ -781,7 +781,7 @@ private slots:
             if (answer != QMessageBox::No)
                 QCOMPARE(modals.questions.size(), 1);
             if (answer == QMessageBox::Yes) {
-                QCOMPARE(SessionDigest(next.session), newest);
+                QCOMPARE(sessionDigest(next.session), newest);
             } else if (answer == QMessageBox::No) {
                 QCOMPARE(modals.questions.size(), 2);
                 QVERIFY(modals.questions.back().endsWith("One other session journal waits."));
@@ -796,8 +796,8 @@ private slots:
     void aRosterNamedAtStartIsLoadedWithoutAsking()
     {
         QTemporaryDir dir;
-        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
-        const FileName folder = Bytes(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n");
+        const FileName folder = bytesOf(dir.filePath("journal"));
         ModalScript modals;
         {
             Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
@@ -805,9 +805,9 @@ private slots:
         }
         const QStringList left = QDir(dir.filePath("journal")).entryList({"*.journal"});
         QCOMPARE(left.size(), 1);
-        Program next({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+        Program next({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
         QVERIFY(modals.questions.isEmpty());
-        QCOMPARE(next.session.tracker().LineCount(), 1);
+        QCOMPARE(next.session.tracker().lineCount(), 1);
         // Left for a later start.
         QVERIFY(QFile::exists(dir.filePath("journal/" + left.front())));
     }
@@ -817,20 +817,20 @@ private slots:
     void aRosterChangedOnTheDiskSinceIsResumedUnsaved()
     {
         QTemporaryDir dir;
-        const QString roster = WriteFile(dir, "r5.orv", "12 14 Bea\r\n");
-        const FileName folder = Bytes(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n");
+        const FileName folder = bytesOf(dir.filePath("journal"));
         ModalScript modals;
         {
-            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
             QVERIFY(p.session.markActed(0));
             p.mainWindow.show();
             QVERIFY(p.mainWindow.close());
         }
-        WriteFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
         modals.answers = {QMessageBox::Yes};
         Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
         QCOMPARE(modals.questions.size(), 1);
-        QCOMPARE(next.session.tracker().LineCount(), 1);
+        QCOMPARE(next.session.tracker().lineCount(), 1);
         QVERIFY(!next.session.isSaved());
     }
 
@@ -863,30 +863,30 @@ private slots:
         QFETCH(QByteArray, since);
         QFETCH(bool, saved);
         QTemporaryDir dir;
-        const QString roster = WriteFile(dir, "r5.orv", file);
-        const FileName folder = Bytes(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r5.orv", file);
+        const FileName folder = bytesOf(dir.filePath("journal"));
         ModalScript modals;
         std::vector<std::string> lines;
         {
-            Program p({"orvanel", Bytes(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
             if (editAndSave) {
                 // "9 9 Zed" keeps index 0, before "2 20 Dov" where it sorts after.
                 p.session.editCharacter(0, "Zed", 9, 9);
-                QVERIFY(!p.session.save(Bytes(roster)));
+                QVERIFY(!p.session.save(bytesOf(roster)));
             }
             QVERIFY(p.session.isSaved());
             QVERIFY(p.session.markActed(p.session.firstDue()));
-            lines = p.session.tracker().Roster().Lines();
+            lines = p.session.tracker().roster().lines();
             p.mainWindow.show();
             QVERIFY(p.mainWindow.close());
         }
         if (!since.isEmpty())
-            WriteFile(dir, "r5.orv", since);
+            writeFile(dir, "r5.orv", since);
         modals.answers = {QMessageBox::Yes};
         Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
         QCOMPARE(modals.questions.size(), 1);
         QVERIFY(modals.questions.front().startsWith("Resume the combat of r5.orv"));
-        QCOMPARE(next.session.tracker().Roster().Lines(), lines);
+        QCOMPARE(next.session.tracker().roster().lines(), lines);
         QCOMPARE(next.session.isSaved(), saved);
     }
 
@@ -894,16 +894,16 @@ private slots:
     {
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir("journal"));
-        WriteFile(dir, "journal/1-2.journal", "Orvanel journal 1\nwritten 5\nclean 0\n");
+        writeFile(dir, "journal/1-2.journal", "Orvanel journal 1\nwritten 5\nclean 0\n");
         ModalScript modals;
-        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), bytesOf(dir.filePath("journal")));
         QVERIFY(modals.questions.isEmpty());
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text,
             QString("A session journal could not be read: it is not a session journal. It is kept as %1.")
                 .arg(dir.filePath("journal/1-2.journal.damaged")));
         QVERIFY(QFile::exists(dir.filePath("journal/1-2.journal.damaged")));
-        QCOMPARE(p.session.tracker().LineCount(), 0);
+        QCOMPARE(p.session.tracker().lineCount(), 0);
     }
 
     // A journal whose roster holds a line no roster file can carry (left by
@@ -916,14 +916,14 @@ private slots:
         ModalScript modals;
         {
             // Let in past the session's own checks, and left unsaved.
-            Program left({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
-            MutableTracker(left.session).AddLines({"12 14 Bea", "5 5 Bad\x1AName"});
-            MutableTracker(left.session).Recompute();
+            Program left({"orvanel"}, std::make_unique<ScriptedRandom>(), bytesOf(dir.filePath("journal")));
+            mutableTracker(left.session).addLines({"12 14 Bea", "5 5 Bad\x1AName"});
+            mutableTracker(left.session).recompute();
             left.session.addCharacter("Zed", 3, 9);
             left.journal()->flush();
         }
         modals.answers = {QMessageBox::Yes};
-        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("journal")));
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), bytesOf(dir.filePath("journal")));
         QVERIFY(modals.questions.isEmpty());
         QCOMPARE(modals.errors.size(), std::size_t{1});
         const QString said = modals.errors.front().text;
@@ -932,15 +932,15 @@ private slots:
                      + dir.filePath("journal/"))
                 && said.endsWith(".journal.damaged."),
             qPrintable(said));
-        QCOMPARE(p.session.tracker().LineCount(), 0);
+        QCOMPARE(p.session.tracker().lineCount(), 0);
     }
 
     void aJournalThatCannotBeKeptIsSaidOnceInTheWindow()
     {
         QTemporaryDir dir;
-        WriteFile(dir, "file", "x");
+        writeFile(dir, "file", "x");
         ModalScript modals;
-        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), Bytes(dir.filePath("file")) + "/journal");
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), bytesOf(dir.filePath("file")) + "/journal");
         for (int i = 0; i < 3; ++i) {
             p.session.addCharacter("Zed", 3, 9);
             QTest::qWait(150);

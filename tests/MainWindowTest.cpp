@@ -36,7 +36,7 @@
 #include <sys/stat.h>
 
 using namespace orvanel;
-using orvanel::testing::Find;
+using orvanel::testing::find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
 using namespace orvanel::testing;
@@ -50,26 +50,26 @@ private slots:
     void startsAtPhaseTwelveWithNextPhaseFocused()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
         QCOMPARE(f.windowHandle()->title(), QString("Orvanel"));
         QVERIFY(!f.isWindowModified());
         QCOMPARE(f.size(), QSize(302, 308));
         QCOMPARE(f.minimumSize(), f.maximumSize());
-        QCOMPARE(Find<QLabel>(f, "phaseHeading")->text(), QString("Current Phase:"));
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
-        QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
-        QCOMPARE(f.focusWidget(), Find<QPushButton>(f, "nextPhaseButton"));
+        QCOMPARE(find<QLabel>(f, "phaseHeading")->text(), QString("Current Phase:"));
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("12"));
+        QCOMPARE(find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
+        QCOMPARE(f.focusWidget(), find<QPushButton>(f, "nextPhaseButton"));
         // The default frame is on what Enter presses, and the focus shows.
-        QVERIFY(Find<QPushButton>(f, "nextPhaseButton")->isDefault());
-        QVERIFY(!Find<QPushButton>(f, "addButton")->isDefault());
+        QVERIFY(find<QPushButton>(f, "nextPhaseButton")->isDefault());
+        QVERIFY(!find<QPushButton>(f, "addButton")->isDefault());
         QVERIFY(f.testAttribute(Qt::WA_KeyboardFocusChange));
         QVERIFY(modals.opened.isEmpty());
     }
 
     void defaultFrameFollowsWhatEnterPresses()
     {
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
         const auto defaults = [&] {
@@ -80,11 +80,11 @@ private slots:
             return names;
         };
         for (const char* name : {"resetButton", "saveButton", "exitButton"}) {
-            Find<QPushButton>(f, name)->setFocus();
+            find<QPushButton>(f, name)->setFocus();
             QCOMPARE(defaults(), QStringList{name});
         }
         // From the order list Enter presses Add.
-        Find<QAbstractItemView>(f, "orderList")->setFocus();
+        find<QAbstractItemView>(f, "orderList")->setFocus();
         QCOMPARE(defaults(), QStringList{"addButton"});
     }
 
@@ -111,9 +111,9 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
         QFETCH(QString, text);
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
-        QWidget* w = Find<QWidget>(f, control);
+        QWidget* w = find<QWidget>(f, control);
         QCOMPARE(w->geometry(), geometry);
         if (auto* button = qobject_cast<QPushButton*>(w))
             QCOMPARE(button->text(), text);
@@ -121,29 +121,29 @@ private slots:
 
     void everyControlHasAnAccessibleName()
     {
-        auto p = StartProgram();
+        auto p = startProgram();
         for (QWidget* w : p->mainWindow.findChildren<QWidget*>()) {
             if (!w->isVisibleTo(&p->mainWindow) || !(w->focusPolicy() & Qt::TabFocus))
                 continue;
             QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
             QVERIFY2(a && !a->text(QAccessible::Name).isEmpty(), w->metaObject()->className());
         }
-        QCOMPARE(Find<QPushButton>(p->mainWindow, "aboutButton")->accessibleName(), QString("About"));
-        QCOMPARE(Find<QPushButton>(p->mainWindow, "exitButton")->accessibleName(), QString("Exit"));
-        QCOMPARE(Find<QPushButton>(p->mainWindow, "aboutButton")->toolTip(), QString("About (F1)"));
-        QCOMPARE(Find<QPushButton>(p->mainWindow, "exitButton")->toolTip(), QString("Exit (Ctrl+Q)"));
+        QCOMPARE(find<QPushButton>(p->mainWindow, "aboutButton")->accessibleName(), QString("About"));
+        QCOMPARE(find<QPushButton>(p->mainWindow, "exitButton")->accessibleName(), QString("Exit"));
+        QCOMPARE(find<QPushButton>(p->mainWindow, "aboutButton")->toolTip(), QString("About (F1)"));
+        QCOMPARE(find<QPushButton>(p->mainWindow, "exitButton")->toolTip(), QString("Exit (Ctrl+Q)"));
     }
 
     void tabRunsThroughTheButtonsInTheirOrder()
     {
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
-        const QList<QWidget*> expected = {Find<QPushButton>(f, "nextPhaseButton"),
-            Find<QAbstractItemView>(f, "orderList"), Find<QPushButton>(f, "loadButton"),
-            Find<QPushButton>(f, "saveButton"), Find<QPushButton>(f, "exitButton"), Find<QPushButton>(f, "editButton"),
-            Find<QPushButton>(f, "addButton"), Find<QPushButton>(f, "resetButton"), Find<QPushButton>(f, "aboutButton"),
-            Find<QPushButton>(f, "nextPhaseButton")};
-        QWidget* w = Find<QPushButton>(f, "nextPhaseButton");
+        const QList<QWidget*> expected = {find<QPushButton>(f, "nextPhaseButton"),
+            find<QAbstractItemView>(f, "orderList"), find<QPushButton>(f, "loadButton"),
+            find<QPushButton>(f, "saveButton"), find<QPushButton>(f, "exitButton"), find<QPushButton>(f, "editButton"),
+            find<QPushButton>(f, "addButton"), find<QPushButton>(f, "resetButton"), find<QPushButton>(f, "aboutButton"),
+            find<QPushButton>(f, "nextPhaseButton")};
+        QWidget* w = find<QPushButton>(f, "nextPhaseButton");
         for (int i = 1; i < expected.size(); ++i) {
             w = w->nextInFocusChain();
             while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&f))
@@ -154,37 +154,37 @@ private slots:
 
     void nextPhaseResetAndTheToggleThroughClicksAndKeys()
     {
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
-        AddCharacters(*p, {"12 10 Quick", "7 9 Seven"});
-        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
+        addCharacters(*p, {"12 10 Quick", "7 9 Seven"});
+        QCOMPARE(namesIn(find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
 
-        QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
-        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
+        QTest::mouseClick(find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        QCOMPARE(namesIn(find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
 
         // A click on an entry shows the order before.
-        QTest::mouseClick(Find<QAbstractItemView>(f, "orderList")->viewport(), Qt::LeftButton, {},
-            Find<QAbstractItemView>(f, "orderList")
-                ->visualRect(Find<QAbstractItemView>(f, "orderList")->model()->index(0, 0))
+        QTest::mouseClick(find<QAbstractItemView>(f, "orderList")->viewport(), Qt::LeftButton, {},
+            find<QAbstractItemView>(f, "orderList")
+                ->visualRect(find<QAbstractItemView>(f, "orderList")->model()->index(0, 0))
                 .center());
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
-        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
-        QVERIFY(Find<QAbstractItemView>(f, "orderList")->selectionModel()->selectedIndexes().isEmpty());
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
+        QCOMPARE(namesIn(find<QAbstractItemView>(f, "orderList")), QStringList({"Quick", "Seven"}));
+        QVERIFY(find<QAbstractItemView>(f, "orderList")->selectionModel()->selectedIndexes().isEmpty());
 
         // An arrow key that moves the selection does the same.
-        Find<QAbstractItemView>(f, "orderList")->setFocus();
-        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
-        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
+        find<QAbstractItemView>(f, "orderList")->setFocus();
+        QTest::keyClick(find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        QCOMPARE(namesIn(find<QAbstractItemView>(f, "orderList")), QStringList({"Quick"}));
 
         for (int i = 0; i < 5; ++i)
-            QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("6"));
-        QTest::mouseClick(Find<QPushButton>(f, "resetButton"), Qt::LeftButton);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
-        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 11"));
+            QTest::mouseClick(find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("6"));
+        QTest::mouseClick(find<QPushButton>(f, "resetButton"), Qt::LeftButton);
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("12"));
+        QTest::keyClick(find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 11"));
     }
 
     void anyArrowTogglesAfterARefill_data()
@@ -200,74 +200,74 @@ private slots:
     void anyArrowTogglesAfterARefill()
     {
         QFETCH(int, key);
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
-        AddCharacters(*p, {"12 10 Quick", "7 9 Seven"});
-        QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
-        auto* list = Find<QAbstractItemView>(f, "orderList");
-        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Tab);
+        addCharacters(*p, {"12 10 Quick", "7 9 Seven"});
+        QTest::mouseClick(find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        auto* list = find<QAbstractItemView>(f, "orderList");
+        QTest::keyClick(find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Tab);
         QCOMPARE(f.focusWidget(), list);
         QVERIFY(!list->currentIndex().isValid());
         QTest::keyClick(list, Qt::Key(key));
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
         QVERIFY(!list->currentIndex().isValid());
     }
 
     void clickOnAnEmptyOrderListDoesNothing()
     {
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
-        QTest::mouseClick(Find<QAbstractItemView>(f, "orderList")->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
-        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("12"));
+        QTest::mouseClick(find<QAbstractItemView>(f, "orderList")->viewport(), Qt::LeftButton, {}, QPoint(20, 5));
+        QTest::keyClick(find<QAbstractItemView>(f, "orderList"), Qt::Key_Down);
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("12"));
     }
 
     void enterPressesTheFocusedButtonOrAddAndEscPressesEdit()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
-        Find<QPushButton>(f, "nextPhaseButton")->setFocus();
-        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Return);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        find<QPushButton>(f, "nextPhaseButton")->setFocus();
+        QTest::keyClick(find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Return);
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("1"));
         QVERIFY(modals.opened.isEmpty());
 
-        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Return);
+        QTest::keyClick(find<QAbstractItemView>(f, "orderList"), Qt::Key_Return);
         QCOMPARE(modals.opened, QStringList({"orvanel::AddCharacterDialog"}));
-        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(find<QAbstractItemView>(f, "orderList"), Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(modals.opened.size(), 2);
-        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Escape);
+        QTest::keyClick(find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Escape);
         QCOMPARE(modals.opened.last(), QString("orvanel::EditCharactersDialog"));
-        QTest::keyClick(Find<QPushButton>(f, "aboutButton"), Qt::Key_Return);
+        QTest::keyClick(find<QPushButton>(f, "aboutButton"), Qt::Key_Return);
         QCOMPARE(modals.opened.last(), QString("orvanel::AboutBox"));
 
         // Not with Shift, Ctrl or Alt held.
         const qsizetype before = modals.opened.size();
-        QTest::keyClick(Find<QAbstractItemView>(f, "orderList"), Qt::Key_Return, Qt::ShiftModifier);
-        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Escape, Qt::ControlModifier);
-        QTest::keyClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Return, Qt::AltModifier);
+        QTest::keyClick(find<QAbstractItemView>(f, "orderList"), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClick(find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Escape, Qt::ControlModifier);
+        QTest::keyClick(find<QPushButton>(f, "nextPhaseButton"), Qt::Key_Return, Qt::AltModifier);
         QCOMPARE(modals.opened.size(), before);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("1"));
     }
 
     void focusComesBackAfterADialog()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         QApplication::setActiveWindow(&p->mainWindow);
-        Find<QPushButton>(p->mainWindow, "saveButton")->setFocus();
-        QTest::keyClick(Find<QPushButton>(p->mainWindow, "saveButton"), Qt::Key_Escape);
-        QCOMPARE(p->mainWindow.focusWidget(), Find<QPushButton>(p->mainWindow, "saveButton"));
+        find<QPushButton>(p->mainWindow, "saveButton")->setFocus();
+        QTest::keyClick(find<QPushButton>(p->mainWindow, "saveButton"), Qt::Key_Escape);
+        QCOMPARE(p->mainWindow.focusWidget(), find<QPushButton>(p->mainWindow, "saveButton"));
     }
 
     void failuresShowInTheErrorBoxAsPlainText()
     {
         ModalScript modals;
-        auto p = StartProgram();
-        AddCharacters(*p, {"12 14 Bea"});
-        MutableTracker(p->session).AddLine("12 <b>x</b> Bob");
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
+        auto p = startProgram();
+        addCharacters(*p, {"12 14 Bea"});
+        mutableTracker(p->session).addLine("12 <b>x</b> Bob");
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         const auto& box = modals.errors.front();
         QCOMPARE(box.title, QString("Orvanel"));
@@ -275,13 +275,13 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(box.format, Qt::PlainText);
         // The window shows what the failed recompute left.
-        QCOMPARE(Find<QLabel>(p->mainWindow, "phaseLabel")->text(), QString("1"));
-        QCOMPARE(Find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 0);
+        QCOMPARE(find<QLabel>(p->mainWindow, "phaseLabel")->text(), QString("1"));
+        QCOMPARE(find<QAbstractItemView>(p->mainWindow, "orderList")->model()->rowCount(), 0);
         // And goes on working.
-        QCOMPARE(p->session.tracker().LineAt(1), std::string("12 <b>x</b> Bob"));
-        MutableTracker(p->session).DeleteLine(1);
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "resetButton"), Qt::LeftButton);
-        QCOMPARE(Names(Find<QAbstractItemView>(p->mainWindow, "orderList")), QStringList({"Bea"}));
+        QCOMPARE(p->session.tracker().lineAt(1), std::string("12 <b>x</b> Bob"));
+        mutableTracker(p->session).deleteLine(1);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "resetButton"), Qt::LeftButton);
+        QCOMPARE(namesIn(find<QAbstractItemView>(p->mainWindow, "orderList")), QStringList({"Bea"}));
     }
 
     void exitAsksOnlyWhenTheRosterChanged_data()
@@ -304,14 +304,14 @@ private slots:
         QFETCH(bool, saved);
         ModalScript modals;
         QTemporaryDir dir;
-        const QString path = WriteFile(dir, "ROSTER.orv", "12 14 Bea\r\n");
-        auto p = StartProgram({"orvanel", path});
+        const QString path = writeFile(dir, "ROSTER.orv", "12 14 Bea\r\n");
+        auto p = startProgram({"orvanel", path});
         MainWindow& f = p->mainWindow;
         if (changed)
-            AddCharacters(*p, {"2 20 Dov"});
+            addCharacters(*p, {"2 20 Dov"});
         QCOMPARE(f.isWindowModified(), changed);
         modals.answers = {QMessageBox::StandardButton(answer)};
-        QTest::mouseClick(Find<QPushButton>(f, "exitButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(f, "exitButton"), Qt::LeftButton);
         QCOMPARE(modals.questions, changed ? QStringList{"Save the changes to ROSTER.orv?"} : QStringList());
         if (changed)
             QCOMPARE(modals.buttons.front(), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
@@ -325,12 +325,12 @@ private slots:
     void aSaveThatFailsKeepsTheWindowOpen()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
-        AddCharacters(*p, {"2 20 Dov"});
+        addCharacters(*p, {"2 20 Dov"});
         // A new roster: Save asks for a name, here one in no folder.
         QTemporaryDir dir;
-        modals.On<QFileDialog>([&](QFileDialog& d) {
+        modals.on<QFileDialog>([&](QFileDialog& d) {
             d.selectFile(dir.filePath("missing dir/r"));
             static_cast<QDialog&>(d).done(QDialog::Accepted);
         });
@@ -347,33 +347,33 @@ private slots:
     void loadAsksFirstAndPhaseStepsAreNoChange()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
         for (int i = 0; i < 3; ++i)
-            QTest::mouseClick(Find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+            QTest::mouseClick(find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
         QVERIFY(!f.isWindowModified());
-        AddCharacters(*p, {"2 20 Dov"});
+        addCharacters(*p, {"2 20 Dov"});
         QVERIFY(f.isWindowModified());
         // Cancel: no Load dialog, the roster as it was.
-        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
         QCOMPARE(modals.opened, QStringList{"QMessageBox"});
-        QCOMPARE(p->session.tracker().LineCount(), 1);
+        QCOMPARE(p->session.tracker().lineCount(), 1);
     }
 
     void aLoadThatDoesNotHappenKeepsTheChangesAndTheName()
     {
         ModalScript modals;
         QTemporaryDir dir;
-        const QString path = WriteFile(dir, "ROSTER.orv", "12 14 Bea\r\n");
-        auto p = StartProgram({"orvanel", path});
+        const QString path = writeFile(dir, "ROSTER.orv", "12 14 Bea\r\n");
+        auto p = startProgram({"orvanel", path});
         MainWindow& f = p->mainWindow;
         f.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
-        AddCharacters(*p, {"2 20 Dov"});
+        addCharacters(*p, {"2 20 Dov"});
         // Discard, then a folder that cannot be opened; then Discard and Cancel.
         modals.answers = {QMessageBox::Discard, QMessageBox::Discard};
         int loads = 0;
-        modals.On<QFileDialog>([&](QFileDialog& d) {
+        modals.on<QFileDialog>([&](QFileDialog& d) {
             if (loads++ == 0) {
                 d.selectFile(dir.path());
                 static_cast<QDialog&>(d).done(QDialog::Accepted);
@@ -381,10 +381,10 @@ private slots:
                 d.reject();
             }
         });
-        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
-        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(p->session.tracker().LineCount(), 2);
+        QTest::mouseClick(find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(p->session.tracker().lineCount(), 2);
         QVERIFY(f.isWindowModified());
         // The roster still has its changes and its file.
         modals.answers.clear();
@@ -414,10 +414,10 @@ private slots:
             QVERIFY(QDir().mkdir(path));
         else
             QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        auto p = StartProgram({"orvanel", path});
+        auto p = startProgram({"orvanel", path});
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QVERIFY(modals.errors.front().text.endsWith(reason + "."));
-        AddCharacters(*p, {"2 20 Dov"});
+        addCharacters(*p, {"2 20 Dov"});
         // Save asks for a name: the unread file is never written over.
         modals.answers = {QMessageBox::Save};
         p->mainWindow.close();
@@ -432,15 +432,15 @@ private slots:
         QByteArray bytes;
         for (int i = 0; i < Tracker::kMaxLines + 3; ++i)
             bytes += "12 5 n" + QByteArray::number(i) + "\r\n";
-        const QString path = WriteFile(dir, "big.orv", bytes);
-        auto p = StartProgram({"orvanel", path});
+        const QString path = writeFile(dir, "big.orv", bytes);
+        auto p = startProgram({"orvanel", path});
         MainWindow& f = p->mainWindow;
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text,
             QString("Unable to insert a line. Only the first 32,767 of 32,770 lines of big.orv were loaded."));
-        QCOMPARE(p->session.tracker().LineCount(), Tracker::kMaxLines);
+        QCOMPARE(p->session.tracker().lineCount(), Tracker::kMaxLines);
         QVERIFY(f.isWindowModified());
-        QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), Tracker::kMaxLines);
+        QCOMPARE(find<QAbstractItemView>(f, "orderList")->model()->rowCount(), Tracker::kMaxLines);
         // Exit asks to save a new roster; Discard leaves the file whole.
         modals.answers = {QMessageBox::Discard};
         f.close();
@@ -454,25 +454,25 @@ private slots:
     {
         // The folder's sync fails; the file itself is saved.
         struct FolderSyncFails : SystemCalls {
-            int Fsync(int fd) override
+            int fsync(int fd) override
             {
                 struct stat info { };
                 if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
                     errno = EIO;
                     return -1;
                 }
-                return SystemCalls::Fsync(fd);
+                return SystemCalls::fsync(fd);
             }
         } calls;
         ModalScript modals;
         QTemporaryDir dir;
-        const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
-        auto p = StartProgram({"orvanel", path});
-        AddCharacters(*p, {"2 20 Dov"});
-        SystemCalls* before = SetSystemCalls(&calls);
+        const QString path = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        auto p = startProgram({"orvanel", path});
+        addCharacters(*p, {"2 20 Dov"});
+        SystemCalls* before = setSystemCalls(&calls);
         modals.answers = {QMessageBox::Save};
         p->mainWindow.close();
-        SetSystemCalls(before);
+        setSystemCalls(before);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text,
             QString("The roster file \"%1\" was saved, but its folder could not be synced: Input/output error.")
@@ -488,27 +488,27 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        Settings::User().setValue("lastFolder", QString());
-        const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
-        auto p = StartProgram({"orvanel", path});
+        Settings::user().setValue("lastFolder", QString());
+        const QString path = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        auto p = startProgram({"orvanel", path});
         QCOMPARE(QFileInfo(p->mainWindow.openDialog()->directory().absolutePath()).canonicalFilePath(),
             QFileInfo(dir.path()).canonicalFilePath());
-        QCOMPARE(QFileInfo(Settings::User().value("lastFolder")).canonicalFilePath(),
+        QCOMPARE(QFileInfo(Settings::user().value("lastFolder")).canonicalFilePath(),
             QFileInfo(dir.path()).canonicalFilePath());
     }
 
     void shortcutsPressTheirButtons()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
         QTest::keyClick(&f, Qt::Key_F1);
         QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
         QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(modals.opened, QStringList({"orvanel::AboutBox", "QFileDialog", "QFileDialog"}));
-        QCOMPARE(Find<QPushButton>(f, "loadButton")->toolTip(), QString("Load (Ctrl+O)"));
-        QCOMPARE(Find<QPushButton>(f, "saveButton")->toolTip(), QString("Save (Ctrl+S)"));
+        QCOMPARE(find<QPushButton>(f, "loadButton")->toolTip(), QString("Load (Ctrl+O)"));
+        QCOMPARE(find<QPushButton>(f, "saveButton")->toolTip(), QString("Save (Ctrl+S)"));
         QTest::keyClick(&f, Qt::Key_Q, Qt::ControlModifier);
         QVERIFY(!f.isVisible());
     }
@@ -516,39 +516,39 @@ private slots:
     void ctrlNStepsThePhaseInTheMainWindowAsOnTheBoard()
     {
         ModalScript modals;
-        auto p = StartProgram();
-        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        auto p = startProgram();
+        addCharacters(*p, {"12 14 Bea", "2 20 Dov"});
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
         // From the order list, and from the button that has the focus.
-        Find<QWidget>(f, "orderList")->setFocus();
+        find<QWidget>(f, "orderList")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(p->session.tracker().Phase(), 1);
-        QCOMPARE(Find<QLabel>(f, "phaseLabel")->text(), QString("1"));
-        Find<QWidget>(f, "nextPhaseButton")->setFocus();
+        QCOMPARE(p->session.tracker().phase(), 1);
+        QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("1"));
+        find<QWidget>(f, "nextPhaseButton")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(p->session.tracker().Phase(), 2);
+        QCOMPARE(p->session.tracker().phase(), 2);
         // With the board open beside it, each window's key steps once.
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&f);
         QTest::keyClick(&f, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(p->session.tracker().Phase(), 3);
+        QCOMPARE(p->session.tracker().phase(), 3);
         QApplication::setActiveWindow(&board);
         QTest::keyClick(&board, Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(p->session.tracker().Phase(), 4);
+        QCOMPARE(p->session.tracker().phase(), 4);
         QVERIFY(modals.errors.empty());
     }
 
     void theShortcutsWorkWhileTheTurnChartHasTheFocus()
     {
         ModalScript modals;
-        auto p = StartProgram();
-        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        auto p = startProgram();
+        addCharacters(*p, {"12 14 Bea", "2 20 Dov"});
         p->session.deleteCharacter(0);
-        auto* undo = Find<QAction>(p->mainWindow, "undoAction");
+        auto* undo = find<QAction>(p->mainWindow, "undoAction");
         QCOMPARE(undo->text(), QString("Undo Delete Bea"));
-        QCOMPARE(Find<QAction>(p->mainWindow, "redoAction")->text(), QString("Redo"));
+        QCOMPARE(find<QAction>(p->mainWindow, "redoAction")->text(), QString("Redo"));
         TurnChartWindow& chart = p->turnChart();
         chart.open();
         QApplication::setActiveWindow(&chart);
@@ -556,10 +556,10 @@ private slots:
         QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : &chart;
         QCOMPARE(focused->window(), &chart);
         QTest::keyClick(focused, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(p->session.tracker().LineCount(), 2);
-        QCOMPARE(Find<QAction>(p->mainWindow, "redoAction")->text(), QString("Redo Delete Bea"));
+        QCOMPARE(p->session.tracker().lineCount(), 2);
+        QCOMPARE(find<QAction>(p->mainWindow, "redoAction")->text(), QString("Redo Delete Bea"));
         QTest::keyClick(focused, Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(p->session.tracker().LineCount(), 1);
+        QCOMPARE(p->session.tracker().lineCount(), 1);
         QTest::keyClick(focused, Qt::Key_F1);
         QTest::keyClick(focused, Qt::Key_O, Qt::ControlModifier);
         // Load asks first: the roster has changes; Cancel.
@@ -571,9 +571,9 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        const QString one = WriteFile(dir, "one.orv", "12 14 Bea\r\n");
-        const QString two = WriteFile(dir, "two.orv", "2 20 Dov\r\n");
-        auto p = StartProgram();
+        const QString one = writeFile(dir, "one.orv", "12 14 Bea\r\n");
+        const QString two = writeFile(dir, "two.orv", "2 20 Dov\r\n");
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
         const auto drop = [&](const QList<QUrl>& urls) {
             QMimeData data;
@@ -589,10 +589,10 @@ private slots:
         QVERIFY(!drop({QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}));
         QVERIFY(!drop({QUrl::fromLocalFile(dir.path())}));
         QVERIFY(!drop({QUrl("https://example.org/r.orv")}));
-        QCOMPARE(p->session.tracker().LineCount(), 0);
+        QCOMPARE(p->session.tracker().lineCount(), 0);
         QVERIFY(drop({QUrl::fromLocalFile(one)}));
-        QCOMPARE(p->session.tracker().Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
-        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList{"Bea"});
+        QCOMPARE(p->session.tracker().roster().lines(), std::vector<std::string>{"12 14 Bea"});
+        QCOMPARE(namesIn(find<QAbstractItemView>(f, "orderList")), QStringList{"Bea"});
         QVERIFY(modals.errors.empty());
     }
 
@@ -600,19 +600,19 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        Settings::User().setValue("lastFolder", QString());
-        const QString path = WriteFile(dir, "r.orv", "12 14 Bea\r\n");
+        Settings::user().setValue("lastFolder", QString());
+        const QString path = writeFile(dir, "r.orv", "12 14 Bea\r\n");
         {
-            auto p = StartProgram();
-            modals.On<QFileDialog>([&](QFileDialog& d) {
+            auto p = startProgram();
+            modals.on<QFileDialog>([&](QFileDialog& d) {
                 d.selectFile(path);
                 static_cast<QDialog&>(d).done(QDialog::Accepted);
             });
             p->mainWindow.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
-            QTest::mouseClick(Find<QPushButton>(p->mainWindow, "loadButton"), Qt::LeftButton);
-            QCOMPARE(p->session.tracker().LineCount(), 1);
+            QTest::mouseClick(find<QPushButton>(p->mainWindow, "loadButton"), Qt::LeftButton);
+            QCOMPARE(p->session.tracker().lineCount(), 1);
         }
-        auto next = StartProgram();
+        auto next = startProgram();
         QCOMPARE(QFileInfo(next->mainWindow.openDialog()->directory().absolutePath()).canonicalFilePath(),
             QFileInfo(dir.path()).canonicalFilePath());
         QCOMPARE(QFileInfo(next->mainWindow.saveDialog()->directory().absolutePath()).canonicalFilePath(),
@@ -623,14 +623,14 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        const QString path = WriteFile(dir, "my roster.orv", "2 20 Dov\r\n12 14 Bea\r\n");
+        const QString path = writeFile(dir, "my roster.orv", "2 20 Dov\r\n12 14 Bea\r\n");
 
-        auto one = StartProgram({"orvanel", path});
-        QCOMPARE(Names(Find<QAbstractItemView>(one->mainWindow, "orderList")), QStringList({"Dov", "Bea"}));
-        auto two = StartProgram({"orvanel", path, path});
-        QCOMPARE(two->session.tracker().LineCount(), 0);
-        auto missing = StartProgram({"orvanel", dir.filePath("nothing.orv")});
-        QCOMPARE(missing->session.tracker().LineCount(), 0);
+        auto one = startProgram({"orvanel", path});
+        QCOMPARE(namesIn(find<QAbstractItemView>(one->mainWindow, "orderList")), QStringList({"Dov", "Bea"}));
+        auto two = startProgram({"orvanel", path, path});
+        QCOMPARE(two->session.tracker().lineCount(), 0);
+        auto missing = startProgram({"orvanel", dir.filePath("nothing.orv")});
+        QCOMPARE(missing->session.tracker().lineCount(), 0);
         QVERIFY(modals.errors.empty());
     }
 
@@ -652,14 +652,14 @@ private slots:
         QFETCH(QString, loaded);
         ModalScript modals;
         QTemporaryDir dir;
-        WriteFile(dir, "r.orv", "12 14 Bea\r\n");
-        WriteFile(dir, "-r.orv", "2 20 Dov\r\n12 14 Bea\r\n");
+        writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        writeFile(dir, "-r.orv", "2 20 Dov\r\n12 14 Bea\r\n");
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
-        auto p = StartProgram(arguments);
+        auto p = startProgram(arguments);
         QDir::setCurrent(before);
         QCOMPARE(QFileInfo(QString::fromStdString(p->session.fileName())).fileName(), loaded);
-        QCOMPARE(p->session.tracker().LineCount(), loaded.isEmpty() ? 0 : loaded == "r.orv" ? 1 : 2);
+        QCOMPARE(p->session.tracker().lineCount(), loaded.isEmpty() ? 0 : loaded == "r.orv" ? 1 : 2);
         QVERIFY(modals.errors.empty());
     }
 
@@ -673,7 +673,7 @@ private slots:
             file << "12 14 Bea\r\n";
         }
         Program p(std::vector<std::string>{"orvanel", name}, std::make_unique<ScriptedRandom>());
-        QCOMPARE(p.session.tracker().LineCount(), 1);
+        QCOMPARE(p.session.tracker().lineCount(), 1);
         QVERIFY(modals.errors.empty());
         std::remove(name.c_str());
     }
@@ -682,8 +682,8 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        const QString path = WriteFile(dir, "bad.orv", "x 1 Bad\r\n");
-        auto p = StartProgram({"orvanel", path});
+        const QString path = writeFile(dir, "bad.orv", "x 1 Bad\r\n");
+        auto p = startProgram({"orvanel", path});
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("'' is not a valid integer value."));
         // Where the window comes, in the program's font, with the OK glyph.
@@ -694,22 +694,22 @@ private slots:
         QCOMPARE(box.font.pixelSize(), 13);
         QVERIFY(box.okGlyph);
         QVERIFY(p->mainWindow.isVisible());
-        QCOMPARE(p->session.tracker().LineCount(), 1);
+        QCOMPARE(p->session.tracker().lineCount(), 1);
     }
 
     void loadAndSaveThroughTheFileDialogs()
     {
         ModalScript modals;
         QTemporaryDir dir;
-        auto p = StartProgram();
+        auto p = startProgram();
         MainWindow& f = p->mainWindow;
         f.openDialog()->setOption(QFileDialog::DontUseNativeDialog);
         f.saveDialog()->setOption(QFileDialog::DontUseNativeDialog);
-        AddCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        addCharacters(*p, {"12 14 Bea", "2 20 Dov"});
 
         QString typed = dir.filePath("ROSTER.TXT");
         QString offered;
-        modals.On<QFileDialog>([&](QFileDialog& d) {
+        modals.on<QFileDialog>([&](QFileDialog& d) {
             offered = d.selectedFiles().value(0);
             QCOMPARE(d.selectedNameFilter(), QString("Orvanel (*.orv)"));
 #ifdef Q_OS_WIN
@@ -724,47 +724,47 @@ private slots:
             edit->setText(typed);
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        const Order previous = p->session.tracker().PreviousOrder();
-        QTest::mouseClick(Find<QPushButton>(f, "saveButton"), Qt::LeftButton);
+        const Order previous = p->session.tracker().previousOrder();
+        QTest::mouseClick(find<QPushButton>(f, "saveButton"), Qt::LeftButton);
         QVERIFY(QFile::exists(dir.filePath("ROSTER.orv")));
         QVERIFY(!QFile::exists(typed));
         // Saving does not recompute.
-        QCOMPARE(p->session.tracker().PreviousOrder(), previous);
+        QCOMPARE(p->session.tracker().previousOrder(), previous);
 
         // The Save dialog offers the name as typed next time; saving again
         // over the file asks nothing.
-        QTest::mouseClick(Find<QPushButton>(f, "saveButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(f, "saveButton"), Qt::LeftButton);
         QCOMPARE(offered, typed);
         QVERIFY(modals.errors.empty());
 
         // Load the saved file into an emptied roster, its changes discarded.
-        MutableTracker(p->session).ClearLines();
+        mutableTracker(p->session).clearLines();
         modals.answers = {QMessageBox::Discard};
         typed = dir.filePath("ROSTER.orv");
-        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(p->session.tracker().Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
-        QCOMPARE(Names(Find<QAbstractItemView>(f, "orderList")), QStringList({"Dov", "Bea"}));
+        QTest::mouseClick(find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(p->session.tracker().roster().lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
+        QCOMPARE(namesIn(find<QAbstractItemView>(f, "orderList")), QStringList({"Dov", "Bea"}));
 
         // Cancelling still recomputes: the order before becomes the previous one.
-        modals.On<QFileDialog>([&](QFileDialog& d) {
+        modals.on<QFileDialog>([&](QFileDialog& d) {
             offered = d.selectedFiles().value(0);
             d.reject();
         });
-        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(f, "loadButton"), Qt::LeftButton);
         QCOMPARE(offered, typed);
-        QCOMPARE(p->session.tracker().PreviousOrder(), (Order{"Dov", "Bea"}));
-        QCOMPARE(p->session.tracker().LineCount(), 2);
+        QCOMPARE(p->session.tracker().previousOrder(), (Order{"Dov", "Bea"}));
+        QCOMPARE(p->session.tracker().lineCount(), 2);
 
         // A name that does not exist starts an empty roster, silently.
         typed = dir.filePath("new.orv");
-        modals.On<QFileDialog>([&](QFileDialog& d) {
+        modals.on<QFileDialog>([&](QFileDialog& d) {
             auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
             edit->setText(typed);
             QTest::keyClick(edit, Qt::Key_Return);
         });
-        QTest::mouseClick(Find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(p->session.tracker().LineCount(), 0);
-        QCOMPARE(Find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
+        QTest::mouseClick(find<QPushButton>(f, "loadButton"), Qt::LeftButton);
+        QCOMPARE(p->session.tracker().lineCount(), 0);
+        QCOMPARE(find<QAbstractItemView>(f, "orderList")->model()->rowCount(), 0);
         QVERIFY(modals.errors.empty());
     }
 
@@ -772,16 +772,16 @@ private slots:
     {
         ModalScript modals;
         QTemporaryDir dir;
-        auto p = StartProgram();
-        AddCharacters(*p, {"12 14 Bea"});
+        auto p = startProgram();
+        addCharacters(*p, {"12 14 Bea"});
         const QString target = dir.filePath("missing dir/r");
-        modals.On<QFileDialog>([&](QFileDialog& d) {
+        modals.on<QFileDialog>([&](QFileDialog& d) {
             // Answer as the dialog would, without browsing to a folder that is not there.
             d.selectFile(target);
             static_cast<QDialog&>(d).done(QDialog::Accepted);
         });
         p->mainWindow.saveDialog()->setOption(QFileDialog::DontUseNativeDialog);
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "saveButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "saveButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QVERIFY2(modals.errors.front().text.contains(dir.filePath("missing dir/r.orv")),
             qPrintable(modals.errors.front().text));

@@ -36,13 +36,13 @@ public:
 
     ModalScript()
     {
-        previous_ = SetModalRunner([this](QDialog& dialog) { return Run(dialog); });
+        previous_ = setModalRunner([this](QDialog& dialog) { return run(dialog); });
     }
-    ~ModalScript() { SetModalRunner(previous_); }
+    ~ModalScript() { setModalRunner(previous_); }
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
 
-    template <class Dialog> void On(std::function<void(Dialog&)> script)
+    template <class Dialog> void on(std::function<void(Dialog&)> script)
     {
         scripts_[typeid(Dialog)] = [script](QDialog& d) { script(static_cast<Dialog&>(d)); };
     }
@@ -56,7 +56,7 @@ public:
     QStringList opened; // class names, in order
 
 private:
-    int Run(QDialog& dialog)
+    int run(QDialog& dialog)
     {
         opened << dialog.metaObject()->className();
         auto* box = qobject_cast<QMessageBox*>(&dialog);

@@ -45,29 +45,29 @@ private slots:
         QFETCH(int, others);
         ModalScript modals;
         QTemporaryDir dir;
-        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n2 20 Dov\r\n"));
+        const QFile file(writeFile(dir, "r.orv", "12 14 Bea\r\n2 20 Dov\r\n"));
 
-        auto p = StartProgram();
+        auto p = startProgram();
         p->turnChart().open();
         p->editCharacters.show();
         const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
-        QAbstractItemModelTester order(Find<QAbstractItemView>(p->mainWindow, "orderList")->model(), mode);
-        QAbstractItemModelTester roster(Find<QAbstractItemView>(p->editCharacters, "nameList")->model(), mode);
-        QAbstractItemModelTester chart(Find<QAbstractItemView>(p->turnChart(), "chart")->model(), mode);
+        QAbstractItemModelTester order(find<QAbstractItemView>(p->mainWindow, "orderList")->model(), mode);
+        QAbstractItemModelTester roster(find<QAbstractItemView>(p->editCharacters, "nameList")->model(), mode);
+        QAbstractItemModelTester chart(find<QAbstractItemView>(p->turnChart(), "chart")->model(), mode);
 
         Session& s = p->session;
-        PutLines(*p, std::vector<std::string>(static_cast<std::size_t>(others), "6 14 Same"));
+        putLines(*p, std::vector<std::string>(static_cast<std::size_t>(others), "6 14 Same"));
         s.addCharacter("Bea", 12, 14);
         s.addCharacter("Dov", 2, 20);
         s.addCharacter("Ash", 5, 10);
         s.deleteCharacter(0); // the first
-        s.deleteCharacter(s.tracker().LineCount() - 1); // the last
+        s.deleteCharacter(s.tracker().lineCount() - 1); // the last
         s.editCharacter(0, "Zed", 7, 30);
         // Counter columns that come and go, and rows that move when a
         // counter takes its character out; the rest runs with counters on.
         QVERIFY(s.setCounters(0, {{"STUN", 5, 10, 2, true}}));
         QVERIFY(s.setCountersForAll({{"STUN", 10, 10, 2, true}, {"END", 5, 5, 1, false}}));
-        const int last = s.tracker().LineCount() - 1;
+        const int last = s.tracker().lineCount() - 1;
         QVERIFY(!s.damage({0, last}, {{"STUN", 12}}).empty());
         QVERIFY(s.setCounters(last, {{"BODY", 3, 3, 0, false}, {"STUN", 1, 10, 2, true}}));
         s.undo();
@@ -92,12 +92,12 @@ private slots:
         QVERIFY(!s.load(QFile::encodeName(file.fileName()).toStdString()).failure);
         s.deleteCharacter(0);
         s.deleteCharacter(0); // the only one
-        QCOMPARE(s.tracker().LineCount(), 0);
+        QCOMPARE(s.tracker().lineCount(), 0);
         s.undo();
         s.undo();
         s.undo(); // the Load
         s.redo();
-        QCOMPARE(s.tracker().LineCount(), 2);
+        QCOMPARE(s.tracker().lineCount(), 2);
         QVERIFY(modals.errors.empty());
     }
 
@@ -108,12 +108,12 @@ private slots:
     void aMarkInTheOrderListRepaintsItsRowAlone()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         std::vector<std::string> lines;
         for (int i = 0; i < 3000; ++i)
             lines.push_back("12 " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
-        PutLines(*p, lines);
-        auto* list = Find<QAbstractItemView>(p->mainWindow, "orderList");
+        putLines(*p, lines);
+        auto* list = find<QAbstractItemView>(p->mainWindow, "orderList");
         QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
         const auto laidOut = [&] {
             for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(list))
@@ -140,7 +140,7 @@ private slots:
         };
         QTRY_VERIFY(quiet());
         Session& s = p->session;
-        const std::vector<int>& order = s.tracker().PhaseOrderLines();
+        const std::vector<int>& order = s.tracker().phaseOrderLines();
         const int last = static_cast<int>(order.size()) - 1;
         for (const int row : {0, 1, last}) {
             painted.region = {};
@@ -164,15 +164,15 @@ private slots:
     void theBoardFollowsAChangeByWhatChanged()
     {
         ModalScript modals;
-        auto p = StartProgram({"orvanel"}, std::make_unique<SeededRandom>(5));
+        auto p = startProgram({"orvanel"}, std::make_unique<SeededRandom>(5));
         // Many ties, acting in different phases: each phase draws them anew.
         std::vector<std::string> lines;
         for (int i = 0; i < 60; ++i)
             lines.push_back(
                 std::to_string(i % 12 + 1) + " " + std::to_string(10 + i % 3) + " Tie " + std::to_string(i));
-        PutLines(*p, lines);
+        putLines(*p, lines);
         p->turnChart().open();
-        auto* shown = Find<QAbstractItemView>(p->turnChart(), "chart")->model();
+        auto* shown = find<QAbstractItemView>(p->turnChart(), "chart")->model();
         QAbstractItemModelTester tester(shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto* names = qobject_cast<BoardHeaderProxy*>(shown);
         QVERIFY(names);
@@ -197,7 +197,7 @@ private slots:
         };
         const auto acted = [&](int line) { return s.markActed(line); };
         const auto hold = [&](int line) { return s.hold(line); };
-        const auto out = [&](int line) { return s.setOut(line, !s.tracker().Combat().At(line).out); };
+        const auto out = [&](int line) { return s.setOut(line, !s.tracker().combat().at(line).out); };
         const std::vector<Step> steps = {
             {"mark", on(acted), 0},
             {"hold", on(hold), 0},
@@ -230,7 +230,7 @@ private slots:
             QSignalSpy headings(names, &QAbstractItemModel::headerDataChanged);
             QSignalSpy heads(names, &BoardHeaderProxy::namesChanged);
             step.run();
-            const std::vector<int> order = CombatAccount(s.tracker()).BoardOrder();
+            const std::vector<int> order = CombatAccount(s.tracker()).boardOrder();
             QCOMPARE(board->rowCount(), static_cast<int>(order.size()));
             for (int row = 0; row < board->rowCount(); ++row)
                 QVERIFY2(board->lineAt(row) == order[static_cast<std::size_t>(row)],

@@ -14,7 +14,7 @@
 namespace orvanel::testing {
 
 // The contrast ratio of two colours, as the accessibility guidelines count it.
-inline double Contrast(const QColor& a, const QColor& b)
+inline double contrastOf(const QColor& a, const QColor& b)
 {
     const auto luminance = [](const QColor& c) {
         const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
@@ -26,7 +26,7 @@ inline double Contrast(const QColor& a, const QColor& b)
 }
 
 // The dark look most desktops give the Fusion style.
-inline QPalette FusionDark()
+inline QPalette fusionDark()
 {
     QPalette dark;
     const QColor window(53, 53, 53);
@@ -63,7 +63,7 @@ struct Reading {
     double contrast = 1.0;
 };
 
-inline Reading ReadShot(const QImage& shot)
+inline Reading readShot(const QImage& shot)
 {
     QHash<QRgb, int> counts;
     for (int y = 0; y < shot.height(); ++y)
@@ -77,7 +77,7 @@ inline Reading ReadShot(const QImage& shot)
             reading.background = QColor(it.key());
         }
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        const double contrast = Contrast(QColor(it.key()), reading.background);
+        const double contrast = contrastOf(QColor(it.key()), reading.background);
         if (contrast > reading.contrast) {
             reading.contrast = contrast;
             reading.ink = QColor(it.key());

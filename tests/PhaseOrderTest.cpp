@@ -23,11 +23,11 @@ using testing::ScriptedRandom;
 
 const Roster kFour = {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"};
 
-std::string FailureOf(const Roster& roster, int phase)
+std::string failureOf(const Roster& roster, int phase)
 {
     ScriptedRandom random;
     try {
-        BuildPhaseOrder(roster, phase, random);
+        buildPhaseOrder(roster, phase, random);
     } catch (const ConversionError& e) {
         return e.what();
     }
@@ -45,7 +45,7 @@ TEST_P(FourLineRoster, OrdersByDexterityWithOneDrawPerActor)
 {
     std::vector<std::uint32_t> ranges;
     ScriptedRandom random({}, &ranges);
-    const Order order = BuildPhaseOrder(kFour, GetParam().phase, random);
+    const Order order = buildPhaseOrder(kFour, GetParam().phase, random);
     EXPECT_EQ(order, GetParam().order);
     EXPECT_EQ(ranges.size(), order.size());
 }
@@ -60,7 +60,7 @@ TEST(PhaseOrder, ShuffleSwapsEachPositionWithOneNotYetPlaced)
     std::vector<std::uint32_t> ranges;
     // Dov and Bea draw 0; the tie of Ash and Cy draws 1 (Cy to the front), then 0.
     ScriptedRandom random({0, 0, 1, 0}, &ranges);
-    EXPECT_EQ(BuildPhaseOrder(kFour, 12, random), (Order{"Dov", "Bea", "Cy", "Ash"}));
+    EXPECT_EQ(buildPhaseOrder(kFour, 12, random), (Order{"Dov", "Bea", "Cy", "Ash"}));
     EXPECT_EQ(ranges, (std::vector<std::uint32_t>{1, 1, 2, 1}));
 
     // Three-way tie A B C with draws 2, 1, 0: swap(0,2) CBA, swap(1,2) CAB.
@@ -68,7 +68,7 @@ TEST(PhaseOrder, ShuffleSwapsEachPositionWithOneNotYetPlaced)
     ranges.clear();
     ScriptedRandom script({2, 1, 0}, &ranges);
     std::vector<int> lines;
-    EXPECT_EQ(BuildPhaseOrder(three, 1, script, &lines), (Order{"C", "A", "B"}));
+    EXPECT_EQ(buildPhaseOrder(three, 1, script, &lines), (Order{"C", "A", "B"}));
     EXPECT_EQ(ranges, (std::vector<std::uint32_t>{3, 2, 1}));
     // Each entry keeps the roster index of its line through the shuffle.
     EXPECT_EQ(lines, (std::vector<int>{2, 0, 1}));
@@ -82,7 +82,7 @@ TEST(PhaseOrder, EveryArrangementOfAFourWayTieComesFromExactlyOneDrawSequence)
         for (std::uint32_t b = 0; b < 3; ++b)
             for (std::uint32_t c = 0; c < 2; ++c) {
                 ScriptedRandom random({a, b, c, 0});
-                seen.insert(BuildPhaseOrder(tie, 12, random));
+                seen.insert(buildPhaseOrder(tie, 12, random));
             }
     // 24 sequences of equally likely draws, 24 different orders: each order
     // is equally likely.
@@ -91,12 +91,12 @@ TEST(PhaseOrder, EveryArrangementOfAFourWayTieComesFromExactlyOneDrawSequence)
 
 // Pearson's chi-squared statistic of the orders a seeded generator draws for
 // a tie, against every order being equally likely.
-double TieChiSquared(const Roster& tie, int builds, std::size_t orders)
+double tieChiSquared(const Roster& tie, int builds, std::size_t orders)
 {
     SeededRandom random(20261223);
     std::map<Order, int> counts;
     for (int i = 0; i < builds; ++i)
-        ++counts[BuildPhaseOrder(tie, 12, random)];
+        ++counts[buildPhaseOrder(tie, 12, random)];
     EXPECT_EQ(counts.size(), orders);
     const double expected = static_cast<double>(builds) / static_cast<double>(orders);
     double chi = 0;
@@ -109,43 +109,43 @@ TEST(PhaseOrder, TiesOfThreeAndFourComeOutInEveryOrderEquallyOften)
 {
     // The bounds are chi-squared's 0.1% points for 5 and 23 degrees of
     // freedom; the old draw over the whole group scored in the thousands.
-    EXPECT_LT(TieChiSquared({"12 7 A", "12 7 B", "12 7 C"}, 60000, 6), 20.52);
-    EXPECT_LT(TieChiSquared({"12 7 A", "12 7 B", "12 7 C", "12 7 D"}, 120000, 24), 49.73);
+    EXPECT_LT(tieChiSquared({"12 7 A", "12 7 B", "12 7 C"}, 60000, 6), 20.52);
+    EXPECT_LT(tieChiSquared({"12 7 A", "12 7 B", "12 7 C", "12 7 D"}, 120000, 24), 49.73);
 }
 
 TEST(PhaseOrder, AnyDexterityValueTakesPart)
 {
     const Roster roster = {"12 0 Zero", "12 -3 Minus", "12 5 Five", "12 300 Big"};
     ScriptedRandom random;
-    EXPECT_EQ(BuildPhaseOrder(roster, 3, random), (Order{"Big", "Five", "Zero", "Minus"}));
+    EXPECT_EQ(buildPhaseOrder(roster, 3, random), (Order{"Big", "Five", "Zero", "Minus"}));
 }
 
 TEST(PhaseOrder, EmptyAndIdleRostersDrawNothing)
 {
     std::vector<std::uint32_t> ranges;
     ScriptedRandom random({}, &ranges);
-    EXPECT_TRUE(BuildPhaseOrder(Roster{}, 12, random).empty());
-    EXPECT_TRUE(BuildPhaseOrder(Roster{"1 10 Slow", "13 10 Odd", "0 5 None"}, 12, random).empty());
+    EXPECT_TRUE(buildPhaseOrder(Roster{}, 12, random).empty());
+    EXPECT_TRUE(buildPhaseOrder(Roster{"1 10 Slow", "13 10 Odd", "0 5 None"}, 12, random).empty());
     EXPECT_TRUE(ranges.empty());
 }
 
 TEST(PhaseOrder, NamelessActorGivesAnEmptyName)
 {
     ScriptedRandom random;
-    EXPECT_EQ(BuildPhaseOrder(Roster{"7 14"}, 7, random), Order{""});
-    EXPECT_EQ(BuildPhaseOrder(Roster{"7 14  Bob"}, 7, random), Order{" Bob"});
+    EXPECT_EQ(buildPhaseOrder(Roster{"7 14"}, 7, random), Order{""});
+    EXPECT_EQ(buildPhaseOrder(Roster{"7 14  Bob"}, 7, random), Order{" Bob"});
 }
 
 TEST(PhaseOrder, FailuresComeSpeedsFirstThenDexterityInRosterOrder)
 {
     // Speed x fails every phase, even where nobody acts.
-    EXPECT_EQ(FailureOf({"x 10 Bob"}, 1), "'' is not a valid integer value");
-    EXPECT_EQ(FailureOf({"7 1O Bob"}, 7), "'1O' is not a valid integer value");
-    EXPECT_EQ(FailureOf({"7 1O Bob"}, 1), "built");
+    EXPECT_EQ(failureOf({"x 10 Bob"}, 1), "'' is not a valid integer value");
+    EXPECT_EQ(failureOf({"7 1O Bob"}, 7), "'1O' is not a valid integer value");
+    EXPECT_EQ(failureOf({"7 1O Bob"}, 1), "built");
     // A later bad Speed wins over an earlier bad Dexterity.
-    EXPECT_EQ(FailureOf({"12 1O A", "12 2x B", "x 5 C"}, 12), "'' is not a valid integer value");
-    EXPECT_EQ(FailureOf({"12 5 A", "12 1O B", "12 2x C"}, 12), "'1O' is not a valid integer value");
-    EXPECT_EQ(FailureOf({"7"}, 7), "'' is not a valid integer value");
+    EXPECT_EQ(failureOf({"12 1O A", "12 2x B", "x 5 C"}, 12), "'' is not a valid integer value");
+    EXPECT_EQ(failureOf({"12 5 A", "12 1O B", "12 2x C"}, 12), "'1O' is not a valid integer value");
+    EXPECT_EQ(failureOf({"7"}, 7), "'' is not a valid integer value");
 }
 
 TEST(PhaseOrder, FailedBuildDrawsNothingAndLeavesNoTrace)
@@ -153,10 +153,10 @@ TEST(PhaseOrder, FailedBuildDrawsNothingAndLeavesNoTrace)
     std::vector<std::uint32_t> ranges;
     ScriptedRandom random({}, &ranges);
     Roster roster = {"12 14 Bea", "12 1O Bad", "12 10 Ash"};
-    EXPECT_THROW(BuildPhaseOrder(roster, 12, random), ConversionError);
+    EXPECT_THROW(buildPhaseOrder(roster, 12, random), ConversionError);
     EXPECT_TRUE(ranges.empty());
-    roster.Erase(1);
-    EXPECT_EQ(BuildPhaseOrder(roster, 12, random), (Order{"Bea", "Ash"}));
+    roster.erase(1);
+    EXPECT_EQ(buildPhaseOrder(roster, 12, random), (Order{"Bea", "Ash"}));
 }
 
 } // namespace
@@ -167,23 +167,23 @@ namespace {
 
 // The order built pass by pass: find the highest Dexterity, gather its
 // actors in list order, shuffle them, append; the slow way, for comparison.
-Order PassByPass(const Roster& roster, int phase, RandomSource& random)
+Order passByPass(const Roster& roster, int phase, RandomSource& random)
 {
     std::vector<std::string> actors;
-    roster.ForEach([&](const std::string& line) {
-        if (ActsInPhase(SpeedOf(line), phase))
-            actors.emplace_back(AfterFirstSpace(line));
+    roster.forEach([&](const std::string& line) {
+        if (actsInPhase(speedOf(line), phase))
+            actors.emplace_back(afterFirstSpace(line));
     });
     Order order;
     while (!actors.empty()) {
-        const auto dexterity = [](const std::string& actor) { return ToInteger(FirstField(actor)); };
+        const auto dexterity = [](const std::string& actor) { return toInteger(firstField(actor)); };
         std::int32_t highest = dexterity(actors.front());
         for (const auto& a : actors)
             highest = std::max(highest, dexterity(a));
         Order group;
         for (auto it = actors.begin(); it != actors.end();) {
             if (dexterity(*it) == highest) {
-                group.emplace_back(AfterFirstSpace(*it));
+                group.emplace_back(afterFirstSpace(*it));
                 it = actors.erase(it);
             } else {
                 ++it;
@@ -191,7 +191,7 @@ Order PassByPass(const Roster& roster, int phase, RandomSource& random)
         }
         const auto n = static_cast<std::uint32_t>(group.size());
         for (std::uint32_t i = 0; i < n; ++i)
-            std::swap(group[i], group[i + random.Below(n - i)]);
+            std::swap(group[i], group[i + random.below(n - i)]);
         order.insert(order.end(), group.begin(), group.end());
     }
     return order;
@@ -207,12 +207,12 @@ TEST_P(MatchesPassByPass, OnLargeRostersOfEverySpread)
     Roster roster;
     for (int i = 0; i < 3000; ++i) {
         const auto dexterity = static_cast<std::int32_t>(gen() % static_cast<std::uint32_t>(spread)) - spread / 3;
-        roster.Insert(i, MakeRosterLine(static_cast<std::int32_t>(gen() % 14), dexterity, "n" + std::to_string(i)));
+        roster.insert(i, makeRosterLine(static_cast<std::int32_t>(gen() % 14), dexterity, "n" + std::to_string(i)));
     }
     for (const int phase : {1, 6, 12}) {
         SeededRandom fast(9);
         SeededRandom slow(9);
-        EXPECT_EQ(BuildPhaseOrder(roster, phase, fast), PassByPass(roster, phase, slow)) << "phase " << phase;
+        EXPECT_EQ(buildPhaseOrder(roster, phase, fast), passByPass(roster, phase, slow)) << "phase " << phase;
     }
 }
 

@@ -36,7 +36,7 @@ protected slots:
 // The program as the user starts it, its main window shown: the command
 // line as the system's bytes, ties drawn from a script (0s) unless a
 // generator is given.
-inline std::unique_ptr<Program> StartProgram(
+inline std::unique_ptr<Program> startProgram(
     const QStringList& arguments = {"orvanel"}, std::unique_ptr<RandomSource> random = nullptr)
 {
     std::vector<std::string> bytes;
@@ -49,27 +49,27 @@ inline std::unique_ptr<Program> StartProgram(
 
 // Characters added as the user adds them, each "Speed Dexterity Name" one
 // Add on the history.
-inline void AddCharacters(Program& p, std::initializer_list<const char*> lines)
+inline void addCharacters(Program& p, std::initializer_list<const char*> lines)
 {
     for (const char* line : lines)
-        p.session.addCharacter(NameOf(line), SpeedOf(line), DexterityOf(line));
+        p.session.addCharacter(nameOf(line), speedOf(line), dexterityOf(line));
 }
 
 // Roster lines put in as they are, odd ones too, then the order built: a
 // roster the program was given, no change of the user's.
-inline void PutLines(Program& p, const std::vector<std::string>& lines)
+inline void putLines(Program& p, const std::vector<std::string>& lines)
 {
-    MutableTracker(p.session).AddLines(lines);
-    MutableTracker(p.session).Recompute();
+    mutableTracker(p.session).addLines(lines);
+    mutableTracker(p.session).recompute();
 }
 
 // The program started on a roster it was given, odd lines and all, its main
 // window the active one. An unreadable line fails the order, not the start.
-inline std::unique_ptr<Program> Start(const std::vector<std::string>& lines = {})
+inline std::unique_ptr<Program> start(const std::vector<std::string>& lines = {})
 {
-    auto p = StartProgram();
+    auto p = startProgram();
     try {
-        PutLines(*p, lines);
+        putLines(*p, lines);
     } catch (const Failure&) {
         // The order is built as far as the lines can be read.
     }
@@ -78,7 +78,7 @@ inline std::unique_ptr<Program> Start(const std::vector<std::string>& lines = {}
 }
 
 // The names a list shows, in order.
-inline QStringList Names(const QAbstractItemView* list)
+inline QStringList namesIn(const QAbstractItemView* list)
 {
     QStringList names;
     for (int i = 0; i < list->model()->rowCount(); ++i)

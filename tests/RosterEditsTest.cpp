@@ -28,76 +28,76 @@ using Lines = std::vector<std::string>;
 class RosterEditsTest : public ::testing::Test {
 protected:
     RosterEditsTest()
-        : tracker(std::make_unique<testing::ScriptedRandom>())
+        : tracker_(std::make_unique<testing::ScriptedRandom>())
     {
         for (const char* line : {"12 14 Bea", "2 20 Dov", "5 10 Ash"})
-            tracker.AddLine(line);
-        tracker.Recompute();
-        tracker.NextPhase(); // phase 1: only Bea acts
+            tracker_.addLine(line);
+        tracker_.recompute();
+        tracker_.nextPhase(); // phase 1: only Bea acts
     }
-    bool Recomputed() const { return tracker.PreviousOrder() == Order{"Bea"}; }
+    bool recomputed() const { return tracker_.previousOrder() == Order{"Bea"}; }
 
-    Tracker tracker;
+    Tracker tracker_;
 };
 
 TEST_F(RosterEditsTest, AddPutsTheCharacterInItsSortedPlaceAndRecomputes)
 {
-    tracker.ResetPhase(); // phase 12: Bea, Dov and Ash act
-    AddCharacter(tracker, "Red Knight", 7, 300);
-    EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 255 Red Knight"}));
-    EXPECT_EQ(tracker.ShownOrder(), (Order{"Red Knight", "Dov", "Bea", "Ash"}));
-    AddCharacter(tracker, "", 1, 0);
-    EXPECT_EQ(tracker.LineAt(0), "1 1 ");
+    tracker_.resetPhase(); // phase 12: Bea, Dov and Ash act
+    addCharacter(tracker_, "Red Knight", 7, 300);
+    EXPECT_EQ(tracker_.roster().lines(), (Lines{"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 255 Red Knight"}));
+    EXPECT_EQ(tracker_.shownOrder(), (Order{"Red Knight", "Dov", "Bea", "Ash"}));
+    addCharacter(tracker_, "", 1, 0);
+    EXPECT_EQ(tracker_.lineAt(0), "1 1 ");
 }
 
 TEST_F(RosterEditsTest, AddToAFullRosterFailsWithoutARecompute)
 {
-    tracker.ClearLines();
-    tracker.AddLines(Lines(Tracker::kMaxLines, "1 1 x"));
+    tracker_.clearLines();
+    tracker_.addLines(Lines(Tracker::kMaxLines, "1 1 x"));
     EXPECT_THAT(
-        [&] { AddCharacter(tracker, "One more", 7, 14); }, ThrowsMessage<InsertError>("Unable to insert a line"));
-    EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
-    EXPECT_FALSE(Recomputed());
+        [&] { addCharacter(tracker_, "One more", 7, 14); }, ThrowsMessage<InsertError>("Unable to insert a line"));
+    EXPECT_EQ(tracker_.lineCount(), Tracker::kMaxLines);
+    EXPECT_FALSE(recomputed());
 }
 
 TEST_F(RosterEditsTest, DeleteGoesByIndexAndRecomputesAlsoWithNothingSelected)
 {
-    DeleteCharacter(tracker, 1);
-    EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
-    EXPECT_TRUE(Recomputed());
-    tracker.ResetPhase();
-    tracker.NextPhase(); // the order before is now Bea and Ash
-    DeleteCharacter(tracker, -1);
-    EXPECT_EQ(tracker.LineCount(), 2);
-    EXPECT_TRUE(Recomputed());
+    deleteCharacter(tracker_, 1);
+    EXPECT_EQ(tracker_.roster().lines(), (Lines{"12 14 Bea", "5 10 Ash"}));
+    EXPECT_TRUE(recomputed());
+    tracker_.resetPhase();
+    tracker_.nextPhase(); // the order before is now Bea and Ash
+    deleteCharacter(tracker_, -1);
+    EXPECT_EQ(tracker_.lineCount(), 2);
+    EXPECT_TRUE(recomputed());
 }
 
 TEST_F(RosterEditsTest, ReplaceKeepsTheIndexAndRecomputes)
 {
-    ReplaceCharacter(tracker, 1, "Dova", 12, 30);
+    replaceCharacter(tracker_, 1, "Dova", 12, 30);
     // Index 1 still, although the line sorts first.
-    EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "12 30 Dova", "5 10 Ash"}));
-    EXPECT_TRUE(Recomputed());
-    EXPECT_EQ(tracker.ShownOrder(), (Order{"Dova", "Bea"}));
+    EXPECT_EQ(tracker_.roster().lines(), (Lines{"12 14 Bea", "12 30 Dova", "5 10 Ash"}));
+    EXPECT_TRUE(recomputed());
+    EXPECT_EQ(tracker_.shownOrder(), (Order{"Dova", "Bea"}));
 }
 
 TEST_F(RosterEditsTest, ReplaceOutsideTheRosterChangesNothing)
 {
     for (const int index : {-1, 3}) {
-        EXPECT_THAT([&] { ReplaceCharacter(tracker, index, "x", 1, 1); },
+        EXPECT_THAT([&] { replaceCharacter(tracker_, index, "x", 1, 1); },
             ThrowsMessage<IndexError>("List index out of bounds"));
-        EXPECT_EQ(tracker.Roster().Lines(), (Lines{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
-        EXPECT_FALSE(Recomputed());
+        EXPECT_EQ(tracker_.roster().lines(), (Lines{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
+        EXPECT_FALSE(recomputed());
     }
 }
 
 TEST_F(RosterEditsTest, AChangeStandsWhenTheRecomputeAfterItFails)
 {
-    tracker.AddLine("x 1 Bad");
-    EXPECT_THROW(ReplaceCharacter(tracker, 1, "Dov", 4, 4), ConversionError);
-    EXPECT_EQ(tracker.LineAt(1), "4 4 Dov");
-    EXPECT_THROW(DeleteCharacter(tracker, 1), ConversionError);
-    EXPECT_EQ(tracker.LineCount(), 3);
+    tracker_.addLine("x 1 Bad");
+    EXPECT_THROW(replaceCharacter(tracker_, 1, "Dov", 4, 4), ConversionError);
+    EXPECT_EQ(tracker_.lineAt(1), "4 4 Dov");
+    EXPECT_THROW(deleteCharacter(tracker_, 1), ConversionError);
+    EXPECT_EQ(tracker_.lineCount(), 3);
 }
 
 // A history as the window keeps one: changes made, undone and made again.
@@ -118,7 +118,7 @@ TEST_P(History, UndoAndRedoGiveBackTheRosterLineForLine)
     }
     Tracker tracker(std::make_unique<testing::ScriptedRandom>());
     for (const char* line : {"12 14 Bea", "2 20 Dov", "5 10 Ash"})
-        tracker.AddLine(line);
+        tracker.addLine(line);
     std::vector<RosterChange> done;
     std::size_t at = 0;
     for (const auto& [step, expected] : GetParam().steps) {
@@ -127,31 +127,31 @@ TEST_P(History, UndoAndRedoGiveBackTheRosterLineForLine)
         words >> op;
         RosterChange change;
         if (op == "undo") {
-            UndoChange(tracker, done.at(--at));
+            undoChange(tracker, done.at(--at));
         } else if (op == "redo") {
-            RedoChange(tracker, done.at(at++));
+            redoChange(tracker, done.at(at++));
         } else {
             int index = 0, speed = 0, dexterity = 0;
             std::string name;
             if (op == "add") {
                 words >> speed >> dexterity >> name;
-                AddCharacter(tracker, name, speed, dexterity, &change);
+                addCharacter(tracker, name, speed, dexterity, &change);
             } else if (op == "delete") {
                 words >> index;
-                DeleteCharacter(tracker, index, &change);
+                deleteCharacter(tracker, index, &change);
             } else if (op == "edit") {
                 words >> index >> speed >> dexterity >> name;
-                ReplaceCharacter(tracker, index, name, speed, dexterity, &change);
+                replaceCharacter(tracker, index, name, speed, dexterity, &change);
             } else if (op == "load") {
                 std::vector<std::string> previous;
-                LoadCommand(tracker, file, &previous);
-                change = {0, std::move(previous), tracker.Roster().Lines(), {}};
+                loadCommand(tracker, file, &previous);
+                change = {0, std::move(previous), tracker.roster().lines(), {}};
             }
             done.resize(at);
             done.push_back(change);
             ++at;
         }
-        EXPECT_EQ(tracker.Roster().Lines(), expected) << "after " << step;
+        EXPECT_EQ(tracker.roster().lines(), expected) << "after " << step;
     }
 }
 
@@ -179,15 +179,15 @@ INSTANTIATE_TEST_SUITE_P(Changes, History,
 TEST_F(RosterEditsTest, AnUndoRecomputesAsTheChangeDid)
 {
     RosterChange change;
-    AddCharacter(tracker, "Zed", 12, 30, &change);
-    EXPECT_EQ(tracker.ShownOrder(), (Order{"Zed", "Bea"}));
-    UndoChange(tracker, change);
-    EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
-    EXPECT_EQ(tracker.PreviousOrder(), (Order{"Zed", "Bea"}));
+    addCharacter(tracker_, "Zed", 12, 30, &change);
+    EXPECT_EQ(tracker_.shownOrder(), (Order{"Zed", "Bea"}));
+    undoChange(tracker_, change);
+    EXPECT_EQ(tracker_.shownOrder(), Order{"Bea"});
+    EXPECT_EQ(tracker_.previousOrder(), (Order{"Zed", "Bea"}));
     // A failed Add changed nothing and tells no change.
-    tracker.AddLines(Lines(Tracker::kMaxLines - 3, "1 1 x"));
+    tracker_.addLines(Lines(Tracker::kMaxLines - 3, "1 1 x"));
     RosterChange none;
-    EXPECT_THROW(AddCharacter(tracker, "y", 1, 1, &none), InsertError);
+    EXPECT_THROW(addCharacter(tracker_, "y", 1, 1, &none), InsertError);
     EXPECT_EQ(none.removed, none.added);
 }
 

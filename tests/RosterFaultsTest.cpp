@@ -38,10 +38,10 @@ using ::testing::HasSubstr;
 using ::testing::ThrowsMessage;
 
 using testing::FaultyCalls;
-using testing::ReadAll;
+using testing::readAll;
 using testing::ScriptedRandom;
 
-void WriteAll(const FileName& path, const std::string& bytes)
+void writeAll(const FileName& path, const std::string& bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -50,17 +50,17 @@ void WriteAll(const FileName& path, const std::string& bytes)
 class RosterFaultsTest : public ::testing::Test {
 protected:
     RosterFaultsTest()
-        : tracker(std::make_unique<ScriptedRandom>())
+        : tracker_(std::make_unique<ScriptedRandom>())
     { }
 
-    FileName Path(const std::string& name) const { return QFile::encodeName(dir.path()).toStdString() + "/" + name; }
-    QStringList Entries() const
+    FileName path(const std::string& name) const { return QFile::encodeName(dir_.path()).toStdString() + "/" + name; }
+    QStringList entries() const
     {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
-    QTemporaryDir dir;
-    Tracker tracker;
+    QTemporaryDir dir_;
+    Tracker tracker_;
 };
 
 struct SweepCase {
@@ -82,17 +82,17 @@ protected:
         int unexplained = 0;
     };
 
-    void SaveOnce(FaultyCalls& calls, const std::string& oldBytes, const std::string& newBytes, Tally& tally)
+    void saveOnce(FaultyCalls& calls, const std::string& oldBytes, const std::string& newBytes, Tally& tally)
     {
-        const FileName target = Path("roster.orv");
+        const FileName target = path("roster.orv");
         std::string message;
         bool failed = false;
         try {
             // Once the new file is in place, a failure is told as a warning.
-            if (const auto unsynced = SaveRosterFile(tracker, target)) {
+            if (const auto unsynced = saveRosterFile(tracker_, target)) {
                 failed = true;
-                message = unsynced->Message();
-                EXPECT_EQ(ReadAll(target), newBytes);
+                message = unsynced->message();
+                EXPECT_EQ(readAll(target), newBytes);
             }
         } catch (const FileError& e) {
             failed = true;
@@ -100,7 +100,7 @@ protected:
         }
         ++tally.tried;
         const bool exists = access(target.c_str(), F_OK) == 0;
-        const std::string now = exists ? ReadAll(target) : std::string();
+        const std::string now = exists ? readAll(target) : std::string();
         const bool asBefore = GetParam().replacing ? exists && now == oldBytes : !exists;
         if (!asBefore && !(exists && now == newBytes))
             ++tally.lost;
@@ -109,16 +109,16 @@ protected:
         if (failed && message.find(std::strerror(calls.failError)) == std::string::npos
             && message.find(std::strerror(ENOSPC)) == std::string::npos)
             ++tally.unexplained;
-        if (Entries() != QStringList((exists ? QStringList{"roster.orv"} : QStringList())))
+        if (entries() != QStringList((exists ? QStringList{"roster.orv"} : QStringList())))
             ++tally.leaked;
         // The next point starts from the old file again.
         if (GetParam().replacing)
-            WriteAll(target, oldBytes);
+            writeAll(target, oldBytes);
         else
             unlink(target.c_str());
     }
 
-    void Report(const char* what, const Tally& tally)
+    void report(const char* what, const Tally& tally)
     {
         std::printf("%s, %s: %d points tried, %d lost, %d silent, %d leaked, %d without their reason\n",
             GetParam().name, what, tally.tried, tally.lost, tally.silent, tally.leaked, tally.unexplained);
@@ -135,38 +135,38 @@ TEST_P(SaveSweep, NoFaultAtAnyByteOrCallCostsTheOldFile)
     for (int i = 0; i < GetParam().lines; ++i)
         lines.push_back(
             std::to_string(1 + i % 12) + " " + std::to_string(10 + i % 200) + " Character number " + std::to_string(i));
-    tracker.AddLines(lines);
+    tracker_.addLines(lines);
     const std::string oldBytes = "12 14 Bea\r\n2 20 Dov\r\n";
     std::string newBytes;
-    for (const std::string& line : tracker.Roster().Lines())
+    for (const std::string& line : tracker_.roster().lines())
         newBytes += line + "\r\n";
     if (GetParam().replacing)
-        WriteAll(Path("roster.orv"), oldBytes);
+        writeAll(path("roster.orv"), oldBytes);
 
     FaultyCalls calls;
     Tally bytes;
     for (std::size_t k = 0; k <= newBytes.size(); ++k) {
-        calls.Reset();
+        calls.reset();
         calls.writeBudget = k;
         calls.failError = ENOSPC;
-        SaveOnce(calls, oldBytes, newBytes, bytes);
+        saveOnce(calls, oldBytes, newBytes, bytes);
     }
-    Report("the disk full after every byte", bytes);
+    report("the disk full after every byte", bytes);
 
     // A save that nothing disturbs, to count its calls; then each in turn fails.
-    calls.Reset();
+    calls.reset();
     calls.failError = EIO;
-    SaveOnce(calls, oldBytes, newBytes, bytes);
+    saveOnce(calls, oldBytes, newBytes, bytes);
     const std::vector<std::string> clean = calls.calls;
     for (const char* expected : {"open", "write", "fsync", "fchmod", "close", "rename"})
         EXPECT_NE(std::find(clean.begin(), clean.end(), expected), clean.end()) << expected;
     Tally each;
     for (std::size_t n = 0; n < clean.size(); ++n) {
-        calls.Reset();
+        calls.reset();
         calls.failAt = static_cast<int>(n);
-        SaveOnce(calls, oldBytes, newBytes, each);
+        saveOnce(calls, oldBytes, newBytes, each);
     }
-    Report("each call failing once", each);
+    report("each call failing once", each);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rosters, SaveSweep,
@@ -178,38 +178,38 @@ TEST_F(RosterFaultsTest, ASaveKeepsOwnerGroupAndMode)
 {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root can give a file to another user";
-    const FileName target = Path("theirs.orv");
-    WriteAll(target, "1 1 old\r\n");
+    const FileName target = path("theirs.orv");
+    writeAll(target, "1 1 old\r\n");
     ASSERT_EQ(chown(target.c_str(), 1234, 5678), 0);
     ASSERT_EQ(chmod(target.c_str(), 0640), 0);
-    tracker.AddLine("2 2 new");
-    EXPECT_FALSE(SaveRosterFile(tracker, target));
+    tracker_.addLine("2 2 new");
+    EXPECT_FALSE(saveRosterFile(tracker_, target));
     struct stat info { };
     ASSERT_EQ(stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 1234U);
     EXPECT_EQ(info.st_gid, 5678U);
     EXPECT_EQ(info.st_mode & 07777, 0640U);
-    EXPECT_EQ(ReadAll(target), "2 2 new\r\n");
+    EXPECT_EQ(readAll(target), "2 2 new\r\n");
 }
 
 TEST_F(RosterFaultsTest, ASaveNeverReplacesWhatIsNoRegularFile)
 {
-    tracker.AddLine("2 2 new");
-    ASSERT_EQ(mkfifo(Path("pipe.orv").c_str(), 0600), 0);
-    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("pipe.orv")); },
+    tracker_.addLine("2 2 new");
+    ASSERT_EQ(mkfifo(path("pipe.orv").c_str(), 0600), 0);
+    EXPECT_THAT([&] { (void)saveRosterFile(tracker_, path("pipe.orv")); },
         ThrowsMessage<FileError>(HasSubstr("It is not a regular file")));
     struct stat info { };
-    ASSERT_EQ(lstat(Path("pipe.orv").c_str(), &info), 0);
+    ASSERT_EQ(lstat(path("pipe.orv").c_str(), &info), 0);
     EXPECT_TRUE(S_ISFIFO(info.st_mode));
-    EXPECT_EQ(Entries(), QStringList{"pipe.orv"});
+    EXPECT_EQ(entries(), QStringList{"pipe.orv"});
 
     // A link is followed: the file it names gets the roster, the link stays.
-    WriteAll(Path("real.orv"), "1 1 old\r\n");
-    ASSERT_EQ(symlink("real.orv", Path("link.orv").c_str()), 0);
-    EXPECT_FALSE(SaveRosterFile(tracker, Path("link.orv")));
-    ASSERT_EQ(lstat(Path("link.orv").c_str(), &info), 0);
+    writeAll(path("real.orv"), "1 1 old\r\n");
+    ASSERT_EQ(symlink("real.orv", path("link.orv").c_str()), 0);
+    EXPECT_FALSE(saveRosterFile(tracker_, path("link.orv")));
+    ASSERT_EQ(lstat(path("link.orv").c_str(), &info), 0);
     EXPECT_TRUE(S_ISLNK(info.st_mode));
-    EXPECT_EQ(ReadAll(Path("real.orv")), "2 2 new\r\n");
+    EXPECT_EQ(readAll(path("real.orv")), "2 2 new\r\n");
 }
 
 struct LinkCase {
@@ -225,15 +225,15 @@ class LinksFollowed : public RosterFaultsTest, public ::testing::WithParamInterf
 // the roster goes where the last one points, every link stays.
 TEST_P(LinksFollowed, TheRosterGoesWhereTheLinkPointsAndTheLinkStays)
 {
-    ASSERT_EQ(mkdir(Path("sub").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(path("sub").c_str(), 0700), 0);
     for (const auto& [link, target] : GetParam().links)
-        ASSERT_EQ(symlink(target.c_str(), Path(link).c_str()), 0);
-    tracker.AddLine("2 2 new");
-    EXPECT_FALSE(SaveRosterFile(tracker, Path(GetParam().saved)));
-    EXPECT_EQ(ReadAll(Path(GetParam().written)), "2 2 new\r\n");
+        ASSERT_EQ(symlink(target.c_str(), path(link).c_str()), 0);
+    tracker_.addLine("2 2 new");
+    EXPECT_FALSE(saveRosterFile(tracker_, path(GetParam().saved)));
+    EXPECT_EQ(readAll(path(GetParam().written)), "2 2 new\r\n");
     for (const auto& [link, target] : GetParam().links) {
         struct stat info { };
-        ASSERT_EQ(lstat(Path(link).c_str(), &info), 0);
+        ASSERT_EQ(lstat(path(link).c_str(), &info), 0);
         EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
     }
 }
@@ -247,64 +247,64 @@ INSTANTIATE_TEST_SUITE_P(Links, LinksFollowed,
 TEST_F(RosterFaultsTest, ASaveTheProgramMayNotWriteIsRefusedAndKeepsTheFile)
 {
     // Root may write anything, so the system's refusal is put in.
-    WriteAll(Path("r.orv"), "1 1 old\r\n");
-    ASSERT_EQ(chmod(Path("r.orv").c_str(), 0444), 0);
-    tracker.AddLine("2 2 new");
+    writeAll(path("r.orv"), "1 1 old\r\n");
+    ASSERT_EQ(chmod(path("r.orv").c_str(), 0444), 0);
+    tracker_.addLine("2 2 new");
     FaultyCalls calls;
-    calls.Reset();
+    calls.reset();
     // lstat, stat, then the check of write permission.
     calls.failAt = 2;
     calls.failError = EACCES;
-    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("r.orv")); },
-        ThrowsMessage<FileError>("Unable to save the roster file \"" + Path("r.orv") + "\": Permission denied"));
+    EXPECT_THAT([&] { (void)saveRosterFile(tracker_, path("r.orv")); },
+        ThrowsMessage<FileError>("Unable to save the roster file \"" + path("r.orv") + "\": Permission denied"));
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"lstat", "stat", "access"}));
-    EXPECT_EQ(ReadAll(Path("r.orv")), "1 1 old\r\n");
-    EXPECT_EQ(Entries(), QStringList{"r.orv"});
+    EXPECT_EQ(readAll(path("r.orv")), "1 1 old\r\n");
+    EXPECT_EQ(entries(), QStringList{"r.orv"});
 }
 
 TEST_F(RosterFaultsTest, AFolderThatFailsToSyncAfterTheRenameIsASaveWithAWarning)
 {
-    WriteAll(Path("r.orv"), "1 1 old\r\n");
-    tracker.AddLine("2 2 new");
+    writeAll(path("r.orv"), "1 1 old\r\n");
+    tracker_.addLine("2 2 new");
     FaultyCalls calls;
-    EXPECT_FALSE(SaveRosterFile(tracker, Path("r.orv")));
+    EXPECT_FALSE(saveRosterFile(tracker_, path("r.orv")));
     const std::vector<std::string> clean = calls.calls;
     const auto rename = std::find(clean.begin(), clean.end(), "rename");
     ASSERT_NE(rename, clean.end());
     // The folder's open, fsync and close, each failing in turn.
     EXPECT_EQ(std::vector<std::string>(rename + 1, clean.end()), (std::vector<std::string>{"open", "fsync", "close"}));
     for (auto at = rename + 1; at != clean.end(); ++at) {
-        WriteAll(Path("r.orv"), "1 1 old\r\n");
-        calls.Reset();
+        writeAll(path("r.orv"), "1 1 old\r\n");
+        calls.reset();
         calls.failAt = static_cast<int>(at - clean.begin());
         calls.failError = EIO;
-        const auto unsynced = SaveRosterFile(tracker, Path("r.orv"));
+        const auto unsynced = saveRosterFile(tracker_, path("r.orv"));
         ASSERT_TRUE(unsynced) << *at;
-        EXPECT_EQ(unsynced->Message(),
-            "The roster file \"" + Path("r.orv")
+        EXPECT_EQ(unsynced->message(),
+            "The roster file \"" + path("r.orv")
                 + "\" was saved, but its folder could not be synced: Input/output error");
-        EXPECT_EQ(ReadAll(Path("r.orv")), "2 2 new\r\n");
-        EXPECT_EQ(Entries(), QStringList{"r.orv"});
+        EXPECT_EQ(readAll(path("r.orv")), "2 2 new\r\n");
+        EXPECT_EQ(entries(), QStringList{"r.orv"});
     }
 }
 
 TEST_F(RosterFaultsTest, ASaveOverTheFileSizeLimitFailsWithItsReasonAndLeavesNothing)
 {
     for (int i = 0; i < 20; ++i)
-        tracker.AddLine("12 14 Character " + std::to_string(i));
-    const FileName target = Path("r.orv");
+        tracker_.addLine("12 14 Character " + std::to_string(i));
+    const FileName target = path("r.orv");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // In a child: the limit and the signal are the whole process's.
-        IgnoreFileSizeSignal();
+        ignoreFileSizeSignal();
         const rlimit limit{4, 4};
         setrlimit(RLIMIT_FSIZE, &limit);
         int code = 1;
         try {
-            (void)SaveRosterFile(tracker, target);
+            (void)saveRosterFile(tracker_, target);
         } catch (const FileError& e) {
-            code = e.Message().find("File too large") != std::string::npos ? 0 : 2;
+            code = e.message().find("File too large") != std::string::npos ? 0 : 2;
         }
         _exit(code);
     }
@@ -312,7 +312,7 @@ TEST_F(RosterFaultsTest, ASaveOverTheFileSizeLimitFailsWithItsReasonAndLeavesNot
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_TRUE(Entries().isEmpty()) << Entries().join(' ').toStdString();
+    EXPECT_TRUE(entries().isEmpty()) << entries().join(' ').toStdString();
 }
 
 struct HostileName {
@@ -327,20 +327,20 @@ class HostileNames : public RosterFaultsTest, public ::testing::WithParamInterfa
 // shown; only a name that is not there starts a new roster, silently.
 TEST_P(HostileNames, LoadTellsWhyAndKeepsTheRoster)
 {
-    tracker.AddLine("12 14 Bea");
-    tracker.Recompute();
-    const FileName name = GetParam().make(QFile::encodeName(dir.path()).toStdString());
+    tracker_.addLine("12 14 Bea");
+    tracker_.recompute();
+    const FileName name = GetParam().make(QFile::encodeName(dir_.path()).toStdString());
     const std::string message = GetParam().message;
     if (message.empty()) {
-        LoadCommand(tracker, name);
-        EXPECT_EQ(tracker.LineCount(), 0);
+        loadCommand(tracker_, name);
+        EXPECT_EQ(tracker_.lineCount(), 0);
         return;
     }
-    EXPECT_THAT([&] { LoadCommand(tracker, name); },
+    EXPECT_THAT([&] { loadCommand(tracker_, name); },
         ThrowsMessage<FileError>(HasSubstr("Unable to open the roster file \"" + name + "\": " + message)));
-    EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
-    EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
-    EXPECT_TRUE(tracker.PreviousOrder().empty()); // not recomputed
+    EXPECT_EQ(tracker_.roster().lines(), std::vector<std::string>{"12 14 Bea"});
+    EXPECT_EQ(tracker_.shownOrder(), Order{"Bea"});
+    EXPECT_TRUE(tracker_.previousOrder().empty()); // not recomputed
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
         HostileName{"Device",
             [](const FileName& d) {
                 // A twin of /dev/zero in the test's own folder.
-                (void)testing::MakeDeviceTwin(d + "/zero.orv");
+                (void)testing::makeDeviceTwin(d + "/zero.orv");
                 return d + "/zero.orv";
             },
             "It is not a regular file"},
@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(Names, HostileNames,
             "Too many levels of symbolic links"},
         HostileName{"PathThroughAFile",
             [](const FileName& d) {
-                WriteAll(d + "/roster.orv", "1 1 x\r\n");
+                writeAll(d + "/roster.orv", "1 1 x\r\n");
                 return d + "/roster.orv/x.orv";
             },
             "Not a directory"},
@@ -382,24 +382,24 @@ TEST_F(RosterFaultsTest, AFolderThatMayNotBeEnteredIsNoNewRoster)
     FaultyCalls calls;
     calls.failAt = 0;
     calls.failError = EACCES;
-    tracker.AddLine("12 14 Bea");
-    EXPECT_THAT([&] { (void)LoadRosterFile(tracker, Path("locked/r.orv")); },
+    tracker_.addLine("12 14 Bea");
+    EXPECT_THAT([&] { (void)loadRosterFile(tracker_, path("locked/r.orv")); },
         ThrowsMessage<FileError>(HasSubstr("Permission denied")));
-    EXPECT_EQ(tracker.LineCount(), 1);
+    EXPECT_EQ(tracker_.lineCount(), 1);
 }
 
 TEST_F(RosterFaultsTest, ANameThatIsNoUtf8IsOpenedByItsBytes)
 {
-    const FileName name = Path("caf\xE9.orv");
-    WriteAll(name, "12 14 Bea\r\n");
-    EXPECT_FALSE(LoadRosterFile(tracker, name));
-    EXPECT_EQ(tracker.LineCount(), 1);
+    const FileName name = path("caf\xE9.orv");
+    writeAll(name, "12 14 Bea\r\n");
+    EXPECT_FALSE(loadRosterFile(tracker_, name));
+    EXPECT_EQ(tracker_.lineCount(), 1);
     // Messages show it readably, with the byte that does not decode replaced.
-    EXPECT_TRUE(DisplayName(name).endsWith(QStringLiteral("caf\uFFFD.orv"))) << DisplayName(name).toStdString();
+    EXPECT_TRUE(displayName(name).endsWith(QStringLiteral("caf\uFFFD.orv"))) << displayName(name).toStdString();
     // A dialog's text holding that replacement stands for no file: an error,
     // never an empty new roster.
-    EXPECT_FALSE(FileNameOf(DisplayName(name)));
-    EXPECT_THAT([&] { DialogFileName(DisplayName(name), FileUse::Load); },
+    EXPECT_FALSE(fileNameOf(displayName(name)));
+    EXPECT_THAT([&] { dialogFileName(displayName(name), FileUse::Load); },
         ThrowsMessage<FileError>(HasSubstr("cannot be given to the system")));
     unlink(name.c_str()); // the temporary folder cannot name it to remove it
 }
@@ -407,18 +407,18 @@ TEST_F(RosterFaultsTest, ANameThatIsNoUtf8IsOpenedByItsBytes)
 TEST_F(RosterFaultsTest, AFileLargerThanARosterIsRefusedBeforeItIsRead)
 {
     // 20 GB of nothing, as the system reports its size.
-    const FileName name = Path("huge.orv");
+    const FileName name = path("huge.orv");
     const int fd = open(name.c_str(), O_WRONLY | O_CREAT, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(ftruncate(fd, 20'000'000'000), 0);
     close(fd);
-    tracker.AddLine("12 14 Bea");
-    tracker.Recompute();
+    tracker_.addLine("12 14 Bea");
+    tracker_.recompute();
     FaultyCalls calls;
-    EXPECT_THAT([&] { LoadCommand(tracker, name); },
+    EXPECT_THAT([&] { loadCommand(tracker_, name); },
         ThrowsMessage<FileError>("Unable to open the roster file \"" + name + "\": It is too large to be a roster"));
-    EXPECT_EQ(tracker.Roster().Lines(), std::vector<std::string>{"12 14 Bea"});
-    EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
+    EXPECT_EQ(tracker_.roster().lines(), std::vector<std::string>{"12 14 Bea"});
+    EXPECT_EQ(tracker_.shownOrder(), Order{"Bea"});
     EXPECT_EQ(std::count(calls.calls.begin(), calls.calls.end(), "read"), 0);
 }
 
@@ -430,25 +430,25 @@ TEST_F(RosterFaultsTest, AFileThatGrowsPastTheBoundWhileReadStopsThere)
         std::memset(buffer, 0, size);
         return static_cast<ssize_t>(size);
     };
-    const auto failure = LoadRosterFrom(tracker, endless, "/tmp/endless.orv");
+    const auto failure = loadRosterFrom(tracker_, endless, "/tmp/endless.orv");
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->Text(),
+    EXPECT_EQ(failure->text(),
         QStringLiteral("Unable to read all of the roster file \"/tmp/endless.orv\": It is too large to be a roster"));
-    EXPECT_EQ(tracker.LineCount(), 1);
+    EXPECT_EQ(tracker_.lineCount(), 1);
 }
 
 TEST_F(RosterFaultsTest, AReadThatBreaksOffIsToldWithItsReason)
 {
-    WriteAll(Path("r.orv"), "5 10 Ash\r\n");
+    writeAll(path("r.orv"), "5 10 Ash\r\n");
     FaultyCalls calls;
     calls.failError = EIO;
     // open, fstat, then the first read fails.
     calls.failAt = 2;
-    tracker.AddLine("1 1 old");
-    EXPECT_THAT([&] { LoadCommand(tracker, Path("r.orv")).RaiseFailure(); },
+    tracker_.addLine("1 1 old");
+    EXPECT_THAT([&] { loadCommand(tracker_, path("r.orv")).raiseFailure(); },
         ThrowsMessage<FileError>(
-            "Unable to read all of the roster file \"" + Path("r.orv") + "\": Input/output error"));
-    EXPECT_EQ(tracker.LineCount(), 0);
+            "Unable to read all of the roster file \"" + path("r.orv") + "\": Input/output error"));
+    EXPECT_EQ(tracker_.lineCount(), 0);
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"open", "fstat", "read", "close"}));
 }
 

@@ -45,7 +45,7 @@ class ReadingRules : public ::testing::TestWithParam<Split> { };
 
 TEST_P(ReadingRules, SplitTheBytesIntoLines)
 {
-    EXPECT_EQ(SplitRosterBytes(GetParam().bytes), GetParam().lines);
+    EXPECT_EQ(splitRosterBytes(GetParam().bytes), GetParam().lines);
 }
 
 TEST_P(ReadingRules, GiveTheSameLinesWhateverTheChunks)
@@ -55,8 +55,8 @@ TEST_P(ReadingRules, GiveTheSameLinesWhateverTheChunks)
         Lines lines;
         const std::string& bytes = GetParam().bytes;
         for (std::size_t i = 0; i < bytes.size(); i += chunk)
-            splitter.Feed(std::string_view(bytes).substr(i, chunk), lines);
-        splitter.Finish(lines);
+            splitter.feed(std::string_view(bytes).substr(i, chunk), lines);
+        splitter.finish(lines);
         EXPECT_EQ(lines, GetParam().lines) << "chunks of " << chunk;
     }
 }
@@ -89,7 +89,7 @@ TEST(ReadingRules, LfOnlyFileIsOneLineOfItsFirst255Characters)
     std::string bytes;
     for (int i = 0; i < 40; ++i)
         bytes += "7 3 Bob\n";
-    const Lines lines = SplitRosterBytes(bytes);
+    const Lines lines = splitRosterBytes(bytes);
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0], bytes.substr(0, 255));
 }
@@ -97,54 +97,54 @@ TEST(ReadingRules, LfOnlyFileIsOneLineOfItsFirst255Characters)
 class RosterFileTest : public ::testing::Test {
 protected:
     RosterFileTest()
-        : tracker(std::make_unique<ScriptedRandom>())
+        : tracker_(std::make_unique<ScriptedRandom>())
     {
-        tracker.StartTracker();
+        tracker_.startTracker();
     }
 
-    FileName Path(const std::string& name) const { return QFile::encodeName(dir.path()).toStdString() + "/" + name; }
+    FileName path(const std::string& name) const { return QFile::encodeName(dir_.path()).toStdString() + "/" + name; }
 
-    static QByteArray Read(const FileName& path)
+    static QByteArray read(const FileName& path)
     {
         std::ifstream file(path, std::ios::binary);
         EXPECT_TRUE(file.is_open()) << path;
         return QByteArray::fromStdString(std::string(std::istreambuf_iterator<char>(file), {}));
     }
 
-    static void Write(const FileName& path, const QByteArray& bytes)
+    static void write(const FileName& path, const QByteArray& bytes)
     {
         std::ofstream file(path, std::ios::binary);
         ASSERT_TRUE(file.write(bytes.constData(), bytes.size()));
     }
 
-    QTemporaryDir dir;
-    Tracker tracker;
+    QTemporaryDir dir_;
+    Tracker tracker_;
 };
 
 TEST_F(RosterFileTest, SaveWritesEachLineWithCrLfInRosterOrder)
 {
-    tracker.AddLine("2 20 Dov");
-    tracker.AddLine("12 14 Bea");
-    tracker.AddLine("5 10 Ash");
-    EXPECT_FALSE(SaveRosterFile(tracker, Path("r.orv")));
-    EXPECT_EQ(Read(Path("r.orv")), QByteArray("12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
-    EXPECT_EQ(Read(Path("r.orv")).size(), 31);
+    tracker_.addLine("2 20 Dov");
+    tracker_.addLine("12 14 Bea");
+    tracker_.addLine("5 10 Ash");
+    EXPECT_FALSE(saveRosterFile(tracker_, path("r.orv")));
+    EXPECT_EQ(read(path("r.orv")), QByteArray("12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
+    EXPECT_EQ(read(path("r.orv")).size(), 31);
 
     // An in-place edit leaves the roster out of order; it is saved so, and
     // loading sorts it again.
-    tracker.DeleteLine(0);
-    tracker.InsertLine(0, "8 14 Bea");
-    EXPECT_FALSE(SaveRosterFile(tracker, Path("r.orv")));
-    EXPECT_EQ(Read(Path("r.orv")), QByteArray("8 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
-    EXPECT_FALSE(LoadRosterFile(tracker, Path("r.orv")));
-    EXPECT_EQ(tracker.Roster().Lines(), (Lines{"2 20 Dov", "5 10 Ash", "8 14 Bea"}));
+    tracker_.deleteLine(0);
+    tracker_.insertLine(0, "8 14 Bea");
+    EXPECT_FALSE(saveRosterFile(tracker_, path("r.orv")));
+    EXPECT_EQ(read(path("r.orv")), QByteArray("8 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n"));
+    EXPECT_FALSE(loadRosterFile(tracker_, path("r.orv")));
+    EXPECT_EQ(tracker_.roster().lines(), (Lines{"2 20 Dov", "5 10 Ash", "8 14 Bea"}));
 
-    tracker.ClearLines();
-    EXPECT_FALSE(SaveRosterFile(tracker, Path("r.orv")));
-    EXPECT_EQ(Read(Path("r.orv")).size(), 0);
-    tracker.AddLine("1 1 x");
-    EXPECT_FALSE(LoadRosterFile(tracker, Path("r.orv")));
-    EXPECT_EQ(tracker.LineCount(), 0);
+    tracker_.clearLines();
+    EXPECT_FALSE(saveRosterFile(tracker_, path("r.orv")));
+    EXPECT_EQ(read(path("r.orv")).size(), 0);
+    tracker_.addLine("1 1 x");
+    EXPECT_FALSE(loadRosterFile(tracker_, path("r.orv")));
+    EXPECT_EQ(tracker_.lineCount(), 0);
 }
 
 TEST_F(RosterFileTest, EveryByteSurvivesSaveAndLoad)
@@ -160,33 +160,33 @@ TEST_F(RosterFileTest, EveryByteSurvivesSaveAndLoad)
     }
     // CR and Ctrl-Z are line and data ends, so they travel at the end of a line
     // only as what they are; every other byte must come back unchanged.
-    tracker.AddLines(lines);
-    const Lines saved = tracker.Roster().Lines();
-    EXPECT_FALSE(SaveRosterFile(tracker, Path("bytes.orv")));
-    EXPECT_FALSE(LoadRosterFile(tracker, Path("bytes.orv")));
-    EXPECT_EQ(tracker.Roster().Lines(), saved);
+    tracker_.addLines(lines);
+    const Lines saved = tracker_.roster().lines();
+    EXPECT_FALSE(saveRosterFile(tracker_, path("bytes.orv")));
+    EXPECT_FALSE(loadRosterFile(tracker_, path("bytes.orv")));
+    EXPECT_EQ(tracker_.roster().lines(), saved);
 }
 
 TEST_F(RosterFileTest, MissingFileGivesAnEmptyRosterWithoutComplaint)
 {
-    tracker.AddLine("1 1 x");
-    EXPECT_FALSE(LoadRosterFile(tracker, Path("nothing here.orv")));
-    EXPECT_EQ(tracker.LineCount(), 0);
-    tracker.AddLine("1 1 x");
-    EXPECT_FALSE(SaveRosterFile(tracker, Path("nothing here.orv")));
-    EXPECT_EQ(Read(Path("nothing here.orv")), QByteArray("1 1 x\r\n"));
+    tracker_.addLine("1 1 x");
+    EXPECT_FALSE(loadRosterFile(tracker_, path("nothing here.orv")));
+    EXPECT_EQ(tracker_.lineCount(), 0);
+    tracker_.addLine("1 1 x");
+    EXPECT_FALSE(saveRosterFile(tracker_, path("nothing here.orv")));
+    EXPECT_EQ(read(path("nothing here.orv")), QByteArray("1 1 x\r\n"));
 }
 
 TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
 {
-    tracker.AddLine("12 14 Bea");
-    tracker.Recompute();
-    QDir(dir.path()).mkdir("sub");
-    EXPECT_THAT([&] { LoadCommand(tracker, Path("sub")); },
-        ThrowsMessage<FileError>(HasSubstr(Path("sub") + "\": Is a directory")));
-    EXPECT_EQ(tracker.Roster().Lines(), Lines{"12 14 Bea"});
-    EXPECT_EQ(tracker.ShownOrder(), Order{"Bea"});
-    EXPECT_TRUE(tracker.PreviousOrder().empty()); // no recompute
+    tracker_.addLine("12 14 Bea");
+    tracker_.recompute();
+    QDir(dir_.path()).mkdir("sub");
+    EXPECT_THAT([&] { loadCommand(tracker_, path("sub")); },
+        ThrowsMessage<FileError>(HasSubstr(path("sub") + "\": Is a directory")));
+    EXPECT_EQ(tracker_.roster().lines(), Lines{"12 14 Bea"});
+    EXPECT_EQ(tracker_.shownOrder(), Order{"Bea"});
+    EXPECT_TRUE(tracker_.previousOrder().empty()); // no recompute
 }
 
 TEST_F(RosterFileTest, ReadFailingPartWayKeepsWhatWasRead)
@@ -202,11 +202,11 @@ TEST_F(RosterFileTest, ReadFailingPartWayKeepsWhatWasRead)
         bytes.erase(0, n);
         return static_cast<ssize_t>(n);
     };
-    const auto failure = LoadRosterFrom(tracker, read, "/tmp/broken.orv");
+    const auto failure = loadRosterFrom(tracker_, read, "/tmp/broken.orv");
     ASSERT_TRUE(failure);
-    EXPECT_TRUE(failure->Text().contains("/tmp/broken.orv"));
-    EXPECT_TRUE(failure->Text().contains("Input/output error"));
-    EXPECT_EQ(tracker.Roster().Lines(), (Lines{"5 10 Ash", "7 3 Bo"}));
+    EXPECT_TRUE(failure->text().contains("/tmp/broken.orv"));
+    EXPECT_TRUE(failure->text().contains("Input/output error"));
+    EXPECT_EQ(tracker_.roster().lines(), (Lines{"5 10 Ash", "7 3 Bo"}));
 }
 
 TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsRecomputesAndSaysHowManyWereLeftOut)
@@ -216,76 +216,76 @@ TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsRecomputesAndSaysHowManyWereLeft
         bytes += "12 5 n" + QByteArray::number(i) + "\r\n";
     // A last line without its line end is counted too.
     bytes += "12 5 last";
-    Write(Path("big.orv"), bytes);
-    tracker.AddLine("12 9 Old");
-    tracker.Recompute();
-    const LoadOutcome outcome = LoadCommand(tracker, Path("big.orv"));
+    write(path("big.orv"), bytes);
+    tracker_.addLine("12 9 Old");
+    tracker_.recompute();
+    const LoadOutcome outcome = loadCommand(tracker_, path("big.orv"));
     EXPECT_TRUE(outcome.replaced);
     EXPECT_FALSE(outcome.whole);
-    EXPECT_THAT([&] { outcome.RaiseFailure(); },
+    EXPECT_THAT([&] { outcome.raiseFailure(); },
         ThrowsMessage<FileError>(
             "Unable to insert a line. Only the first 32,767 of 40,001 lines of big.orv were loaded"));
-    EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
+    EXPECT_EQ(tracker_.lineCount(), Tracker::kMaxLines);
     // The order is the loaded roster's: the old character is gone from it.
-    EXPECT_EQ(tracker.ShownOrder().size(), static_cast<std::size_t>(Tracker::kMaxLines));
-    EXPECT_EQ(std::count(tracker.ShownOrder().begin(), tracker.ShownOrder().end(), "Old"), 0);
+    EXPECT_EQ(tracker_.shownOrder().size(), static_cast<std::size_t>(Tracker::kMaxLines));
+    EXPECT_EQ(std::count(tracker_.shownOrder().begin(), tracker_.shownOrder().end(), "Old"), 0);
 }
 
 TEST_F(RosterFileTest, AWholeReadIsToldAsWhole)
 {
-    Write(Path("r.orv"), "12 14 Bea\r\n");
-    const LoadOutcome outcome = LoadCommand(tracker, Path("r.orv"));
+    write(path("r.orv"), "12 14 Bea\r\n");
+    const LoadOutcome outcome = loadCommand(tracker_, path("r.orv"));
     EXPECT_TRUE(outcome.replaced && outcome.whole && !outcome.failure);
-    const LoadOutcome cancelled = LoadCommand(tracker, std::nullopt);
+    const LoadOutcome cancelled = loadCommand(tracker_, std::nullopt);
     EXPECT_FALSE(cancelled.replaced || cancelled.whole || cancelled.failure);
 }
 
 TEST_F(RosterFileTest, LoadCommandRecomputesAlsoWhenCancelled)
 {
-    tracker.AddLine("12 14 Bea");
-    tracker.Recompute();
-    LoadCommand(tracker, std::nullopt);
-    EXPECT_EQ(tracker.Roster().Lines(), Lines{"12 14 Bea"});
-    EXPECT_EQ(tracker.PreviousOrder(), Order{"Bea"});
-    EXPECT_FALSE(SaveCommand(tracker, std::nullopt));
-    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+    tracker_.addLine("12 14 Bea");
+    tracker_.recompute();
+    loadCommand(tracker_, std::nullopt);
+    EXPECT_EQ(tracker_.roster().lines(), Lines{"12 14 Bea"});
+    EXPECT_EQ(tracker_.previousOrder(), Order{"Bea"});
+    EXPECT_FALSE(saveCommand(tracker_, std::nullopt));
+    EXPECT_TRUE(QDir(dir_.path()).isEmpty());
 }
 
 TEST_F(RosterFileTest, SaveCommandWritesTheOrvName)
 {
-    tracker.AddLine("1 1 x");
-    EXPECT_FALSE(SaveCommand(tracker, Path("ROSTER.TXT")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"ROSTER.orv"});
+    tracker_.addLine("1 1 x");
+    EXPECT_FALSE(saveCommand(tracker_, path("ROSTER.TXT")));
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"ROSTER.orv"});
 }
 
 TEST_F(RosterFileTest, FailedSaveLeavesTheOldFileAsItWas)
 {
-    Write(Path("keep.orv"), "12 14 Bea\r\n");
-    chmod(Path("keep.orv").c_str(), 0640);
-    tracker.AddLine("1 1 new");
+    write(path("keep.orv"), "12 14 Bea\r\n");
+    chmod(path("keep.orv").c_str(), 0640);
+    tracker_.addLine("1 1 new");
 
-    EXPECT_THROW((void)SaveRosterFile(tracker, Path("no such dir/keep.orv")), FileError);
-    QDir(dir.path()).mkdir("adir.orv");
-    EXPECT_THAT([&] { (void)SaveRosterFile(tracker, Path("adir.orv")); },
-        ThrowsMessage<FileError>(HasSubstr(Path("adir.orv"))));
-    EXPECT_TRUE(QFileInfo(QFile::decodeName(Path("adir.orv").c_str())).isDir());
+    EXPECT_THROW((void)saveRosterFile(tracker_, path("no such dir/keep.orv")), FileError);
+    QDir(dir_.path()).mkdir("adir.orv");
+    EXPECT_THAT([&] { (void)saveRosterFile(tracker_, path("adir.orv")); },
+        ThrowsMessage<FileError>(HasSubstr(path("adir.orv"))));
+    EXPECT_TRUE(QFileInfo(QFile::decodeName(path("adir.orv").c_str())).isDir());
 
     // A good save keeps the file's permissions.
-    EXPECT_FALSE(SaveRosterFile(tracker, Path("keep.orv")));
-    EXPECT_EQ(Read(Path("keep.orv")), QByteArray("1 1 new\r\n"));
+    EXPECT_FALSE(saveRosterFile(tracker_, path("keep.orv")));
+    EXPECT_EQ(read(path("keep.orv")), QByteArray("1 1 new\r\n"));
     struct stat info { };
-    ASSERT_EQ(stat(Path("keep.orv").c_str(), &info), 0);
+    ASSERT_EQ(stat(path("keep.orv").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640U);
 }
 
 TEST_F(RosterFileTest, SaveThatRunsOutOfSpaceLeavesTheOldFileByteForByte)
 {
     const QByteArray old = "12 14 Bea\r\n2 20 Dov\r\n";
-    Write(Path("full.orv"), old);
+    write(path("full.orv"), old);
     std::vector<std::string> lines;
     for (int i = 0; i < 2000; ++i)
         lines.push_back("5 10 a name long enough to fill the space " + std::to_string(i));
-    tracker.AddLines(lines);
+    tracker_.addLines(lines);
 
     // The file size limit stands in for a full disk; root ignores
     // permission bits, not this.
@@ -296,7 +296,7 @@ TEST_F(RosterFileTest, SaveThatRunsOutOfSpaceLeavesTheOldFileByteForByte)
         const rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            EXPECT_FALSE(SaveRosterFile(tracker, Path("full.orv")));
+            EXPECT_FALSE(saveRosterFile(tracker_, path("full.orv")));
         } catch (const FileError&) {
             _exit(0);
         }
@@ -306,9 +306,9 @@ TEST_F(RosterFileTest, SaveThatRunsOutOfSpaceLeavesTheOldFileByteForByte)
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save did not report the failure";
-    EXPECT_EQ(Read(Path("full.orv")), old);
+    EXPECT_EQ(read(path("full.orv")), old);
     // Nothing left behind beside it.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"full.orv"});
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"full.orv"});
 }
 
 TEST(RosterFileName, ReplacesTheExtension)
@@ -330,33 +330,33 @@ TEST(RosterFileName, ReplacesTheExtension)
 #endif
     };
     for (const auto& [chosen, written] : cases)
-        EXPECT_EQ(RosterFileName(chosen), written) << chosen;
+        EXPECT_EQ(rosterFileName(chosen), written) << chosen;
 }
 
 TEST(RosterArgument, OnlyASingleArgumentNamesARoster)
 {
-    EXPECT_FALSE(RosterArgument({"orvanel"}));
-    EXPECT_EQ(RosterArgument({"orvanel", "/home/gm/my roster.orv"}), FileName("/home/gm/my roster.orv"));
+    EXPECT_FALSE(rosterArgument({"orvanel"}));
+    EXPECT_EQ(rosterArgument({"orvanel", "/home/gm/my roster.orv"}), FileName("/home/gm/my roster.orv"));
     // Bytes, whatever they are: this name is no UTF-8.
-    EXPECT_EQ(RosterArgument({"orvanel", "caf\xE9.orv"}), FileName("caf\xE9.orv"));
-    EXPECT_FALSE(RosterArgument({"orvanel", "a.orv", "b.orv"}));
+    EXPECT_EQ(rosterArgument({"orvanel", "caf\xE9.orv"}), FileName("caf\xE9.orv"));
+    EXPECT_FALSE(rosterArgument({"orvanel", "a.orv", "b.orv"}));
     // A lone dash name is a roster's too; after "--" anything is.
-    EXPECT_EQ(RosterArgument({"orvanel", "-x.orv"}), FileName("-x.orv"));
-    EXPECT_EQ(RosterArgument({"orvanel", "--", "--help"}), FileName("--help"));
-    EXPECT_EQ(RosterArgument({"orvanel", "--", "-x.orv"}), FileName("-x.orv"));
-    EXPECT_FALSE(RosterArgument({"orvanel", "--help"}));
-    EXPECT_FALSE(RosterArgument({"orvanel", "--version"}));
+    EXPECT_EQ(rosterArgument({"orvanel", "-x.orv"}), FileName("-x.orv"));
+    EXPECT_EQ(rosterArgument({"orvanel", "--", "--help"}), FileName("--help"));
+    EXPECT_EQ(rosterArgument({"orvanel", "--", "-x.orv"}), FileName("-x.orv"));
+    EXPECT_FALSE(rosterArgument({"orvanel", "--help"}));
+    EXPECT_FALSE(rosterArgument({"orvanel", "--version"}));
 }
 
 TEST(RequestOf, HelpAndVersionAloneAreAnsweredOnTheTerminal)
 {
-    EXPECT_EQ(RequestOf({"orvanel", "--help"}), CommandLineRequest::Help);
-    EXPECT_EQ(RequestOf({"orvanel", "-h"}), CommandLineRequest::Help);
-    EXPECT_EQ(RequestOf({"orvanel", "--version"}), CommandLineRequest::Version);
-    EXPECT_EQ(RequestOf({"orvanel", "-v"}), CommandLineRequest::Version);
-    EXPECT_EQ(RequestOf({"orvanel", "r.orv"}), CommandLineRequest::Run);
-    EXPECT_EQ(RequestOf({"orvanel", "--", "--help"}), CommandLineRequest::Run);
-    EXPECT_EQ(RequestOf({"orvanel"}), CommandLineRequest::Run);
+    EXPECT_EQ(requestOf({"orvanel", "--help"}), CommandLineRequest::Help);
+    EXPECT_EQ(requestOf({"orvanel", "-h"}), CommandLineRequest::Help);
+    EXPECT_EQ(requestOf({"orvanel", "--version"}), CommandLineRequest::Version);
+    EXPECT_EQ(requestOf({"orvanel", "-v"}), CommandLineRequest::Version);
+    EXPECT_EQ(requestOf({"orvanel", "r.orv"}), CommandLineRequest::Run);
+    EXPECT_EQ(requestOf({"orvanel", "--", "--help"}), CommandLineRequest::Run);
+    EXPECT_EQ(requestOf({"orvanel"}), CommandLineRequest::Run);
 }
 
 } // namespace

@@ -28,7 +28,7 @@ class ToIntegerConverts : public ::testing::TestWithParam<Converts> { };
 
 TEST_P(ToIntegerConverts, GivesTheValue)
 {
-    EXPECT_EQ(ToInteger(GetParam().text), GetParam().value);
+    EXPECT_EQ(toInteger(GetParam().text), GetParam().value);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerConverts,
@@ -44,7 +44,7 @@ TEST_P(ToIntegerFails, NamesTheWholeTextInTheMessage)
 {
     const std::string text = GetParam();
     EXPECT_THAT(
-        [&] { ToInteger(text); }, ThrowsMessage<ConversionError>("'" + text + "' is not a valid integer value"));
+        [&] { toInteger(text); }, ThrowsMessage<ConversionError>("'" + text + "' is not a valid integer value"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, ToIntegerFails,
@@ -68,12 +68,12 @@ TEST(RosterLine, FieldReadingsOfOddLines)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(FirstField(c.line), c.speedField);
-        EXPECT_EQ(AfterFirstSpace(c.line), c.actor);
-        EXPECT_EQ(FirstField(AfterFirstSpace(c.line)), c.dexterityField);
-        EXPECT_EQ(SpeedField(c.line), c.speedField);
-        EXPECT_EQ(DexterityField(c.line), c.dexterityField);
-        EXPECT_EQ(NameOf(c.line), c.name);
+        EXPECT_EQ(firstField(c.line), c.speedField);
+        EXPECT_EQ(afterFirstSpace(c.line), c.actor);
+        EXPECT_EQ(firstField(afterFirstSpace(c.line)), c.dexterityField);
+        EXPECT_EQ(speedField(c.line), c.speedField);
+        EXPECT_EQ(dexterityField(c.line), c.dexterityField);
+        EXPECT_EQ(nameOf(c.line), c.name);
     }
 }
 
@@ -95,12 +95,12 @@ class LineReadingSays : public ::testing::TestWithParam<PartOfLine> { };
 
 TEST_P(LineReadingSays, WhereTheLineActs)
 {
-    const LineReading reading = ReadLine(GetParam().line);
-    EXPECT_EQ(reading.OnChart(), GetParam().onChart);
-    EXPECT_EQ(reading.Reads(), GetParam().reads);
+    const LineReading reading = readLine(GetParam().line);
+    EXPECT_EQ(reading.onChart(), GetParam().onChart);
+    EXPECT_EQ(reading.reads(), GetParam().reads);
     std::string phases;
     for (int phase = 0; phase <= kPhases + 1; ++phase)
-        if (reading.ActsIn(phase))
+        if (reading.actsIn(phase))
             phases += (phases.empty() ? "" : " ") + std::to_string(phase);
     EXPECT_EQ(phases, GetParam().phases);
 }
@@ -119,21 +119,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineReadingSays,
 
 TEST(RosterLine, SpeedIsTheDigitReading)
 {
-    EXPECT_EQ(SpeedOf("1a2 10 Bob"), 12);
-    EXPECT_EQ(SpeedOf("x7 10 Bob"), 7);
-    EXPECT_EQ(SpeedOf("05 010 Bob"), 5);
-    EXPECT_EQ(DigitsOf("x7"), "7");
-    EXPECT_EQ(DigitsOf("$0A"), "0");
-    EXPECT_EQ(DigitsOf("-3"), "3");
-    EXPECT_EQ(DigitsOf("x"), "");
+    EXPECT_EQ(speedOf("1a2 10 Bob"), 12);
+    EXPECT_EQ(speedOf("x7 10 Bob"), 7);
+    EXPECT_EQ(speedOf("05 010 Bob"), 5);
+    EXPECT_EQ(digitsOf("x7"), "7");
+    EXPECT_EQ(digitsOf("$0A"), "0");
+    EXPECT_EQ(digitsOf("-3"), "3");
+    EXPECT_EQ(digitsOf("x"), "");
 }
 
 TEST(RosterLine, DexterityIsThePlainReading)
 {
-    EXPECT_EQ(DexterityOf("5 +10 Bob"), 10);
-    EXPECT_EQ(DexterityOf("5 $0A Bob"), 10);
-    EXPECT_EQ(DexterityOf("5 -3 Bob"), -3);
-    EXPECT_EQ(DexterityOf("05 010 Bob"), 10);
+    EXPECT_EQ(dexterityOf("5 +10 Bob"), 10);
+    EXPECT_EQ(dexterityOf("5 $0A Bob"), 10);
+    EXPECT_EQ(dexterityOf("5 -3 Bob"), -3);
+    EXPECT_EQ(dexterityOf("05 010 Bob"), 10);
 }
 
 TEST(RosterLine, UnreadableFieldsNameTheirText)
@@ -142,19 +142,19 @@ TEST(RosterLine, UnreadableFieldsNameTheirText)
         try {
             read();
         } catch (const ConversionError& e) {
-            return e.Message();
+            return e.message();
         }
         return std::string("no failure");
     };
-    EXPECT_EQ(message([] { DexterityOf("7"); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { dexterityOf("7"); }), "'' is not a valid integer value");
     // A NUL byte in the field is part of the message, not its end.
     using namespace std::string_literals;
-    EXPECT_EQ(message([] { DexterityOf("12 1\0 Bob"s); }), "'1\0' is not a valid integer value"s);
-    EXPECT_EQ(message([] { SpeedOf(" 5 10 Bob"); }), "'' is not a valid integer value");
-    EXPECT_EQ(message([] { SpeedOf("x 10 Bob"); }), "'' is not a valid integer value");
-    EXPECT_EQ(message([] { DexterityOf("5  10 Bob"); }), "'' is not a valid integer value");
-    EXPECT_EQ(message([] { DexterityOf("5 10x Bob"); }), "'10x' is not a valid integer value");
-    EXPECT_EQ(message([] { SpeedOf("99999999999 10 Bob"); }), "'99999999999' is not a valid integer value");
+    EXPECT_EQ(message([] { dexterityOf("12 1\0 Bob"s); }), "'1\0' is not a valid integer value"s);
+    EXPECT_EQ(message([] { speedOf(" 5 10 Bob"); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { speedOf("x 10 Bob"); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { dexterityOf("5  10 Bob"); }), "'' is not a valid integer value");
+    EXPECT_EQ(message([] { dexterityOf("5 10x Bob"); }), "'10x' is not a valid integer value");
+    EXPECT_EQ(message([] { speedOf("99999999999 10 Bob"); }), "'99999999999' is not a valid integer value");
 }
 
 // The reading a roster keeps beside each line gives what reading the line
@@ -170,16 +170,16 @@ TEST(RosterLine, AKeptReadingReadsAsTheLineDoes)
         try {
             return std::to_string(read());
         } catch (const ConversionError& e) {
-            return "fails: " + e.Message();
+            return "fails: " + e.message();
         }
     };
     for (const std::string& line : lines) {
         SCOPED_TRACE(line);
-        const LineReading reading = ReadLine(line);
-        const auto speed = [&] { return ToInteger(DigitsOf(FirstField(line))); };
-        const auto dexterity = [&] { return ToInteger(FirstField(AfterFirstSpace(line))); };
-        EXPECT_EQ(outcome([&] { return SpeedOf(line, reading); }), outcome(speed));
-        EXPECT_EQ(outcome([&] { return DexterityOf(line, reading); }), outcome(dexterity));
+        const LineReading reading = readLine(line);
+        const auto speed = [&] { return toInteger(digitsOf(firstField(line))); };
+        const auto dexterity = [&] { return toInteger(firstField(afterFirstSpace(line))); };
+        EXPECT_EQ(outcome([&] { return speedOf(line, reading); }), outcome(speed));
+        EXPECT_EQ(outcome([&] { return dexterityOf(line, reading); }), outcome(dexterity));
         EXPECT_EQ(reading.speedReads, outcome(speed).rfind("fails", 0) != 0);
         EXPECT_EQ(reading.dexterityReads, outcome(dexterity).rfind("fails", 0) != 0);
     }
@@ -189,25 +189,25 @@ TEST(RosterLine, AConversionMessageIsCutLikeAnyText)
 {
     const std::string field = std::string(240, '7') + "x";
     const std::string message = "'" + field + "' is not a valid integer value";
-    EXPECT_THAT([&] { ToInteger(field); }, ThrowsMessage<ConversionError>(message.substr(0, 255)));
+    EXPECT_THAT([&] { toInteger(field); }, ThrowsMessage<ConversionError>(message.substr(0, 255)));
 }
 
 TEST(RosterLine, MakeRosterLineWritesPlainDecimalAndCuts)
 {
-    EXPECT_EQ(MakeRosterLine(7, 14, "Red Knight"), "7 14 Red Knight");
-    EXPECT_EQ(MakeRosterLine(1, 1, ""), "1 1 ");
-    EXPECT_EQ(MakeRosterLine(-3, 0, " x"), "-3 0  x");
+    EXPECT_EQ(makeRosterLine(7, 14, "Red Knight"), "7 14 Red Knight");
+    EXPECT_EQ(makeRosterLine(1, 1, ""), "1 1 ");
+    EXPECT_EQ(makeRosterLine(-3, 0, " x"), "-3 0  x");
     const std::string name(260, 'n');
-    const std::string line = MakeRosterLine(12, 200, name);
+    const std::string line = makeRosterLine(12, 200, name);
     EXPECT_EQ(line.size(), 255U);
     EXPECT_EQ(line, "12 200 " + name.substr(0, 248));
 }
 
 TEST(RosterLine, DecimalText)
 {
-    EXPECT_EQ(DecimalText(0), "0");
-    EXPECT_EQ(DecimalText(-7), "-7");
-    EXPECT_EQ(DecimalText(INT32_MIN), "-2147483648");
+    EXPECT_EQ(decimalText(0), "0");
+    EXPECT_EQ(decimalText(-7), "-7");
+    EXPECT_EQ(decimalText(INT32_MIN), "-2147483648");
 }
 
 } // namespace

@@ -32,7 +32,7 @@ using namespace orvanel::testing;
 
 namespace {
 
-QScreen* ScreenNamed(const QString& name)
+QScreen* screenNamed(const QString& name)
 {
     for (QScreen* screen : QGuiApplication::screens())
         if (screen->name() == name)
@@ -42,10 +42,10 @@ QScreen* ScreenNamed(const QString& name)
 
 // A combat under way: someone acted, someone holds, someone is hidden from
 // the players, a note runs.
-std::unique_ptr<Program> CombatUnderWay()
+std::unique_ptr<Program> combatUnderWay()
 {
-    auto p = StartProgram();
-    AddCharacters(*p, {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "4 8 Eli"});
+    auto p = startProgram();
+    addCharacters(*p, {"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "4 8 Eli"});
     p->session.nextPhase();
     p->session.nextPhase();
     const int first = p->session.firstDue();
@@ -59,9 +59,9 @@ std::unique_ptr<Program> CombatUnderWay()
 
 // Shows the window on the left monitor and waits until the window manager
 // has put it up and it is painted.
-void ShowOnTop(QWidget* window)
+void showOnTop(QWidget* window)
 {
-    QScreen* left = ScreenNamed(QStringLiteral("HDMI-1"));
+    QScreen* left = screenNamed(QStringLiteral("HDMI-1"));
     window->move(left->geometry().topLeft() + QPoint(60, 60));
     window->show();
     window->raise();
@@ -79,18 +79,18 @@ private slots:
     void initTestCase()
     {
         ProgramTest::initTestCase();
-        QVERIFY2(ScreenNamed("HDMI-1"), "run under with-screens.sh");
+        QVERIFY2(screenNamed("HDMI-1"), "run under with-screens.sh");
     }
 
     // First run: the view goes full screen on the screen chosen in its menu,
     // beside the main window on the other.
     void theViewGoesFullScreenOnTheChosenScreen()
     {
-        Settings::User().setValue("playersViewScreen", QString());
-        Settings::User().setValue("playersViewFullScreen", QString());
+        Settings::user().setValue("playersViewScreen", QString());
+        Settings::user().setValue("playersViewFullScreen", QString());
         ModalScript modals;
-        auto p = CombatUnderWay();
-        ShowOnTop(&p->mainWindow);
+        auto p = combatUnderWay();
+        showOnTop(&p->mainWindow);
         PlayersView& view = p->playersView();
         view.open();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -100,13 +100,13 @@ private slots:
                 onRight = action;
         QVERIFY(onRight);
         onRight->trigger();
-        const QRect right = ScreenNamed("DP-1")->geometry();
+        const QRect right = screenNamed("DP-1")->geometry();
         QTRY_COMPARE(view.frameGeometry(), right);
         QVERIFY(view.isFullScreen());
         QCOMPARE(view.screen()->name(), QString("DP-1"));
-        QVERIFY(ScreenNamed("HDMI-1")->geometry().contains(p->mainWindow.frameGeometry()));
+        QVERIFY(screenNamed("HDMI-1")->geometry().contains(p->mainWindow.frameGeometry()));
         // Its names fill the room: a fifteenth of the screen's height.
-        QVERIFY(Find<QLabel>(view, "playersName0")->font().pixelSize() >= right.height() / 15);
+        QVERIFY(find<QLabel>(view, "playersName0")->font().pixelSize() >= right.height() / 15);
         const QString shots = qEnvironmentVariable("ORVANEL_SHOTS");
         if (!shots.isEmpty()) {
             QTest::qWait(300);
@@ -121,39 +121,39 @@ private slots:
     void theViewComesBackToItsScreen()
     {
         ModalScript modals;
-        auto p = CombatUnderWay();
-        ShowOnTop(&p->mainWindow);
+        auto p = combatUnderWay();
+        showOnTop(&p->mainWindow);
         PlayersView& view = p->playersView();
         view.open();
-        QTRY_COMPARE(view.frameGeometry(), ScreenNamed("DP-1")->geometry());
+        QTRY_COMPARE(view.frameGeometry(), screenNamed("DP-1")->geometry());
         QVERIFY(view.isFullScreen());
         // F11 leaves full screen, and the next run opens it as a window.
-        auto* full = Find<QAction>(view, "fullScreenAction");
+        auto* full = find<QAction>(view, "fullScreenAction");
         QCOMPARE(full->shortcut(), QKeySequence(Qt::Key_F11));
         full->trigger();
         QTRY_VERIFY(!view.isFullScreen());
-        QCOMPARE(Settings::User().value("playersViewFullScreen"), QString("0"));
+        QCOMPARE(Settings::user().value("playersViewFullScreen"), QString("0"));
         full->trigger();
-        QTRY_COMPARE(view.frameGeometry(), ScreenNamed("DP-1")->geometry());
+        QTRY_COMPARE(view.frameGeometry(), screenNamed("DP-1")->geometry());
         // Esc leaves it too; the view is left full screen for the next run.
         QTest::keyClick(&view, Qt::Key_Escape);
         QTRY_VERIFY(!view.isFullScreen());
         full->trigger();
-        QTRY_COMPARE(view.frameGeometry(), ScreenNamed("DP-1")->geometry());
+        QTRY_COMPARE(view.frameGeometry(), screenNamed("DP-1")->geometry());
     }
 
     // Run with DP-1 unplugged: the primary screen takes the view, and the
     // choice of DP-1 is kept for when it is back.
     void aScreenThatIsGoneGivesWayToThePrimary()
     {
-        QVERIFY(!ScreenNamed("DP-1"));
+        QVERIFY(!screenNamed("DP-1"));
         ModalScript modals;
-        auto p = CombatUnderWay();
+        auto p = combatUnderWay();
         PlayersView& view = p->playersView();
         view.open();
         QTRY_COMPARE(view.frameGeometry(), QGuiApplication::primaryScreen()->geometry());
         QVERIFY(view.isFullScreen());
-        QCOMPARE(Settings::User().value("playersViewScreen"), QString("DP-1"));
+        QCOMPARE(Settings::user().value("playersViewScreen"), QString("DP-1"));
     }
 
     void eachWindowKeepsItsContrast_data()
@@ -173,10 +173,10 @@ private slots:
         QFETCH(QString, window);
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         const QPalette light = QApplication::style()->standardPalette();
-        QApplication::setPalette(dark ? FusionDark() : light);
+        QApplication::setPalette(dark ? fusionDark() : light);
         ModalScript modals;
-        auto p = CombatUnderWay();
-        ShowOnTop(&p->mainWindow);
+        auto p = combatUnderWay();
+        showOnTop(&p->mainWindow);
         QWidget* shown = &p->mainWindow;
         if (window == "board")
             shown = &p->turnChart();
@@ -191,7 +191,7 @@ private slots:
         else if (window == "about")
             shown = &p->about;
         if (shown != &p->mainWindow)
-            ShowOnTop(shown);
+            showOnTop(shown);
         // Toolkit selection is the desktop's own; what is measured is ours.
         for (auto* view : shown->findChildren<QAbstractItemView*>())
             view->clearSelection();
@@ -208,7 +208,7 @@ private slots:
             rect = rect.intersected(desktop.rect());
             if (rect.width() < 3 || rect.height() < 3)
                 return;
-            const Reading reading = ReadShot(desktop.copy(rect));
+            const Reading reading = readShot(desktop.copy(rect));
             QVERIFY2(reading.contrast >= least,
                 qPrintable(QString("%1: %2 on %3 is %4:1")
                                .arg(what, reading.ink.name(), reading.background.name())

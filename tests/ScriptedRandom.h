@@ -22,7 +22,7 @@ public:
         , ranges_(ranges)
     { }
 
-    std::uint32_t Below(std::uint32_t n) override
+    std::uint32_t below(std::uint32_t n) override
     {
         if (ranges_)
             ranges_->push_back(n);

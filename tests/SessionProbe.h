@@ -18,7 +18,7 @@ public:
 
 namespace testing {
 
-inline Tracker& MutableTracker(Session& session)
+inline Tracker& mutableTracker(Session& session)
 {
     return SessionProbe::tracker(session);
 }

@@ -25,17 +25,17 @@
 #include <unistd.h>
 
 using namespace orvanel;
-using orvanel::testing::Bytes;
-using orvanel::testing::MutableTracker;
+using orvanel::testing::bytesOf;
+using orvanel::testing::mutableTracker;
 using orvanel::testing::ScriptedRandom;
 using orvanel::testing::WorkingFolder;
-using orvanel::testing::WriteFile;
+using orvanel::testing::writeFile;
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-std::string ReadAll(const QString& path)
+std::string readAll(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -74,10 +74,10 @@ private slots:
         QFETCH(QString, steps);
         QFETCH(bool, saved);
         QTemporaryDir dir;
-        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n3 3 Cy\r\n"));
+        const QFile file(writeFile(dir, "r.orv", "12 14 Bea\r\n3 3 Cy\r\n"));
         Session session(std::make_unique<ScriptedRandom>());
         QSignalSpy marks(&session, &Session::savedChanged);
-        QVERIFY(!session.start(Bytes(file.fileName())).failure);
+        QVERIFY(!session.start(bytesOf(file.fileName())).failure);
         QVERIFY(session.isSaved());
         for (const QChar step : steps) {
             switch (step.toLatin1()) {
@@ -97,7 +97,7 @@ private slots:
                 session.redo();
                 break;
             case 's':
-                QVERIFY(!session.save(Bytes(file.fileName())));
+                QVERIFY(!session.save(bytesOf(file.fileName())));
                 break;
             }
         }
@@ -143,12 +143,12 @@ private slots:
         QTemporaryDir first;
         QTemporaryDir other;
         QVERIFY(QDir(first.path()).mkdir("sub"));
-        const QString target = WriteFile(first, "r.orv", "12 14 Bea\r\n");
+        const QString target = writeFile(first, "r.orv", "12 14 Bea\r\n");
         QVERIFY(QFile::link("r.orv", first.filePath("link.orv")));
         Session session(std::make_unique<ScriptedRandom>());
         {
             const WorkingFolder in(first.path());
-            const FileName typed = Bytes(name);
+            const FileName typed = bytesOf(name);
             if (how == "start") {
                 QVERIFY(!session.start(typed).failure);
             } else {
@@ -168,12 +168,12 @@ private slots:
             // Byte for byte the folder the system gives, then the name.
             char folder[4096];
             QVERIFY(::getcwd(folder, sizeof folder));
-            QCOMPARE(session.fileName(), std::string(folder) + "/" + Bytes(kept));
+            QCOMPARE(session.fileName(), std::string(folder) + "/" + bytesOf(kept));
         }
         const WorkingFolder later(other.path());
         session.addCharacter("Zed", 3, 9);
         QVERIFY(!session.save(session.fileName()));
-        QCOMPARE(ReadAll(target), std::string("12 14 Bea\r\n3 9 Zed\r\n"));
+        QCOMPARE(readAll(target), std::string("12 14 Bea\r\n3 9 Zed\r\n"));
         QVERIFY(QFileInfo(first.filePath("link.orv")).isSymLink());
         QVERIFY(QDir(other.path()).isEmpty());
     }
@@ -185,19 +185,19 @@ private slots:
         session.addCharacter("Bea", 12, 14);
         session.addCharacter("Dov", 2, 20);
         session.addCharacter("Ash", 5, 10);
-        const Lines three = session.tracker().Roster().Lines();
+        const Lines three = session.tracker().roster().lines();
         session.editCharacter(0, "Zed", 1, 1); // keeps its place
         session.deleteCharacter(1);
         QCOMPARE(session.history()->undoText(), QString("Delete Dov"));
         session.undo();
         QCOMPARE(session.history()->undoText(), QString("Edit Zed"));
         session.undo();
-        QCOMPARE(session.tracker().Roster().Lines(), three);
+        QCOMPARE(session.tracker().roster().lines(), three);
         session.redo();
         session.redo();
-        QCOMPARE(session.tracker().Roster().Lines(), (Lines{"1 1 Zed", "5 10 Ash"}));
+        QCOMPARE(session.tracker().roster().lines(), (Lines{"1 1 Zed", "5 10 Ash"}));
         // Speed 5 acts in phase 12, Speed 1 does not.
-        QCOMPARE(session.tracker().ShownOrder(), Order{"Ash"});
+        QCOMPARE(session.tracker().shownOrder(), Order{"Ash"});
     }
 
     void aMakeEditKeepsTheCombatStateThroughUndoAndRedo()
@@ -207,22 +207,22 @@ private slots:
         session.addCharacter("Bea", 12, 14);
         session.addCharacter("Dov", 2, 20);
         const auto dov = [&] {
-            for (int i = 0; i < session.tracker().LineCount(); ++i)
-                if (NameOf(session.tracker().LineAt(i)) == "Dov")
+            for (int i = 0; i < session.tracker().lineCount(); ++i)
+                if (nameOf(session.tracker().lineAt(i)) == "Dov")
                     return i;
             return -1;
         };
         QVERIFY(session.hold(dov()));
         QVERIFY(session.addNote(dov(), "Prone", 0));
-        const Combatant held = session.tracker().Combat().At(dov());
+        const Combatant held = session.tracker().combat().at(dov());
         session.editCharacter(dov(), "Dov", 3, 20);
-        QCOMPARE(session.tracker().Combat().At(dov()), held);
+        QCOMPARE(session.tracker().combat().at(dov()), held);
         session.undo();
-        QCOMPARE(session.tracker().LineAt(dov()), std::string("2 20 Dov"));
-        QCOMPARE(session.tracker().Combat().At(dov()), held);
+        QCOMPARE(session.tracker().lineAt(dov()), std::string("2 20 Dov"));
+        QCOMPARE(session.tracker().combat().at(dov()), held);
         session.redo();
-        QCOMPARE(session.tracker().LineAt(dov()), std::string("3 20 Dov"));
-        QCOMPARE(session.tracker().Combat().At(dov()), held);
+        QCOMPARE(session.tracker().lineAt(dov()), std::string("3 20 Dov"));
+        QCOMPARE(session.tracker().combat().at(dov()), held);
     }
 
     void aHistoryBegunAnewChangesNoMarkMadeSince()
@@ -232,11 +232,11 @@ private slots:
         // must not be made again over what came after it.
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
-        MutableTracker(session).AddLines(std::vector<std::string>(Tracker::kMaxLines - 1, "6 14 Same"));
+        mutableTracker(session).addLines(std::vector<std::string>(Tracker::kMaxLines - 1, "6 14 Same"));
         session.addCharacter("Bea", 12, 20);
         const auto bea = [&] {
-            for (int i = 0; i < session.tracker().LineCount(); ++i)
-                if (NameOf(session.tracker().LineAt(i)) == "Bea")
+            for (int i = 0; i < session.tracker().lineCount(); ++i)
+                if (nameOf(session.tracker().lineAt(i)) == "Bea")
                     return i;
             return -1;
         };
@@ -250,9 +250,9 @@ private slots:
         QVERIFY(session.history()->lines() < before + 3 * static_cast<std::size_t>(Tracker::kMaxLines));
         QCOMPARE(session.history()->count(), 4); // the mark and three steps
         // Phase 4: Bea is due again; she acted in phase 1 and not since.
-        const Combatant& now = session.tracker().Combat().At(bea());
+        const Combatant& now = session.tracker().combat().at(bea());
         QVERIFY(!now.acted);
-        QVERIFY(session.tracker().Combat().Due(bea()));
+        QVERIFY(session.tracker().combat().due(bea()));
         QCOMPARE(now.past[0], Deed::Acted);
         QCOMPARE(now.past[1], Deed::Acts);
         QCOMPARE(now.past[2], Deed::Acts);
@@ -269,11 +269,11 @@ private slots:
         QCOMPARE(session.history()->count(), entries);
         // A folder is no roster file: nothing loaded, name and state kept.
         QTemporaryDir dir;
-        const LoadOutcome outcome = session.load(Bytes(dir.path()));
+        const LoadOutcome outcome = session.load(bytesOf(dir.path()));
         QVERIFY(outcome.failure);
         QVERIFY(!outcome.replaced);
         QCOMPARE(session.history()->count(), entries);
-        QCOMPARE(session.tracker().Roster().Lines(), Lines{"12 14 Bea"});
+        QCOMPARE(session.tracker().roster().lines(), Lines{"12 14 Bea"});
         QVERIFY(!session.isSaved());
         QCOMPARE(session.history()->undoText(), QString("Add Bea"));
     }
@@ -304,18 +304,18 @@ private slots:
         QFETCH(QString, entry);
         QFETCH(Lines, after);
         QTemporaryDir dir;
-        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n5 1x Lost Scroll\r\n"));
-        const QFile other(WriteFile(dir, "other.orv", "5 1x Lost Scroll\r\n12 3 Ann\r\n"));
+        const QFile file(writeFile(dir, "r.orv", "12 14 Bea\r\n5 1x Lost Scroll\r\n"));
+        const QFile other(writeFile(dir, "other.orv", "5 1x Lost Scroll\r\n12 3 Ann\r\n"));
         Session session(std::make_unique<ScriptedRandom>());
-        QVERIFY(session.start(Bytes(file.fileName())).failure);
-        const Lines before = session.tracker().Roster().Lines();
+        QVERIFY(session.start(bytesOf(file.fileName())).failure);
+        const Lines before = session.tracker().roster().lines();
         QVERIFY(session.isSaved());
         QSignalSpy marks(&session, &Session::savedChanged);
         const auto fails = [](const std::function<void()>& step) {
             try {
                 step();
             } catch (const ConversionError& e) {
-                return e.Message() == "'1x' is not a valid integer value";
+                return e.message() == "'1x' is not a valid integer value";
             }
             return false;
         };
@@ -327,23 +327,23 @@ private slots:
             else if (change == "edit")
                 session.editCharacter(0, "Bee", 7, 9);
             else
-                session.load(Bytes(other.fileName())).RaiseFailure();
+                session.load(bytesOf(other.fileName())).raiseFailure();
         }));
-        QCOMPARE(session.tracker().Roster().Lines(), after);
+        QCOMPARE(session.tracker().roster().lines(), after);
         QCOMPARE(session.history()->count(), 1);
         QCOMPARE(session.history()->undoText(), entry);
         QVERIFY(!session.isSaved() || change == "load");
         // The roster's file goes with its lines: a Save writes them there.
-        const FileName named = Bytes((change == "load" ? other : file).fileName());
+        const FileName named = bytesOf((change == "load" ? other : file).fileName());
         QCOMPARE(session.fileName(), named);
         for (int round = 0; round < 2; ++round) {
             QVERIFY(fails([&] { session.undo(); }));
-            QCOMPARE(session.tracker().Roster().Lines(), before);
-            QCOMPARE(session.fileName(), Bytes(file.fileName()));
+            QCOMPARE(session.tracker().roster().lines(), before);
+            QCOMPARE(session.fileName(), bytesOf(file.fileName()));
             QVERIFY(session.isSaved() == (change != "load"));
             QCOMPARE(session.history()->redoText(), entry);
             QVERIFY(fails([&] { session.redo(); }));
-            QCOMPARE(session.tracker().Roster().Lines(), after);
+            QCOMPARE(session.tracker().roster().lines(), after);
             QCOMPARE(session.fileName(), named);
             QVERIFY(session.isSaved() == (change == "load"));
             QCOMPARE(session.history()->undoText(), entry);
@@ -391,10 +391,10 @@ private slots:
         session.addCharacter("Bea", 12, 14);
         if (how == "copies") {
             // A file may hold any byte but CR and Ctrl-Z in a line.
-            MutableTracker(session).AddLine("3 9 " + name.toStdString());
-            MutableTracker(session).Recompute();
+            mutableTracker(session).addLine("3 9 " + name.toStdString());
+            mutableTracker(session).recompute();
         }
-        const Lines before = session.tracker().Roster().Lines();
+        const Lines before = session.tracker().roster().lines();
         const int entries = session.history()->count();
         const std::string bytes = name.toStdString();
         QString said;
@@ -408,16 +408,16 @@ private slots:
             else
                 session.addNote(0, bytes, 2);
         } catch (const Failure&) {
-            said = FailureMessage(std::current_exception());
+            said = failureMessage(std::current_exception());
         }
         QCOMPARE(said, word);
         if (word.isEmpty()) {
             QCOMPARE(session.history()->count(), entries + 1);
             return;
         }
-        QCOMPARE(session.tracker().Roster().Lines(), before);
+        QCOMPARE(session.tracker().roster().lines(), before);
         QCOMPARE(session.history()->count(), entries);
-        QVERIFY(session.tracker().Combat().At(0).notes.empty());
+        QVERIFY(session.tracker().combat().at(0).notes.empty());
     }
 
     // A journal holding a line that no roster file can carry (written by
@@ -441,10 +441,10 @@ private slots:
         try {
             session.restore(std::move(record), false);
         } catch (const Failure&) {
-            said = FailureMessage(std::current_exception());
+            said = failureMessage(std::current_exception());
         }
         QCOMPARE(said, QString("A roster name cannot hold control characters"));
-        QCOMPARE(session.tracker().Roster().Lines(), Lines{"12 14 Bea"});
+        QCOMPARE(session.tracker().roster().lines(), Lines{"12 14 Bea"});
         QCOMPARE(session.history()->count(), 1);
     }
 
@@ -452,45 +452,45 @@ private slots:
     {
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
-        MutableTracker(session).AddLines(Lines(Tracker::kMaxLines - 1, "6 14 Same"));
+        mutableTracker(session).addLines(Lines(Tracker::kMaxLines - 1, "6 14 Same"));
         session.addCharacter("Dov", 2, 20); // the last that fits
         const int entries = session.history()->count();
-        const Lines before = session.tracker().Roster().Lines();
+        const Lines before = session.tracker().roster().lines();
         QVERIFY_THROWS_EXCEPTION(InsertError, session.addCharacter("Bea", 12, 14));
         QCOMPARE(session.history()->count(), entries);
-        QCOMPARE(session.tracker().Roster().Lines(), before);
+        QCOMPARE(session.tracker().roster().lines(), before);
         // What is kept still undoes exactly.
         session.undo();
-        QCOMPARE(session.tracker().LineCount(), Tracker::kMaxLines - 1);
+        QCOMPARE(session.tracker().lineCount(), Tracker::kMaxLines - 1);
         QCOMPARE(session.history()->undoText(), QString());
     }
 
     void aLoadIsUndoneWithItsNameAndSavedState()
     {
         QTemporaryDir dir;
-        const QFile file(WriteFile(dir, "r.orv", "2 20 Dov\r\n"));
+        const QFile file(writeFile(dir, "r.orv", "2 20 Dov\r\n"));
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
         session.addCharacter("Bea", 12, 14);
-        QVERIFY(!session.load(Bytes(file.fileName())).failure);
+        QVERIFY(!session.load(bytesOf(file.fileName())).failure);
         QCOMPARE(session.history()->undoText(), QString("Load r.orv"));
         QVERIFY(session.isSaved());
-        QCOMPARE(session.fileName(), Bytes(file.fileName()));
+        QCOMPARE(session.fileName(), bytesOf(file.fileName()));
         session.undo();
-        QCOMPARE(session.tracker().Roster().Lines(), Lines{"12 14 Bea"});
+        QCOMPARE(session.tracker().roster().lines(), Lines{"12 14 Bea"});
         QVERIFY(session.fileName().empty());
         QVERIFY(!session.isSaved());
         session.redo();
-        QCOMPARE(session.fileName(), Bytes(file.fileName()));
+        QCOMPARE(session.fileName(), bytesOf(file.fileName()));
         QVERIFY(session.isSaved());
     }
 
     void theCombatIsOnTheSameHistoryAndLeavesTheRosterSaved()
     {
         QTemporaryDir dir;
-        const QFile file(WriteFile(dir, "r.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n"));
+        const QFile file(writeFile(dir, "r.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n"));
         Session session(std::make_unique<SeededRandom>(5));
-        QVERIFY(!session.start(Bytes(file.fileName())).failure);
+        QVERIFY(!session.start(bytesOf(file.fileName())).failure);
         const Tracker& t = session.tracker();
         const int dov = 1;
         QVERIFY(session.hold(dov));
@@ -498,35 +498,35 @@ private slots:
         QVERIFY(!session.hold(dov)); // holding already: no entry
         QCOMPARE(session.history()->undoText(), QString("Hold Dov"));
         QVERIFY(session.markActed(session.firstDue()));
-        const Order twelve = t.PhaseOrder();
+        const Order twelve = t.phaseOrder();
         session.nextPhase();
         QCOMPARE(session.history()->undoText(), QString("Next Phase"));
-        QCOMPARE(t.Combat().Turn(), 2);
+        QCOMPARE(t.combat().turn(), 2);
         // Steps of the combat change nothing a file holds.
         QVERIFY(session.isSaved());
         // Undo: the very order shown then, no new draw; Dov holds again.
         session.undo();
-        QCOMPARE(t.Phase(), 12);
-        QCOMPARE(t.PhaseOrder(), twelve);
-        QCOMPARE(t.Combat().Turn(), 1);
-        QVERIFY(t.Combat().At(dov).holding);
+        QCOMPARE(t.phase(), 12);
+        QCOMPARE(t.phaseOrder(), twelve);
+        QCOMPARE(t.combat().turn(), 1);
+        QVERIFY(t.combat().at(dov).holding);
         session.undo(); // the mark
         session.undo(); // the hold
-        QVERIFY(!t.Combat().InProgress());
+        QVERIFY(!t.combat().inProgress());
         // A Delete takes the state with it; its undo brings it back.
         QVERIFY(session.stun(dov));
         session.deleteCharacter(dov);
         QVERIFY(!session.isSaved());
         session.undo();
-        QVERIFY(t.Combat().At(dov).recovering);
+        QVERIFY(t.combat().at(dov).recovering);
         QVERIFY(session.isSaved());
         // A Load starts a new combat; its undo brings the old one back.
-        QVERIFY(!session.load(Bytes(file.fileName())).failure);
-        QVERIFY(!t.Combat().InProgress());
+        QVERIFY(!session.load(bytesOf(file.fileName())).failure);
+        QVERIFY(!t.combat().inProgress());
         session.undo();
-        QVERIFY(t.Combat().At(dov).recovering);
+        QVERIFY(t.combat().at(dov).recovering);
         session.redo();
-        QVERIFY(!t.Combat().InProgress());
+        QVERIFY(!t.combat().inProgress());
     }
 
     void countersAreStepsOfTheCombatOnTheHistory()
@@ -538,9 +538,9 @@ private slots:
         const Tracker& t = session.tracker();
         const auto counters = [&t](int line) {
             QStringList text;
-            for (const Counter& c : t.Combat().At(line).counters)
+            for (const Counter& c : t.combat().at(line).counters)
                 text << QString("%1 %2/%3").arg(QString::fromStdString(c.name)).arg(c.value).arg(c.maximum);
-            return text.join(' ') + (t.Combat().At(line).out ? " out" : "");
+            return text.join(' ') + (t.combat().at(line).out ? " out" : "");
         };
         const int bea = 0;
         const int cy = 1;
@@ -580,7 +580,7 @@ private slots:
         // Copies carry the counters as they stand, through undo and redo.
         QCOMPARE(session.addCopies(cy, 1), 1);
         const int copy = 2; // "Cy 2" sorts between Cy and Dov
-        QCOMPARE(NameOf(t.LineAt(copy)), std::string("Cy 2"));
+        QCOMPARE(nameOf(t.lineAt(copy)), std::string("Cy 2"));
         QCOMPARE(counters(copy), QString("STUN -2/30 BODY 7/10 out"));
         session.undo();
         session.redo();
@@ -601,7 +601,7 @@ private slots:
         session.setCounters(0, {{"STUN", -3, 30, 5, true}, {"END", 18, 20, 4, false}});
         session.setCounters(1, {{"STUN", 28, 30, 5, true}});
         session.setCounters(2, {{"STUN", 30, 30, 5, true}});
-        QVERIFY(t.Combat().At(0).out);
+        QVERIFY(t.combat().at(0).out);
         QSignalSpy told(&session, &Session::countersRecovered);
         session.nextPhase(); // from 12 to turn 2's phase 1
         QCOMPARE(told.count(), 1);
@@ -609,13 +609,13 @@ private slots:
         QCOMPARE(told[0][1].toInt(), 2); // Dov was full
         QCOMPARE(told[0][2].value<QList<int>>(), QList<int>({0}));
         const auto values = [&t] {
-            return QList<int>({t.Combat().At(0).counters[0].value, t.Combat().At(0).counters[1].value,
-                t.Combat().At(1).counters[0].value, t.Combat().At(0).out ? 1 : 0});
+            return QList<int>({t.combat().at(0).counters[0].value, t.combat().at(0).counters[1].value,
+                t.combat().at(1).counters[0].value, t.combat().at(0).out ? 1 : 0});
         };
         QCOMPARE(values(), QList<int>({2, 20, 30, 0}));
         session.undo();
         QCOMPARE(values(), QList<int>({-3, 18, 28, 1}));
-        QCOMPARE(t.Combat().Turn(), 1);
+        QCOMPARE(t.combat().turn(), 1);
         QCOMPARE(told.count(), 1); // an undo says nothing of it
         session.redo();
         QCOMPARE(values(), QList<int>({2, 20, 30, 0}));
@@ -640,12 +640,12 @@ private slots:
         Lines lines;
         for (int i = 0; i < Tracker::kMaxLines; ++i)
             lines.push_back(std::to_string(i % 12 + 1) + " " + std::to_string(i % 7) + " C" + std::to_string(i));
-        MutableTracker(session).AddLines(lines);
-        MutableTracker(session).Recompute();
-        QVERIFY(session.hold(session.tracker().PhaseOrderLines().front()));
+        mutableTracker(session).addLines(lines);
+        mutableTracker(session).recompute();
+        QVERIFY(session.hold(session.tracker().phaseOrderLines().front()));
         std::vector<Order> shown;
         for (int i = 0; i < 6; ++i) {
-            shown.push_back(session.tracker().PhaseOrder());
+            shown.push_back(session.tracker().phaseOrder());
             session.nextPhase();
         }
         // Each step keeps a full roster's combat: four fit the budget.
@@ -653,12 +653,12 @@ private slots:
         QCOMPARE(session.history()->count(), 4);
         for (int i = 5; i >= 2; --i) {
             session.undo();
-            QCOMPARE(session.tracker().PhaseOrder(), shown[static_cast<std::size_t>(i)]);
+            QCOMPARE(session.tracker().phaseOrder(), shown[static_cast<std::size_t>(i)]);
         }
         QVERIFY(!session.history()->canUndo());
         for (int i = 0; i < 4; ++i)
             session.redo();
-        QCOMPARE(session.tracker().Phase(), 6);
+        QCOMPARE(session.tracker().phase(), 6);
     }
 
     void addCopiesNumbersOnFromTheNameAndPassesByNamesTaken_data()
@@ -685,13 +685,13 @@ private slots:
         for (const QString& other : taken)
             session.addCharacter(other.toStdString(), 1, 1);
         int line = 0;
-        while (NameOf(session.tracker().LineAt(line)) != name.toStdString())
+        while (nameOf(session.tracker().lineAt(line)) != name.toStdString())
             ++line;
         QCOMPARE(session.addCopies(line, copies), copies);
         QStringList names;
-        for (const std::string& text : session.tracker().Roster().Lines())
-            if (SpeedOf(text) == 7 && NameOf(text) != name.toStdString())
-                names << QString::fromStdString(std::string(NameOf(text)));
+        for (const std::string& text : session.tracker().roster().lines())
+            if (speedOf(text) == 7 && nameOf(text) != name.toStdString())
+                names << QString::fromStdString(std::string(nameOf(text)));
         QCOMPARE(names, added);
         // Each copy is an Add of its own, with the original's numbers.
         QCOMPARE(session.history()->undoText(), QString("Add ") + added.last());
@@ -712,8 +712,8 @@ private slots:
                 file.write((line + "\r\n").c_str());
                 rosters[f].push_back(line);
             }
-            SortRosterLines(rosters[f]);
-            files[f] = Bytes(file.fileName());
+            sortRosterLines(rosters[f]);
+            files[f] = bytesOf(file.fileName());
         }
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
@@ -729,7 +729,7 @@ private slots:
         // What is kept undoes exactly, back to the first roster loaded.
         for (int i = 0; i < 4; ++i) {
             session.undo();
-            QCOMPARE(session.tracker().Roster().Lines(), rosters[(3 - i) % 2]);
+            QCOMPARE(session.tracker().roster().lines(), rosters[(3 - i) % 2]);
         }
         QVERIFY(!session.history()->canUndo());
         QCOMPARE(session.fileName(), files[0]);
@@ -737,7 +737,7 @@ private slots:
         QVERIFY(!session.isSaved());
         for (int i = 0; i < 4; ++i)
             session.redo();
-        QCOMPARE(session.tracker().Roster().Lines(), rosters[0]);
+        QCOMPARE(session.tracker().roster().lines(), rosters[0]);
         QVERIFY(session.isSaved());
     }
 };

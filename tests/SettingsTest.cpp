@@ -25,7 +25,7 @@
 namespace orvanel {
 namespace {
 
-using testing::ReadAll;
+using testing::readAll;
 
 // Whatever reaches the thing a path names, links followed, from anyone
 // while it watches: a write, a close after writing, a change of its
@@ -55,7 +55,7 @@ public:
     Witness(const Witness&) = delete;
     Witness& operator=(const Witness&) = delete;
 
-    void ExpectUntouched() const
+    void expectUntouched() const
     {
         struct stat after { };
         ASSERT_EQ(stat(path_.c_str(), &after), 0) << path_;
@@ -82,29 +82,29 @@ private:
 
 class SettingsTest : public ::testing::Test {
 protected:
-    FileName Path(const std::string& name) const { return QFile::encodeName(dir.path()).toStdString() + "/" + name; }
-    QTemporaryDir dir;
+    FileName pathOf(const std::string& name) const { return QFile::encodeName(dir_.path()).toStdString() + "/" + name; }
+    QTemporaryDir dir_;
 };
 
 TEST_F(SettingsTest, ValuesLastFromOneRunToTheNextWithEveryCharacter)
 {
     const QString folder = QStringLiteral("/home/gm/caf\u00E9 \\ rosters\nsecond line");
     {
-        Settings first(Path("o.conf"));
+        Settings first(pathOf("o.conf"));
         EXPECT_TRUE(first.usable());
         EXPECT_TRUE(first.value("lastFolder").isEmpty());
         first.setValue("lastFolder", folder);
         first.setValue("chart", "10,20");
     }
-    Settings next(Path("o.conf"));
+    Settings next(pathOf("o.conf"));
     EXPECT_EQ(next.value("lastFolder"), folder);
     EXPECT_EQ(next.value("chart"), QStringLiteral("10,20"));
 }
 
 TEST_F(SettingsTest, AFileQSettingsWroteIsRead)
 {
-    std::ofstream(Path("o.conf")) << "[General]\nlastFolder=/home/gm/rosters\n";
-    EXPECT_EQ(Settings(Path("o.conf")).value("lastFolder"), QStringLiteral("/home/gm/rosters"));
+    std::ofstream(pathOf("o.conf")) << "[General]\nlastFolder=/home/gm/rosters\n";
+    EXPECT_EQ(Settings(pathOf("o.conf")).value("lastFolder"), QStringLiteral("/home/gm/rosters"));
 }
 
 struct Intruder {
@@ -119,11 +119,11 @@ class IntruderInItsPlace : public SettingsTest, public ::testing::WithParamInter
 // write reaches that either).
 TEST_P(IntruderInItsPlace, IsIgnoredAndNeverWritten)
 {
-    const FileName path = Path("o.conf");
-    GetParam().make(path, QFile::encodeName(dir.path()).toStdString());
+    const FileName path = pathOf("o.conf");
+    GetParam().make(path, QFile::encodeName(dir_.path()).toStdString());
     struct stat before { };
     ASSERT_EQ(lstat(path.c_str(), &before), 0);
-    const std::string aside = ReadAll(Path("aside"));
+    const std::string aside = readAll(pathOf("aside"));
     const Witness witness(path);
 
     Settings settings(path);
@@ -136,8 +136,8 @@ TEST_P(IntruderInItsPlace, IsIgnoredAndNeverWritten)
     EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_size, before.st_size);
-    EXPECT_EQ(ReadAll(Path("aside")), aside);
-    witness.ExpectUntouched();
+    EXPECT_EQ(readAll(pathOf("aside")), aside);
+    witness.expectUntouched();
 }
 
 INSTANTIATE_TEST_SUITE_P(Things, IntruderInItsPlace,
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Things, IntruderInItsPlace,
             }},
         Intruder{"LinkToADevice",
             [](const FileName& p, const FileName& d) {
-                (void)testing::MakeDeviceTwin(d + "/zero");
+                (void)testing::makeDeviceTwin(d + "/zero");
                 (void)symlink((d + "/zero").c_str(), p.c_str());
             }},
         Intruder{"LinkToAPipe",

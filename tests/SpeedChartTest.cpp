@@ -11,11 +11,11 @@
 namespace orvanel {
 namespace {
 
-std::vector<int> PhasesOf(int speed)
+std::vector<int> phasesOf(int speed)
 {
     std::vector<int> phases;
     for (int phase = 1; phase <= 12; ++phase) {
-        if (ActsInPhase(speed, phase))
+        if (actsInPhase(speed, phase))
             phases.push_back(phase);
     }
     return phases;
@@ -40,7 +40,7 @@ TEST(SpeedChart, ChartBySpeed)
     int entries = 0;
     for (int speed = 1; speed <= 12; ++speed) {
         SCOPED_TRACE(speed);
-        const auto phases = PhasesOf(speed);
+        const auto phases = phasesOf(speed);
         EXPECT_EQ(phases, bySpeed[speed - 1]);
         EXPECT_EQ(static_cast<int>(phases.size()), speed);
         entries += static_cast<int>(phases.size());
@@ -51,8 +51,8 @@ TEST(SpeedChart, ChartBySpeed)
 TEST(SpeedChart, RowsOfPhaseOneAndTwelve)
 {
     for (int speed = 1; speed <= 12; ++speed) {
-        EXPECT_EQ(ActsInPhase(speed, 1), speed == 12) << speed;
-        EXPECT_EQ(ActsInPhase(speed, 12), speed != 1) << speed;
+        EXPECT_EQ(actsInPhase(speed, 1), speed == 12) << speed;
+        EXPECT_EQ(actsInPhase(speed, 12), speed != 1) << speed;
     }
 }
 
@@ -60,11 +60,11 @@ TEST(SpeedChart, OutOfRangeNeverActs)
 {
     for (int phase = -1; phase <= 14; ++phase) {
         for (const int speed : {0, 13, -1, -12, 100, INT32_MIN, INT32_MAX})
-            EXPECT_FALSE(ActsInPhase(speed, phase)) << speed << " in " << phase;
+            EXPECT_FALSE(actsInPhase(speed, phase)) << speed << " in " << phase;
     }
     for (const int phase : {0, 13, -5})
         for (int speed = 1; speed <= 12; ++speed)
-            EXPECT_FALSE(ActsInPhase(speed, phase));
+            EXPECT_FALSE(actsInPhase(speed, phase));
 }
 
 } // namespace

@@ -17,13 +17,13 @@
 namespace orvanel::testing {
 
 // A path as the system's bytes, the way the program names files.
-inline std::string Bytes(const QString& path)
+inline std::string bytesOf(const QString& path)
 {
     return QFile::encodeName(path).toStdString();
 }
 
 // The bytes of the file a path names; none when there is none.
-inline std::string ReadAll(const std::string& path)
+inline std::string readAll(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(file), {});
@@ -31,7 +31,7 @@ inline std::string ReadAll(const std::string& path)
 
 // A file of these bytes in the folder; its path. One that cannot be
 // written ends the run: every check after it would be about nothing.
-inline QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+inline QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
     QFile file(path);

@@ -14,9 +14,9 @@ TEST(Text, EveryByteDecodesAndEncodesBackToItself)
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += static_cast<char>(b);
-    const QString text = ToQString(all);
+    const QString text = toQString(all);
     ASSERT_EQ(text.size(), 256);
-    EXPECT_EQ(FromQString(text), all);
+    EXPECT_EQ(fromQString(text), all);
     // Distinct bytes give distinct characters.
     for (int a = 0; a < 256; ++a)
         for (int b = a + 1; b < 256; ++b)
@@ -25,19 +25,19 @@ TEST(Text, EveryByteDecodesAndEncodesBackToItself)
 
 TEST(Text, WindowsCharactersMapToTheirBytes)
 {
-    EXPECT_EQ(ToQString("\x80"), QString(QChar(0x20AC)));
-    EXPECT_EQ(ToQString("\x9F"), QString(QChar(0x0178)));
-    EXPECT_EQ(ToQString("\xE9"), QString(QChar(0x00E9)));
-    EXPECT_EQ(FromQString(QString::fromUtf8("\u2014\u0160")), std::string("\x97\x8A"));
+    EXPECT_EQ(toQString("\x80"), QString(QChar(0x20AC)));
+    EXPECT_EQ(toQString("\x9F"), QString(QChar(0x0178)));
+    EXPECT_EQ(toQString("\xE9"), QString(QChar(0x00E9)));
+    EXPECT_EQ(fromQString(QString::fromUtf8("\u2014\u0160")), std::string("\x97\x8A"));
 }
 
 TEST(Text, CharactersOutsideTheCodePageAreRefusedNotReplaced)
 {
-    EXPECT_FALSE(FromQString(QString::fromUtf8("Zo\u00eb \u03a9")));
-    EXPECT_FALSE(Representable(QChar(0x03A9)));
-    EXPECT_FALSE(Representable(QChar(0x0100)));
-    EXPECT_TRUE(Representable(QChar(0x00FF)));
-    EXPECT_TRUE(Representable(QChar(0x0081)));
+    EXPECT_FALSE(fromQString(QString::fromUtf8("Zo\u00eb \u03a9")));
+    EXPECT_FALSE(representable(QChar(0x03A9)));
+    EXPECT_FALSE(representable(QChar(0x0100)));
+    EXPECT_TRUE(representable(QChar(0x00FF)));
+    EXPECT_TRUE(representable(QChar(0x0081)));
 }
 
 } // namespace

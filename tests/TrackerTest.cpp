@@ -25,174 +25,174 @@ using testing::ScriptedRandom;
 class TrackerTest : public ::testing::Test {
 protected:
     TrackerTest()
-        : tracker(std::make_unique<ScriptedRandom>())
+        : tracker_(std::make_unique<ScriptedRandom>())
     {
-        tracker.StartTracker();
+        tracker_.startTracker();
     }
 
-    void Add(std::initializer_list<const char*> lines)
+    void add(std::initializer_list<const char*> lines)
     {
         for (const char* line : lines)
-            tracker.AddLine(line);
+            tracker_.addLine(line);
     }
 
-    Tracker tracker;
+    Tracker tracker_;
 };
 
 TEST_F(TrackerTest, StartsAtPhaseTwelveWithNothingShown)
 {
-    EXPECT_EQ(tracker.Phase(), 12);
-    EXPECT_EQ(tracker.PhaseCaption(), "12");
-    EXPECT_TRUE(tracker.ShownOrder().empty());
-    EXPECT_FALSE(tracker.TogglePrevious());
-    EXPECT_EQ(tracker.PhaseCaption(), "12");
+    EXPECT_EQ(tracker_.phase(), 12);
+    EXPECT_EQ(tracker_.phaseCaption(), "12");
+    EXPECT_TRUE(tracker_.shownOrder().empty());
+    EXPECT_FALSE(tracker_.togglePrevious());
+    EXPECT_EQ(tracker_.phaseCaption(), "12");
 }
 
 TEST_F(TrackerTest, PhaseRunsTheCycleAndResetJumpsToTwelve)
 {
     std::vector<int> phases;
     for (int i = 0; i < 12; ++i) {
-        tracker.NextPhase();
-        phases.push_back(tracker.Phase());
-        EXPECT_EQ(tracker.PhaseCaption(), std::to_string(tracker.Phase()));
+        tracker_.nextPhase();
+        phases.push_back(tracker_.phase());
+        EXPECT_EQ(tracker_.phaseCaption(), std::to_string(tracker_.phase()));
     }
     EXPECT_EQ(phases, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     for (int i = 0; i < 5; ++i)
-        tracker.NextPhase();
-    tracker.ResetPhase();
-    EXPECT_EQ(tracker.Phase(), 12);
-    EXPECT_EQ(tracker.PhaseCaption(), "12");
+        tracker_.nextPhase();
+    tracker_.resetPhase();
+    EXPECT_EQ(tracker_.phase(), 12);
+    EXPECT_EQ(tracker_.phaseCaption(), "12");
 }
 
 TEST_F(TrackerTest, ToggleShowsTheOrderBeforeWithThePhaseBeforeInTheCaption)
 {
-    Add({"12 10 Quick", "7 9 Seven"});
-    tracker.Recompute(); // phase 12: Quick, Seven
-    tracker.NextPhase(); // phase 1: Quick
-    EXPECT_EQ(tracker.ShownOrder(), Order{"Quick"});
-    ASSERT_TRUE(tracker.TogglePrevious());
-    EXPECT_EQ(tracker.PhaseCaption(), "Previous: 12");
-    EXPECT_EQ(tracker.ShownOrder(), (Order{"Quick", "Seven"}));
-    ASSERT_TRUE(tracker.TogglePrevious());
-    EXPECT_EQ(tracker.PhaseCaption(), "1");
-    EXPECT_EQ(tracker.ShownOrder(), Order{"Quick"});
+    add({"12 10 Quick", "7 9 Seven"});
+    tracker_.recompute(); // phase 12: Quick, Seven
+    tracker_.nextPhase(); // phase 1: Quick
+    EXPECT_EQ(tracker_.shownOrder(), Order{"Quick"});
+    ASSERT_TRUE(tracker_.togglePrevious());
+    EXPECT_EQ(tracker_.phaseCaption(), "Previous: 12");
+    EXPECT_EQ(tracker_.shownOrder(), (Order{"Quick", "Seven"}));
+    ASSERT_TRUE(tracker_.togglePrevious());
+    EXPECT_EQ(tracker_.phaseCaption(), "1");
+    EXPECT_EQ(tracker_.shownOrder(), Order{"Quick"});
 
     for (int i = 0; i < 5; ++i)
-        tracker.NextPhase(); // phase 6: Quick, Seven
-    ASSERT_TRUE(tracker.TogglePrevious());
-    EXPECT_EQ(tracker.PhaseCaption(), "Previous: 5");
-    tracker.ResetPhase();
-    ASSERT_TRUE(tracker.TogglePrevious());
+        tracker_.nextPhase(); // phase 6: Quick, Seven
+    ASSERT_TRUE(tracker_.togglePrevious());
+    EXPECT_EQ(tracker_.phaseCaption(), "Previous: 5");
+    tracker_.resetPhase();
+    ASSERT_TRUE(tracker_.togglePrevious());
     // The caption follows the current phase, whatever built the order shown.
-    EXPECT_EQ(tracker.PhaseCaption(), "Previous: 11");
-    EXPECT_EQ(tracker.ShownOrder(), (Order{"Quick", "Seven"}));
+    EXPECT_EQ(tracker_.phaseCaption(), "Previous: 11");
+    EXPECT_EQ(tracker_.shownOrder(), (Order{"Quick", "Seven"}));
 }
 
 TEST_F(TrackerTest, RecomputeWhileShowingPreviousReturnsToThePhaseOrder)
 {
-    Add({"12 10 Quick", "7 10 Seven"});
-    tracker.Recompute(); // 12: Quick, Seven
-    tracker.NextPhase(); // 1: Quick
-    ASSERT_TRUE(tracker.TogglePrevious());
-    tracker.NextPhase(); // 2: Quick
-    EXPECT_FALSE(tracker.ShowingPrevious());
-    EXPECT_EQ(tracker.PhaseCaption(), "2");
+    add({"12 10 Quick", "7 10 Seven"});
+    tracker_.recompute(); // 12: Quick, Seven
+    tracker_.nextPhase(); // 1: Quick
+    ASSERT_TRUE(tracker_.togglePrevious());
+    tracker_.nextPhase(); // 2: Quick
+    EXPECT_FALSE(tracker_.showingPrevious());
+    EXPECT_EQ(tracker_.phaseCaption(), "2");
     // The previous order is the one of phase 1, not the one that was on view.
-    EXPECT_EQ(tracker.PreviousOrder(), Order{"Quick"});
+    EXPECT_EQ(tracker_.previousOrder(), Order{"Quick"});
 }
 
 TEST_F(TrackerTest, ToggleDoesNothingWhenTheOtherOrderIsEmpty)
 {
-    Add({"1 10 Seven"});
-    tracker.Recompute(); // 12: nobody; previous empty
-    EXPECT_FALSE(tracker.TogglePrevious());
+    add({"1 10 Seven"});
+    tracker_.recompute(); // 12: nobody; previous empty
+    EXPECT_FALSE(tracker_.togglePrevious());
     for (int i = 0; i < 7; ++i)
-        tracker.NextPhase(); // 7: Seven, previous (6) empty
-    EXPECT_FALSE(tracker.TogglePrevious());
-    tracker.NextPhase(); // 8: nobody, previous Seven
-    ASSERT_TRUE(tracker.TogglePrevious());
-    EXPECT_EQ(tracker.ShownOrder(), Order{"Seven"});
+        tracker_.nextPhase(); // 7: Seven, previous (6) empty
+    EXPECT_FALSE(tracker_.togglePrevious());
+    tracker_.nextPhase(); // 8: nobody, previous Seven
+    ASSERT_TRUE(tracker_.togglePrevious());
+    EXPECT_EQ(tracker_.shownOrder(), Order{"Seven"});
     // Showing the previous order while the phase order is empty: stuck until
     // the next recompute.
-    EXPECT_FALSE(tracker.TogglePrevious());
-    EXPECT_TRUE(tracker.ShowingPrevious());
-    tracker.Recompute();
-    EXPECT_FALSE(tracker.ShowingPrevious());
+    EXPECT_FALSE(tracker_.togglePrevious());
+    EXPECT_TRUE(tracker_.showingPrevious());
+    tracker_.recompute();
+    EXPECT_FALSE(tracker_.showingPrevious());
 }
 
 TEST_F(TrackerTest, FailedRecomputeLeavesAnEmptyOrderAndThePhaseNumber)
 {
-    Add({"12 10 Quick", "7 10 Seven"});
-    tracker.Recompute();
-    tracker.NextPhase();
-    ASSERT_TRUE(tracker.TogglePrevious());
-    tracker.AddLine("x bad line");
+    add({"12 10 Quick", "7 10 Seven"});
+    tracker_.recompute();
+    tracker_.nextPhase();
+    ASSERT_TRUE(tracker_.togglePrevious());
+    tracker_.addLine("x bad line");
     int notified = 0;
-    tracker.SetChangeListener([&] { ++notified; });
-    EXPECT_THROW(tracker.NextPhase(), ConversionError);
-    EXPECT_EQ(tracker.Phase(), 2);
-    EXPECT_FALSE(tracker.ShowingPrevious());
-    EXPECT_EQ(tracker.PhaseCaption(), "2");
-    EXPECT_TRUE(tracker.PhaseOrder().empty());
-    EXPECT_EQ(tracker.PreviousOrder(), Order{"Quick"});
+    tracker_.setChangeListener([&] { ++notified; });
+    EXPECT_THROW(tracker_.nextPhase(), ConversionError);
+    EXPECT_EQ(tracker_.phase(), 2);
+    EXPECT_FALSE(tracker_.showingPrevious());
+    EXPECT_EQ(tracker_.phaseCaption(), "2");
+    EXPECT_TRUE(tracker_.phaseOrder().empty());
+    EXPECT_EQ(tracker_.previousOrder(), Order{"Quick"});
     EXPECT_EQ(notified, 1);
 }
 
 TEST_F(TrackerTest, AddLinePlacesLinesInCaseBlindTextOrder)
 {
-    Add({"2 20 Dov", "12 14 Bea", "5 10 Ash"});
-    EXPECT_EQ(tracker.Roster().Lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
-    tracker.DeleteLine(0);
-    tracker.InsertLine(0, "8 14 Bea");
-    EXPECT_EQ(tracker.Roster().Lines(), (std::vector<std::string>{"8 14 Bea", "2 20 Dov", "5 10 Ash"}));
+    add({"2 20 Dov", "12 14 Bea", "5 10 Ash"});
+    EXPECT_EQ(tracker_.roster().lines(), (std::vector<std::string>{"12 14 Bea", "2 20 Dov", "5 10 Ash"}));
+    tracker_.deleteLine(0);
+    tracker_.insertLine(0, "8 14 Bea");
+    EXPECT_EQ(tracker_.roster().lines(), (std::vector<std::string>{"8 14 Bea", "2 20 Dov", "5 10 Ash"}));
 
     Tracker other(std::make_unique<ScriptedRandom>());
     for (const char* line : {"7 3 Bob", "7 3 al", "1 5 x", "10 5 x", "7 3 AL", "7 3 \xC9mile", "7 3 \xE9mile", "7 3 ~"})
-        other.AddLine(line);
+        other.addLine(line);
     // Space < digits; case does not count, and an equal line goes after.
-    EXPECT_EQ(other.Roster().Lines(),
+    EXPECT_EQ(other.roster().lines(),
         (std::vector<std::string>{
             "1 5 x", "10 5 x", "7 3 al", "7 3 AL", "7 3 Bob", "7 3 ~", "7 3 \xC9mile", "7 3 \xE9mile"}));
 }
 
 TEST_F(TrackerTest, LineAtAndDeleteOutsideTheRoster)
 {
-    Add({"1 1 A"});
-    EXPECT_THROW(tracker.LineAt(1), IndexError);
-    EXPECT_THROW(tracker.LineAt(-1), IndexError);
-    tracker.DeleteLine(-1);
-    tracker.DeleteLine(1);
-    EXPECT_EQ(tracker.LineCount(), 1);
-    EXPECT_THROW(tracker.InsertLine(2, "x"), IndexError);
-    EXPECT_THAT([&] { tracker.LineAt(5); }, ThrowsMessage<IndexError>("List index out of bounds"));
+    add({"1 1 A"});
+    EXPECT_THROW(tracker_.lineAt(1), IndexError);
+    EXPECT_THROW(tracker_.lineAt(-1), IndexError);
+    tracker_.deleteLine(-1);
+    tracker_.deleteLine(1);
+    EXPECT_EQ(tracker_.lineCount(), 1);
+    EXPECT_THROW(tracker_.insertLine(2, "x"), IndexError);
+    EXPECT_THAT([&] { tracker_.lineAt(5); }, ThrowsMessage<IndexError>("List index out of bounds"));
 }
 
 TEST_F(TrackerTest, ReplaceLineKeepsTheIndexAndWorksOnAFullRoster)
 {
-    Add({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
-    tracker.ReplaceLine(1, "1 1 " + std::string(300, 'z'));
-    EXPECT_EQ(tracker.LineAt(1), "1 1 " + std::string(251, 'z'));
-    EXPECT_EQ(tracker.LineAt(2), "5 10 Ash");
+    add({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+    tracker_.replaceLine(1, "1 1 " + std::string(300, 'z'));
+    EXPECT_EQ(tracker_.lineAt(1), "1 1 " + std::string(251, 'z'));
+    EXPECT_EQ(tracker_.lineAt(2), "5 10 Ash");
     for (const int index : {-1, 3})
-        EXPECT_THAT([&] { tracker.ReplaceLine(index, "x"); }, ThrowsMessage<IndexError>("List index out of bounds"));
-    EXPECT_EQ(tracker.LineCount(), 3);
+        EXPECT_THAT([&] { tracker_.replaceLine(index, "x"); }, ThrowsMessage<IndexError>("List index out of bounds"));
+    EXPECT_EQ(tracker_.lineCount(), 3);
 
-    tracker.ClearLines();
-    tracker.AddLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
-    tracker.ReplaceLine(Tracker::kMaxLines - 1, "2 2 y");
-    EXPECT_EQ(tracker.LineAt(Tracker::kMaxLines - 1), "2 2 y");
-    EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
+    tracker_.clearLines();
+    tracker_.addLines(std::vector<std::string>(Tracker::kMaxLines, "1 1 x"));
+    tracker_.replaceLine(Tracker::kMaxLines - 1, "2 2 y");
+    EXPECT_EQ(tracker_.lineAt(Tracker::kMaxLines - 1), "2 2 y");
+    EXPECT_EQ(tracker_.lineCount(), Tracker::kMaxLines);
 }
 
 TEST_F(TrackerTest, RosterHoldsAtMost32767Lines)
 {
     std::vector<std::string> lines(Tracker::kMaxLines, "1 1 x");
-    tracker.AddLines(lines);
-    ASSERT_EQ(tracker.LineCount(), Tracker::kMaxLines);
-    EXPECT_THAT([&] { tracker.AddLine("2 2 y"); }, ThrowsMessage<InsertError>("Unable to insert a line"));
-    EXPECT_THROW(tracker.InsertLine(0, "2 2 y"), InsertError);
-    EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
-    EXPECT_EQ(tracker.LineAt(0), "1 1 x");
+    tracker_.addLines(lines);
+    ASSERT_EQ(tracker_.lineCount(), Tracker::kMaxLines);
+    EXPECT_THAT([&] { tracker_.addLine("2 2 y"); }, ThrowsMessage<InsertError>("Unable to insert a line"));
+    EXPECT_THROW(tracker_.insertLine(0, "2 2 y"), InsertError);
+    EXPECT_EQ(tracker_.lineCount(), Tracker::kMaxLines);
+    EXPECT_EQ(tracker_.lineAt(0), "1 1 x");
 }
 
 TEST_F(TrackerTest, BulkAddKeepsTheLinesThatFitThenFails)
@@ -200,12 +200,12 @@ TEST_F(TrackerTest, BulkAddKeepsTheLinesThatFitThenFails)
     std::vector<std::string> lines;
     for (int i = 0; i < 40000; ++i)
         lines.push_back(std::to_string(i % 12 + 1) + " 5 n" + std::to_string(i));
-    EXPECT_THROW(tracker.AddLines(lines), InsertError);
-    EXPECT_EQ(tracker.LineCount(), Tracker::kMaxLines);
+    EXPECT_THROW(tracker_.addLines(lines), InsertError);
+    EXPECT_EQ(tracker_.lineCount(), Tracker::kMaxLines);
     // Exactly the first 32,767 lines, each in its sorted place.
     lines.resize(Tracker::kMaxLines);
-    std::stable_sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return CompareLines(a, b) < 0; });
-    EXPECT_EQ(tracker.Roster().Lines(), lines);
+    std::stable_sort(lines.begin(), lines.end(), [](auto& a, auto& b) { return compareLines(a, b) < 0; });
+    EXPECT_EQ(tracker_.roster().lines(), lines);
 }
 
 TEST(Roster, BulkAddMatchesAddingOneByOne)
@@ -221,10 +221,10 @@ TEST(Roster, BulkAddMatchesAddingOneByOne)
     }
     Tracker one(std::make_unique<ScriptedRandom>());
     for (const auto& line : lines)
-        one.AddLine(line);
+        one.addLine(line);
     Tracker bulk(std::make_unique<ScriptedRandom>());
-    bulk.AddLines(lines);
-    EXPECT_EQ(one.Roster().Lines(), bulk.Roster().Lines());
+    bulk.addLines(lines);
+    EXPECT_EQ(one.roster().lines(), bulk.roster().lines());
 }
 
 TEST(Roster, BlocksBehaveLikeOneList)
@@ -237,22 +237,22 @@ TEST(Roster, BlocksBehaveLikeOneList)
         const auto op = gen() % 4;
         if (op == 3 && !model.empty()) {
             const int i = static_cast<int>(gen() % model.size());
-            roster.Erase(i);
+            roster.erase(i);
             model.erase(model.begin() + i);
         } else if (op == 2) {
             const int i = static_cast<int>(gen() % (model.size() + 1));
-            roster.Insert(i, std::to_string(step));
+            roster.insert(i, std::to_string(step));
             model.insert(model.begin() + i, std::to_string(step));
         } else {
             std::string line = std::to_string(gen() % 1000);
-            const int i = roster.InsertSorted(line);
+            const int i = roster.insertSorted(line);
             model.insert(model.begin() + i, line);
         }
-        ASSERT_EQ(roster.Count(), static_cast<int>(model.size()));
+        ASSERT_EQ(roster.count(), static_cast<int>(model.size()));
     }
-    EXPECT_EQ(roster.Lines(), model);
-    for (int i = 0; i < roster.Count(); i += 97)
-        EXPECT_EQ(roster.At(i), model[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(roster.lines(), model);
+    for (int i = 0; i < roster.count(); i += 97)
+        EXPECT_EQ(roster.at(i), model[static_cast<std::size_t>(i)]);
 }
 
 // The sort Load and a bulk add use, against a plain stable sort with the
@@ -282,14 +282,14 @@ TEST(Roster, SortingMatchesAStableSortByTheRosterCompare)
         for (std::size_t i = 0; i < lines.size(); ++i)
             tagged.emplace_back(lines[i], static_cast<int>(i));
         std::stable_sort(tagged.begin(), tagged.end(),
-            [](const auto& a, const auto& b) { return CompareLines(a.first, b.first) < 0; });
+            [](const auto& a, const auto& b) { return compareLines(a.first, b.first) < 0; });
         std::vector<std::string> expected;
         for (const auto& [line, from] : tagged)
             expected.push_back(line);
-        SortRosterLines(lines);
+        sortRosterLines(lines);
         EXPECT_EQ(lines, expected);
         // Sorted already: left as it is.
-        SortRosterLines(lines);
+        sortRosterLines(lines);
         EXPECT_EQ(lines, expected);
     }
 }
@@ -307,46 +307,46 @@ TEST(Roster, EachLineKeepsItsOwnReading)
         return std::to_string(gen() % 14) + " " + std::to_string(static_cast<int>(gen() % 600) - 300) + " C";
     };
     Roster roster;
-    roster.Assign({line(), line(), line()});
+    roster.assign({line(), line(), line()});
     for (int step = 0; step < 3000; ++step) {
         const auto op = gen() % 4;
-        if (op == 0 && roster.Count() > 0)
-            roster.Erase(static_cast<int>(gen() % static_cast<unsigned>(roster.Count())));
-        else if (op == 1 && roster.Count() > 0)
-            roster.Replace(static_cast<int>(gen() % static_cast<unsigned>(roster.Count())), line());
+        if (op == 0 && roster.count() > 0)
+            roster.erase(static_cast<int>(gen() % static_cast<unsigned>(roster.count())));
+        else if (op == 1 && roster.count() > 0)
+            roster.replace(static_cast<int>(gen() % static_cast<unsigned>(roster.count())), line());
         else if (op == 2)
-            roster.Insert(static_cast<int>(gen() % static_cast<unsigned>(roster.Count() + 1)), line());
+            roster.insert(static_cast<int>(gen() % static_cast<unsigned>(roster.count() + 1)), line());
         else
-            roster.InsertSorted(line());
+            roster.insertSorted(line());
     }
     const auto same = [&] {
-        for (int i = 0; i < roster.Count(); ++i) {
-            const LineReading kept = roster.ReadingAt(i);
-            const LineReading fresh = ReadLine(roster.At(i));
+        for (int i = 0; i < roster.count(); ++i) {
+            const LineReading kept = roster.readingAt(i);
+            const LineReading fresh = readLine(roster.at(i));
             if (kept.speedReads != fresh.speedReads || kept.dexterityReads != fresh.dexterityReads
                 || kept.speed != fresh.speed || kept.dexterity != fresh.dexterity)
                 return i;
         }
         int i = 0;
         bool visited = true;
-        roster.ForEachRead([&](const std::string& text, const LineReading& kept) {
-            visited = visited && &text == &roster.At(i) && &kept == &roster.ReadingAt(i);
+        roster.forEachRead([&](const std::string& text, const LineReading& kept) {
+            visited = visited && &text == &roster.at(i) && &kept == &roster.readingAt(i);
             ++i;
         });
-        return visited && i == roster.Count() ? -1 : i;
+        return visited && i == roster.count() ? -1 : i;
     };
     EXPECT_EQ(same(), -1);
-    roster.Assign(roster.Take());
+    roster.assign(roster.take());
     EXPECT_EQ(same(), -1);
 }
 
 TEST(Roster, LongLinesAreCutTo255)
 {
     Tracker tracker(std::make_unique<ScriptedRandom>());
-    tracker.AddLine(std::string(300, 'a'));
-    tracker.InsertLine(0, std::string(256, 'b'));
-    EXPECT_EQ(tracker.LineAt(0).size(), 255U);
-    EXPECT_EQ(tracker.LineAt(1).size(), 255U);
+    tracker.addLine(std::string(300, 'a'));
+    tracker.insertLine(0, std::string(256, 'b'));
+    EXPECT_EQ(tracker.lineAt(0).size(), 255U);
+    EXPECT_EQ(tracker.lineAt(1).size(), 255U);
 }
 
 TEST(Tracker, SeedsOnceAtStart)
@@ -356,28 +356,28 @@ TEST(Tracker, SeedsOnceAtStart)
         explicit CountingRandom(int* s)
             : seeds(s)
         { }
-        void SeedFromClock() override { ++*seeds; }
-        std::uint32_t Below(std::uint32_t) override { return 0; }
+        void seedFromClock() override { ++*seeds; }
+        std::uint32_t below(std::uint32_t) override { return 0; }
     };
     int seeds = 0;
     Tracker tracker(std::make_unique<CountingRandom>(&seeds));
-    tracker.StartTracker();
-    tracker.AddLine("12 1 a");
-    tracker.Recompute();
-    tracker.NextPhase();
+    tracker.startTracker();
+    tracker.addLine("12 1 a");
+    tracker.recompute();
+    tracker.nextPhase();
     EXPECT_EQ(seeds, 1);
 }
 
 TEST(Tracker, TwoRecomputesMayArrangeTiesDifferently)
 {
     Tracker tracker(std::make_unique<SeededRandom>(3));
-    tracker.StartTracker();
+    tracker.startTracker();
     for (char c = 'A'; c <= 'H'; ++c)
-        tracker.AddLine(std::string("12 10 ") + c);
+        tracker.addLine(std::string("12 10 ") + c);
     std::set<Order> seen;
     for (int i = 0; i < 20; ++i) {
-        tracker.Recompute();
-        seen.insert(tracker.PhaseOrder());
+        tracker.recompute();
+        seen.insert(tracker.phaseOrder());
     }
     EXPECT_GT(seen.size(), 1U);
 }

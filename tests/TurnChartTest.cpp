@@ -48,48 +48,48 @@
 #include <random>
 
 using namespace orvanel;
-using orvanel::testing::Find;
+using orvanel::testing::find;
 using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
 using namespace orvanel::testing;
 
 namespace {
 
-QString Cell(const QAbstractItemModel* model, int row, int column, int role = Qt::DisplayRole)
+QString cellText(const QAbstractItemModel* model, int row, int column, int role = Qt::DisplayRole)
 {
     return model->index(row, column).data(role).toString();
 }
 
 // The roster line of a character, by its name; -1: none.
-int LineNamed(const Tracker& tracker, std::string_view name)
+int lineNamed(const Tracker& tracker, std::string_view name)
 {
-    for (int i = 0; i < tracker.LineCount(); ++i)
-        if (NameOf(tracker.LineAt(i)) == name)
+    for (int i = 0; i < tracker.lineCount(); ++i)
+        if (nameOf(tracker.lineAt(i)) == name)
             return i;
     return -1;
 }
 
 // The board's row of a character, by the name it shows; -1: none.
-int RowNamed(const QAbstractItemModel* chart, const QString& name)
+int rowNamed(const QAbstractItemModel* chart, const QString& name)
 {
     for (int row = 0; row < chart->rowCount(); ++row)
-        if (Cell(chart, row, 0) == name)
+        if (cellText(chart, row, 0) == name)
             return row;
     return -1;
 }
 
-QString ToName(const std::string& line)
+QString toName(const std::string& line)
 {
-    return QString::fromStdString(std::string(NameOf(line)));
+    return QString::fromStdString(std::string(nameOf(line)));
 }
 
-const QAbstractItemModel* Chart(Program& p)
+const QAbstractItemModel* chartOf(Program& p)
 {
-    return Find<QAbstractItemView>(p.turnChart(), "chart")->model();
+    return find<QAbstractItemView>(p.turnChart(), "chart")->model();
 }
 
 // Whether the whole of a phase's column (1 to 12) is in the table's view.
-bool PhaseInView(QTableView* table, int phase)
+bool phaseInView(QTableView* table, int phase)
 {
     const int column = TurnChartModel::kFirstPhaseColumn + phase - 1;
     const int left = table->horizontalHeader()->sectionViewportPosition(column);
@@ -97,7 +97,7 @@ bool PhaseInView(QTableView* table, int phase)
 }
 
 // The board opened on its own, its window laid out and painted.
-QTableView* OpenBoard(Program& p)
+QTableView* openBoard(Program& p)
 {
     TurnChartWindow& board = p.turnChart();
     board.open();
@@ -105,7 +105,7 @@ QTableView* OpenBoard(Program& p)
     if (!QTest::qWaitForWindowExposed(&board))
         return nullptr;
     QCoreApplication::processEvents();
-    return Find<QTableView>(board, "chart");
+    return find<QTableView>(board, "chart");
 }
 
 } // namespace
@@ -120,14 +120,14 @@ private slots:
         std::vector<std::string> lines;
         for (int speed = 1; speed <= 12; ++speed)
             lines.push_back(std::to_string(speed) + " " + std::to_string(100 - speed) + " S" + std::to_string(speed));
-        auto p = Start({});
+        auto p = start({});
         for (const auto& line : lines)
-            MutableTracker(p->session).AddLine(line);
-        MutableTracker(p->session).Recompute();
+            mutableTracker(p->session).addLine(line);
+        mutableTracker(p->session).recompute();
         QTest::keyClick(&p->mainWindow, Qt::Key_T, Qt::ControlModifier);
         QVERIFY(p->turnChart().isVisible());
         QCOMPARE(p->turnChart().windowTitle(), QString("Turn Chart"));
-        const QAbstractItemModel* chart = Chart(*p);
+        const QAbstractItemModel* chart = chartOf(*p);
         QCOMPARE(chart->rowCount(), 12);
         QCOMPARE(chart->columnCount(), 16);
         QCOMPARE(chart->headerData(15, Qt::Horizontal).toString(), QString("Notes"));
@@ -135,12 +135,12 @@ private slots:
         QCOMPARE(chart->headerData(14, Qt::Horizontal).toString(), QString("12"));
         for (int row = 0; row < 12; ++row) {
             const int speed = row + 1; // highest Dexterity is Speed 1
-            QCOMPARE(Cell(chart, row, 0), QString("S%1").arg(speed));
-            QCOMPARE(Cell(chart, row, 1), QString::number(speed));
+            QCOMPARE(cellText(chart, row, 0), QString("S%1").arg(speed));
+            QCOMPARE(cellText(chart, row, 1), QString::number(speed));
             for (int phase = 1; phase <= 12; ++phase) {
-                const bool acts = ActsInPhase(speed, phase);
-                QCOMPARE(!Cell(chart, row, 2 + phase).isEmpty(), acts);
-                QCOMPARE(Cell(chart, row, 2 + phase, Qt::AccessibleTextRole),
+                const bool acts = actsInPhase(speed, phase);
+                QCOMPARE(!cellText(chart, row, 2 + phase).isEmpty(), acts);
+                QCOMPARE(cellText(chart, row, 2 + phase, Qt::AccessibleTextRole),
                     QString("S%1, phase %2: %3").arg(speed).arg(phase).arg(acts ? "acts" : "no action"));
             }
         }
@@ -178,22 +178,23 @@ private slots:
         QFETCH(QString, speed);
         QFETCH(QString, dexterity);
         QFETCH(QList<int>, marked);
-        auto p = Start({"12 14 Bea", line.toStdString()});
+        auto p = start({"12 14 Bea", line.toStdString()});
         p->turnChart().open();
-        const QAbstractItemModel* chart = Chart(*p);
+        const QAbstractItemModel* chart = chartOf(*p);
         QCOMPARE(chart->rowCount(), 2);
-        QCOMPARE(Cell(chart, row, 0), QString("Odd"));
-        QCOMPARE(Cell(chart, row, 1), speed);
-        QCOMPARE(Cell(chart, row, 2), dexterity);
+        QCOMPARE(cellText(chart, row, 0), QString("Odd"));
+        QCOMPARE(cellText(chart, row, 1), speed);
+        QCOMPARE(cellText(chart, row, 2), dexterity);
         QList<int> phases;
         for (int phase = 1; phase <= 12; ++phase)
-            if (!Cell(chart, row, 2 + phase).isEmpty())
+            if (!cellText(chart, row, 2 + phase).isEmpty())
                 phases << phase;
         QCOMPARE(phases, marked);
         // Bea acts every phase whose order can be built.
         const bool blocks = dexterity == "unreadable" || speed == "unreadable";
         for (int phase = 1; phase <= 12; ++phase)
-            QCOMPARE(Cell(chart, 1 - row, 2 + phase).isEmpty(), blocks && (speed == "unreadable" || phase % 6 == 0));
+            QCOMPARE(
+                cellText(chart, 1 - row, 2 + phase).isEmpty(), blocks && (speed == "unreadable" || phase % 6 == 0));
     }
 
     void tiesGoAsTheOrderListDrewThem()
@@ -201,33 +202,33 @@ private slots:
         // Five of Dexterity 10 acting in phase 12, and one that does not.
         ModalScript modals;
         auto p = std::make_unique<Program>(std::vector<std::string>{"orvanel"}, std::make_unique<SeededRandom>(7));
-        Tracker& tracker = MutableTracker(p->session);
+        Tracker& tracker = mutableTracker(p->session);
         for (const char* line : {"12 10 A", "12 10 B", "1 10 Slow", "12 10 C", "12 10 D", "12 10 E", "12 20 Top"})
-            tracker.AddLine(line);
+            tracker.addLine(line);
         p->mainWindow.show();
         p->turnChart().open();
-        const QAbstractItemModel* chart = Chart(*p);
+        const QAbstractItemModel* chart = chartOf(*p);
         for (int step = 0; step < 14; ++step) {
-            tracker.Recompute();
+            tracker.recompute();
             // The order list and the chart's rows of those who act agree.
             QStringList acting;
             for (int row = 0; row < chart->rowCount(); ++row)
-                if (!Cell(chart, row, 2 + tracker.Phase()).isEmpty())
-                    acting << Cell(chart, row, 0);
+                if (!cellText(chart, row, 2 + tracker.phase()).isEmpty())
+                    acting << cellText(chart, row, 0);
             QStringList order;
-            for (const auto& name : tracker.PhaseOrder())
+            for (const auto& name : tracker.phaseOrder())
                 order << QString::fromStdString(name);
             QCOMPARE(acting, order);
             QCOMPARE(chart->rowCount(), 7);
-            QTest::mouseClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
+            QTest::mouseClick(find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
         }
     }
 
     void itOpensBesideTheMainWindowAndComesBackWhereItWasPut()
     {
-        Settings::User().setValue("turnChartGeometry", QString());
+        Settings::user().setValue("turnChartGeometry", QString());
         {
-            auto p = Start({"12 14 Bea"});
+            auto p = start({"12 14 Bea"});
             // Room beside it on the test's small screen.
             p->mainWindow.move(0, 0);
             p->turnChart().resize(300, 300);
@@ -239,15 +240,15 @@ private slots:
             p->turnChart().setGeometry(40, 50, 320, 330);
             p->turnChart().close();
         }
-        auto next = Start({"12 14 Bea"});
+        auto next = start({"12 14 Bea"});
         next->turnChart().open();
         QCOMPARE(next->turnChart().geometry(), QRect(40, 50, 320, 330));
     }
 
     void escClosesItAndItsMenuEntryShowsItsKey()
     {
-        auto p = Start({"12 14 Bea"});
-        auto* action = Find<QAction>(p->mainWindow, "turnChartAction");
+        auto p = start({"12 14 Bea"});
+        auto* action = find<QAction>(p->mainWindow, "turnChartAction");
         QCOMPARE(action->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_T));
         QVERIFY(action->isShortcutVisibleInContextMenu());
         p->turnChart().open();
@@ -260,12 +261,12 @@ private slots:
     void theCurrentPhaseIsHighlightedAndTheChartFollows()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov"});
+        auto p = start({"12 14 Bea", "2 20 Dov"});
         // From the order list's context menu.
-        auto* action = Find<QAction>(p->mainWindow, "turnChartAction");
+        auto* action = find<QAction>(p->mainWindow, "turnChartAction");
         QCOMPARE(action->text(), QString("Turn Chart\u2026"));
         action->trigger();
-        const QAbstractItemModel* chart = Chart(*p);
+        const QAbstractItemModel* chart = chartOf(*p);
         const auto highlighted = [&] {
             QList<int> phases;
             for (int column = 3; column < 15; ++column)
@@ -274,17 +275,17 @@ private slots:
             return phases;
         };
         QCOMPARE(highlighted(), QList<int>{12});
-        QTest::mouseClick(Find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
         QCOMPARE(highlighted(), QList<int>{1});
 
         // Add, Delete and Make Edit while it is open.
-        Tracker& tracker = MutableTracker(p->session);
-        AddCharacter(tracker, "Zed", 7, 30);
+        Tracker& tracker = mutableTracker(p->session);
+        addCharacter(tracker, "Zed", 7, 30);
         QCOMPARE(chart->rowCount(), 3);
-        QCOMPARE(Cell(chart, 0, 0), QString("Zed"));
-        ReplaceCharacter(tracker, 0, "Zed", 7, 1);
-        QCOMPARE(Cell(chart, 2, 0), QString("Zed"));
-        DeleteCharacter(tracker, 0);
+        QCOMPARE(cellText(chart, 0, 0), QString("Zed"));
+        replaceCharacter(tracker, 0, "Zed", 7, 1);
+        QCOMPARE(cellText(chart, 2, 0), QString("Zed"));
+        deleteCharacter(tracker, 0);
         QCOMPARE(chart->rowCount(), 2);
     }
 
@@ -295,20 +296,20 @@ private slots:
         // Speed and Dexterity, ties as the order list drew them.
         ModalScript modals;
         QTemporaryDir dir;
-        const QFile file(WriteFile(dir, "other.orv", "12 9 L1\r\n3 x L2\r\n12 9 L3\r\n20 4 L4\r\n"));
-        auto p = StartProgram({"orvanel"}, std::make_unique<SeededRandom>(3));
+        const QFile file(writeFile(dir, "other.orv", "12 9 L1\r\n3 x L2\r\n12 9 L3\r\n20 4 L4\r\n"));
+        auto p = startProgram({"orvanel"}, std::make_unique<SeededRandom>(3));
         Session& s = p->session;
         // Off the chart, unreadable Dexterity (which fails the phases it acts
         // in), and ties.
         try {
-            PutLines(*p, {"12 10 A0", "6 10 A1", "12 10 A2", "13 7 A4", "2 1O A5", "7 10 A6"});
+            putLines(*p, {"12 10 A0", "6 10 A1", "12 10 A2", "13 7 A4", "2 1O A5", "7 10 A6"});
         } catch (const Failure&) { }
         p->turnChart().open();
-        const QAbstractItemModel* chart = Chart(*p);
+        const QAbstractItemModel* chart = chartOf(*p);
         std::mt19937 draw(11);
         int made = 0;
         for (int step = 0; step < 300; ++step) {
-            const int lines = s.tracker().LineCount();
+            const int lines = s.tracker().lineCount();
             try {
                 switch (draw() % 8) {
                 case 0:
@@ -344,26 +345,26 @@ private slots:
             // Afresh: each line's place in the phase's order and in the
             // roster, by name (every name is another).
             std::map<QString, int> drawn;
-            for (std::size_t k = 0; k < tracker.PhaseOrderLines().size(); ++k)
-                drawn[ToName(tracker.LineAt(tracker.PhaseOrderLines()[k]))] = static_cast<int>(k);
+            for (std::size_t k = 0; k < tracker.phaseOrderLines().size(); ++k)
+                drawn[toName(tracker.lineAt(tracker.phaseOrderLines()[k]))] = static_cast<int>(k);
             std::map<QString, int> at;
-            for (int i = 0; i < tracker.LineCount(); ++i)
-                at[ToName(tracker.LineAt(i))] = i;
-            QCOMPARE(chart->rowCount(), tracker.LineCount());
+            for (int i = 0; i < tracker.lineCount(); ++i)
+                at[toName(tracker.lineAt(i))] = i;
+            QCOMPARE(chart->rowCount(), tracker.lineCount());
             bool acting = true;
             std::int32_t last = INT32_MAX;
             int lastDrawn = -1;
             int lastLine = -1;
             for (int row = 0; row < chart->rowCount(); ++row) {
-                const QString name = Cell(chart, row, 0);
+                const QString name = cellText(chart, row, 0);
                 QVERIFY(at.count(name) == 1);
-                const std::string& line = tracker.LineAt(at[name]);
+                const std::string& line = tracker.lineAt(at[name]);
                 std::int32_t speed = 0;
                 std::int32_t dexterity = 0;
-                const bool speedReads = TryToInteger(DigitsOf(FirstField(line)), speed);
-                const bool dexterityReads = TryToInteger(FirstField(AfterFirstSpace(line)), dexterity);
-                QCOMPARE(Cell(chart, row, 1), speedReads ? QString::number(speed) : QString("unreadable"));
-                QCOMPARE(Cell(chart, row, 2), dexterityReads ? QString::number(dexterity) : QString("unreadable"));
+                const bool speedReads = tryToInteger(digitsOf(firstField(line)), speed);
+                const bool dexterityReads = tryToInteger(firstField(afterFirstSpace(line)), dexterity);
+                QCOMPARE(cellText(chart, row, 1), speedReads ? QString::number(speed) : QString("unreadable"));
+                QCOMPARE(cellText(chart, row, 2), dexterityReads ? QString::number(dexterity) : QString("unreadable"));
                 const bool onChart = speedReads && speed >= 1 && speed <= 12 && dexterityReads;
                 // Those that act and read come first, highest Dexterity
                 // first; within a tie, those drawn as drawn, the others as
@@ -391,49 +392,49 @@ private slots:
     void theCombatRunsFromTheBoardsKeysAndMenu()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
         QCoreApplication::processEvents(); // the board greets the user once there
         QVERIFY(QTest::qWaitForWindowActive(&board));
-        auto* table = Find<QAbstractItemView>(board, "chart");
+        auto* table = find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         // The Combat menu holds the row's commands, then the turn's.
         QStringList entries;
-        for (QAction* a : Find<QMenu>(board, "combatMenu")->actions())
+        for (QAction* a : find<QMenu>(board, "combatMenu")->actions())
             if (!a->isSeparator())
                 entries << a->text();
         QCOMPARE(entries,
             QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Note\u2026",
                 "Remove Note\u2026", "Add Copies\u2026", "Counters\u2026", "Damage\u2026", "Set Counters for All\u2026",
                 "Next Phase", "Reset", "Undo", "Redo"}));
-        QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
-        const auto rowOf = [&](const QString& name) { return RowNamed(chart, name); };
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
+        const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(table, k, m); };
         table->setFocus();
         table->setCurrentIndex(chart->index(rowOf("Dov"), 0));
         key(Qt::Key_H);
         // Holders go to the top, reading "holds" in the current column; the
         // current row goes with the character.
-        QCOMPARE(Cell(chart, 0, 0), QString("Dov"));
-        QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Dov"));
-        QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: holds"));
-        QCOMPARE(Find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Hold Dov"));
+        QCOMPARE(cellText(chart, 0, 0), QString("Dov"));
+        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Dov"));
+        QCOMPARE(cellText(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: holds"));
+        QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Hold Dov"));
         table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
         key(Qt::Key_Space);
-        QCOMPARE(Cell(chart, rowOf("Bea"), 2 + 12, Qt::AccessibleTextRole), QString("Bea, phase 12: acted"));
+        QCOMPARE(cellText(chart, rowOf("Bea"), 2 + 12, Qt::AccessibleTextRole), QString("Bea, phase 12: acted"));
         table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
         key(Qt::Key_O);
-        QCOMPARE(Cell(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("Cy, phase 12: out"));
-        QCOMPARE(Cell(chart, chart->rowCount() - 1, 0), QString("Cy")); // out: after the others
-        QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Cy"));
+        QCOMPARE(cellText(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("Cy, phase 12: out"));
+        QCOMPARE(cellText(chart, chart->rowCount() - 1, 0), QString("Cy")); // out: after the others
+        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Cy"));
         // On the row of one that is out, the entry brings it back in.
         table->setCurrentIndex(chart->index(chart->rowCount() - 1, 0));
-        QCOMPARE(Find<QAction>(board, "outAction")->text(), QString("Back In"));
+        QCOMPARE(find<QAction>(board, "outAction")->text(), QString("Back In"));
         table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
-        QCOMPARE(Find<QAction>(board, "outAction")->text(), QString("Out"));
-        modals.On<QInputDialog>([](QInputDialog& d) {
+        QCOMPARE(find<QAction>(board, "outAction")->text(), QString("Out"));
+        modals.on<QInputDialog>([](QInputDialog& d) {
             if (d.inputMode() == QInputDialog::TextInput)
                 d.setTextValue("Entangled");
             else
@@ -442,9 +443,9 @@ private slots:
         });
         table->setCurrentIndex(chart->index(rowOf("Ash"), 0));
         key(Qt::Key_N);
-        QCOMPARE(Cell(chart, rowOf("Ash"), TurnChartModel::kNotesColumn), QString("Entangled (2)"));
+        QCOMPARE(cellText(chart, rowOf("Ash"), TurnChartModel::kNotesColumn), QString("Entangled (2)"));
         // The main window's order list marks who is done, beside the name.
-        const QAbstractItemModel* order = Find<QAbstractItemView>(p->mainWindow, "orderList")->model();
+        const QAbstractItemModel* order = find<QAbstractItemView>(p->mainWindow, "orderList")->model();
         QCOMPARE(order->index(1, 0).data().toString(), QString("Bea"));
         QCOMPARE(order->index(1, 0).data(Qt::AccessibleTextRole).toString(), QString("Bea, acted"));
         QVERIFY(order->index(1, 0).data(Qt::DecorationRole).isValid());
@@ -460,29 +461,29 @@ private slots:
         QVERIFY(!order->index(2, 0).data(Qt::DecorationRole).isValid());
         // Ctrl+N steps on; the turn counts on from phase 12.
         key(Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 2"));
-        QCOMPARE(p->session.tracker().Phase(), 1);
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 2"));
+        QCOMPARE(p->session.tracker().phase(), 1);
         // Undo takes back the step.
         key(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(p->session.tracker().Phase(), 12);
-        QCOMPARE(Find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
+        QCOMPARE(p->session.tracker().phase(), 12);
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
         QVERIFY(modals.errors.empty());
     }
 
     void theMainWindowsKeyMarksTheFirstDueCharacter()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov"});
+        auto p = start({"12 14 Bea", "2 20 Dov"});
         MainWindow& f = p->mainWindow;
         QApplication::setActiveWindow(&f);
         QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
-        QCOMPARE(p->session.tracker().Combat().At(1).acted, true); // Dov, first in phase 12
+        QCOMPARE(p->session.tracker().combat().at(1).acted, true); // Dov, first in phase 12
         QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
         QCOMPARE(p->session.firstDue(), -1);
         QCoreApplication::processEvents();
-        QCOMPARE(Find<QWidget>(f, "announcer")->accessibleName(), QString("Bea acted; all have acted in phase 12."));
+        QCOMPARE(find<QWidget>(f, "announcer")->accessibleName(), QString("Bea acted; all have acted in phase 12."));
         QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier); // no one left: nothing changes
-        QCOMPARE(Find<QAction>(f, "undoAction")->text(), QString("Undo Acted Bea"));
+        QCOMPARE(find<QAction>(f, "undoAction")->text(), QString("Undo Acted Bea"));
     }
 
     void aPhaseIsSpokenWithItsWholeOrderWhenShort_data()
@@ -506,41 +507,41 @@ private slots:
         QFETCH(QStringList, holders);
         QFETCH(QString, said);
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         // Holders act in phase 12 only (Speed 2 acts in 6 and 12).
         for (const QString& name : holders)
             p->session.addCharacter(name.toStdString(), 2, 99);
         for (int i = 0; i < actors; ++i)
             p->session.addCharacter("C" + std::to_string(i), 12, 90 - i);
-        for (int line = 0; line < p->session.tracker().LineCount(); ++line)
-            if (holders.contains(ToName(p->session.tracker().LineAt(line))))
+        for (int line = 0; line < p->session.tracker().lineCount(); ++line)
+            if (holders.contains(toName(p->session.tracker().lineAt(line))))
                 QVERIFY(p->session.hold(line));
         p->session.nextPhase();
-        QCOMPARE(TurnStatus(p->session), said);
+        QCOMPARE(turnStatus(p->session), said);
     }
 
     void aNoteThatRunsOutIsSaidWithThePhase()
     {
         ModalScript modals;
-        auto p = StartProgram();
+        auto p = startProgram();
         p->session.addCharacter("Ash", 12, 10);
         QVERIFY(p->session.addNote(0, "Entangled", 1));
         p->session.nextPhase();
         QCoreApplication::processEvents();
-        QCOMPARE(Find<QWidget>(p->mainWindow, "announcer")->accessibleName(),
+        QCOMPARE(find<QWidget>(p->mainWindow, "announcer")->accessibleName(),
             QString("Turn 2, phase 1: Ash. Entangled on Ash has run out."));
     }
 
     void theHighlightKeepsItsContrastInALightAndADarkPalette()
     {
         const QPalette light = QApplication::palette();
-        const QPalette dark = FusionDark();
+        const QPalette dark = fusionDark();
         for (const QPalette& palette : {light, dark}) {
             QApplication::setPalette(palette);
-            QVERIFY(Contrast(TurnChartModel::PhaseHighlight(), palette.color(QPalette::Text)) >= 4.5);
+            QVERIFY(contrastOf(TurnChartModel::phaseHighlight(), palette.color(QPalette::Text)) >= 4.5);
             // The headings follow the palette, not a fixed black.
-            auto p = StartProgram();
-            QCOMPARE(Find<QLabel>(p->mainWindow, "phaseHeading")->palette().color(QPalette::WindowText),
+            auto p = startProgram();
+            QCOMPARE(find<QLabel>(p->mainWindow, "phaseHeading")->palette().color(QPalette::WindowText),
                 palette.color(QPalette::WindowText));
         }
         QApplication::setPalette(light);
@@ -588,8 +589,8 @@ private slots:
         std::vector<std::string> roster;
         for (const QString& line : lines)
             roster.push_back(line.toStdString());
-        auto p = Start(roster);
-        const auto line = [&](const QString& name) { return LineNamed(p->session.tracker(), name.toStdString()); };
+        auto p = start(roster);
+        const auto line = [&](const QString& name) { return lineNamed(p->session.tracker(), name.toStdString()); };
         // Open all along: it follows each step.
         PlayersView& view = p->playersView();
         view.open();
@@ -636,16 +637,16 @@ private slots:
     void theViewsTypeGrowsWithItsWindow()
     {
         ModalScript modals;
-        Settings::User().setValue("playersViewZoom", QString());
-        auto p = Start({"12 14 Bea"});
+        Settings::user().setValue("playersViewZoom", QString());
+        auto p = start({"12 14 Bea"});
         PlayersView& view = p->playersView();
         view.open();
         view.resize(1920, 1080);
         QCoreApplication::processEvents();
-        QVERIFY(Find<QLabel>(view, "playersName0")->font().pixelSize() >= 1080 / 15);
+        QVERIFY(find<QLabel>(view, "playersName0")->font().pixelSize() >= 1080 / 15);
         view.resize(640, 360);
         QCoreApplication::processEvents();
-        QCOMPARE(Find<QLabel>(view, "playersName0")->font().pixelSize(), 24);
+        QCOMPARE(find<QLabel>(view, "playersName0")->font().pixelSize(), 24);
     }
 
     void aLongPhaseFitsTheViewWhichKeepsItsSize()
@@ -653,11 +654,11 @@ private slots:
         // Thirty acting and a holder: more lines than a fifteenth each
         // would fit. The type shrinks to fit; the window is not pushed.
         ModalScript modals;
-        Settings::User().setValue("playersViewZoom", QString());
+        Settings::user().setValue("playersViewZoom", QString());
         std::vector<std::string> lines;
         for (int i = 0; i < 30; ++i)
             lines.push_back("12 " + std::to_string(100 + i) + " Knight " + std::to_string(i));
-        auto p = Start(lines);
+        auto p = start(lines);
         QVERIFY(p->session.hold(p->session.firstDue()));
         PlayersView& view = p->playersView();
         view.open();
@@ -666,19 +667,19 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(view.size(), QSize(1920, 1080));
         // The holder is no actor of the phase: 29 act.
-        QCOMPARE(Find<QLabel>(view, "playersName10")->text(), QString("and 19 more"));
+        QCOMPARE(find<QLabel>(view, "playersName10")->text(), QString("and 19 more"));
         // Twelve done: the one due next is still in sight, after the last
         // one done; those done before are counted, the holder not.
         for (int i = 0; i < 12; ++i)
             QVERIFY(p->session.markActed(p->session.firstDue()));
         QCoreApplication::processEvents();
-        QCOMPARE(Find<QLabel>(view, "playersName0")->text(), QString("\u2713 11 done"));
-        QCOMPARE(Find<QLabel>(view, "playersName1")->text(), QString("\u2713 Knight 17"));
-        QCOMPARE(Find<QLabel>(view, "playersName2")->text(), QString("\u25B6 Knight 16"));
+        QCOMPARE(find<QLabel>(view, "playersName0")->text(), QString("\u2713 11 done"));
+        QCOMPARE(find<QLabel>(view, "playersName1")->text(), QString("\u2713 Knight 17"));
+        QCOMPARE(find<QLabel>(view, "playersName2")->text(), QString("\u25B6 Knight 16"));
         for (QLabel* label : view.findChildren<QLabel*>())
             if (label->isVisible())
                 QVERIFY2(label->geometry().bottom() < view.height(), qPrintable(label->text()));
-        QVERIFY(Find<QLabel>(view, "playersNext")->isVisible());
+        QVERIFY(find<QLabel>(view, "playersNext")->isVisible());
     }
 
     void theBoardAndTheViewZoomByKeysAndRememberIt_data()
@@ -695,8 +696,8 @@ private slots:
         QFETCH(QString, window);
         ModalScript modals;
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Ambiguous shortcut")));
-        Settings::User().setValue("boardZoom", QString());
-        Settings::User().setValue("playersViewZoom", QString());
+        Settings::user().setValue("boardZoom", QString());
+        Settings::user().setValue("playersViewZoom", QString());
         const auto open = [&window](Program& p) -> QWidget* {
             if (window == "board") {
                 p.turnChart().open();
@@ -709,8 +710,8 @@ private slots:
         // The size of the window's type, as laid out.
         const auto size = [&window](QWidget* shown) {
             QCoreApplication::processEvents();
-            return window == "board" ? Find<QAbstractItemView>(*shown, "chart")->font().pixelSize()
-                                     : Find<QLabel>(*shown, "playersName0")->font().pixelSize();
+            return window == "board" ? find<QAbstractItemView>(*shown, "chart")->font().pixelSize()
+                                     : find<QLabel>(*shown, "playersName0")->font().pixelSize();
         };
         const auto press = [](QWidget* shown, Qt::Key key) {
             QApplication::setActiveWindow(shown);
@@ -718,7 +719,7 @@ private slots:
         };
         int usual = 0;
         {
-            auto p = Start({"12 14 Bea"});
+            auto p = start({"12 14 Bea"});
             QWidget* shown = open(*p);
             usual = size(shown);
             press(shown, Qt::Key_Plus);
@@ -739,44 +740,44 @@ private slots:
             QCOMPARE(size(shown), once);
         }
         // Remembered: the next run starts zoomed; Ctrl+0 goes back.
-        auto next = Start({"12 14 Bea"});
+        auto next = start({"12 14 Bea"});
         QWidget* shown = open(*next);
         QVERIFY(size(shown) > usual);
         press(shown, Qt::Key_0);
         QCOMPARE(size(shown), usual);
-        Settings::User().setValue("boardZoom", QString());
-        Settings::User().setValue("playersViewZoom", QString());
+        Settings::user().setValue("boardZoom", QString());
+        Settings::user().setValue("playersViewZoom", QString());
     }
 
     void pendingDeedsAndNotesAreShownAndTakenBack()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         p->session.nextPhase(); // turn 2, phase 1: Dov acts next in phase 6
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
         QCoreApplication::processEvents(); // the board greets the user once there
-        auto* table = Find<QAbstractItemView>(board, "chart");
+        auto* table = find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         const auto row = [&] { return table->currentIndex().row(); };
-        const auto phase = [&](int n) { return Cell(chart, row(), 2 + n, Qt::AccessibleTextRole); };
+        const auto phase = [&](int n) { return cellText(chart, row(), 2 + n, Qt::AccessibleTextRole); };
         const auto said = [&] {
             QCoreApplication::processEvents();
-            return Find<QWidget>(board, "announcer")->accessibleName();
+            return find<QWidget>(board, "announcer")->accessibleName();
         };
-        const auto undoText = [&] { return Find<QAction>(p->mainWindow, "undoAction")->text(); };
-        const auto lineOf = [&](const char* name) { return LineNamed(p->session.tracker(), name); };
-        auto* abort = Find<QAction>(board, "abortAction");
-        auto* stun = Find<QAction>(board, "stunAction");
+        const auto undoText = [&] { return find<QAction>(p->mainWindow, "undoAction")->text(); };
+        const auto lineOf = [&](const char* name) { return lineNamed(p->session.tracker(), name); };
+        auto* abort = find<QAction>(board, "abortAction");
+        auto* stun = find<QAction>(board, "stunAction");
         table->setFocus();
         for (int r = 0; r < chart->rowCount(); ++r)
-            if (Cell(chart, r, 0) == "Dov")
+            if (cellText(chart, r, 0) == "Dov")
                 table->setCurrentIndex(chart->index(r, 0));
         QTest::keyClick(table, Qt::Key_A);
         QCOMPARE(phase(6), QString("Dov, phase 6: aborts"));
-        QCOMPARE(Cell(chart, row(), 2 + 6), QString("\u2298 aborts"));
-        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), 2 + 6), QString("\u2298 aborts"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));
         QVERIFY(abort->isChecked());
         QVERIFY(!stun->isChecked());
         // A stun queues behind the abort: nothing is dropped.
@@ -795,7 +796,7 @@ private slots:
         QCOMPARE(phase(6), QString("Dov, phase 6: aborts"));
         QVERIFY(abort->isChecked());
         // A note until taken off, taken off by Delete.
-        modals.On<QInputDialog>([](QInputDialog& d) {
+        modals.on<QInputDialog>([](QInputDialog& d) {
             if (d.objectName() == "noteText")
                 d.setTextValue("Prone");
             else if (d.objectName() == "notePhases")
@@ -805,8 +806,8 @@ private slots:
             d.accept();
         });
         QTest::keyClick(table, Qt::Key_N);
-        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
-        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn, Qt::AccessibleTextRole),
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn, Qt::AccessibleTextRole),
             QString("Dov, notes: Prone, until taken off; aborts in phase 6"));
         // A dialog came and went: the board is the active window again.
         const auto back = [&] {
@@ -825,19 +826,19 @@ private slots:
             p->session.undo();
         back();
         QTest::keyClick(table, Qt::Key_Delete);
-        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));
         QCOMPARE(said(), QString("Prone taken off Dov."));
         QCOMPARE(undoText(), QString("Undo Remove Note Dov"));
         back();
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(Cell(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
         QVERIFY(modals.errors.empty());
     }
 
     void theBoardGreetsTheUserAndSaysWhereARowWent()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         for (int i = 0; i < 5; ++i)
             p->session.nextPhase(); // turn 2, phase 5: Bea and Ash act
         TurnChartWindow& board = p->turnChart();
@@ -845,11 +846,11 @@ private slots:
         board.open();
         QApplication::setActiveWindow(&board);
         QCoreApplication::processEvents();
-        auto* table = Find<QAbstractItemView>(board, "chart");
+        auto* table = find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         const auto said = [&] {
             QCoreApplication::processEvents();
-            return Find<QWidget>(board, "announcer")->accessibleName();
+            return find<QWidget>(board, "announcer")->accessibleName();
         };
         // Opened: the turn said, the focus on the first due in phase 5.
         QCOMPARE(said(), QString("Turn 2, phase 5: Bea, then Ash."));
@@ -870,7 +871,7 @@ private slots:
         QCOMPARE(said(), QString("Turn 2, phase 5: Bea; Ash holds."));
         QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Bea, phase 5: acts"));
         // A row is read from its first cell: the character and its deed now.
-        QCOMPARE(Cell(chart, table->currentIndex().row(), TurnChartModel::kSpeedColumn, Qt::AccessibleTextRole),
+        QCOMPARE(cellText(chart, table->currentIndex().row(), TurnChartModel::kSpeedColumn, Qt::AccessibleTextRole),
             QString("Bea, phase 5: acts; Speed 12"));
         // Closed, the board hands the user back to the main window, not to
         // whichever window stood behind it.
@@ -884,17 +885,17 @@ private slots:
     void countersAreGivenByKeyboardAndShownInColumnsOfTheirOwn()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
-        auto* table = Find<QAbstractItemView>(board, "chart");
+        auto* table = find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
-        const auto rowOf = [&](const QString& name) { return RowNamed(chart, name); };
+        const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const auto said = [&] {
             QCoreApplication::processEvents();
             QApplication::setActiveWindow(&board);
-            return Find<QWidget>(board, "announcer")->accessibleName();
+            return find<QWidget>(board, "announcer")->accessibleName();
         };
         const auto type = [](const QString& text) {
             QWidget* focus = QApplication::focusWidget();
@@ -908,7 +909,7 @@ private slots:
         table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
         // Cy: STUN 24 of 30, 5 back, out at zero; END 20 of 20, 2 back.
         QStringList offered;
-        modals.On<CountersDialog>([&](CountersDialog& d) {
+        modals.on<CountersDialog>([&](CountersDialog& d) {
             QApplication::setActiveWindow(&d);
             offered.clear();
             for (const Counter& c : d.counters())
@@ -951,14 +952,14 @@ private slots:
         QCOMPARE(chart->headerData(5, Qt::Horizontal).toString(), QString("1"));
         QCOMPARE(chart->headerData(17, Qt::Horizontal).toString(), QString("Notes"));
         const int cy = rowOf("Cy");
-        QCOMPARE(Cell(chart, cy, 3), QString("24/30"));
-        QCOMPARE(Cell(chart, cy, 4), QString("20/20"));
-        QCOMPARE(Cell(chart, cy, 3, Qt::AccessibleTextRole), QString("Cy, STUN: 24 of 30"));
-        QCOMPARE(Cell(chart, rowOf("Bea"), 3, Qt::AccessibleTextRole), QString("Bea, no STUN"));
-        QCOMPARE(Cell(chart, cy, 5 + 11, Qt::AccessibleTextRole), QString("Cy, phase 12: acts"));
+        QCOMPARE(cellText(chart, cy, 3), QString("24/30"));
+        QCOMPARE(cellText(chart, cy, 4), QString("20/20"));
+        QCOMPARE(cellText(chart, cy, 3, Qt::AccessibleTextRole), QString("Cy, STUN: 24 of 30"));
+        QCOMPARE(cellText(chart, rowOf("Bea"), 3, Qt::AccessibleTextRole), QString("Bea, no STUN"));
+        QCOMPARE(cellText(chart, cy, 5 + 11, Qt::AccessibleTextRole), QString("Cy, phase 12: acts"));
         QCOMPARE(said(), QString("Counters of Cy: STUN 24 of 30, END 20 of 20."));
-        QCOMPARE(Find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Counters Cy"));
-        const Combatant& c = p->session.tracker().Combat().At(3);
+        QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Counters Cy"));
+        const Combatant& c = p->session.tracker().combat().at(3);
         QCOMPARE(c.counters.size(), std::size_t{2});
         QVERIFY(c.counters[0].outAtZero);
         QCOMPARE(c.counters[0].recovery, 5);
@@ -967,8 +968,8 @@ private slots:
         table->setCurrentIndex(chart->index(rowOf("Dov"), 0));
         QTest::keyClick(table, Qt::Key_K);
         QCOMPARE(offered, QStringList({"STUN", "END"}));
-        QCOMPARE(Cell(chart, rowOf("Dov"), 3), QString("24/30"));
-        QCOMPARE(Cell(chart, rowOf("Dov"), 4, Qt::AccessibleTextRole), QString("Dov, no END"));
+        QCOMPARE(cellText(chart, rowOf("Dov"), 3), QString("24/30"));
+        QCOMPARE(cellText(chart, rowOf("Dov"), 4, Qt::AccessibleTextRole), QString("Dov, no END"));
         // Undone, the columns go as the names go out of use.
         QCoreApplication::processEvents();
         QApplication::setActiveWindow(&board);
@@ -1022,7 +1023,7 @@ private slots:
         QFETCH(QString, said);
         QFETCH(QString, undo);
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         Session& s = p->session;
         const int bea = 0;
         const int dov = 1;
@@ -1034,16 +1035,16 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
-        auto* table = Find<QAbstractItemView>(board, "chart");
+        auto* table = find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
-        QCOMPARE(Cell(chart, 0, 0), QString("Dov"));
-        QCOMPARE(Cell(chart, 1, 0), QString("Bea"));
+        QCOMPARE(cellText(chart, 0, 0), QString("Dov"));
+        QCOMPARE(cellText(chart, 1, 0), QString("Bea"));
         table->setFocus();
         table->setCurrentIndex(chart->index(0, 3)); // a shown column: the names head the rows
         if (both)
             QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
         QStringList boxes;
-        modals.On<DamageDialog>([&](DamageDialog& d) {
+        modals.on<DamageDialog>([&](DamageDialog& d) {
             QApplication::setActiveWindow(&d);
             for (const QSpinBox* box : d.findChildren<QSpinBox*>())
                 boxes << box->accessibleName();
@@ -1056,29 +1057,29 @@ private slots:
         QTest::keyClick(table, Qt::Key_D);
         QCOMPARE(boxes, QStringList({"STUN", "END"}));
         // One out goes to the foot of the board.
-        const auto rowOf = [&](const QString& name) { return RowNamed(chart, name); };
+        const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const int dovRow = rowOf("Dov");
         const int beaRow = rowOf("Bea");
-        QCOMPARE(QStringList(
-                     {Cell(chart, dovRow, 3), Cell(chart, dovRow, 4), Cell(chart, beaRow, 3), Cell(chart, beaRow, 4)}),
+        QCOMPARE(QStringList({cellText(chart, dovRow, 3), cellText(chart, dovRow, 4), cellText(chart, beaRow, 3),
+                     cellText(chart, beaRow, 4)}),
             cells);
-        QCOMPARE(Cell(chart, dovRow, 3, Qt::AccessibleTextRole), spoken);
+        QCOMPARE(cellText(chart, dovRow, 3, Qt::AccessibleTextRole), spoken);
         QCoreApplication::processEvents();
-        QCOMPARE(Find<QWidget>(board, "announcer")->accessibleName(), said);
-        QCOMPARE(Find<QAction>(p->mainWindow, "undoAction")->text(), undo);
+        QCOMPARE(find<QWidget>(board, "announcer")->accessibleName(), said);
+        QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), undo);
         // One step back for every row hit.
         QApplication::setActiveWindow(&board);
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(s.tracker().Combat().At(dov).counters[0].value, stun.startsWith('-') ? 5 : 8);
-        QCOMPARE(s.tracker().Combat().At(bea).counters[0].value, stun.startsWith('-') ? 5 : 8);
-        QVERIFY(!s.tracker().Combat().At(dov).out);
+        QCOMPARE(s.tracker().combat().at(dov).counters[0].value, stun.startsWith('-') ? 5 : 8);
+        QCOMPARE(s.tracker().combat().at(bea).counters[0].value, stun.startsWith('-') ? 5 : 8);
+        QVERIFY(!s.tracker().combat().at(dov).out);
         QVERIFY(modals.errors.empty());
     }
 
     void recoveryIsShownAndSaidAndGoesBackWithItsPhaseStep()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         Session& s = p->session;
         s.setCounters(0, {{"STUN", -2, 10, 3, true}, {"END", 18, 20, 5, false}}); // Bea, out
         s.setCounters(1, {{"STUN", 9, 10, 3, true}}); // Dov
@@ -1086,30 +1087,30 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
-        auto* table = Find<QAbstractItemView>(board, "chart");
+        auto* table = find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         const auto cell = [&](const QString& name, int column) {
             for (int row = 0; row < chart->rowCount(); ++row)
-                if (Cell(chart, row, 0) == name)
-                    return Cell(chart, row, column, Qt::AccessibleTextRole);
+                if (cellText(chart, row, 0) == name)
+                    return cellText(chart, row, column, Qt::AccessibleTextRole);
             return QString();
         };
         const auto said = [&] {
             QCoreApplication::processEvents();
-            return Find<QWidget>(board, "announcer")->accessibleName();
+            return find<QWidget>(board, "announcer")->accessibleName();
         };
         table->setFocus();
         QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier); // from 12 to turn 2
         QCOMPARE(cell("Bea", 3), QString("Bea, STUN: 1 of 10"));
         QCOMPARE(cell("Bea", 4), QString("Bea, END: 20 of 20"));
         QCOMPARE(cell("Dov", 3), QString("Dov, STUN: 10 of 10"));
-        QVERIFY(!s.tracker().Combat().At(0).out);
+        QVERIFY(!s.tracker().combat().at(0).out);
         QVERIFY(said().endsWith(" Recovery: STUN and END for 2 characters. Bea is back in."));
         QVERIFY(said().startsWith("Turn 2, phase 1"));
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(cell("Bea", 3), QString("Bea, STUN: \u22122 of 10, down"));
         QCOMPARE(cell("Dov", 3), QString("Dov, STUN: 9 of 10"));
-        QVERIFY(s.tracker().Combat().At(0).out);
+        QVERIFY(s.tracker().combat().at(0).out);
         QVERIFY(said().startsWith("Undid Next Phase."));
         QTest::keyClick(table, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(cell("Bea", 3), QString("Bea, STUN: 1 of 10"));
@@ -1125,7 +1126,7 @@ private slots:
                 shown << label->text();
             if (const auto* view = qobject_cast<const QAbstractItemView*>(w))
                 for (int row = 0; view->model() && row < view->model()->rowCount(); ++row)
-                    shown << Cell(view->model(), row, 0) << Cell(view->model(), row, 0, Qt::AccessibleTextRole);
+                    shown << cellText(view->model(), row, 0) << cellText(view->model(), row, 0, Qt::AccessibleTextRole);
         }
         QVERIFY(shown.join(' ').contains("Bea"));
         QVERIFY(!shown.join(' ').contains("STUN"));
@@ -1136,24 +1137,24 @@ private slots:
     void undoAndRedoSayWhatTheyDid()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         Session& s = p->session;
-        const auto line = [&](const char* name) { return LineNamed(s.tracker(), name); };
+        const auto line = [&](const char* name) { return lineNamed(s.tracker(), name); };
         QVERIFY(s.addNote(line("Ash"), "Entangled", 1));
         QVERIFY(s.hold(line("Dov")));
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
         QCoreApplication::processEvents(); // the board greets the user once there
-        auto* table = Find<QAbstractItemView>(board, "chart");
+        auto* table = find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
         const auto said = [&](QWidget& window) {
             QCoreApplication::processEvents();
-            return Find<QWidget>(window, "announcer")->accessibleName();
+            return find<QWidget>(window, "announcer")->accessibleName();
         };
         table->setFocus();
         for (int r = 0; r < chart->rowCount(); ++r)
-            if (Cell(chart, r, 0) == "Bea")
+            if (cellText(chart, r, 0) == "Bea")
                 table->setCurrentIndex(chart->index(r, 0));
         QTest::keyClick(table, Qt::Key_Space);
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
@@ -1172,7 +1173,7 @@ private slots:
         // From the main window alike; the board, not having the user, is
         // silent.
         QApplication::setActiveWindow(&p->mainWindow);
-        Find<QWidget>(board, "announcer")->setAccessibleName(QString());
+        find<QWidget>(board, "announcer")->setAccessibleName(QString());
         QTest::keyClick(&p->mainWindow, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(said(p->mainWindow), QString("Undid Next Phase. Turn 1, phase 12: Ash, then Cy; Dov holds."));
         QCOMPARE(said(board), QString());
@@ -1182,49 +1183,49 @@ private slots:
     void aLineThatDoesNotReadIsNamedAndTakesNoMark()
     {
         ModalScript modals;
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 1x Lost Scroll"});
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 1x Lost Scroll"});
         TurnChartWindow& board = p->turnChart();
         board.open();
         QApplication::setActiveWindow(&board);
         QCoreApplication::processEvents(); // the board greets the user once there
-        auto* table = Find<QAbstractItemView>(board, "chart");
+        auto* table = find<QAbstractItemView>(board, "chart");
         const QAbstractItemModel* chart = table->model();
-        const int lostLine = LineNamed(p->session.tracker(), "Lost Scroll");
+        const int lostLine = lineNamed(p->session.tracker(), "Lost Scroll");
         const QString named = QString("Line %1, \"5 1x Lost Scroll\", does not read: "
                                       "'1x' is not a valid integer value.")
                                   .arg(lostLine + 1);
         // Phase 12 has no order: the board says so and names the line.
-        QCOMPARE(Find<QLabel>(board, "statusLine")->text(), named);
-        QVERIFY(Find<QLabel>(board, "statusLine")->isVisible());
-        QCOMPARE(TurnStatus(p->session), "Turn 1, phase 12: nobody acts. " + named);
+        QCOMPARE(find<QLabel>(board, "statusLine")->text(), named);
+        QVERIFY(find<QLabel>(board, "statusLine")->isVisible());
+        QCOMPARE(turnStatus(p->session), "Turn 1, phase 12: nobody acts. " + named);
         const auto said = [&] {
             QCoreApplication::processEvents();
-            return Find<QWidget>(board, "announcer")->accessibleName();
+            return find<QWidget>(board, "announcer")->accessibleName();
         };
         table->setFocus();
         for (int r = 0; r < chart->rowCount(); ++r) {
-            QCOMPARE(Cell(chart, r, 2 + 12), QString()); // no one acts there
-            if (Cell(chart, r, 0) == "Bea")
+            QCOMPARE(cellText(chart, r, 2 + 12), QString()); // no one acts there
+            if (cellText(chart, r, 0) == "Bea")
                 table->setCurrentIndex(chart->index(r, 0));
         }
         QTest::keyClick(table, Qt::Key_Space);
         QCOMPARE(said(), "No one acts in phase 12. " + named);
         // The line itself takes no mark of any kind.
         for (int r = 0; r < chart->rowCount(); ++r)
-            if (Cell(chart, r, 0) == "Lost Scroll")
+            if (cellText(chart, r, 0) == "Lost Scroll")
                 table->setCurrentIndex(chart->index(r, 0));
         for (const Qt::Key k : {Qt::Key_O, Qt::Key_V, Qt::Key_A, Qt::Key_S}) {
             QTest::keyClick(table, k);
             QCOMPARE(
                 said(), QString("Lost Scroll takes no part in the combat: line %1 does not read.").arg(lostLine + 1));
         }
-        QVERIFY(!p->session.tracker().Combat().At(lostLine).Marked());
+        QVERIFY(!p->session.tracker().combat().at(lostLine).marked());
         QVERIFY(!p->session.addNote(lostLine, "Torn", 0));
         QCOMPARE(p->session.history()->count(), 0);
         // Mended with Edit, the phase has its order again.
         p->session.editCharacter(lostLine, "Lost Scroll", 5, 1);
-        QVERIFY(!Find<QLabel>(board, "statusLine")->isVisible());
-        QCOMPARE(Cell(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: acts"));
+        QVERIFY(!find<QLabel>(board, "statusLine")->isVisible());
+        QCOMPARE(cellText(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: acts"));
     }
 
     void aRandomWalkKeepsEveryWindowWithTheAccount()
@@ -1235,25 +1236,25 @@ private slots:
         ModalScript modals;
         QTemporaryDir dir;
         const QByteArray plain = QFile::encodeName(
-            WriteFile(dir, "plain.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n3 10 Eve\r\n"));
+            writeFile(dir, "plain.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n3 10 Eve\r\n"));
         const QByteArray odd
-            = QFile::encodeName(WriteFile(dir, "odd.orv", "12 14 Bea\r\n5 1x Lost Scroll\r\n4 9 Fay\r\n"));
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "3 10 Eve", "9 10 Gil"});
+            = QFile::encodeName(writeFile(dir, "odd.orv", "12 14 Bea\r\n5 1x Lost Scroll\r\n4 9 Fay\r\n"));
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "3 10 Eve", "9 10 Gil"});
         p->turnChart().open();
         PlayersView& view = p->playersView();
         view.open();
         QApplication::setActiveWindow(&p->turnChart());
         Session& s = p->session;
         const Tracker& tracker = s.tracker();
-        const QAbstractItemModel* chart = Chart(*p);
-        const QAbstractItemModel* order = Find<QAbstractItemView>(p->mainWindow, "orderList")->model();
+        const QAbstractItemModel* chart = chartOf(*p);
+        const QAbstractItemModel* order = find<QAbstractItemView>(p->mainWindow, "orderList")->model();
         // The board has the user, and says each phase.
-        QWidget* said = Find<QWidget>(p->turnChart(), "announcer");
+        QWidget* said = find<QWidget>(p->turnChart(), "announcer");
         std::mt19937 random(20261225);
         const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-        const auto nameOf = [&](int line) { return ToName(tracker.LineAt(line)); };
+        const auto nameOfLine = [&](int line) { return toName(tracker.lineAt(line)); };
         for (int step = 0; step < 2500; ++step) {
-            const int lines = tracker.LineCount();
+            const int lines = tracker.lineCount();
             const int line = lines > 0 ? pick(lines) : -1;
             const int command = pick(19);
             try {
@@ -1273,11 +1274,11 @@ private slots:
                     break;
                 case 5:
                     if (line >= 0)
-                        s.setOut(line, !tracker.Combat().At(line).out);
+                        s.setOut(line, !tracker.combat().at(line).out);
                     break;
                 case 6:
                     if (line >= 0)
-                        s.setHidden(line, !tracker.Combat().At(line).hidden);
+                        s.setHidden(line, !tracker.combat().at(line).hidden);
                     break;
                 case 7:
                     s.addNote(line, "Prone", pick(3));
@@ -1291,7 +1292,7 @@ private slots:
                     break;
                 case 10:
                     if (line >= 0)
-                        s.editCharacter(line, std::string(NameOf(tracker.LineAt(line))), 1 + pick(12), 9 + pick(3));
+                        s.editCharacter(line, std::string(nameOf(tracker.lineAt(line))), 1 + pick(12), 9 + pick(3));
                     break;
                 case 11:
                     if (lines > 2)
@@ -1324,37 +1325,37 @@ private slots:
             const CombatAccount account(tracker);
             const QString where = QString("step %1, command %2").arg(step).arg(command);
             // The board: rows in the account's order, each cell its deed.
-            const std::vector<int> rows = account.BoardOrder();
+            const std::vector<int> rows = account.boardOrder();
             QCOMPARE(chart->rowCount(), static_cast<int>(rows.size()));
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const int at = static_cast<int>(r);
-                QVERIFY2(Cell(chart, at, 0).startsWith(nameOf(rows[r])), qPrintable(where));
+                QVERIFY2(cellText(chart, at, 0).startsWith(nameOfLine(rows[r])), qPrintable(where));
                 for (int phase = 1; phase <= 12; ++phase) {
-                    const Deed deed = account.In(rows[r], phase);
-                    const QString shown = deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
-                    QVERIFY2(Cell(chart, at, 2 + phase) == shown,
-                        qPrintable(QString("%1: %2, phase %3").arg(where, nameOf(rows[r])).arg(phase)));
+                    const Deed deed = account.in(rows[r], phase);
+                    const QString shown = deed == Deed::None ? QString() : deedGlyph(deed) + u' ' + deedWord(deed);
+                    QVERIFY2(cellText(chart, at, 2 + phase) == shown,
+                        qPrintable(QString("%1: %2, phase %3").arg(where, nameOfLine(rows[r])).arg(phase)));
                 }
             }
             // The order list: each name with its deed when it is not due.
-            if (!tracker.ShowingPrevious()) {
+            if (!tracker.showingPrevious()) {
                 for (int r = 0; r < order->rowCount(); ++r) {
-                    const int at = tracker.PhaseOrderLines()[static_cast<std::size_t>(r)];
-                    const Deed now = account.Now(at);
-                    QString expected = nameOf(at);
+                    const int at = tracker.phaseOrderLines()[static_cast<std::size_t>(r)];
+                    const Deed now = account.now(at);
+                    QString expected = nameOfLine(at);
                     if (now != Deed::Acts)
-                        expected += ", " + DeedWord(now);
-                    if (tracker.Combat().At(at).hidden)
+                        expected += ", " + deedWord(now);
+                    if (tracker.combat().at(at).hidden)
                         expected += ", hidden from the players";
                     QVERIFY2(order->index(r, 0).data(Qt::AccessibleTextRole).toString() == expected, qPrintable(where));
                 }
             }
             // The sentence of a phase step: those due, in order, then who holds.
-            if (command >= 13 && command <= 15 && account.BlockingLine(tracker.Phase()) < 0) {
+            if (command >= 13 && command <= 15 && account.blockingLine(tracker.phase()) < 0) {
                 QStringList due;
-                for (const int at : account.DueLines())
-                    due << nameOf(at);
-                QString expected = QString("Turn %1, phase %2: ").arg(tracker.Combat().Turn()).arg(tracker.Phase());
+                for (const int at : account.dueLines())
+                    due << nameOfLine(at);
+                QString expected = QString("Turn %1, phase %2: ").arg(tracker.combat().turn()).arg(tracker.phase());
                 if (due.size() > 8)
                     expected += QStringList(due.mid(0, 8)).join(", ") + QString(" and %1 more").arg(due.size() - 8);
                 else if (due.size() > 1)
@@ -1362,9 +1363,9 @@ private slots:
                 else if (due.size() == 1)
                     expected += due.front();
                 else
-                    expected += tracker.PhaseOrderLines().empty() ? "nobody acts"
-                        : std::all_of(tracker.PhaseOrderLines().begin(), tracker.PhaseOrderLines().end(),
-                              [&](int at) { return account.Now(at) == Deed::Acted; })
+                    expected += tracker.phaseOrderLines().empty() ? "nobody acts"
+                        : std::all_of(tracker.phaseOrderLines().begin(), tracker.phaseOrderLines().end(),
+                              [&](int at) { return account.now(at) == Deed::Acted; })
                         ? "all have acted"
                         : "nobody is due";
                 QVERIFY2(said->accessibleName().startsWith(expected),
@@ -1374,25 +1375,25 @@ private slots:
             // marked; never one hidden, holding, aborted, recovering or out.
             QStringList actors;
             bool nextSeen = false;
-            for (const int at : tracker.PhaseOrderLines()) {
-                const Deed now = account.Now(at);
-                if (tracker.Combat().At(at).hidden || (now != Deed::Acts && now != Deed::Acted))
+            for (const int at : tracker.phaseOrderLines()) {
+                const Deed now = account.now(at);
+                if (tracker.combat().at(at).hidden || (now != Deed::Acts && now != Deed::Acted))
                     continue;
                 const bool next = now == Deed::Acts && !nextSeen;
                 nextSeen = nextSeen || next;
-                actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOf(at);
+                actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOfLine(at);
             }
             if (actors.isEmpty())
                 actors << "Nobody acts in this phase";
             QStringList shown;
             for (int i = 0; i < actors.size(); ++i)
-                shown << Find<QLabel>(view, QString("playersName%1").arg(i).toUtf8().constData())->text().trimmed();
+                shown << find<QLabel>(view, QString("playersName%1").arg(i).toUtf8().constData())->text().trimmed();
             QVERIFY2(shown == actors, qPrintable(where + ": " + shown.join("|") + " / " + actors.join("|")));
             QStringList holders;
-            for (const int at : account.Holders())
-                if (!tracker.Combat().At(at).hidden)
-                    holders << nameOf(at);
-            QCOMPARE(Find<QLabel>(view, "playersHolders")->text(),
+            for (const int at : account.holders())
+                if (!tracker.combat().at(at).hidden)
+                    holders << nameOfLine(at);
+            QCOMPARE(find<QLabel>(view, "playersHolders")->text(),
                 holders.isEmpty() ? QString() : "Holding: " + holders.join(", "));
         }
     }
@@ -1400,12 +1401,12 @@ private slots:
     void theNamesStayInViewAndTheCurrentPhaseIsShown()
     {
         ModalScript modals;
-        Settings::User().setValue("turnChartGeometry", QString());
-        Settings::User().setValue("boardZoom", QString());
-        auto p = Start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+        Settings::user().setValue("turnChartGeometry", QString());
+        Settings::user().setValue("boardZoom", QString());
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
         // Narrow: the phases scroll.
         p->turnChart().resize(520, 400);
-        QTableView* table = OpenBoard(*p);
+        QTableView* table = openBoard(*p);
         QVERIFY(table);
         QVERIFY(table->horizontalScrollBar()->maximum() > 0);
         const QHeaderView* names = table->verticalHeader();
@@ -1420,26 +1421,26 @@ private slots:
             for (int row = 0; row < chart->rowCount(); ++row) {
                 const bool next = chart->index(row, 0).data(TurnChartModel::kDueNextRole).toBool();
                 QCOMPARE(chart->headerData(row, Qt::Vertical).toString(),
-                    (next ? QString("\u25B6 ") : QString()) + Cell(chart, row, 0));
+                    (next ? QString("\u25B6 ") : QString()) + cellText(chart, row, 0));
             }
         };
         QCOMPARE(chart->headerData(0, Qt::Vertical, Qt::AccessibleTextRole).toString(), QString("Dov, next"));
         QCOMPARE(chart->headerData(1, Qt::Vertical, Qt::AccessibleTextRole).toString(), QString("Bea"));
         // Phase 12 at the start: scrolled to it.
-        QVERIFY(PhaseInView(table, 12));
-        QVERIFY(!PhaseInView(table, 1));
+        QVERIFY(phaseInView(table, 12));
+        QVERIFY(!phaseInView(table, 1));
         namesInView();
         // The first arrow key makes a row current in the current phase,
         // and the view stays on it.
         table->setFocus();
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(table->currentIndex().column(), TurnChartModel::kFirstPhaseColumn + 11);
-        QVERIFY(PhaseInView(table, 12));
+        QVERIFY(phaseInView(table, 12));
         // Each step shows its phase.
         for (int phase = 1; phase <= 12; ++phase) {
             QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier);
-            QCOMPARE(p->session.tracker().Phase(), phase);
-            QVERIFY2(PhaseInView(table, phase), qPrintable(QString("phase %1").arg(phase)));
+            QCOMPARE(p->session.tracker().phase(), phase);
+            QVERIFY2(phaseInView(table, phase), qPrintable(QString("phase %1").arg(phase)));
             QCOMPARE(table->currentIndex().column(), TurnChartModel::kFirstPhaseColumn + phase - 1);
             namesInView();
         }
@@ -1451,17 +1452,17 @@ private slots:
     // the suite's list); on a smaller screen as wide as the screen.
     void theBoardOpensWideEnoughForTheWholeTurn()
     {
-        Settings::User().setValue("turnChartGeometry", QString());
-        Settings::User().setValue("boardZoom", QString());
-        auto p = Start({"12 14 Bea", "2 20 Dov"});
+        Settings::user().setValue("turnChartGeometry", QString());
+        Settings::user().setValue("boardZoom", QString());
+        auto p = start({"12 14 Bea", "2 20 Dov"});
         p->mainWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
         const QRect room = p->mainWindow.screen()->availableGeometry();
-        QTableView* table = OpenBoard(*p);
+        QTableView* table = openBoard(*p);
         QVERIFY(table);
         const QRect frame = p->turnChart().frameGeometry();
         QVERIFY2(room.contains(frame), "the board stands off the screen");
-        QVERIFY(PhaseInView(table, 12));
+        QVERIFY(phaseInView(table, 12));
         const QHeaderView* columns = table->horizontalHeader();
         // A note of thirty letters shows whole.
         const int notes = TurnChartModel::kNotesColumn;
@@ -1473,7 +1474,7 @@ private slots:
         QCOMPARE(room.width(), 1366);
         QVERIFY(table->verticalHeader()->isVisible());
         for (int phase = 1; phase <= 12; ++phase)
-            QVERIFY2(PhaseInView(table, phase), qPrintable(QString("phase %1").arg(phase)));
+            QVERIFY2(phaseInView(table, phase), qPrintable(QString("phase %1").arg(phase)));
         QVERIFY(columns->sectionViewportPosition(notes) >= 0);
         QVERIFY(columns->sectionViewportPosition(notes) + table->columnWidth(notes) <= table->viewport()->width());
         QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
@@ -1497,16 +1498,16 @@ private slots:
         QFETCH(bool, dark);
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         const QPalette light = QApplication::style()->standardPalette();
-        QPalette look = dark ? FusionDark() : light;
+        QPalette look = dark ? fusionDark() : light;
         // As many desktops draw a selection out of focus: faintly.
         look.setColor(QPalette::Inactive, QPalette::Highlight, look.color(QPalette::Base).darker(110));
         QApplication::setPalette(look);
         ModalScript modals;
-        Settings::User().setValue("turnChartGeometry", QString());
+        Settings::user().setValue("turnChartGeometry", QString());
         // Two alike but for Dexterity: Dov's row first, Eve's under it,
         // neither acting in phase 1.
-        auto p = Start({"2 20 Dov", "2 10 Eve"});
-        QTableView* table = OpenBoard(*p);
+        auto p = start({"2 20 Dov", "2 10 Eve"});
+        QTableView* table = openBoard(*p);
         QVERIFY(table);
         // The board takes the focus: a row is current, and marked.
         table->setFocus();
@@ -1520,12 +1521,12 @@ private slots:
             const QRect other = table->visualRect(table->model()->index(1, TurnChartModel::kFirstPhaseColumn));
             const QColor marked = at(current.center());
             const QColor base = at(other.center());
-            QVERIFY2(Contrast(marked, base) >= 3.0,
+            QVERIFY2(contrastOf(marked, base) >= 3.0,
                 qPrintable(QString("%1: the current row %2 on %3").arg(when, marked.name(), base.name())));
             // The grid under the other row and right of its cell.
             for (const QPoint line :
                 {QPoint(other.center().x(), other.bottom()), QPoint(other.right(), other.center().y())})
-                QVERIFY2(Contrast(at(line), base) >= 3.0,
+                QVERIFY2(contrastOf(at(line), base) >= 3.0,
                     qPrintable(QString("%1: the grid %2 on %3").arg(when, at(line).name(), base.name())));
         };
         measure("focused");
@@ -1541,26 +1542,26 @@ private slots:
     {
         ModalScript modals;
         // The copies of Goblin 9 sort before it in the roster.
-        auto p = Start({"12 14 Bea", "5 10 Goblin 9"});
-        QTableView* table = OpenBoard(*p);
+        auto p = start({"12 14 Bea", "5 10 Goblin 9"});
+        QTableView* table = openBoard(*p);
         QVERIFY(table);
         const QAbstractItemModel* chart = table->model();
         const QString note = "Entangled by the vines of the old forest";
-        p->session.addNote(1, FromQString(note).value(), 3);
+        p->session.addNote(1, fromQString(note).value(), 3);
         const QModelIndex notes = chart->index(1, TurnChartModel::kNotesColumn);
         QCOMPARE(notes.data(Qt::ToolTipRole).toString(), note + ", 3 phases left");
         table->setFocus();
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Down);
-        QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Goblin 9"));
-        modals.On<QInputDialog>([](QInputDialog& d) {
+        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Goblin 9"));
+        modals.on<QInputDialog>([](QInputDialog& d) {
             d.setIntValue(2);
             d.accept();
         });
         QTest::keyClick(table, Qt::Key_C);
-        QCOMPARE(p->session.tracker().LineCount(), 4);
-        QCOMPARE(Cell(chart, 1, 0), QString("Goblin 10"));
-        QCOMPARE(Cell(chart, table->currentIndex().row(), 0), QString("Goblin 9"));
+        QCOMPARE(p->session.tracker().lineCount(), 4);
+        QCOMPARE(cellText(chart, 1, 0), QString("Goblin 10"));
+        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Goblin 9"));
         QVERIFY(table->selectionModel()->isRowSelected(table->currentIndex().row()));
         QVERIFY(modals.errors.empty());
     }
@@ -1568,12 +1569,12 @@ private slots:
     void theBoardsViewMenuAndTheViewsMenuSayWhatTheyDo()
     {
         ModalScript modals;
-        Settings::User().setValue("playersViewZoom", QString());
-        auto p = Start({"12 14 Bea"});
-        QTableView* table = OpenBoard(*p);
+        Settings::user().setValue("playersViewZoom", QString());
+        auto p = start({"12 14 Bea"});
+        QTableView* table = openBoard(*p);
         QVERIFY(table);
         QStringList entries;
-        for (QAction* a : Find<QMenu>(p->turnChart(), "viewMenu")->actions())
+        for (QAction* a : find<QMenu>(p->turnChart(), "viewMenu")->actions())
             entries << (a->isSeparator() ? QString("-") : a->text() + u' ' + a->shortcut().toString());
         QCOMPARE(entries,
             QStringList(
@@ -1606,17 +1607,17 @@ private slots:
     {
         QFETCH(QSize, size);
         ModalScript modals;
-        Settings::User().setValue("playersViewZoom", QString());
-        auto p = Start({"12 30 Westmain Grimbeardson", "2 20 Dov"});
+        Settings::user().setValue("playersViewZoom", QString());
+        auto p = start({"12 30 Westmain Grimbeardson", "2 20 Dov"});
         PlayersView& view = p->playersView();
         view.open();
         view.resize(size);
         if (QTest::currentDataTag() == QLatin1String("zoomed in"))
             for (int i = 0; i < 3; ++i)
-                Find<QAction>(view, "zoomInAction")->trigger();
+                find<QAction>(view, "zoomInAction")->trigger();
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
-        QLabel* next = Find<QLabel>(view, "playersName0");
+        QLabel* next = find<QLabel>(view, "playersName0");
         QCOMPARE(next->text(), QString("\u25B6 Westmain Grimbeardson"));
         QVERIFY(next->font().bold());
         // The heading and the names, the one due next first.
@@ -1628,16 +1629,16 @@ private slots:
             QVERIFY2(wide <= label->contentsRect().width(),
                 qPrintable(QString("%1: %2 px in %3").arg(label->text()).arg(wide).arg(label->contentsRect().width())));
         }
-        Settings::User().setValue("playersViewZoom", QString());
+        Settings::user().setValue("playersViewZoom", QString());
     }
 
     void aFullRosterOpensAtOnce()
     {
-        auto p = Start({});
-        MutableTracker(p->session).AddLines(std::vector<std::string>(Tracker::kMaxLines, "6 14 Same"));
-        MutableTracker(p->session).Recompute();
+        auto p = start({});
+        mutableTracker(p->session).addLines(std::vector<std::string>(Tracker::kMaxLines, "6 14 Same"));
+        mutableTracker(p->session).recompute();
         p->turnChart().open();
-        QCOMPARE(Chart(*p)->rowCount(), Tracker::kMaxLines);
+        QCOMPARE(chartOf(*p)->rowCount(), Tracker::kMaxLines);
     }
 };
 

@@ -61,7 +61,7 @@ AboutBox::AboutBox(QWidget* parent)
 {
     setObjectName(QStringLiteral("aboutBox"));
     setWindowTitle(tr("About"));
-    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
+    setFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
 
     auto* panel = new DoubleBevel(this);
     panel->setObjectName(QStringLiteral("panel"));
@@ -72,22 +72,22 @@ AboutBox::AboutBox(QWidget* parent)
     okButton_->setObjectName(QStringLiteral("okButton"));
     okButton_->setGeometry(kMeasures.ok);
     okButton_->setAccessibleName(tr("OK"));
-    okButton_->setFont(HeadingFont(kMeasures.textPixels));
-    MakeOkKind(this, okButton_, [] {});
+    okButton_->setFont(headingFont(kMeasures.textPixels));
+    makeOkKind(this, okButton_, [] {});
 
     auto* icon = new QLabel(panel);
     icon->setObjectName(QStringLiteral("programIcon"));
     icon->setGeometry(kMeasures.icon);
-    icon->setPixmap(AppIcon().pixmap(kMeasures.icon.size()));
+    icon->setPixmap(appIcon().pixmap(kMeasures.icon.size()));
     icon->setAccessibleName(tr("Orvanel icon"));
 
     // What the box shows, told as it opens: a screen reader reads a dialog's
     // description with it, not the labels on its panel.
     setAccessibleDescription(tr("Orvanel, Version %1").arg(QString::fromLatin1(kVersion)));
-    AddLabel(
-        panel, QStringLiteral("productName"), tr("Orvanel"), kMeasures.productName, HeadingFont(kMeasures.textPixels));
-    AddLabel(panel, QStringLiteral("version"), tr("Version %1").arg(QString::fromLatin1(kVersion)), kMeasures.version,
-        HeadingFont(kMeasures.textPixels));
+    addLabel(
+        panel, QStringLiteral("productName"), tr("Orvanel"), kMeasures.productName, headingFont(kMeasures.textPixels));
+    addLabel(panel, QStringLiteral("version"), tr("Version %1").arg(QString::fromLatin1(kVersion)), kMeasures.version,
+        headingFont(kMeasures.textPixels));
 }
 
 void AboutBox::showEvent(QShowEvent* event)

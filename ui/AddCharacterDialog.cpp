@@ -43,7 +43,7 @@ AddCharacterDialog::AddCharacterDialog(Session& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("addCharacterDialog"));
     setWindowTitle(tr("Add Character"));
-    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
+    setFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
 
     form_ = new CharacterForm({.nameWidth = kMeasures.nameWidth,
                                   .numbersLeft = kMeasures.numbersLeft,
@@ -52,12 +52,12 @@ AddCharacterDialog::AddCharacterDialog(Session& session, QWidget* parent)
                                   .nameFirst = true},
         this);
 
-    QPushButton* addButton = AddButton(this, QStringLiteral("addButton"), tr("Add"), QString(), kMeasures.add);
+    QPushButton* addButton = makeButton(this, QStringLiteral("addButton"), tr("Add"), QString(), kMeasures.add);
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
-    MakeOkKind(
+        = makeButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
+    makeOkKind(
         this, addButton, [this] { session_.addCharacter(form_->rosterName(), form_->speed(), form_->dexterity()); });
-    MakeCancelKind(this, cancelButton);
+    makeCancelKind(this, cancelButton);
 
     setTabOrder(form_->lastInTabOrder(), addButton);
     setTabOrder(addButton, cancelButton);

@@ -26,23 +26,23 @@ namespace orvanel {
 
 namespace {
 
-int ShownPhase(const Tracker& tracker)
+int shownPhase(const Tracker& tracker)
 {
-    if (!tracker.ShowingPrevious())
-        return tracker.Phase();
-    return tracker.Phase() == 1 ? kPhases : tracker.Phase() - 1;
+    if (!tracker.showingPrevious())
+        return tracker.phase();
+    return tracker.phase() == 1 ? kPhases : tracker.phase() - 1;
 }
 
 } // namespace
 
-QString SpokenList(const QStringList& names, const QString& last)
+QString spokenList(const QStringList& names, const QString& last)
 {
     if (names.size() == 1)
         return names.front();
     return QStringList(names.begin(), names.end() - 1).join(QStringLiteral(", ")) + last + names.back();
 }
 
-QString TurnStatus(const Session& session)
+QString turnStatus(const Session& session)
 {
     const Tracker& tracker = session.tracker();
     // The whole list when it is short, so that it can be heard through
@@ -50,94 +50,94 @@ QString TurnStatus(const Session& session)
     constexpr std::size_t kSpoken = 8;
     const auto spoken = [&](const QStringList& names, std::size_t all) {
         return all > kSpoken ? names.join(QStringLiteral(", ")) + QObject::tr(" and %1 more").arg(all - kSpoken)
-                             : SpokenList(names, QObject::tr(", then "));
+                             : spokenList(names, QObject::tr(", then "));
     };
-    if (tracker.ShowingPrevious()) {
+    if (tracker.showingPrevious()) {
         // The order before, as the list shows it.
-        const Order& order = tracker.ShownOrder();
+        const Order& order = tracker.shownOrder();
         QStringList names;
         for (std::size_t i = 0; i < std::min(order.size(), kSpoken); ++i)
-            names << ToQString(order[i]);
+            names << toQString(order[i]);
         const QString acting = order.empty() ? QObject::tr("nobody acts") : spoken(names, order.size());
-        return QObject::tr("Previous phase order, phase %1: %2.").arg(ShownPhase(tracker)).arg(acting);
+        return QObject::tr("Previous phase order, phase %1: %2.").arg(shownPhase(tracker)).arg(acting);
     }
     // Those still due, in the order shown, then who holds: never one who is
     // out, recovering, gave the action up or is done.
     const CombatAccount account(tracker);
-    const QString phase = QObject::tr("Turn %1, phase %2").arg(tracker.Combat().Turn()).arg(tracker.Phase());
-    const int blocking = account.BlockingLine(tracker.Phase());
+    const QString phase = QObject::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
+    const int blocking = account.blockingLine(tracker.phase());
     QString acting;
     if (blocking >= 0) {
         acting = QObject::tr("nobody acts");
     } else {
         std::size_t due = 0;
         QStringList names;
-        for (const int line : tracker.PhaseOrderLines())
-            if (account.Due(line) && due++ < kSpoken)
+        for (const int line : tracker.phaseOrderLines())
+            if (account.due(line) && due++ < kSpoken)
                 names << session.nameAt(line);
         acting = due > 0                        ? spoken(names, due)
-            : tracker.PhaseOrderLines().empty() ? QObject::tr("nobody acts")
-            : account.AllActed()                ? QObject::tr("all have acted")
+            : tracker.phaseOrderLines().empty() ? QObject::tr("nobody acts")
+            : account.allActed()                ? QObject::tr("all have acted")
                                                 : QObject::tr("nobody is due");
     }
     QStringList holders;
-    for (const int line : account.Holders(kSpoken + 1))
+    for (const int line : account.holders(kSpoken + 1))
         holders << session.nameAt(line);
     // A phase without an order says which line to mend.
-    const QString blocked = blocking >= 0 ? u' ' + BlockedOrderText(tracker) : QString();
+    const QString blocked = blocking >= 0 ? u' ' + blockedOrderText(tracker) : QString();
     if (holders.isEmpty())
         return QObject::tr("%1: %2.").arg(phase, acting) + blocked;
     const QString hold = holders.size() == 1 ? QObject::tr("holds") : QObject::tr("hold");
-    return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, SpokenList(holders, QObject::tr(" and ")), hold) + blocked;
+    return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, spokenList(holders, QObject::tr(" and ")), hold) + blocked;
 }
 
-QString BlockedOrderText(const Tracker& tracker)
+QString blockedOrderText(const Tracker& tracker)
 {
     const CombatAccount account(tracker);
-    const int line = account.BlockingLine(tracker.Phase());
+    const int line = account.blockingLine(tracker.phase());
     if (line < 0)
         return {};
     return QObject::tr("Line %1, \"%2\", does not read: %3.")
         .arg(line + 1)
-        .arg(ToQString(tracker.LineAt(line)), ToQString(account.WhyUnread(line)));
+        .arg(toQString(tracker.lineAt(line)), toQString(account.whyUnread(line)));
 }
 
-QString HistorySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut)
+QString historySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut)
 {
     QString sentence = undone ? QObject::tr("Undid %1.").arg(text) : QObject::tr("Redid %1.").arg(text);
     if (turn)
-        sentence += u' ' + TurnStatus(session);
+        sentence += u' ' + turnStatus(session);
     for (const QString& note : ranOut)
         sentence += u' ' + note;
     return sentence;
 }
 
-QString RanOutSentence(const Session& session, int line, const QString& note)
+QString ranOutSentence(const Session& session, int line, const QString& note)
 {
     return QObject::tr("%1 on %2 has run out.").arg(note, session.nameAt(line));
 }
 
-bool SpeaksNow(const QWidget* window, bool main)
+bool speaksNow(const QWidget* window, bool main)
 {
     const QWidget* active = QApplication::activeWindow();
     return active ? active == window->window() : main;
 }
 
-QString PhaseCaptionName(const Tracker& tracker)
+QString phaseCaptionName(const Tracker& tracker)
 {
-    if (tracker.ShowingPrevious())
-        return QObject::tr("Previous phase order: %1").arg(ShownPhase(tracker));
-    return QObject::tr("Current phase: %1").arg(tracker.Phase());
+    if (tracker.showingPrevious())
+        return QObject::tr("Previous phase order: %1").arg(shownPhase(tracker));
+    return QObject::tr("Current phase: %1").arg(tracker.phase());
 }
 
-void SetAccessibleName(QWidget* control, const QString& name)
+void tellAccessibleName(QWidget* control, const QString& name)
 {
     // Qt tells assistive technology of the change itself.
     if (control->accessibleName() != name)
         control->setAccessibleName(name);
 }
 
-void Announce(const QList<QWidget*>& controls, const QString& text)
+void describeFocused(const QList<QWidget*>& controls, const QString& text)
 {
     // Setting a description tells assistive technology of the change.
     for (QWidget* control : controls) {
@@ -146,20 +146,20 @@ void Announce(const QList<QWidget*>& controls, const QString& text)
     }
 }
 
-QString NextDueSentence(const Session& session, const QString& done)
+QString nextDueSentence(const Session& session, const QString& done)
 {
     const Tracker& tracker = session.tracker();
     const int next = session.firstDue();
     if (next < 0)
-        return CombatAccount(tracker).AllActed()
-            ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.Phase())
-            : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.Phase());
+        return CombatAccount(tracker).allActed()
+            ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.phase())
+            : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.phase());
     return QObject::tr("%1; %2 is next.").arg(done, session.nameAt(next));
 }
 
 namespace {
 
-QAccessibleInterface* NotificationAccessible(const QString& className, QObject* object)
+QAccessibleInterface* notificationAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String(Announcer::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
@@ -172,7 +172,7 @@ Announcer::Announcer(QWidget* window)
     : QWidget(window)
 {
     static const bool installed = [] {
-        QAccessible::installFactory(NotificationAccessible);
+        QAccessible::installFactory(notificationAccessible);
         return true;
     }();
     Q_UNUSED(installed);
@@ -186,29 +186,29 @@ Announcer::Announcer(QWidget* window)
 void Announcer::tellTurns(const Session& session, bool main)
 {
     const auto speaks = [this, main] {
-        return window()->isVisible() && SpeaksNow(window(), main) && !QApplication::activeModalWidget();
+        return window()->isVisible() && speaksNow(window(), main) && !QApplication::activeModalWidget();
     };
     connect(&session, &Session::turnChanged, this, [this, &session, speaks] {
         ranOut_.clear();
         if (speaks())
-            say(TurnStatus(session));
+            say(turnStatus(session));
     });
     connect(&session, &Session::noteRanOut, this, [this, &session, speaks](int line, const QString& note) {
-        ranOut_ << RanOutSentence(session, line, note);
+        ranOut_ << ranOutSentence(session, line, note);
         if (speaks())
-            say(TurnStatus(session) + u' ' + ranOut_.join(u' '));
+            say(turnStatus(session) + u' ' + ranOut_.join(u' '));
     });
     // The recovery after phase 12 is said with the phase it leads into.
     connect(&session, &Session::countersRecovered, this,
         [this, &session, speaks](const QStringList& counters, int characters, const QList<int>& backIn) {
-            ranOut_ << RecoverySentence(session, counters, characters, backIn);
+            ranOut_ << recoverySentence(session, counters, characters, backIn);
             if (speaks())
-                say(TurnStatus(session) + u' ' + ranOut_.join(u' '));
+                say(turnStatus(session) + u' ' + ranOut_.join(u' '));
         });
     connect(&session, &Session::historyStepped, this,
         [this, &session, speaks](bool undone, const QString& text, bool turn) {
             if (speaks())
-                say(HistorySentence(session, undone, text, turn, turn ? ranOut_ : QStringList()));
+                say(historySentence(session, undone, text, turn, turn ? ranOut_ : QStringList()));
         });
 }
 

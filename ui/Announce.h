@@ -15,39 +15,39 @@ class Tracker;
 
 // What the turn is now, in a sentence a screen reader speaks: "Phase 1: 2
 // act, Quick first." or "Previous phase order, phase 12: nobody acts."
-QString TurnStatus(const Session& session);
+QString turnStatus(const Session& session);
 
 // Why the current phase has no order, naming the line that stops it:
 // "Line 5, "5 1x Lost Scroll", does not read: '1x' is not a valid integer
 // value."; empty when it has one.
-QString BlockedOrderText(const Tracker& tracker);
+QString blockedOrderText(const Tracker& tracker);
 
 // The accessible name of the phase caption: what it shows, with its meaning.
-QString PhaseCaptionName(const Tracker& tracker);
+QString phaseCaptionName(const Tracker& tracker);
 
 // Sets a control's accessible name and tells assistive technology it changed.
-void SetAccessibleName(QWidget* control, const QString& name);
+void tellAccessibleName(QWidget* control, const QString& name);
 
 // The text becomes the description of whichever of these controls has the
 // focus, which a screen reader reads with it. Only that one: a change told by
 // every control at once floods the screen reader with events.
-void Announce(const QList<QWidget*>& controls, const QString& text);
+void describeFocused(const QList<QWidget*>& controls, const QString& text);
 
 // What was done, and who is next: "Dov acted; Bea is next.", or "Dov acted;
 // all have acted in phase 4."
-QString NextDueSentence(const Session& session, const QString& done);
+QString nextDueSentence(const Session& session, const QString& done);
 
 // What a step on the history says: "Undid Acted Bea.", or for a step of
 // the turn with the phase it leaves and what ran out there: "Undid Next
 // Phase. Turn 2, phase 1: Bea; Ash holds."
-QString HistorySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut);
+QString historySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut);
 
 // "Entangled on Ash has run out."
-QString RanOutSentence(const Session& session, int line, const QString& note);
+QString ranOutSentence(const Session& session, int line, const QString& note);
 
 // Whether a window of the program speaks for it now: the active one, or
 // the main window while none of ours is active.
-bool SpeaksNow(const QWidget* window, bool main);
+bool speaksNow(const QWidget* window, bool main);
 
 // Speaks a sentence to a screen reader without moving the focus: a
 // notification, a control of no size that nobody sees, shown anew with each

@@ -37,7 +37,7 @@ constexpr Measures kMeasures{
 };
 
 // A window title shows "[*]" as a placeholder; doubling it shows it as typed.
-QString LiteralTitle(QString title)
+QString literalTitle(QString title)
 {
     return title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
@@ -49,7 +49,7 @@ CharacterEditor::CharacterEditor(QWidget* parent)
 {
     setObjectName(QStringLiteral("characterEditor"));
     setWindowTitle(tr("Form4"));
-    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
+    setFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
 
     form_ = new CharacterForm({.nameWidth = kMeasures.nameWidth,
                                   .numbersLeft = kMeasures.numbersLeft,
@@ -59,13 +59,13 @@ CharacterEditor::CharacterEditor(QWidget* parent)
         this);
 
     QPushButton* makeEditButton
-        = AddButton(this, QStringLiteral("makeEditButton"), tr("Make Edit"), QString(), kMeasures.makeEdit);
-    makeEditButton->setFont(HeadingFont(kMeasures.makeEditPixels));
+        = makeButton(this, QStringLiteral("makeEditButton"), tr("Make Edit"), QString(), kMeasures.makeEdit);
+    makeEditButton->setFont(headingFont(kMeasures.makeEditPixels));
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
-    MakeOkKind(
+        = makeButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
+    makeOkKind(
         this, makeEditButton, [this] { emit characterEdited(form_->nameText(), form_->speed(), form_->dexterity()); });
-    MakeCancelKind(this, cancelButton);
+    makeCancelKind(this, cancelButton);
 
     setTabOrder(form_->lastInTabOrder(), makeEditButton);
     setTabOrder(makeEditButton, cancelButton);
@@ -74,9 +74,9 @@ CharacterEditor::CharacterEditor(QWidget* parent)
 
 void CharacterEditor::edit(const QString& name, std::int32_t speed, std::int32_t dexterity)
 {
-    setWindowTitle(LiteralTitle(tr("Editing Character %1").arg(name).left(kMaxTextLength)));
+    setWindowTitle(literalTitle(tr("Editing Character %1").arg(name).left(kMaxTextLength)));
     form_->setCharacter(name, speed, dexterity);
-    RunModal(*this);
+    runModal(*this);
 }
 
 } // namespace orvanel

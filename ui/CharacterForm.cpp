@@ -65,9 +65,9 @@ CharacterForm::CharacterForm(const Layout& layout, QWidget* dialog)
 {
     setObjectName(QStringLiteral("characterForm"));
     setGeometry(0, 0, dialog->width(), dialog->height());
-    const QFont heading = HeadingFont(kMeasures.headingPixels);
+    const QFont heading = headingFont(kMeasures.headingPixels);
 
-    QLabel* nameLabel = AddLabel(this, QStringLiteral("nameLabel"), tr("Character Name"), kMeasures.nameLabel, heading);
+    QLabel* nameLabel = addLabel(this, QStringLiteral("nameLabel"), tr("Character Name"), kMeasures.nameLabel, heading);
     nameEdit_ = new NameBox(this);
     nameEdit_->setObjectName(QStringLiteral("nameEdit"));
     nameEdit_->setGeometry(QRect(kMeasures.nameBox, QSize(layout.nameWidth, kMeasures.nameBoxHeight)));
@@ -93,9 +93,9 @@ NumberBox* CharacterForm::addNumberRow(const NumberRow& row)
     const QString& what = row.what;
     const QString& key = row.key;
     const TenStep step = row.step;
-    QLabel* label = AddLabel(this, key + QStringLiteral("Label"), what,
+    QLabel* label = addLabel(this, key + QStringLiteral("Label"), what,
         QRect(kMeasures.nameLabel.left(), row.top, row.labelWidth, kMeasures.labelHeight),
-        HeadingFont(kMeasures.headingPixels));
+        headingFont(kMeasures.headingPixels));
     const int x = row.left;
     const int y = row.top + kMeasures.boxBelowLabel;
     auto* box = new NumberBox(row.minValue, row.maxValue, row.typed, this);
@@ -103,21 +103,21 @@ NumberBox* CharacterForm::addNumberRow(const NumberRow& row)
     box->setGeometry(QRect(QPoint(x, y), kMeasures.box));
     box->setAccessibleName(what);
     label->setBuddy(box);
-    AddLabel(this, key + QStringLiteral("OnesLabel"), tr("x1"), kMeasures.onesLabel.translated(x, y), WindowFont());
+    addLabel(this, key + QStringLiteral("OnesLabel"), tr("x1"), kMeasures.onesLabel.translated(x, y), windowFont());
     auto* tens = new TenStepButton(what, this);
     tens->setObjectName(key + QStringLiteral("Tens"));
     tens->setGeometry(kMeasures.tens.translated(x, y));
-    AddLabel(this, key + QStringLiteral("TensLabel"), tr("x10"), kMeasures.tensLabel.translated(x, y), WindowFont());
+    addLabel(this, key + QStringLiteral("TensLabel"), tr("x10"), kMeasures.tensLabel.translated(x, y), windowFont());
 
-    ConnectGuarded(tens, &TenStepButton::upClicked, this, [box, step] {
+    connectGuarded(tens, &TenStepButton::upClicked, this, [box, step] {
         const std::int32_t value = box->readValue();
-        if (TenUp(value, step) != value)
-            box->setClampedValue(TenUp(value, step));
+        if (tenUp(value, step) != value)
+            box->setClampedValue(tenUp(value, step));
     });
-    ConnectGuarded(tens, &TenStepButton::downClicked, this, [box, step] {
+    connectGuarded(tens, &TenStepButton::downClicked, this, [box, step] {
         const std::int32_t value = box->readValue();
-        if (TenDown(value, step) != value)
-            box->setClampedValue(TenDown(value, step));
+        if (tenDown(value, step) != value)
+            box->setClampedValue(tenDown(value, step));
     });
     return box;
 }

@@ -13,7 +13,7 @@ namespace orvanel {
 namespace {
 
 // The standard keys of a command, then any the program has always had.
-QList<QKeySequence> Keys(QKeySequence::StandardKey standard, const QList<QKeySequence>& more)
+QList<QKeySequence> keys(QKeySequence::StandardKey standard, const QList<QKeySequence>& more)
 {
     QList<QKeySequence> keys = QKeySequence::keyBindings(standard);
     for (const QKeySequence& key : more)
@@ -29,7 +29,7 @@ QList<QAction*> CommandActions::all() const
     return {load, save, exit, about, turnChart, playersView, saveCombat, openCombat, firstDueActed, undo, redo};
 }
 
-CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons, History* history)
+CommandActions makeCommandActions(QWidget* window, const CommandButtons& buttons, History* history)
 {
     const auto add = [window](QAction* action, const QString& name, const QList<QKeySequence>& keys) {
         action->setObjectName(name);
@@ -40,7 +40,7 @@ CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons
     // Each presses its button, whose tooltip shows the key.
     const auto pressing = [&](QPushButton* button, const QString& text, const QString& name,
                               QKeySequence::StandardKey standard, const QKeySequence& usual) {
-        QAction* action = add(new QAction(text, window), name, Keys(standard, {usual}));
+        QAction* action = add(new QAction(text, window), name, keys(standard, {usual}));
         QObject::connect(action, &QAction::triggered, button, &QPushButton::click);
         button->setToolTip(QObject::tr("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
         return action;
@@ -74,9 +74,9 @@ CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons
     actions.firstDueActed = add(new QAction(QObject::tr("First Due Acted"), window),
         QStringLiteral("firstDueActedAction"), {QKeySequence(Qt::CTRL | Qt::Key_D)});
     actions.undo = add(history->createUndoAction(window), QStringLiteral("undoAction"),
-        Keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
+        keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     actions.redo = add(history->createRedoAction(window), QStringLiteral("redoAction"),
-        Keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+        keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
     return actions;
 }
 

@@ -46,6 +46,6 @@ struct CommandActions {
     QList<QAction*> all() const;
 };
 
-CommandActions MakeCommandActions(QWidget* window, const CommandButtons& buttons, History* history);
+CommandActions makeCommandActions(QWidget* window, const CommandButtons& buttons, History* history);
 
 } // namespace orvanel

@@ -34,7 +34,7 @@ constexpr Measures kMeasures{
     .outAtZero = 100,
 };
 
-QSpinBox* NumberField(QWidget* parent, int value, const QString& name)
+QSpinBox* numberField(QWidget* parent, int value, const QString& name)
 {
     auto* box = new QSpinBox(parent);
     box->setRange(-kCounterLimit, kCounterLimit);
@@ -98,8 +98,8 @@ void CountersDialog::createButtons(QVBoxLayout* layout)
     okButton_->setObjectName(QStringLiteral("okButton"));
     cancelButton_ = new GlyphButton(tr("Cancel"), this);
     cancelButton_->setObjectName(QStringLiteral("cancelButton"));
-    MakeOkKind(this, okButton_, [] {});
-    MakeCancelKind(this, cancelButton_);
+    makeOkKind(this, okButton_, [] {});
+    makeCancelKind(this, cancelButton_);
     buttons->addWidget(addButton_);
     buttons->addWidget(removeButton_);
     buttons->addStretch();
@@ -123,13 +123,13 @@ void CountersDialog::addRow(const Counter& counter)
     auto* box = new QWidget(this);
     auto* line = new QHBoxLayout(box);
     line->setContentsMargins(0, 0, 0, 0);
-    Row row{box, new QLineEdit(ToQString(counter.name), box), nullptr, nullptr, nullptr, nullptr};
+    Row row{box, new QLineEdit(toQString(counter.name), box), nullptr, nullptr, nullptr, nullptr};
     row.name->setMaxLength(static_cast<int>(kMaxCounterName));
     row.name->setFixedWidth(kMeasures.name);
     row.name->setAccessibleName(tr("Counter %1, name").arg(number));
-    row.value = NumberField(box, counter.value, tr("Counter %1, value").arg(number));
-    row.maximum = NumberField(box, counter.maximum, tr("Counter %1, maximum").arg(number));
-    row.recovery = NumberField(box, counter.recovery, tr("Counter %1, recovery").arg(number));
+    row.value = numberField(box, counter.value, tr("Counter %1, value").arg(number));
+    row.maximum = numberField(box, counter.maximum, tr("Counter %1, maximum").arg(number));
+    row.recovery = numberField(box, counter.recovery, tr("Counter %1, recovery").arg(number));
     row.outAtZero = new QCheckBox(tr("Out at zero"), box);
     row.outAtZero->setChecked(counter.outAtZero);
     row.outAtZero->setAccessibleName(tr("Counter %1, out at zero").arg(number));
@@ -185,7 +185,7 @@ std::vector<Counter> CountersDialog::counters() const
         const QString text = row.name->text().trimmed();
         if (text.isEmpty())
             continue;
-        const auto name = FromQString(text);
+        const auto name = fromQString(text);
         if (!name)
             throw NameError(tr("A counter's name cannot hold that character"));
         counters.push_back(

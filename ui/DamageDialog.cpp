@@ -32,8 +32,8 @@ DamageDialog::DamageDialog(const QString& who, const std::vector<std::string>& c
         auto* box = new QSpinBox(this);
         box->setRange(-kCounterLimit, kCounterLimit);
         box->setValue(0);
-        box->setAccessibleName(ToQString(name));
-        form->addRow(ToQString(name) + u':', box);
+        box->setAccessibleName(toQString(name));
+        form->addRow(toQString(name) + u':', box);
         boxes_.push_back(box);
     }
     layout->addLayout(form);
@@ -42,8 +42,8 @@ DamageDialog::DamageDialog(const QString& who, const std::vector<std::string>& c
     ok->setObjectName(QStringLiteral("okButton"));
     auto* cancel = new GlyphButton(tr("Cancel"), this);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    MakeOkKind(this, ok, [] {});
-    MakeCancelKind(this, cancel);
+    makeOkKind(this, ok, [] {});
+    makeCancelKind(this, cancel);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

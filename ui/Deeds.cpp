@@ -16,7 +16,7 @@ namespace orvanel {
 
 // What a cell shows of a deed: a glyph and its word, which is also what a
 // screen reader reads.
-QString DeedWord(Deed deed)
+QString deedWord(Deed deed)
 {
     switch (deed) {
     case Deed::Acts:
@@ -39,7 +39,7 @@ QString DeedWord(Deed deed)
     return {};
 }
 
-QString DeedGlyph(Deed deed)
+QString deedGlyph(Deed deed)
 {
     switch (deed) {
     case Deed::Acts:
@@ -62,16 +62,16 @@ QString DeedGlyph(Deed deed)
     return {};
 }
 
-QString PendingText(const CombatAccount::Upcoming& upcoming)
+QString pendingText(const CombatAccount::Upcoming& upcoming)
 {
-    const QString word = DeedWord(upcoming.deed);
+    const QString word = deedWord(upcoming.deed);
     return upcoming.nextTurn ? QObject::tr("%1 in phase %2 of the next turn").arg(word).arg(upcoming.phase)
                              : QObject::tr("%1 in phase %2").arg(word).arg(upcoming.phase);
 }
 
-QString NoteSpoken(const Note& note)
+QString noteSpoken(const Note& note)
 {
-    const QString text = ToQString(note.text);
+    const QString text = toQString(note.text);
     if (note.ended)
         return QObject::tr("%1, ended").arg(text);
     if (note.phasesLeft == 1)
@@ -81,11 +81,11 @@ QString NoteSpoken(const Note& note)
     return QObject::tr("%1, until taken off").arg(text);
 }
 
-QString NotesText(const Combatant& combatant)
+QString notesText(const Combatant& combatant)
 {
     QStringList notes;
     for (const Note& note : combatant.notes) {
-        QString text = ToQString(note.text);
+        QString text = toQString(note.text);
         if (note.ended)
             text += QObject::tr(" (ended)");
         else if (note.phasesLeft > 0)
@@ -95,23 +95,23 @@ QString NotesText(const Combatant& combatant)
     return notes.join(QStringLiteral(", "));
 }
 
-QString DownMark()
+QString downMark()
 {
     return QStringLiteral("\u26A0 ") + QObject::tr("down"); // a warning sign
 }
 
-QString SpokenNumber(int value)
+QString spokenNumber(int value)
 {
     return value < 0 ? QStringLiteral("\u2212%1").arg(-static_cast<long long>(value)) : QString::number(value);
 }
 
-QString CounterSpoken(const Counter& counter)
+QString counterSpoken(const Counter& counter)
 {
-    const QString value = QObject::tr("%1 of %2").arg(SpokenNumber(counter.value), SpokenNumber(counter.maximum));
-    return counter.Down() ? QObject::tr("%1, down").arg(value) : value;
+    const QString value = QObject::tr("%1 of %2").arg(spokenNumber(counter.value), spokenNumber(counter.maximum));
+    return counter.down() ? QObject::tr("%1, down").arg(value) : value;
 }
 
-QString JoinedNames(const QStringList& names)
+QString joinedNames(const QStringList& names)
 {
     if (names.size() < 2)
         return names.join(QString());
@@ -121,20 +121,20 @@ QString JoinedNames(const QStringList& names)
 namespace {
 
 // "Cy is out.", "Cy and Dov are out.", "5 characters are out."
-QString WhoSentence(const QStringList& names, const QString& one, const QString& some, const QString& many)
+QString whoSentence(const QStringList& names, const QString& one, const QString& some, const QString& many)
 {
     if (names.isEmpty())
         return {};
     if (names.size() == 1)
         return one.arg(names.front());
     if (names.size() <= 3)
-        return some.arg(JoinedNames(names));
+        return some.arg(joinedNames(names));
     return many.arg(names.size());
 }
 
 } // namespace
 
-QString DamageSentence(const Session& session, const std::vector<CounterChange>& changes)
+QString damageSentence(const Session& session, const std::vector<CounterChange>& changes)
 {
     if (changes.empty())
         return QObject::tr("No counter changed.");
@@ -149,40 +149,40 @@ QString DamageSentence(const Session& session, const std::vector<CounterChange>&
     QStringList sentences;
     if (changes.size() == 1) {
         const CounterChange& change = changes.front();
-        const Combatant& c = session.tracker().Combat().At(change.line);
+        const Combatant& c = session.tracker().combat().at(change.line);
         // "Cy's STUN is at −3 and END at 18."
         QStringList values;
         for (const std::string& name : change.changed) {
-            if (const Counter* counter = c.CounterNamed(name))
+            if (const Counter* counter = c.counterNamed(name))
                 values << (values.isEmpty() ? QObject::tr("%1 is at %2") : QObject::tr("%1 at %2"))
-                              .arg(ToQString(name), SpokenNumber(counter->value));
+                              .arg(toQString(name), spokenNumber(counter->value));
         }
-        sentences << QObject::tr("%1's %2.").arg(session.nameAt(change.line), JoinedNames(values));
+        sentences << QObject::tr("%1's %2.").arg(session.nameAt(change.line), joinedNames(values));
     } else {
         QStringList counters;
         for (const CounterChange& change : changes)
             for (const std::string& name : change.changed)
-                if (!counters.contains(ToQString(name)))
-                    counters << ToQString(name);
-        sentences << QObject::tr("Damage to %1 characters: %2.").arg(changes.size()).arg(JoinedNames(counters));
+                if (!counters.contains(toQString(name)))
+                    counters << toQString(name);
+        sentences << QObject::tr("Damage to %1 characters: %2.").arg(changes.size()).arg(joinedNames(counters));
     }
-    sentences << WhoSentence(
+    sentences << whoSentence(
         out, QObject::tr("%1 is out."), QObject::tr("%1 are out."), QObject::tr("%1 characters are out."));
-    sentences << WhoSentence(
+    sentences << whoSentence(
         in, QObject::tr("%1 is back in."), QObject::tr("%1 are back in."), QObject::tr("%1 characters are back in."));
     sentences.removeAll(QString());
     return sentences.join(u' ');
 }
 
-QString RecoverySentence(const Session& session, const QStringList& counters, int characters, const QList<int>& backIn)
+QString recoverySentence(const Session& session, const QStringList& counters, int characters, const QList<int>& backIn)
 {
     QStringList in;
     for (const int line : backIn)
         in << session.nameAt(line);
     QString sentence = characters == 1
-        ? QObject::tr("Recovery: %1 for 1 character.").arg(JoinedNames(counters))
-        : QObject::tr("Recovery: %1 for %2 characters.").arg(JoinedNames(counters)).arg(characters);
-    const QString back = WhoSentence(
+        ? QObject::tr("Recovery: %1 for 1 character.").arg(joinedNames(counters))
+        : QObject::tr("Recovery: %1 for %2 characters.").arg(joinedNames(counters)).arg(characters);
+    const QString back = whoSentence(
         in, QObject::tr("%1 is back in."), QObject::tr("%1 are back in."), QObject::tr("%1 characters are back in."));
     return back.isEmpty() ? sentence : sentence + u' ' + back;
 }

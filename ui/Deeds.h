@@ -22,29 +22,29 @@ class Session;
 class Tracker;
 
 // The one word a deed is shown and read as ("acted"); empty for none.
-QString DeedWord(Deed deed);
+QString deedWord(Deed deed);
 // The glyph shown before it.
-QString DeedGlyph(Deed deed);
+QString deedGlyph(Deed deed);
 // A character's notes as the board shows them: "Entangled (2), Flash (ended)".
-QString NotesText(const Combatant& combatant);
+QString notesText(const Combatant& combatant);
 // A note as a screen reader says it: "Entangled, 2 phases left".
-QString NoteSpoken(const Note& note);
+QString noteSpoken(const Note& note);
 // Where a pending deed falls: "aborts in phase 6".
-QString PendingText(const CombatAccount::Upcoming& upcoming);
+QString pendingText(const CombatAccount::Upcoming& upcoming);
 
 // The mark of a counter at or below zero, glyph and word: "⚠ down".
-QString DownMark();
+QString downMark();
 // A number as spoken, with a true minus sign: "−3".
-QString SpokenNumber(int value);
+QString spokenNumber(int value);
 // A counter as a screen reader says it: "24 of 30", "−3 of 30, down".
-QString CounterSpoken(const Counter& counter);
+QString counterSpoken(const Counter& counter);
 // Names in a sentence: "STUN", "STUN and END", "STUN, BODY and END".
-QString JoinedNames(const QStringList& names);
+QString joinedNames(const QStringList& names);
 // What a damage did, said once: "Cy's STUN is at −3. Cy is out." for one
 // character, "Damage to 3 characters: STUN and BODY. Cy is out." for more.
-QString DamageSentence(const Session& session, const std::vector<CounterChange>& changes);
+QString damageSentence(const Session& session, const std::vector<CounterChange>& changes);
 // What the recovery after phase 12 did: "Recovery: STUN and END for 7
 // characters. Cy is back in."
-QString RecoverySentence(const Session& session, const QStringList& counters, int characters, const QList<int>& backIn);
+QString recoverySentence(const Session& session, const QStringList& counters, int characters, const QList<int>& backIn);
 
 } // namespace orvanel

@@ -15,22 +15,22 @@
 
 namespace orvanel {
 
-void MakeOkKind(QDialog* dialog, QPushButton* button, std::function<void()> handler)
+void makeOkKind(QDialog* dialog, QPushButton* button, std::function<void()> handler)
 {
-    button->setIcon(Glyph(QStringLiteral("check")));
+    button->setIcon(glyphIcon(QStringLiteral("check")));
     button->setIconSize(QSize(18, 18));
     button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, dialog, [dialog, handler = std::move(handler)] {
-        Guard(dialog, handler);
+        guard(dialog, handler);
         dialog->accept();
     });
 }
 
-void MakeCancelKind(QDialog* dialog, QPushButton* button)
+void makeCancelKind(QDialog* dialog, QPushButton* button)
 {
     button->setText(QObject::tr("Cancel"));
     button->setAccessibleName(QObject::tr("Cancel"));
-    button->setIcon(Glyph(QStringLiteral("cross")));
+    button->setIcon(glyphIcon(QStringLiteral("cross")));
     button->setIconSize(QSize(18, 18));
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);
 }

@@ -14,11 +14,11 @@ namespace orvanel {
 // The OK kind of button: the default button, with the check-mark glyph; its
 // click runs the handler under the error guard and then closes the dialog as
 // accepted, also when the handler failed.
-void MakeOkKind(QDialog* dialog, QPushButton* button, std::function<void()> handler);
+void makeOkKind(QDialog* dialog, QPushButton* button, std::function<void()> handler);
 
 // The Cancel kind: "Cancel" with the cross glyph; its click, and Esc, close
 // the dialog as cancelled.
-void MakeCancelKind(QDialog* dialog, QPushButton* button);
+void makeCancelKind(QDialog* dialog, QPushButton* button);
 
 // A button with its glyph 2 pixels from its left edge and its text centred
 // in the space right of the glyph, where a plain button centres the two

@@ -55,7 +55,7 @@ constexpr Measures kMeasures{
     .dexterityDisplay{216, 208, 57, 24},
 };
 
-QLineEdit* AddDisplay(QWidget* parent, const QString& objectName, const QString& name, const QRect& geometry)
+QLineEdit* addDisplay(QWidget* parent, const QString& objectName, const QString& name, const QRect& geometry)
 {
     auto* display = new QLineEdit(parent);
     display->setObjectName(objectName);
@@ -76,8 +76,8 @@ EditCharactersDialog::EditCharactersDialog(Session& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("editCharactersDialog"));
     setWindowTitle(tr("Edit Characters"));
-    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
-    const QFont heading = HeadingFont(kMeasures.headingPixels);
+    setFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
+    const QFont heading = headingFont(kMeasures.headingPixels);
 
     rosterModel_ = new RosterModel(session_, this);
     nameList_ = new NameListView(this);
@@ -88,21 +88,21 @@ EditCharactersDialog::EditCharactersDialog(Session& session, QWidget* parent)
     nameList_->setAccessibleName(tr("Characters"));
 
     QPushButton* deleteButton
-        = AddButton(this, QStringLiteral("deleteButton"), tr("Delete"), QStringLiteral("reset"), kMeasures.remove);
+        = makeButton(this, QStringLiteral("deleteButton"), tr("Delete"), QStringLiteral("reset"), kMeasures.remove);
     QPushButton* editButton
-        = AddButton(this, QStringLiteral("editButton"), tr("Edit"), QStringLiteral("check"), kMeasures.edit);
+        = makeButton(this, QStringLiteral("editButton"), tr("Edit"), QStringLiteral("check"), kMeasures.edit);
     editButton->setDefault(true);
     QPushButton* cancelButton
-        = AddButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
-    MakeCancelKind(this, cancelButton);
+        = makeButton(this, QStringLiteral("cancelButton"), tr("Cancel"), QString(), kMeasures.cancel);
+    makeCancelKind(this, cancelButton);
 
-    QLabel* speedLabel = AddLabel(this, QStringLiteral("speedLabel"), tr("Speed"), kMeasures.speedLabel, heading);
-    speedDisplay_ = AddDisplay(this, QStringLiteral("speedDisplay"), tr("Speed"), kMeasures.speedDisplay);
+    QLabel* speedLabel = addLabel(this, QStringLiteral("speedLabel"), tr("Speed"), kMeasures.speedLabel, heading);
+    speedDisplay_ = addDisplay(this, QStringLiteral("speedDisplay"), tr("Speed"), kMeasures.speedDisplay);
     speedLabel->setBuddy(speedDisplay_);
     QLabel* dexterityLabel
-        = AddLabel(this, QStringLiteral("dexterityLabel"), tr("Dexterity"), kMeasures.dexterityLabel, heading);
+        = addLabel(this, QStringLiteral("dexterityLabel"), tr("Dexterity"), kMeasures.dexterityLabel, heading);
     dexterityDisplay_
-        = AddDisplay(this, QStringLiteral("dexterityDisplay"), tr("Dexterity"), kMeasures.dexterityDisplay);
+        = addDisplay(this, QStringLiteral("dexterityDisplay"), tr("Dexterity"), kMeasures.dexterityDisplay);
     dexterityLabel->setBuddy(dexterityDisplay_);
     controls_ = {nameList_, deleteButton, editButton, cancelButton};
     announcer_ = new Announcer(this);
@@ -111,10 +111,10 @@ EditCharactersDialog::EditCharactersDialog(Session& session, QWidget* parent)
     setTabOrder(deleteButton, cancelButton);
     setTabOrder(cancelButton, editButton);
 
-    ConnectGuarded(
+    connectGuarded(
         nameList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showSelected(); });
-    ConnectGuarded(deleteButton, &QPushButton::clicked, this, [this] { deleteCharacter(); });
-    ConnectGuarded(editButton, &QPushButton::clicked, this, [this] { editCharacter(); });
+    connectGuarded(deleteButton, &QPushButton::clicked, this, [this] { deleteCharacter(); });
+    connectGuarded(editButton, &QPushButton::clicked, this, [this] { editCharacter(); });
     nameList_->setFocus();
 }
 
@@ -123,19 +123,19 @@ void EditCharactersDialog::showEvent(QShowEvent* event)
     CentredDialog::showEvent(event);
     // Only an opening fills the list, not the return from the editor.
     if (!event->spontaneous())
-        Guard(this, [this] { fillList(); });
+        guard(this, [this] { fillList(); });
 }
 
 void EditCharactersDialog::announce(const QString& sentence)
 {
-    Announce(controls_, sentence);
+    describeFocused(controls_, sentence);
     announcer_->say(sentence);
 }
 
 void EditCharactersDialog::fillList()
 {
     nameList_->clearSelectionAndCurrent();
-    Announce(controls_, QString());
+    describeFocused(controls_, QString());
 }
 
 void EditCharactersDialog::showSelected()
@@ -143,17 +143,17 @@ void EditCharactersDialog::showSelected()
     const int i = nameList_->selectedRow();
     if (i < 0)
         return;
-    const std::string& line = session_.tracker().LineAt(i);
+    const std::string& line = session_.tracker().lineAt(i);
     // The digits as written, also of a field that does not read.
-    speedDisplay_->setText(ToQString(DigitsOf(SpeedField(line))));
-    dexterityDisplay_->setText(ToQString(DigitsOf(DexterityField(line))));
+    speedDisplay_->setText(toQString(digitsOf(speedField(line))));
+    dexterityDisplay_->setText(toQString(digitsOf(dexterityField(line))));
 }
 
 void EditCharactersDialog::deleteCharacter()
 {
     const Tracker& tracker = session_.tracker();
     const int i = nameList_->selectedRow();
-    const int before = tracker.LineCount();
+    const int before = tracker.lineCount();
     const QString name = i >= 0 ? session_.nameAt(i) : QString();
     // The list follows the roster also when the recompute after the delete
     // fails; then nothing is selected.
@@ -161,8 +161,8 @@ void EditCharactersDialog::deleteCharacter()
         // First no row current: else the view makes the row after the
         // deleted one current, and selected, while the row goes.
         nameList_->clearSelectionAndCurrent();
-        if (tracker.LineCount() < before) {
-            const int left = tracker.LineCount();
+        if (tracker.lineCount() < before) {
+            const int left = tracker.lineCount();
             const QString said = left == 1 ? tr("%1 deleted; 1 character left.").arg(name)
                                            : tr("%1 deleted; %2 characters left.").arg(name).arg(left);
             announce(said);
@@ -180,21 +180,21 @@ void EditCharactersDialog::editCharacter()
     if (i < 0)
         return;
     const auto number
-        = [](const QLineEdit* display) { return ToInteger(FromQString(display->text()).value_or(std::string())); };
+        = [](const QLineEdit* display) { return toInteger(fromQString(display->text()).value_or(std::string())); };
     emit editRequested(session_.nameAt(i), number(speedDisplay_), number(dexterityDisplay_));
 }
 
 void EditCharactersDialog::applyEdit(const QString& name, std::int32_t speed, std::int32_t dexterity)
 {
-    Guard(this, [&] {
+    guard(this, [&] {
         const int i = nameList_->selectedRow();
         // Refused before anything is done or said.
-        const std::string bytes = RosterNameOf(name);
+        const std::string bytes = rosterNameOf(name);
         // In place, also when the recompute after the change fails: the
         // edited entry stays the selected one and shows the line as stored.
         const auto refresh = qScopeGuard([&] {
             const Tracker& tracker = session_.tracker();
-            if (i >= 0 && i < tracker.LineCount()) {
+            if (i >= 0 && i < tracker.lineCount()) {
                 showSelected();
                 const QString said = tr("%1: Speed %2, Dexterity %3.")
                                          .arg(session_.nameAt(i), speedDisplay_->text(), dexterityDisplay_->text());

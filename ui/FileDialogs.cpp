@@ -15,7 +15,7 @@ namespace orvanel {
 
 namespace {
 
-QStringList RosterFilters()
+QStringList rosterFilters()
 {
 #ifdef Q_OS_WIN
     return {QObject::tr("Orvanel (*.orv)"), QObject::tr("All Files (*.*)")};
@@ -25,12 +25,12 @@ QStringList RosterFilters()
 #endif
 }
 
-QStringList CombatFilters()
+QStringList combatFilters()
 {
     return {QObject::tr("Orvanel combat (*.orvc)"), QObject::tr("All Files (*)")};
 }
 
-QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool combat = false)
+QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool combat = false)
 {
     auto* dialog = new QFileDialog(parent);
     dialog->setObjectName(
@@ -38,7 +38,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool 
     dialog->setAcceptMode(mode);
     // Load takes names that do not exist yet: that is how a new roster starts.
     dialog->setFileMode(QFileDialog::AnyFile);
-    dialog->setNameFilters(combat ? CombatFilters() : RosterFilters());
+    dialog->setNameFilters(combat ? combatFilters() : rosterFilters());
     if (combat) {
         dialog->setObjectName(
             mode == QFileDialog::AcceptSave ? QStringLiteral("saveCombatDialog") : QStringLiteral("openCombatDialog"));
@@ -49,7 +49,7 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool 
     if (mode == QFileDialog::AcceptSave)
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
     // A first run starts where the dialog starts.
-    const QString folder = Settings::User().value(Setting::LastFolder);
+    const QString folder = Settings::user().value(Setting::LastFolder);
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         dialog->setDirectory(folder);
     return dialog;
@@ -57,12 +57,12 @@ QFileDialog* MakeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool 
 
 // Shows the dialog with the first filter and the last confirmed name; gives
 // the chosen name, or nothing when the user cancelled.
-std::optional<QString> AskFileName(QFileDialog& dialog, QString& lastName)
+std::optional<QString> askFileName(QFileDialog& dialog, QString& lastName)
 {
     dialog.selectNameFilter(dialog.nameFilters().constFirst());
     if (!lastName.isEmpty())
         dialog.selectFile(lastName);
-    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     lastName = dialog.selectedFiles().constFirst();
     return lastName;
@@ -77,45 +77,45 @@ FileDialogs::FileDialogs(QWidget* parent)
 QFileDialog* FileDialogs::openDialog()
 {
     if (!openDialog_)
-        openDialog_ = MakeFileDialog(parent_, QFileDialog::AcceptOpen);
+        openDialog_ = makeFileDialog(parent_, QFileDialog::AcceptOpen);
     return openDialog_;
 }
 
 QFileDialog* FileDialogs::saveDialog()
 {
     if (!saveDialog_)
-        saveDialog_ = MakeFileDialog(parent_, QFileDialog::AcceptSave);
+        saveDialog_ = makeFileDialog(parent_, QFileDialog::AcceptSave);
     return saveDialog_;
 }
 
 std::optional<FileName> FileDialogs::askLoad()
 {
-    return DialogFileName(AskFileName(*openDialog(), lastOpened_), FileUse::Load);
+    return dialogFileName(askFileName(*openDialog(), lastOpened_), FileUse::Load);
 }
 
 std::optional<FileName> FileDialogs::askSave()
 {
-    return DialogFileName(AskFileName(*saveDialog(), lastSaved_), FileUse::Save);
+    return dialogFileName(askFileName(*saveDialog(), lastSaved_), FileUse::Save);
 }
 
 std::optional<FileName> FileDialogs::askOpenCombat()
 {
     if (!openCombatDialog_)
-        openCombatDialog_ = MakeFileDialog(parent_, QFileDialog::AcceptOpen, true);
-    return DialogFileName(AskFileName(*openCombatDialog_, lastCombatOpened_), FileUse::Load);
+        openCombatDialog_ = makeFileDialog(parent_, QFileDialog::AcceptOpen, true);
+    return dialogFileName(askFileName(*openCombatDialog_, lastCombatOpened_), FileUse::Load);
 }
 
 std::optional<FileName> FileDialogs::askSaveCombat()
 {
     if (!saveCombatDialog_)
-        saveCombatDialog_ = MakeFileDialog(parent_, QFileDialog::AcceptSave, true);
-    return DialogFileName(AskFileName(*saveCombatDialog_, lastCombatSaved_), FileUse::Save);
+        saveCombatDialog_ = makeFileDialog(parent_, QFileDialog::AcceptSave, true);
+    return dialogFileName(askFileName(*saveCombatDialog_, lastCombatSaved_), FileUse::Save);
 }
 
 void FileDialogs::rememberFolder(const FileName& file)
 {
-    const QString folder = QFileInfo(DisplayName(file)).absolutePath();
-    Settings::User().setValue(Setting::LastFolder, folder);
+    const QString folder = QFileInfo(displayName(file)).absolutePath();
+    Settings::user().setValue(Setting::LastFolder, folder);
     for (QFileDialog* dialog : {openDialog_, saveDialog_, openCombatDialog_, saveCombatDialog_})
         if (dialog)
             dialog->setDirectory(folder);

@@ -17,7 +17,7 @@
 
 namespace orvanel {
 
-bool TimerDueSoon(const QObject* except)
+bool timerDueSoon(const QObject* except)
 {
     constexpr int kHorizonMs = 5;
     auto* dispatcher = QAbstractEventDispatcher::instance();
@@ -40,7 +40,7 @@ bool TimerDueSoon(const QObject* except)
 
 namespace {
 
-std::int64_t Now()
+std::int64_t now()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -67,7 +67,7 @@ public:
             return;
         }
         // Looks idle: confirmed if a millisecond passes with no event.
-        idleSince_ = Now();
+        idleSince_ = now();
         stirred_ = false;
         confirm_.start(1, this);
     }
@@ -96,7 +96,7 @@ protected:
             return false;
         ++presses_;
         if (!owed_)
-            pressedAt_ = Now();
+            pressedAt_ = now();
         owed_ = true;
         return false;
     }
@@ -110,7 +110,7 @@ protected:
 private:
     // Whether any object's timer, other than the teller's own, is due
     // within the horizon.
-    bool timerDue() const { return TimerDueSoon(this); }
+    bool timerDue() const { return timerDueSoon(this); }
 
     void tell()
     {
@@ -136,7 +136,7 @@ private:
 
 } // namespace
 
-void TellIdleMoments(QWidget& window)
+void tellIdleMoments(QWidget& window)
 {
     bool ok = false;
     const int fd = qEnvironmentVariableIntValue("ORVANEL_IDLE_FD", &ok);

@@ -19,10 +19,10 @@ namespace orvanel {
 // no timer is due within a few milliseconds (the lists lay out in batches
 // on such timers), and a millisecond more passes with no event at all: a
 // dialog's loop that ends is not idle, what runs after it still comes.
-void TellIdleMoments(QWidget& window);
+void tellIdleMoments(QWidget& window);
 
 // Whether any object's timer but except's is due within a few milliseconds:
 // the lists lay out in batches on such timers, one slice after another.
-bool TimerDueSoon(const QObject* except = nullptr);
+bool timerDueSoon(const QObject* except = nullptr);
 
 } // namespace orvanel

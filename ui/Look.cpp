@@ -23,17 +23,17 @@ namespace orvanel {
 namespace {
 
 // Fallbacks with similar metrics for desktops without the Windows fonts.
-const QStringList& SansFamilies()
+const QStringList& sansFamilies()
 {
     static const QStringList families = {QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
         QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")};
     return families;
 }
 
-QFont MakeFont(const QString& family, int pixels, bool bold)
+QFont makeFont(const QString& family, int pixels, bool bold)
 {
     QFont font;
-    font.setFamilies(QStringList{family} + SansFamilies());
+    font.setFamilies(QStringList{family} + sansFamilies());
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
@@ -41,17 +41,17 @@ QFont MakeFont(const QString& family, int pixels, bool bold)
 
 } // namespace
 
-QFont WindowFont()
+QFont windowFont()
 {
-    return MakeFont(QStringLiteral("System"), 13, false);
+    return makeFont(QStringLiteral("System"), 13, false);
 }
 
-QFont HeadingFont(int pixels)
+QFont headingFont(int pixels)
 {
-    return MakeFont(QStringLiteral("MS Sans Serif"), pixels, true);
+    return makeFont(QStringLiteral("MS Sans Serif"), pixels, true);
 }
 
-QIcon Glyph(const QString& name)
+QIcon glyphIcon(const QString& name)
 {
     const QString path = QStringLiteral(":/glyphs/%1.svg").arg(name);
     if (QGuiApplication::palette().color(QPalette::Button).lightness() >= 128)
@@ -79,20 +79,20 @@ QIcon Glyph(const QString& name)
     return icon;
 }
 
-QIcon AppIcon()
+QIcon appIcon()
 {
-    return Glyph(QStringLiteral("orvanel"));
+    return glyphIcon(QStringLiteral("orvanel"));
 }
 
-void SetFixedFrame(QWidget* window, int width, int height)
+void setFixedFrame(QWidget* window, int width, int height)
 {
     window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
         | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     window->setFixedSize(width, height);
-    window->setFont(WindowFont());
+    window->setFont(windowFont());
 }
 
-void CentreOnScreen(QWidget* window)
+void centreOnScreen(QWidget* window)
 {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
@@ -102,7 +102,7 @@ void CentreOnScreen(QWidget* window)
     window->move(frame.topLeft());
 }
 
-QLabel* AddLabel(
+QLabel* addLabel(
     QWidget* parent, const QString& objectName, const QString& text, const QRect& geometry, const QFont& font)
 {
     auto* label = new QLabel(text, parent);
@@ -115,14 +115,14 @@ QLabel* AddLabel(
     return label;
 }
 
-QPushButton* AddButton(
+QPushButton* makeButton(
     QWidget* parent, const QString& objectName, const QString& text, const QString& glyph, const QRect& geometry)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     button->setGeometry(geometry);
     if (!glyph.isEmpty()) {
-        button->setIcon(Glyph(glyph));
+        button->setIcon(glyphIcon(glyph));
         button->setIconSize(QSize(18, 18));
     }
     button->setAccessibleName(text);
@@ -131,7 +131,7 @@ QPushButton* AddButton(
 
 void CentredDialog::showEvent(QShowEvent* event)
 {
-    CentreOnScreen(this);
+    centreOnScreen(this);
     // The focus shows from the start, not only after the first Tab.
     setAttribute(Qt::WA_KeyboardFocusChange);
     QDialog::showEvent(event);

@@ -20,24 +20,24 @@ namespace orvanel {
 inline constexpr int kRowHeight = 16;
 
 // The windows' own font: "System", 13 pixels.
-QFont WindowFont();
+QFont windowFont();
 // Headings and captions: "MS Sans Serif", bold, black, at this pixel height.
-QFont HeadingFont(int pixels);
+QFont headingFont(int pixels);
 
 // A picture from the program's resources (":/glyphs/<name>.svg").
-QIcon Glyph(const QString& name);
-QIcon AppIcon();
+QIcon glyphIcon(const QString& name);
+QIcon appIcon();
 
 // A fixed-size window with a title bar and system menu, no minimise or
 // maximise box, in the window font.
-void SetFixedFrame(QWidget* window, int width, int height);
-void CentreOnScreen(QWidget* window);
+void setFixedFrame(QWidget* window, int width, int height);
+void centreOnScreen(QWidget* window);
 
 // A plain-text label at a fixed place.
-QLabel* AddLabel(
+QLabel* addLabel(
     QWidget* parent, const QString& objectName, const QString& text, const QRect& geometry, const QFont& font);
 // A push button with an 18 x 18 glyph left of its text.
-QPushButton* AddButton(
+QPushButton* makeButton(
     QWidget* parent, const QString& objectName, const QString& text, const QString& glyph, const QRect& geometry);
 
 // A dialog that is centred on the screen each time it is shown.

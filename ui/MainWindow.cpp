@@ -35,14 +35,14 @@ namespace orvanel {
 
 namespace {
 
-bool PlainKey(const QKeyEvent* key)
+bool plainKey(const QKeyEvent* key)
 {
     return (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
 }
 
 // Assistive technology sees the main window as a window, as it sees the
 // dialogs, not as a pane of something else.
-QAccessibleInterface* MainWindowAccessible(const QString& className, QObject* object)
+QAccessibleInterface* mainWindowAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String(MainWindow::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
@@ -97,7 +97,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     , fileDialogs_(std::make_unique<FileDialogs>(this))
 {
     static const bool accessible = [] {
-        QAccessible::installFactory(MainWindowAccessible);
+        QAccessible::installFactory(mainWindowAccessible);
         return true;
     }();
     Q_UNUSED(accessible);
@@ -111,7 +111,7 @@ MainWindow::MainWindow(Session& session, QWidget* parent)
     followSession();
     // Placed before the roster loads, so that an error box about it stands
     // where the window will.
-    CentreOnScreen(this);
+    centreOnScreen(this);
     nextPhaseButton_->setFocus();
     showDefaultFor(nextPhaseButton_);
 }
@@ -122,7 +122,7 @@ void MainWindow::followSession()
 {
     connect(&session_, &Session::turnChanged, this, &MainWindow::showTurn);
     connect(&session_, &Session::savedChanged, this, [this](bool saved) { setWindowModified(!saved); });
-    connect(&session_, &Session::failed, this, [this](const QString& message) { ShowError(this, message); });
+    connect(&session_, &Session::failed, this, [this](const QString& message) { showError(this, message); });
     // Each phase step, with the notes that ran out at it, and each Undo and
     // Redo are said while this window has the user; at start the focus
     // says the turn, and a dialog says what it changed itself.
@@ -131,10 +131,10 @@ void MainWindow::followSession()
 
 void MainWindow::createLayout()
 {
-    SetFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
-    const QFont big = HeadingFont(kMeasures.headingPixels);
-    AddLabel(this, QStringLiteral("phaseHeading"), tr("Current Phase:"), kMeasures.phaseHeading, big);
-    phaseLabel_ = AddLabel(this, QStringLiteral("phaseLabel"), QString(), kMeasures.phaseLabel, big);
+    setFixedFrame(this, kMeasures.window.width(), kMeasures.window.height());
+    const QFont big = headingFont(kMeasures.headingPixels);
+    addLabel(this, QStringLiteral("phaseHeading"), tr("Current Phase:"), kMeasures.phaseHeading, big);
+    phaseLabel_ = addLabel(this, QStringLiteral("phaseLabel"), QString(), kMeasures.phaseLabel, big);
 
     orderModel_ = new OrderModel(session_, this);
     orderList_ = new NameListView(this);
@@ -146,9 +146,9 @@ void MainWindow::createLayout()
     orderList_->setAccessibleDescription(tr("Who acts in this phase; select to switch to the order before"));
 
     nextPhaseButton_
-        = AddButton(this, QStringLiteral("nextPhaseButton"), tr("Next Phase"), QString(), kMeasures.nextPhase);
+        = makeButton(this, QStringLiteral("nextPhaseButton"), tr("Next Phase"), QString(), kMeasures.nextPhase);
     resetButton_
-        = AddButton(this, QStringLiteral("resetButton"), tr("Reset"), QStringLiteral("reset"), kMeasures.reset);
+        = makeButton(this, QStringLiteral("resetButton"), tr("Reset"), QStringLiteral("reset"), kMeasures.reset);
 
     auto* separator = new QFrame(this);
     separator->setObjectName(QStringLiteral("separator"));
@@ -159,13 +159,13 @@ void MainWindow::createLayout()
     line->setFrameShadow(QFrame::Sunken);
     line->setGeometry(kMeasures.separatorLine);
 
-    loadButton_ = AddButton(this, QStringLiteral("loadButton"), tr("Load"), QString(), kMeasures.load);
-    saveButton_ = AddButton(this, QStringLiteral("saveButton"), tr("Save"), QString(), kMeasures.save);
-    addButton_ = AddButton(this, QStringLiteral("addButton"), tr("Add"), QStringLiteral("check"), kMeasures.add);
-    editButton_ = AddButton(this, QStringLiteral("editButton"), tr("Edit"), QStringLiteral("forbid"), kMeasures.edit);
-    aboutButton_ = AddButton(this, QStringLiteral("aboutButton"), QString(), QStringLiteral("help"), kMeasures.about);
+    loadButton_ = makeButton(this, QStringLiteral("loadButton"), tr("Load"), QString(), kMeasures.load);
+    saveButton_ = makeButton(this, QStringLiteral("saveButton"), tr("Save"), QString(), kMeasures.save);
+    addButton_ = makeButton(this, QStringLiteral("addButton"), tr("Add"), QStringLiteral("check"), kMeasures.add);
+    editButton_ = makeButton(this, QStringLiteral("editButton"), tr("Edit"), QStringLiteral("forbid"), kMeasures.edit);
+    aboutButton_ = makeButton(this, QStringLiteral("aboutButton"), QString(), QStringLiteral("help"), kMeasures.about);
     aboutButton_->setAccessibleName(tr("About"));
-    exitButton_ = AddButton(this, QStringLiteral("exitButton"), QString(), QStringLiteral("exit"), kMeasures.exit);
+    exitButton_ = makeButton(this, QStringLiteral("exitButton"), QString(), QStringLiteral("exit"), kMeasures.exit);
     exitButton_->setAccessibleName(tr("Exit"));
 
     setTabOrder(nextPhaseButton_, orderList_);
@@ -184,18 +184,18 @@ void MainWindow::createLayout()
     for (QWidget* button : buttons_)
         button->installEventFilter(this);
 
-    ConnectGuarded(nextPhaseButton_, &QPushButton::clicked, this, [this] { session_.nextPhase(); });
-    ConnectGuarded(resetButton_, &QPushButton::clicked, this, [this] { session_.resetPhase(); });
-    ConnectGuarded(loadButton_, &QPushButton::clicked, this, [this] { loadRoster(); });
-    ConnectGuarded(saveButton_, &QPushButton::clicked, this, [this] { saveRoster(); });
-    ConnectGuarded(
+    connectGuarded(nextPhaseButton_, &QPushButton::clicked, this, [this] { session_.nextPhase(); });
+    connectGuarded(resetButton_, &QPushButton::clicked, this, [this] { session_.resetPhase(); });
+    connectGuarded(loadButton_, &QPushButton::clicked, this, [this] { loadRoster(); });
+    connectGuarded(saveButton_, &QPushButton::clicked, this, [this] { saveRoster(); });
+    connectGuarded(
         addButton_, &QPushButton::clicked, this, [this] { requestKeepingFocus(&MainWindow::addCharacterRequested); });
-    ConnectGuarded(editButton_, &QPushButton::clicked, this,
+    connectGuarded(editButton_, &QPushButton::clicked, this,
         [this] { requestKeepingFocus(&MainWindow::editCharactersRequested); });
-    ConnectGuarded(
+    connectGuarded(
         aboutButton_, &QPushButton::clicked, this, [this] { requestKeepingFocus(&MainWindow::aboutRequested); });
-    ConnectGuarded(exitButton_, &QPushButton::clicked, this, [this] { close(); });
-    ConnectGuarded(orderList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    connectGuarded(exitButton_, &QPushButton::clicked, this, [this] { close(); });
+    connectGuarded(orderList_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (orderList_->selectedRow() >= 0)
             session_.togglePrevious();
     });
@@ -210,14 +210,14 @@ void MainWindow::createActions()
     nextPhaseAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     connect(nextPhaseAction_, &QAction::triggered, nextPhaseButton_, &QPushButton::click);
     addAction(nextPhaseAction_);
-    commands_ = MakeCommandActions(this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
+    commands_ = makeCommandActions(this, {loadButton_, saveButton_, exitButton_, aboutButton_}, session_.history());
     connect(commands_.turnChart, &QAction::triggered, this, &MainWindow::turnChartRequested);
     connect(commands_.playersView, &QAction::triggered, this, &MainWindow::playersViewRequested);
-    connect(commands_.saveCombat, &QAction::triggered, this, [this] { Guard(this, [this] { saveCombat(); }); });
+    connect(commands_.saveCombat, &QAction::triggered, this, [this] { guard(this, [this] { saveCombat(); }); });
     connect(
-        commands_.openCombat, &QAction::triggered, this, [this] { Guard(this, [this] { openCombat(std::nullopt); }); });
+        commands_.openCombat, &QAction::triggered, this, [this] { guard(this, [this] { openCombat(std::nullopt); }); });
     connect(
-        commands_.firstDueActed, &QAction::triggered, this, [this] { Guard(this, [this] { markFirstDueActed(); }); });
+        commands_.firstDueActed, &QAction::triggered, this, [this] { guard(this, [this] { markFirstDueActed(); }); });
 }
 
 void MainWindow::createMenus()
@@ -232,21 +232,21 @@ void MainWindow::markFirstDueActed()
     const int line = session_.firstDue();
     if (line < 0 || !session_.markActed(line)) {
         QApplication::beep();
-        const QString blocked = BlockedOrderText(session_.tracker());
+        const QString blocked = blockedOrderText(session_.tracker());
         announcer_->say(blocked.isEmpty()
-                ? tr("All have acted in phase %1.").arg(session_.tracker().Phase())
-                : tr("No one acts in phase %1. %2").arg(session_.tracker().Phase()).arg(blocked));
+                ? tr("All have acted in phase %1.").arg(session_.tracker().phase())
+                : tr("No one acts in phase %1. %2").arg(session_.tracker().phase()).arg(blocked));
         return;
     }
-    announcer_->say(NextDueSentence(session_, tr("%1 acted").arg(session_.nameAt(line))));
+    announcer_->say(nextDueSentence(session_, tr("%1 acted").arg(session_.nameAt(line))));
 }
 
 void MainWindow::start(const std::optional<FileName>& roster)
 {
     // A combat file named opens as a combat, on an empty start.
-    if (roster && IsCombatFileName(*roster)) {
-        Guard(this, [&] { session_.start(std::nullopt).RaiseFailure(); });
-        Guard(this, [&] { OpenCombatFile(session_, *roster); });
+    if (roster && isCombatFileName(*roster)) {
+        guard(this, [&] { session_.start(std::nullopt).raiseFailure(); });
+        guard(this, [&] { openCombatFile(session_, *roster); });
         fileDialogs_->rememberFolder(*roster);
         setWindowModified(!session_.isSaved());
         return;
@@ -256,7 +256,7 @@ void MainWindow::start(const std::optional<FileName>& roster)
     if (roster && outcome.replaced)
         fileDialogs_->rememberFolder(*roster);
     setWindowModified(!session_.isSaved());
-    Guard(this, [&] { outcome.RaiseFailure(); });
+    guard(this, [&] { outcome.raiseFailure(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event)
@@ -279,14 +279,14 @@ QFileDialog* MainWindow::saveDialog()
 void MainWindow::showTurn()
 {
     const Tracker& tracker = session_.tracker();
-    phaseLabel_->setText(ToQString(tracker.PhaseCaption()));
-    SetAccessibleName(phaseLabel_, PhaseCaptionName(tracker));
+    phaseLabel_->setText(toQString(tracker.phaseCaption()));
+    tellAccessibleName(phaseLabel_, phaseCaptionName(tracker));
     phaseLabel_->resize(phaseLabel_->sizeHint().width(), phaseLabel_->height());
 
     // The order list and Next Phase tell the new turn when they have the
     // focus, so a screen reader says it without the user moving; the other
     // buttons are read by their names alone, not the turn again at each Tab.
-    Announce({orderList_, nextPhaseButton_}, TurnStatus(session_));
+    describeFocused({orderList_, nextPhaseButton_}, turnStatus(session_));
 }
 
 void MainWindow::loadRoster()
@@ -303,7 +303,7 @@ void MainWindow::loadFile(const std::optional<FileName>& name)
     // began a new roster; not one that could not be opened.
     if (name && outcome.replaced)
         fileDialogs_->rememberFolder(*name);
-    outcome.RaiseFailure();
+    outcome.raiseFailure();
 }
 
 void MainWindow::saveCombat()
@@ -311,7 +311,7 @@ void MainWindow::saveCombat()
     const auto name = fileDialogs_->askSaveCombat();
     if (!name)
         return;
-    fileDialogs_->rememberFolder(SaveCombatFile(session_, *name));
+    fileDialogs_->rememberFolder(saveCombatFile(session_, *name));
 }
 
 void MainWindow::openCombat(const std::optional<FileName>& name)
@@ -321,7 +321,7 @@ void MainWindow::openCombat(const std::optional<FileName>& name)
     const auto chosen = name ? name : fileDialogs_->askOpenCombat();
     if (!chosen)
         return;
-    OpenCombatFile(session_, *chosen);
+    openCombatFile(session_, *chosen);
     fileDialogs_->rememberFolder(*chosen);
     setWindowModified(!session_.isSaved());
 }
@@ -342,14 +342,14 @@ void MainWindow::saveTo(const FileName& name)
     // Saved all the same, so whatever asked for the save goes on; the user
     // is told why it may not outlast a power cut.
     if (unsynced)
-        ShowError(this, unsynced->Text());
+        showError(this, unsynced->text());
 }
 
 bool MainWindow::mayReplaceRoster()
 {
     if (session_.isSaved())
         return true;
-    switch (AskToSaveChanges(this, session_.fileName())) {
+    switch (askToSaveChanges(this, session_.fileName())) {
     case QMessageBox::Discard:
         return true;
     case QMessageBox::Save:
@@ -367,7 +367,7 @@ bool MainWindow::mayReplaceRoster()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool close = false;
-    Guard(this, [&] { close = mayReplaceRoster(); });
+    guard(this, [&] { close = mayReplaceRoster(); });
     if (close) {
         event->accept();
         emit closing();
@@ -377,19 +377,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (DroppedRosterFile(event->mimeData()))
+    if (droppedRosterFile(event->mimeData()))
         event->acceptProposedAction();
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    const auto file = DroppedRosterFile(event->mimeData());
+    const auto file = droppedRosterFile(event->mimeData());
     if (!file)
         return;
     event->acceptProposedAction();
-    Guard(this, [&] {
-        const auto name = DialogFileName(*file, FileUse::Load);
-        if (name && IsCombatFileName(*name))
+    guard(this, [&] {
+        const auto name = dialogFileName(*file, FileUse::Load);
+        if (name && isCombatFileName(*name))
             openCombat(name);
         else if (mayReplaceRoster())
             loadFile(name);
@@ -422,7 +422,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         // What the order list and Next Phase say as they take the focus:
         // the turn as it is.
         if (watched == orderList_ || watched == nextPhaseButton_)
-            static_cast<QWidget*>(watched)->setAccessibleDescription(TurnStatus(session_));
+            static_cast<QWidget*>(watched)->setAccessibleDescription(turnStatus(session_));
     }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
@@ -431,7 +431,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         // Enter presses the focused button; from the order list, Add.
-        if (PlainKey(key)) {
+        if (plainKey(key)) {
             if (auto* button = qobject_cast<QPushButton*>(watched))
                 button->click();
             else
@@ -439,7 +439,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
         }
         return true;
     case Qt::Key_Escape:
-        if (PlainKey(key))
+        if (plainKey(key))
             editButton_->click();
         return true;
     default:

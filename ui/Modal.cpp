@@ -43,7 +43,7 @@ protected:
 
 // A NUL shows as its visible mark: the bus would end the text there, and a
 // screen reader would read a message cut short where the box shows it whole.
-QString ShownText(QString text)
+QString shownText(QString text)
 {
     return text.replace(QChar(0), QChar(0x2400));
 }
@@ -136,14 +136,14 @@ private:
     Qt::FocusPolicy policy_ = Qt::NoFocus;
 };
 
-ModalRunner& Runner()
+ModalRunner& currentRunner()
 {
     static ModalRunner runner;
     return runner;
 }
 } // namespace
 
-int RunModal(QDialog& dialog)
+int runModal(QDialog& dialog)
 {
     // The focus goes back where it was, so that the keys reach the window
     // again and a screen reader says where the user is: once the dialog has
@@ -158,39 +158,39 @@ int RunModal(QDialog& dialog)
         focus->activateWindow();
         focus->setFocus(Qt::ActiveWindowFocusReason);
     });
-    if (Runner())
-        return Runner()(dialog);
+    if (currentRunner())
+        return currentRunner()(dialog);
     return dialog.exec();
 }
 
-ModalRunner SetModalRunner(ModalRunner runner)
+ModalRunner setModalRunner(ModalRunner runner)
 {
-    return std::exchange(Runner(), std::move(runner));
+    return std::exchange(currentRunner(), std::move(runner));
 }
 
-void MakeAlert(QMessageBox& box)
+void makeAlert(QMessageBox& box)
 {
-    box.setText(ShownText(box.text()));
+    box.setText(shownText(box.text()));
     box.setAccessibleDescription(box.text());
     new AlertFocus(box);
 }
 
-void ShowError(QWidget* parent, const QString& message)
+void showError(QWidget* parent, const QString& message)
 {
     ErrorBox box(QMessageBox::Critical, QObject::tr("Orvanel"), message + u'.', QMessageBox::Ok,
         parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
-    box.setFont(WindowFont());
-    box.button(QMessageBox::Ok)->setIcon(Glyph(QStringLiteral("check")));
+    box.setFont(windowFont());
+    box.button(QMessageBox::Ok)->setIcon(glyphIcon(QStringLiteral("check")));
     box.setAccessibleName(QObject::tr("Orvanel error"));
     box.setDefaultButton(QMessageBox::Ok);
-    MakeAlert(box);
-    RunModal(box);
+    makeAlert(box);
+    runModal(box);
 }
 
-void ShowCurrentFailure(QWidget* parent)
+void showCurrentFailure(QWidget* parent)
 {
-    ShowError(parent, FailureMessage(std::current_exception()));
+    showError(parent, failureMessage(std::current_exception()));
 }
 
 } // namespace orvanel

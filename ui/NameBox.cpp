@@ -29,7 +29,7 @@ public:
         for (const QChar c : text) {
             // Control characters are invisible in a name, and a roster file
             // reads CR and Ctrl-Z as the end of a line or of the data.
-            if (!NameCharacter(c)) {
+            if (!nameCharacter(c)) {
                 QApplication::beep();
                 refused_(c);
                 return Invalid;
@@ -53,7 +53,7 @@ NameBox::NameBox(QWidget* parent)
 void NameBox::tellRefused(QChar c)
 {
     // Said at the box, where the user is typing, and spoken.
-    const QString why = NameRefusal(c);
+    const QString why = nameRefusal(c);
     QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
     if (!announcer_) {
         announcer_ = new Announcer(window());
@@ -71,7 +71,7 @@ std::string NameBox::rosterName() const
 {
     // The validator sees only what is typed or pasted; text set another
     // way (a screen reader's text interface) is refused here.
-    return RosterNameOf(nameText());
+    return rosterNameOf(nameText());
 }
 
 } // namespace orvanel

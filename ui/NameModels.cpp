@@ -27,12 +27,12 @@ namespace {
 
 // What every list entry answers besides its text: one fixed row height, so a
 // view need not measure any row to lay out all of them.
-QVariant NameData(std::string_view name, int role)
+QVariant nameData(std::string_view name, int role)
 {
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return ToQString(name);
+        return toQString(name);
     case Qt::SizeHintRole:
         return QSize(0, kRowHeight);
     default:
@@ -41,7 +41,7 @@ QVariant NameData(std::string_view name, int role)
 }
 
 // The crossed-out eye of one hidden from the players, its left edge at left.
-void DrawHiddenMark(QPainter& painter, const QColor& ink, qreal left)
+void drawHiddenMark(QPainter& painter, const QColor& ink, qreal left)
 {
     painter.setPen(QPen(ink, 1.5));
     painter.drawEllipse(QRectF(left + 0.5, 3.5, 9, 5));
@@ -54,7 +54,7 @@ void DrawHiddenMark(QPainter& painter, const QColor& ink, qreal left)
 // crossed-out eye for one hidden from the players; drawn in the list's text
 // colour, and drawn anew when the desktop turns dark or light. Without the
 // check mark's place (withDone false) the eye stands alone.
-QIcon Marks(bool done, bool hidden, bool withDone = true)
+QIcon marks(bool done, bool hidden, bool withDone = true)
 {
     static QColor drawnIn;
     static QIcon marks[2][2];
@@ -77,7 +77,7 @@ QIcon Marks(bool done, bool hidden, bool withDone = true)
         if (done && withDone)
             painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(5, 9), QPointF(10, 2)}));
         if (hidden)
-            DrawHiddenMark(painter, ink, withDone ? 13 : 1);
+            drawHiddenMark(painter, ink, withDone ? 13 : 1);
         painter.end();
         mark = QIcon(pixmap);
     }
@@ -85,12 +85,12 @@ QIcon Marks(bool done, bool hidden, bool withDone = true)
 }
 
 // The eye alone, for a list that shows no check marks.
-QIcon HiddenMark()
+QIcon hiddenMark()
 {
-    return Marks(false, true, false);
+    return marks(false, true, false);
 }
 
-QString HiddenText(const QString& name)
+QString hiddenText(const QString& name)
 {
     return name + QObject::tr(", hidden from the players");
 }
@@ -110,7 +110,7 @@ QModelIndex OrderModel::index(int row, int column, const QModelIndex& parent) co
 OrderModel::OrderModel(const Session& session, QObject* parent)
     : QAbstractListModel(parent)
     , session_(session)
-    , rows_(static_cast<int>(session.tracker().ShownOrder().size()))
+    , rows_(static_cast<int>(session.tracker().shownOrder().size()))
 {
     connect(&session, &Session::turnChanged, this, &OrderModel::refresh);
     connect(&session, &Session::combatChanged, this, [this](int line) {
@@ -118,8 +118,8 @@ OrderModel::OrderModel(const Session& session, QObject* parent)
             return;
         const QList<int> roles = {Qt::DecorationRole, Qt::AccessibleTextRole};
         // One character's mark: its row alone, where the list shows it.
-        const auto& lines = session_.tracker().PhaseOrderLines();
-        if (line >= 0 && !session_.tracker().ShowingPrevious()) {
+        const auto& lines = session_.tracker().phaseOrderLines();
+        if (line >= 0 && !session_.tracker().showingPrevious()) {
             const auto at = std::find(lines.begin(), lines.end(), line);
             if (at != lines.end() && at - lines.begin() < rows_) {
                 const int row = static_cast<int>(at - lines.begin());
@@ -140,27 +140,27 @@ QString OrderModel::doneWord(int row) const
 {
     // Marks belong to the phase's own order, not to the one before.
     const Tracker& tracker = session_.tracker();
-    if (tracker.ShowingPrevious() || row >= static_cast<int>(tracker.PhaseOrderLines().size()))
+    if (tracker.showingPrevious() || row >= static_cast<int>(tracker.phaseOrderLines().size()))
         return {};
-    const int line = tracker.PhaseOrderLines()[static_cast<std::size_t>(row)];
-    if (line >= tracker.Combat().Count())
+    const int line = tracker.phaseOrderLines()[static_cast<std::size_t>(row)];
+    if (line >= tracker.combat().count())
         return {};
-    const Deed deed = CombatAccount(tracker).Now(line);
-    return deed == Deed::Acts ? QString() : DeedWord(deed);
+    const Deed deed = CombatAccount(tracker).now(line);
+    return deed == Deed::Acts ? QString() : deedWord(deed);
 }
 
 bool OrderModel::isHidden(int row) const
 {
     const Tracker& tracker = session_.tracker();
-    if (tracker.ShowingPrevious() || row >= static_cast<int>(tracker.PhaseOrderLines().size()))
+    if (tracker.showingPrevious() || row >= static_cast<int>(tracker.phaseOrderLines().size()))
         return false;
-    const int line = tracker.PhaseOrderLines()[static_cast<std::size_t>(row)];
-    return line < tracker.Combat().Count() && tracker.Combat().At(line).hidden;
+    const int line = tracker.phaseOrderLines()[static_cast<std::size_t>(row)];
+    return line < tracker.combat().count() && tracker.combat().at(line).hidden;
 }
 
 QVariant OrderModel::data(const QModelIndex& index, int role) const
 {
-    const auto& order = session_.tracker().ShownOrder();
+    const auto& order = session_.tracker().shownOrder();
     if (!index.isValid() || index.row() >= rows_ || index.row() >= static_cast<int>(order.size()))
         return {};
     // Who is not due any more has a mark beside the name, and so has one
@@ -170,13 +170,13 @@ QVariant OrderModel::data(const QModelIndex& index, int role) const
         const QString done = doneWord(index.row());
         const bool hidden = isHidden(index.row());
         if (role == Qt::DecorationRole)
-            return done.isEmpty() && !hidden ? QVariant() : QVariant(Marks(!done.isEmpty(), hidden));
-        QString text = ToQString(order[static_cast<std::size_t>(index.row())]);
+            return done.isEmpty() && !hidden ? QVariant() : QVariant(marks(!done.isEmpty(), hidden));
+        QString text = toQString(order[static_cast<std::size_t>(index.row())]);
         if (!done.isEmpty())
             text += QStringLiteral(", ") + done;
-        return hidden ? HiddenText(text) : text;
+        return hidden ? hiddenText(text) : text;
     }
-    return NameData(order[static_cast<std::size_t>(index.row())], role);
+    return nameData(order[static_cast<std::size_t>(index.row())], role);
 }
 
 void OrderModel::refresh()
@@ -184,7 +184,7 @@ void OrderModel::refresh()
     // Refilling is no selection change the user made; a reset clears the
     // selection without telling.
     beginResetModel();
-    rows_ = static_cast<int>(session_.tracker().ShownOrder().size());
+    rows_ = static_cast<int>(session_.tracker().shownOrder().size());
     endResetModel();
 }
 
@@ -220,31 +220,31 @@ RosterModel::RosterModel(const Session& session, QObject* parent)
 
 QModelIndex RosterModel::index(int row, int column, const QModelIndex& parent) const
 {
-    if (row < 0 || row >= session_.tracker().LineCount() || column != 0 || parent.isValid())
+    if (row < 0 || row >= session_.tracker().lineCount() || column != 0 || parent.isValid())
         return {};
     return createIndex(row, 0);
 }
 
 int RosterModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : session_.tracker().LineCount();
+    return parent.isValid() ? 0 : session_.tracker().lineCount();
 }
 
 QVariant RosterModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= session_.tracker().LineCount())
+    if (!index.isValid() || index.row() >= session_.tracker().lineCount())
         return {};
-    const std::string_view name = NameOf(session_.tracker().Roster().At(index.row()));
+    const std::string_view name = nameOf(session_.tracker().roster().at(index.row()));
     // One hidden from the players is marked as in the order list, and read
     // so: "Ash, hidden from the players".
     if (role == Qt::DecorationRole || role == Qt::AccessibleTextRole) {
-        const Combat& combat = session_.tracker().Combat();
-        const bool hidden = index.row() < combat.Count() && combat.At(index.row()).hidden;
+        const Combat& combat = session_.tracker().combat();
+        const bool hidden = index.row() < combat.count() && combat.at(index.row()).hidden;
         if (role == Qt::DecorationRole)
-            return hidden ? QVariant(HiddenMark()) : QVariant();
-        return hidden ? HiddenText(ToQString(name)) : ToQString(name);
+            return hidden ? QVariant(hiddenMark()) : QVariant();
+        return hidden ? hiddenText(toQString(name)) : toQString(name);
     }
-    return NameData(name, role);
+    return nameData(name, role);
 }
 
 } // namespace orvanel

@@ -32,7 +32,7 @@ std::int32_t NumberBox::readValue() const
 {
     std::int32_t value = 0;
     const QByteArray text = lineEdit()->text().toLatin1();
-    if (!TryToInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), value))
+    if (!tryToInteger(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), value))
         return minimum();
     return value;
 }
@@ -45,12 +45,12 @@ void NumberBox::setClampedValue(std::int32_t value)
     lineEdit()->setText(textFromValue(QSpinBox::value()));
 }
 
-bool NumberBox::Takes(QChar c) const
+bool NumberBox::takes(QChar c) const
 {
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == QLocale().decimalPoint().front();
 }
 
-void NumberBox::Refuse(QKeyEvent* event)
+void NumberBox::refuse(QKeyEvent* event)
 {
     QApplication::beep();
     emit keyRefused();
@@ -68,7 +68,7 @@ void NumberBox::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Backspace:
     case Qt::Key_Delete:
         if (!editorEnabled_)
-            return Refuse(event);
+            return refuse(event);
         break;
     default:
         break;
@@ -76,8 +76,8 @@ void NumberBox::keyPressEvent(QKeyEvent* event)
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.front().isPrint();
     if (printable && !(event->modifiers() & Qt::ControlModifier)) {
-        if (!editorEnabled_ || !std::all_of(text.begin(), text.end(), [this](QChar c) { return Takes(c); }))
-            return Refuse(event);
+        if (!editorEnabled_ || !std::all_of(text.begin(), text.end(), [this](QChar c) { return takes(c); }))
+            return refuse(event);
     }
     QSpinBox::keyPressEvent(event);
 }
@@ -124,7 +124,7 @@ int NumberBox::valueFromText(const QString& text) const
 {
     std::int32_t value = 0;
     const QByteArray bytes = text.toLatin1();
-    if (!TryToInteger(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), value))
+    if (!tryToInteger(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), value))
         return minimum();
     return std::clamp(value, minimum(), maximum());
 }

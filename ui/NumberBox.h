@@ -36,8 +36,8 @@ protected:
     QString textFromValue(int value) const override;
 
 private:
-    bool Takes(QChar c) const;
-    void Refuse(QKeyEvent* event);
+    bool takes(QChar c) const;
+    void refuse(QKeyEvent* event);
 
     bool editorEnabled_;
 };

@@ -43,15 +43,15 @@ constexpr Measures kMeasures{
     .namesShown = 10,
 };
 
-QString Joined(const std::vector<std::string>& names)
+QString joined(const std::vector<std::string>& names)
 {
     QStringList texts;
     for (const auto& name : names)
-        texts << ToQString(name);
+        texts << toQString(name);
     return texts.join(QStringLiteral(", "));
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& name)
+QLabel* makeLabel(QWidget* parent, const QString& name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -66,7 +66,7 @@ namespace {
 
 // A window of its own to assistive technology, which reads its lines in
 // order; not the filler a plain widget is.
-QAccessibleInterface* ViewAccessible(const QString& className, QObject* object)
+QAccessibleInterface* viewAccessible(const QString& className, QObject* object)
 {
     if (className == QLatin1String(PlayersView::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
@@ -80,7 +80,7 @@ PlayersView::PlayersView(const Session& session, QWidget* parent)
     , session_(session)
 {
     static const bool installed = [] {
-        QAccessible::installFactory(ViewAccessible);
+        QAccessible::installFactory(viewAccessible);
         return true;
     }();
     Q_UNUSED(installed);
@@ -113,20 +113,20 @@ void PlayersView::createLayout()
     layout->setContentsMargins(kMeasures.across, kMeasures.down, kMeasures.across, kMeasures.down);
     // The type follows the window, never the other way round.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
-    heading_ = MakeLabel(this, QStringLiteral("playersHeading"));
+    heading_ = makeLabel(this, QStringLiteral("playersHeading"));
     layout->addWidget(heading_);
     names_ = new QVBoxLayout;
     layout->addLayout(names_);
     // The names, with a line of those done before them and one of those
     // after.
     for (int i = 0; i < kMeasures.namesShown + 2; ++i) {
-        QLabel* label = MakeLabel(this, QStringLiteral("playersName%1").arg(i));
+        QLabel* label = makeLabel(this, QStringLiteral("playersName%1").arg(i));
         names_->addWidget(label);
         nameLabels_ << label;
     }
     layout->addStretch(1);
-    holders_ = MakeLabel(this, QStringLiteral("playersHolders"));
-    next_ = MakeLabel(this, QStringLiteral("playersNext"));
+    holders_ = makeLabel(this, QStringLiteral("playersHolders"));
+    next_ = makeLabel(this, QStringLiteral("playersNext"));
     layout->addWidget(holders_);
     layout->addWidget(next_);
     resize(kMeasures.size);
@@ -154,7 +154,7 @@ void PlayersView::createActions()
                 fullScreenOn(QGuiApplication::primaryScreen(), false);
         });
     });
-    AddZoom(this, Setting::PlayersViewZoom, [this](double factor) {
+    addZoom(this, Setting::PlayersViewZoom, [this](double factor) {
         zoom_ = factor;
         scaleType();
     });
@@ -171,7 +171,7 @@ void PlayersView::open()
 {
     // It comes back as it was left: full screen where it was put, or on the
     // primary screen while that one is gone.
-    if (!isVisible() && Settings::User().value(Setting::PlayersViewFullScreen) == QLatin1String("1")) {
+    if (!isVisible() && Settings::user().value(Setting::PlayersViewFullScreen) == QLatin1String("1")) {
         fullScreenOn(rememberedScreen(), false);
     } else {
         show();
@@ -182,7 +182,7 @@ void PlayersView::open()
 
 QScreen* PlayersView::rememberedScreen()
 {
-    const QString name = Settings::User().value(Setting::PlayersViewScreen);
+    const QString name = Settings::user().value(Setting::PlayersViewScreen);
     const QList<QScreen*> screens = QGuiApplication::screens();
     const auto found = std::find_if(screens.begin(), screens.end(), [&](QScreen* s) { return s->name() == name; });
     return found == screens.end() ? QGuiApplication::primaryScreen() : *found;
@@ -216,8 +216,8 @@ void PlayersView::fullScreenOn(QScreen* screen, bool remember)
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     if (remember) {
-        Settings::User().setValue(Setting::PlayersViewScreen, screen->name());
-        Settings::User().setValue(Setting::PlayersViewFullScreen, QStringLiteral("1"));
+        Settings::user().setValue(Setting::PlayersViewScreen, screen->name());
+        Settings::user().setValue(Setting::PlayersViewFullScreen, QStringLiteral("1"));
     }
     if (isFullScreen() && this->screen() == screen)
         return;
@@ -235,7 +235,7 @@ void PlayersView::fullScreenOn(QScreen* screen, bool remember)
 void PlayersView::toggleFullScreen()
 {
     if (isFullScreen()) {
-        Settings::User().setValue(Setting::PlayersViewFullScreen, QStringLiteral("0"));
+        Settings::user().setValue(Setting::PlayersViewFullScreen, QStringLiteral("0"));
         showNormal();
         return;
     }
@@ -244,7 +244,7 @@ void PlayersView::toggleFullScreen()
 
 void PlayersView::refresh()
 {
-    const PlayersBoard board = BoardForPlayers(session_.tracker(), kMeasures.namesShown);
+    const PlayersBoard board = boardForPlayers(session_.tracker(), kMeasures.namesShown);
     heading_->setText(tr("Turn %1 \u00B7 Phase %2").arg(board.turn).arg(board.phase));
     // The lines of the phase: those done before the ones shown counted, the
     // names around the one due next, those after counted.
@@ -261,7 +261,7 @@ void PlayersView::refresh()
     for (const auto& actor : board.actors) {
         // Set apart by a mark and by how they are drawn, not by colour; read
         // with a word for the mark.
-        const QString name = ToQString(actor.name);
+        const QString name = toQString(actor.name);
         if (actor.next)
             rows.push_back({QStringLiteral("\u25B6 ") + name, true, false, tr("%1, next").arg(name)});
         else if (actor.done)
@@ -285,14 +285,14 @@ void PlayersView::refresh()
         label->setAccessibleName(row.spoken.isEmpty() ? row.text.trimmed() : row.spoken);
         label->setVisible(!row.text.isEmpty());
     }
-    QString holders = Joined(board.holders);
+    QString holders = joined(board.holders);
     if (board.moreHolders > 0)
         holders = tr("%1 and %2 more").arg(holders).arg(board.moreHolders);
     holders_->setText(board.holders.empty() ? QString() : tr("Holding: %1").arg(holders));
     holders_->setVisible(!board.holders.empty());
     next_->setText(board.nextPhase == 0
             ? QString()
-            : tr("Next: phase %1, %2").arg(board.nextPhase).arg(ToQString(board.nextFirst)));
+            : tr("Next: phase %1, %2").arg(board.nextPhase).arg(toQString(board.nextFirst)));
     next_->setVisible(board.nextPhase != 0);
     for (QLabel* label : {heading_, holders_, next_})
         label->setAccessibleName(label->text());

@@ -23,14 +23,14 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
 {
     // The command line is read here alone: the main window is handed the
     // file it names.
-    const std::optional<FileName> roster = RosterArgument(arguments);
+    const std::optional<FileName> roster = rosterArgument(arguments);
     QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &mainWindow, [this] { turnChart().open(); });
     QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] { playersView().open(); });
     QObject::connect(
-        &mainWindow, &MainWindow::addCharacterRequested, &addCharacter, [this] { RunModal(addCharacter); });
+        &mainWindow, &MainWindow::addCharacterRequested, &addCharacter, [this] { runModal(addCharacter); });
     QObject::connect(
-        &mainWindow, &MainWindow::editCharactersRequested, &editCharacters, [this] { RunModal(editCharacters); });
-    QObject::connect(&mainWindow, &MainWindow::aboutRequested, &about, [this] { RunModal(about); });
+        &mainWindow, &MainWindow::editCharactersRequested, &editCharacters, [this] { runModal(editCharacters); });
+    QObject::connect(&mainWindow, &MainWindow::aboutRequested, &about, [this] { runModal(about); });
     QObject::connect(&editCharacters, &EditCharactersDialog::editRequested, &characterEditor, &CharacterEditor::edit);
     QObject::connect(
         &characterEditor, &CharacterEditor::characterEdited, &editCharacters, &EditCharactersDialog::applyEdit);
@@ -40,10 +40,10 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     shelf_ = std::make_unique<JournalShelf>(*journalFolder);
     // A roster named at start is loaded as asked, with nothing offered.
     if (!roster)
-        OfferJournals(&mainWindow, session, *shelf_);
+        offerJournals(&mainWindow, session, *shelf_);
     journal_ = std::make_unique<SessionJournal>(session, *shelf_, SessionJournal::Threading::Own);
     QObject::connect(journal_.get(), &SessionJournal::failed, &mainWindow,
-        [this](const QString& message) { ShowError(&mainWindow, message); });
+        [this](const QString& message) { showError(&mainWindow, message); });
     QObject::connect(&mainWindow, &MainWindow::closing, journal_.get(), &SessionJournal::end);
 }
 

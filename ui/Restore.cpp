@@ -19,9 +19,9 @@ namespace orvanel {
 
 namespace {
 
-QString ShortName(const FileName& file)
+QString shortName(const FileName& file)
 {
-    return DisplayName(file.substr(file.rfind('/') + 1));
+    return displayName(file.substr(file.rfind('/') + 1));
 }
 
 // The box's answer by a name of its own: lupdate takes a function whose
@@ -30,7 +30,7 @@ QString ShortName(const FileName& file)
 using Answer = QMessageBox::StandardButton;
 
 // With others waiting, "Discard All" stands beside the two.
-Answer Ask(QWidget* parent, const QString& text, const QString& take, const QString& drop, bool others)
+Answer ask(QWidget* parent, const QString& text, const QString& take, const QString& drop, bool others)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (others)
@@ -43,19 +43,19 @@ Answer Ask(QWidget* parent, const QString& text, const QString& take, const QStr
     if (others)
         box.button(QMessageBox::NoToAll)->setText(QObject::tr("Discard All"));
     box.setDefaultButton(QMessageBox::Yes);
-    MakeAlert(box);
-    return static_cast<QMessageBox::StandardButton>(RunModal(box));
+    makeAlert(box);
+    return static_cast<QMessageBox::StandardButton>(runModal(box));
 }
 
 } // namespace
 
-QString JournalQuestion(const JournalRecord& record, const QDateTime& now)
+QString journalQuestion(const JournalRecord& record, const QDateTime& now)
 {
     const QString turn = QObject::tr("turn %1, phase %2").arg(record.turn.combat.turn).arg(record.turn.phase);
     if (record.clean) {
-        return QObject::tr("Resume the combat of %1 (%2)?").arg(ShortName(record.file), turn);
+        return QObject::tr("Resume the combat of %1 (%2)?").arg(shortName(record.file), turn);
     }
-    if (record.saved && !record.turn.combat.InProgress())
+    if (record.saved && !record.turn.combat.inProgress())
         return {};
     const QDateTime written = QDateTime::fromSecsSinceEpoch(record.written);
     const QString when = written.date() == now.date() ? written.toString(QStringLiteral("HH:mm"))
@@ -64,13 +64,13 @@ QString JournalQuestion(const JournalRecord& record, const QDateTime& now)
     if (record.file.empty())
         what = QObject::tr("the unsaved new roster");
     else if (record.saved)
-        what = QObject::tr("the roster %1").arg(ShortName(record.file));
+        what = QObject::tr("the roster %1").arg(shortName(record.file));
     else
-        what = QObject::tr("the unsaved roster %1").arg(ShortName(record.file));
+        what = QObject::tr("the unsaved roster %1").arg(shortName(record.file));
     return QObject::tr("Restore %1 from %2, %3?").arg(what, when, turn);
 }
 
-bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
+bool offerJournals(QWidget* parent, Session& session, JournalShelf& shelf)
 {
     std::vector<JournalShelf::Left> shelved = shelf.leftBehind();
     const auto releaseAll = [&] {
@@ -79,33 +79,33 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
     };
     for (std::size_t at = 0; at < shelved.size(); ++at) {
         JournalShelf::Left& left = shelved[at];
-        if (NothingStored(left.journal)) {
+        if (nothingStored(left.journal)) {
             shelf.remove(left);
             continue;
         }
         QString why;
-        std::optional<JournalRecord> record = ReadStore(left.journal, &why);
+        std::optional<JournalRecord> record = readStore(left.journal, &why);
         if (record) {
             try {
-                CheckRestorable(*record);
+                checkRestorable(*record);
             } catch (const NameError& e) {
-                why = e.Text();
+                why = e.text();
                 record.reset();
             }
         }
         if (!record) {
             const FileName aside = shelf.setAside(left);
             QMessageBox box(QMessageBox::Warning, QObject::tr("Orvanel"),
-                QObject::tr("A session journal could not be read: %1. It is kept as %2.").arg(why, DisplayName(aside)),
+                QObject::tr("A session journal could not be read: %1. It is kept as %2.").arg(why, displayName(aside)),
                 QMessageBox::Ok, parent);
             box.setObjectName(QStringLiteral("journalUnreadable"));
             box.setTextFormat(Qt::PlainText);
             box.setDefaultButton(QMessageBox::Ok);
-            MakeAlert(box);
-            RunModal(box);
+            makeAlert(box);
+            runModal(box);
             continue;
         }
-        QString question = JournalQuestion(*record, QDateTime::currentDateTime());
+        QString question = journalQuestion(*record, QDateTime::currentDateTime());
         if (question.isEmpty()) {
             shelf.remove(left);
             continue;
@@ -117,8 +117,8 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
         else if (others > 1)
             question += QObject::tr("\n\n%1 other session journals wait.").arg(others);
         const QMessageBox::StandardButton answer = record->clean
-            ? Ask(parent, question, QObject::tr("Resume"), QObject::tr("New Combat"), others > 0)
-            : Ask(parent, question, QObject::tr("Restore"), QObject::tr("Discard"), others > 0);
+            ? ask(parent, question, QObject::tr("Resume"), QObject::tr("New Combat"), others > 0)
+            : ask(parent, question, QObject::tr("Restore"), QObject::tr("Discard"), others > 0);
         if (answer == QMessageBox::NoToAll) {
             for (std::size_t rest = at; rest < shelved.size(); ++rest)
                 shelf.remove(shelved[rest]);
@@ -128,7 +128,7 @@ bool OfferJournals(QWidget* parent, Session& session, JournalShelf& shelf)
             shelf.remove(left);
             continue;
         }
-        const bool saved = StillSaved(*record);
+        const bool saved = stillSaved(*record);
         session.restore(std::move(*record), saved);
         shelf.adopt(std::exchange(left, {}));
         // The rest wait for another start.

@@ -24,7 +24,7 @@ namespace orvanel {
 namespace {
 
 // What of a character's state moves its row: holding, out.
-char Place(const Combatant& c)
+char place(const Combatant& c)
 {
     return static_cast<char>((c.holding ? 1 : 0) | (c.out ? 2 : 0));
 }
@@ -88,7 +88,7 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         reindex();
         counterNames_.clear();
         counterNames_ = namesInUse();
-        phase_ = session_.tracker().Phase();
+        phase_ = session_.tracker().phase();
         next_ = -1;
         if (std::exchange(resetting_, false))
             endResetModel();
@@ -117,19 +117,19 @@ void TurnChartModel::setFollowing(bool following)
     reindex();
     counterNames_.clear();
     counterNames_ = namesInUse();
-    phase_ = session_.tracker().Phase();
-    next_ = CombatAccount(session_.tracker()).Next();
+    phase_ = session_.tracker().phase();
+    next_ = CombatAccount(session_.tracker()).next();
     resetting_ = false;
     endResetModel();
 }
 
 std::vector<std::string> TurnChartModel::namesInUse() const
 {
-    const Combat& combat = session_.tracker().Combat();
+    const Combat& combat = session_.tracker().combat();
     std::vector<bool> kept(counterNames_.size(), false);
     std::vector<std::string> added;
-    for (int line = 0; line < combat.Count(); ++line) {
-        for (const Counter& counter : combat.At(line).counters) {
+    for (int line = 0; line < combat.count(); ++line) {
+        for (const Counter& counter : combat.at(line).counters) {
             const auto shown = std::find(counterNames_.begin(), counterNames_.end(), counter.name);
             if (shown != counterNames_.end())
                 kept[static_cast<std::size_t>(shown - counterNames_.begin())] = true;
@@ -170,17 +170,17 @@ bool TurnChartModel::updateCounterColumns()
 
 void TurnChartModel::reindex()
 {
-    rowOfLine_.assign(static_cast<std::size_t>(session_.tracker().LineCount()), -1);
+    rowOfLine_.assign(static_cast<std::size_t>(session_.tracker().lineCount()), -1);
     for (std::size_t row = 0; row < rows_.size(); ++row)
         if (rows_[row] >= 0 && static_cast<std::size_t>(rows_[row]) < rowOfLine_.size())
             rowOfLine_[static_cast<std::size_t>(rows_[row])] = static_cast<int>(row);
-    const Combat& combat = session_.tracker().Combat();
-    placed_.resize(static_cast<std::size_t>(combat.Count()));
-    for (int line = 0; line < combat.Count(); ++line)
-        placed_[static_cast<std::size_t>(line)] = Place(combat.At(line));
+    const Combat& combat = session_.tracker().combat();
+    placed_.resize(static_cast<std::size_t>(combat.count()));
+    for (int line = 0; line < combat.count(); ++line)
+        placed_[static_cast<std::size_t>(line)] = place(combat.at(line));
 }
 
-QColor TurnChartModel::PhaseHighlight()
+QColor TurnChartModel::phaseHighlight()
 {
     // The current phase as a highlighter marks it: pale amber under dark
     // text, deep amber under light text, either well above 4.5:1.
@@ -227,18 +227,18 @@ QString TurnChartModel::cellText(int line, int column, int role) const
         // A secret character shows as usual here, marked. Read, the name
         // comes with its deed in the current phase: a screen reader reading
         // the row says that first.
-        const bool hidden = line < tracker.Combat().Count() && tracker.Combat().At(line).hidden;
+        const bool hidden = line < tracker.combat().count() && tracker.combat().at(line).hidden;
         if (display)
             return hidden ? name + tr(" (hidden)") : name;
-        const Deed now = account.Now(line);
+        const Deed now = account.now(line);
         QString text = hidden ? tr("%1, hidden from the players").arg(name) : name;
         if (role == Qt::AccessibleTextRole)
-            text += tr(", phase %1: %2").arg(tracker.Phase()).arg(now == Deed::None ? tr("no action") : DeedWord(now));
+            text += tr(", phase %1: %2").arg(tracker.phase()).arg(now == Deed::None ? tr("no action") : deedWord(now));
         return text;
     }
     case kSpeedColumn:
     case kDexterityColumn: {
-        const LineReading r = tracker.ReadingAt(line);
+        const LineReading r = tracker.readingAt(line);
         const bool speed = column == kSpeedColumn;
         QString value
             = (speed ? r.speedReads : r.dexterityReads) ? QString::number(speed ? r.speed : r.dexterity) : unreadable();
@@ -248,11 +248,11 @@ QString TurnChartModel::cellText(int line, int column, int role) const
             return tr("%1, Dexterity %2").arg(name, value);
         // The first cell a row is read by: the character and its deed in
         // the current phase come first.
-        const Deed now = account.Now(line);
+        const Deed now = account.now(line);
         return tr("%1, phase %2: %3; Speed %4")
             .arg(name)
-            .arg(tracker.Phase())
-            .arg(now == Deed::None ? tr("no action") : DeedWord(now), value);
+            .arg(tracker.phase())
+            .arg(now == Deed::None ? tr("no action") : deedWord(now), value);
     }
     default:
         break;
@@ -260,55 +260,55 @@ QString TurnChartModel::cellText(int line, int column, int role) const
     if (column < firstPhaseColumn()) {
         const std::string& counterName = counterNames_[static_cast<std::size_t>(column - kFirstCounterColumn)];
         const Counter* counter
-            = line < tracker.Combat().Count() ? tracker.Combat().At(line).CounterNamed(counterName) : nullptr;
+            = line < tracker.combat().count() ? tracker.combat().at(line).counterNamed(counterName) : nullptr;
         if (!counter)
-            return display ? QString() : tr("%1, no %2").arg(name, ToQString(counterName));
+            return display ? QString() : tr("%1, no %2").arg(name, toQString(counterName));
         if (display) {
             const QString value = QStringLiteral("%1/%2").arg(counter->value).arg(counter->maximum);
-            return counter->Down() ? value + u' ' + DownMark() : value;
+            return counter->down() ? value + u' ' + downMark() : value;
         }
-        return tr("%1, %2: %3").arg(name, ToQString(counterName), CounterSpoken(*counter));
+        return tr("%1, %2: %3").arg(name, toQString(counterName), counterSpoken(*counter));
     }
     if (column == notesColumn()) {
-        if (line >= tracker.Combat().Count())
+        if (line >= tracker.combat().count())
             return {};
-        const Combatant& c = tracker.Combat().At(line);
-        const auto pending = account.NextPending(line);
+        const Combatant& c = tracker.combat().at(line);
+        const auto pending = account.nextPending(line);
         if (display) {
-            QString text = NotesText(c);
+            QString text = notesText(c);
             if (pending)
-                text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + PendingText(*pending);
+                text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + pendingText(*pending);
             return text;
         }
         QStringList parts;
         for (const Note& note : c.notes)
-            parts << NoteSpoken(note);
+            parts << noteSpoken(note);
         if (pending)
-            parts << PendingText(*pending);
+            parts << pendingText(*pending);
         if (parts.isEmpty())
             return role == Qt::ToolTipRole ? QString() : tr("%1, no notes").arg(name);
         return role == Qt::ToolTipRole ? parts.join(QStringLiteral("; "))
                                        : tr("%1, notes: %2").arg(name, parts.join(QStringLiteral("; ")));
     }
     const int phase = column - firstPhaseColumn() + 1;
-    const Deed deed = account.In(line, phase);
+    const Deed deed = account.in(line, phase);
     if (display)
-        return deed == Deed::None ? QString() : DeedGlyph(deed) + u' ' + DeedWord(deed);
-    const QString word = deed == Deed::None ? tr("no action") : DeedWord(deed);
+        return deed == Deed::None ? QString() : deedGlyph(deed) + u' ' + deedWord(deed);
+    const QString word = deed == Deed::None ? tr("no action") : deedWord(deed);
     return tr("%1, phase %2: %3").arg(name).arg(phase).arg(word);
 }
 
 QVariant TurnChartModel::data(const QModelIndex& index, int role) const
 {
     const int line = index.isValid() ? lineAt(index.row()) : -1;
-    if (line < 0 || line >= session_.tracker().LineCount() || index.column() < 0 || index.column() > notesColumn())
+    if (line < 0 || line >= session_.tracker().lineCount() || index.column() < 0 || index.column() > notesColumn())
         return {};
     const int column = index.column();
     switch (role) {
     case kDueNextRole:
         return line == next_;
     case Qt::BackgroundRole:
-        return column == phaseColumn() ? QVariant(PhaseHighlight()) : QVariant();
+        return column == phaseColumn() ? QVariant(phaseHighlight()) : QVariant();
     case Qt::TextAlignmentRole:
         return column != kNameColumn && column != notesColumn() ? QVariant(Qt::AlignCenter) : QVariant();
     case Qt::DisplayRole:
@@ -327,7 +327,7 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
         // The row's character, for a view that heads each row with it.
         const int line = lineAt(section);
         if ((role == Qt::DisplayRole || role == Qt::AccessibleTextRole) && line >= 0
-            && line < session_.tracker().LineCount())
+            && line < session_.tracker().lineCount())
             return cellText(line, kNameColumn, role == Qt::DisplayRole ? Qt::DisplayRole : Qt::ToolTipRole);
         return QAbstractTableModel::headerData(section, orientation, role);
     }
@@ -353,7 +353,7 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
     if (section < 0 || section > notesColumn())
         return {};
     if (section < firstPhaseColumn())
-        return ToQString(counterNames_[static_cast<std::size_t>(section - kFirstCounterColumn)]);
+        return toQString(counterNames_[static_cast<std::size_t>(section - kFirstCounterColumn)]);
     if (section == notesColumn())
         return tr("Notes");
     return role == Qt::AccessibleTextRole ? tr("Phase %1").arg(section - firstPhaseColumn() + 1)
@@ -364,11 +364,11 @@ std::vector<int> TurnChartModel::boardOrder()
 {
     const Tracker& tracker = session_.tracker();
     const CombatAccount account(tracker);
-    if (ties_.size() != tracker.Facts().byDexterity.size() || drawn_ != tracker.PhaseOrderLines()) {
-        ties_ = account.TieOrder();
-        drawn_ = tracker.PhaseOrderLines();
+    if (ties_.size() != tracker.facts().byDexterity.size() || drawn_ != tracker.phaseOrderLines()) {
+        ties_ = account.tieOrder();
+        drawn_ = tracker.phaseOrderLines();
     }
-    return account.BoardOrder(ties_);
+    return account.boardOrder(ties_);
 }
 
 void TurnChartModel::relayout()
@@ -410,18 +410,18 @@ void TurnChartModel::refresh(int line)
         return;
     // A mark moves a row only by a hold or an Out; one that changes neither
     // needs no new order of the rows.
-    const Combat& combat = session_.tracker().Combat();
-    const bool moves = line < 0 || line >= combat.Count() || static_cast<std::size_t>(line) >= placed_.size()
-        || placed_[static_cast<std::size_t>(line)] != Place(combat.At(line));
+    const Combat& combat = session_.tracker().combat();
+    const bool moves = line < 0 || line >= combat.count() || static_cast<std::size_t>(line) >= placed_.size()
+        || placed_[static_cast<std::size_t>(line)] != place(combat.at(line));
     if (moves) {
         relayout();
-        if (line >= 0 && line < combat.Count() && static_cast<std::size_t>(line) < placed_.size())
-            placed_[static_cast<std::size_t>(line)] = Place(combat.At(line));
+        if (line >= 0 && line < combat.count() && static_cast<std::size_t>(line) < placed_.size())
+            placed_[static_cast<std::size_t>(line)] = place(combat.at(line));
     }
     const bool columnsChanged = updateCounterColumns();
     const int before = phaseColumn();
-    const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).Next());
-    phase_ = session_.tracker().Phase();
+    const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).next());
+    phase_ = session_.tracker().phase();
     if (rows_.empty())
         return;
     const int last = columnCount() - 1;

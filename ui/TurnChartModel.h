@@ -49,7 +49,7 @@ public:
     // The roster line a row shows, or -1.
     int lineAt(int row) const;
     // The current phase's column colour, for the palette in use.
-    static QColor PhaseHighlight();
+    static QColor phaseHighlight();
     // The row that shows a roster line, or -1.
     int rowOf(int line) const;
     // The counter names in use, one column each from kFirstCounterColumn.

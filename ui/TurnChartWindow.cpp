@@ -74,7 +74,7 @@ constexpr Measures kMeasures{
     .titleFrame = 16,
 };
 
-double Luminance(const QColor& colour)
+double luminance(const QColor& colour)
 {
     const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
     return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
@@ -82,17 +82,17 @@ double Luminance(const QColor& colour)
 
 // The grid between the cells: the base moved towards the text until the
 // lines stand out 3:1, in a light look as in a dark one.
-QColor GridColour(const QPalette& palette)
+QColor gridColour(const QPalette& palette)
 {
     const QColor base = palette.color(QPalette::Base);
     const QColor text = palette.color(QPalette::Text);
-    const double baseLight = Luminance(base) + 0.05;
+    const double baseLight = luminance(base) + 0.05;
     QColor grid = text;
     for (double towards = 0.35; towards < 1.0; towards += 0.05) {
         const QColor mixed = QColor::fromRgbF(static_cast<float>(base.redF() + (text.redF() - base.redF()) * towards),
             static_cast<float>(base.greenF() + (text.greenF() - base.greenF()) * towards),
             static_cast<float>(base.blueF() + (text.blueF() - base.blueF()) * towards));
-        const double light = Luminance(mixed) + 0.05;
+        const double light = luminance(mixed) + 0.05;
         if (std::max(light, baseLight) / std::min(light, baseLight) >= 3.2) {
             grid = mixed;
             break;
@@ -119,7 +119,7 @@ public:
         if (base != base_ || text != text_) {
             base_ = base;
             text_ = text;
-            grid_ = GridColour(option.palette);
+            grid_ = gridColour(option.palette);
         }
         painter->save();
         painter->setPen(grid_);
@@ -145,7 +145,7 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
 {
     setObjectName(QStringLiteral("turnChart"));
     setWindowTitle(tr("Turn Chart"));
-    setFont(WindowFont());
+    setFont(windowFont());
     // The program ends with its main window, chart or no chart.
     setAttribute(Qt::WA_QuitOnClose, false);
     createLayout();
@@ -171,9 +171,9 @@ void TurnChartWindow::followSession()
     // The Out entry says what it will do for the row at hand.
     const auto outOrIn = [this] {
         const int line = currentLine();
-        const bool out = line >= 0 && session_.tracker().Combat().At(line).out;
+        const bool out = line >= 0 && session_.tracker().combat().at(line).out;
         outAction_->setText(out ? tr("Back In") : tr("Out"));
-        const bool hidden = line >= 0 && session_.tracker().Combat().At(line).hidden;
+        const bool hidden = line >= 0 && session_.tracker().combat().at(line).hidden;
         hideAction_->setText(hidden ? tr("Show to Players") : tr("Hide from Players"));
         abortAction_->setChecked(session_.isPending(line, Deed::Aborted));
         stunAction_->setChecked(session_.isPending(line, Deed::Recovers));
@@ -240,14 +240,14 @@ void TurnChartWindow::createLayout()
     QHeaderView* columns = table_->horizontalHeader();
     columns->setSectionResizeMode(QHeaderView::Fixed);
     columns->setStretchLastSection(true);
-    fitColumns(WindowFont());
+    fitColumns(windowFont());
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(kMeasures.margin, kMeasures.margin, kMeasures.margin, kMeasures.margin);
     turnLabel_ = new QLabel(central);
     turnLabel_->setObjectName(QStringLiteral("turnLabel"));
-    turnLabel_->setFont(HeadingFont(kMeasures.headingPixels));
+    turnLabel_->setFont(headingFont(kMeasures.headingPixels));
     layout->addWidget(turnLabel_);
     layout->addWidget(table_);
     // Why the phase has no order, naming the line to mend.
@@ -288,34 +288,34 @@ void TurnChartWindow::createActions()
             pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"));
     });
     outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
-    connect(outAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleOut(); }); });
+    connect(outAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleOut(); }); });
     hideAction_ = addRowCommand(tr("Hide from Players"), QStringLiteral("hideAction"), QKeySequence(Qt::Key_V));
-    connect(hideAction_, &QAction::triggered, this, [this] { Guard(this, [this] { toggleHidden(); }); });
+    connect(hideAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleHidden(); }); });
     noteAction_ = addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N));
-    connect(noteAction_, &QAction::triggered, this, [this] { Guard(this, [this] { addNote(); }); });
+    connect(noteAction_, &QAction::triggered, this, [this] { guard(this, [this] { addNote(); }); });
     removeNoteAction_
         = addRowCommand(tr("Remove Note\u2026"), QStringLiteral("removeNoteAction"), QKeySequence(Qt::Key_Delete));
-    connect(removeNoteAction_, &QAction::triggered, this, [this] { Guard(this, [this] { removeNote(); }); });
+    connect(removeNoteAction_, &QAction::triggered, this, [this] { guard(this, [this] { removeNote(); }); });
     copiesAction_ = addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C));
-    connect(copiesAction_, &QAction::triggered, this, [this] { Guard(this, [this] { addCopies(); }); });
+    connect(copiesAction_, &QAction::triggered, this, [this] { guard(this, [this] { addCopies(); }); });
     countersAction_ = addRowCommand(tr("Counters\u2026"), QStringLiteral("countersAction"), QKeySequence(Qt::Key_K));
-    connect(countersAction_, &QAction::triggered, this, [this] { Guard(this, [this] { editCounters(); }); });
+    connect(countersAction_, &QAction::triggered, this, [this] { guard(this, [this] { editCounters(); }); });
     damageAction_ = addRowCommand(tr("Damage\u2026"), QStringLiteral("damageAction"), QKeySequence(Qt::Key_D));
-    connect(damageAction_, &QAction::triggered, this, [this] { Guard(this, [this] { damage(); }); });
+    connect(damageAction_, &QAction::triggered, this, [this] { guard(this, [this] { damage(); }); });
 
     // The board's own, beside the rows'.
     countersForAllAction_ = new QAction(tr("Set Counters for All\u2026"), this);
     countersForAllAction_->setObjectName(QStringLiteral("countersForAllAction"));
     countersForAllAction_->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_K));
-    connect(countersForAllAction_, &QAction::triggered, this, [this] { Guard(this, [this] { setCountersForAll(); }); });
+    connect(countersForAllAction_, &QAction::triggered, this, [this] { guard(this, [this] { setCountersForAll(); }); });
     nextPhaseAction_ = new QAction(tr("Next Phase"), this);
     nextPhaseAction_->setObjectName(QStringLiteral("nextPhaseAction"));
     nextPhaseAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    connect(nextPhaseAction_, &QAction::triggered, this, [this] { Guard(this, [this] { session_.nextPhase(); }); });
+    connect(nextPhaseAction_, &QAction::triggered, this, [this] { guard(this, [this] { session_.nextPhase(); }); });
     resetAction_ = new QAction(tr("Reset"), this);
     resetAction_->setObjectName(QStringLiteral("resetAction"));
     resetAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    connect(resetAction_, &QAction::triggered, this, [this] { Guard(this, [this] { session_.resetPhase(); }); });
+    connect(resetAction_, &QAction::triggered, this, [this] { guard(this, [this] { session_.resetPhase(); }); });
     closeAction_ = new QAction(tr("Close"), this);
     closeAction_->setObjectName(QStringLiteral("closeChartAction"));
     closeAction_->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -324,7 +324,7 @@ void TurnChartWindow::createActions()
 
     // The board's text grows and shrinks, its rows with it.
     const QFont usual = font();
-    zoomActions_ = AddZoom(this, Setting::BoardZoom, [this, usual](double factor) {
+    zoomActions_ = addZoom(this, Setting::BoardZoom, [this, usual](double factor) {
         QFont zoomed = usual;
         zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
         table_->setFont(zoomed);
@@ -369,7 +369,7 @@ void TurnChartWindow::toggleHidden()
     const int line = currentLine();
     if (line < 0)
         return;
-    const bool hidden = !session_.tracker().Combat().At(line).hidden;
+    const bool hidden = !session_.tracker().combat().at(line).hidden;
     if (!session_.setHidden(line, hidden)) {
         QApplication::beep();
         announcer_->say(refusal(line));
@@ -424,12 +424,12 @@ void TurnChartWindow::fitColumns(const QFont& font)
     const QFontMetrics boldMetrics(bold);
     int phase = boldMetrics.horizontalAdvance(QStringLiteral("12"));
     for (const Deed deed : {Deed::Acts, Deed::Acted, Deed::Holds, Deed::Aborted, Deed::Recovers, Deed::Out})
-        phase = std::max(phase, metrics.horizontalAdvance(DeedGlyph(deed) + u' ' + DeedWord(deed)));
+        phase = std::max(phase, metrics.horizontalAdvance(deedGlyph(deed) + u' ' + deedWord(deed)));
     QHeaderView* columns = table_->horizontalHeader();
     for (int column = model_->firstPhaseColumn(); column < model_->notesColumn(); ++column)
         columns->resizeSection(column, phase + kMargins);
     // A counter: its name, or a value and its maximum down below zero.
-    const int counter = metrics.horizontalAdvance(QStringLiteral("-888/888 ") + DownMark());
+    const int counter = metrics.horizontalAdvance(QStringLiteral("-888/888 ") + downMark());
     for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column)
         columns->resizeSection(column,
             std::max(counter + kMargins,
@@ -449,7 +449,7 @@ void TurnChartWindow::fitColumns(const QFont& font)
 
 int TurnChartWindow::phaseColumn() const
 {
-    return model_->firstPhaseColumn() + std::clamp(session_.tracker().Phase(), 1, kPhases) - 1;
+    return model_->firstPhaseColumn() + std::clamp(session_.tracker().phase(), 1, kPhases) - 1;
 }
 
 void TurnChartWindow::showPhase()
@@ -478,7 +478,7 @@ int TurnChartWindow::currentLine() const
 
 void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused)
 {
-    Guard(this, [&] {
+    guard(this, [&] {
         const int line = currentLine();
         if (line < 0)
             return;
@@ -489,7 +489,7 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
         if (!applied)
             QApplication::beep();
         follow(line);
-        announcer_->say(applied ? NextDueSentence(session_, done.arg(name) + moved(line, before))
+        announcer_->say(applied ? nextDueSentence(session_, done.arg(name) + moved(line, before))
                 : why.isEmpty() ? refused.arg(name) + u'.'
                                 : why);
     });
@@ -520,7 +520,7 @@ void TurnChartWindow::greet()
     else if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
         makeCurrent(0, column);
     table_->setFocus();
-    announcer_->say(TurnStatus(session_));
+    announcer_->say(turnStatus(session_));
 }
 
 void TurnChartWindow::changeEvent(QEvent* event)
@@ -561,10 +561,10 @@ QString TurnChartWindow::refusal(int line) const
 {
     const Tracker& tracker = session_.tracker();
     const CombatAccount account(tracker);
-    if (!account.TakesPart(line))
+    if (!account.takesPart(line))
         return tr("%1 takes no part in the combat: line %2 does not read.").arg(session_.nameAt(line)).arg(line + 1);
-    if (account.BlockingLine(tracker.Phase()) >= 0)
-        return tr("No one acts in phase %1. %2").arg(tracker.Phase()).arg(BlockedOrderText(tracker));
+    if (account.blockingLine(tracker.phase()) >= 0)
+        return tr("No one acts in phase %1. %2").arg(tracker.phase()).arg(blockedOrderText(tracker));
     return {};
 }
 
@@ -573,7 +573,7 @@ void TurnChartWindow::toggleOut()
     const int line = currentLine();
     if (line < 0)
         return;
-    const bool out = !session_.tracker().Combat().At(line).out;
+    const bool out = !session_.tracker().combat().at(line).out;
     const int before = model_->rowOf(line);
     if (!session_.setOut(line, out)) {
         QApplication::beep();
@@ -595,7 +595,7 @@ void TurnChartWindow::addNote()
     text.setObjectName(QStringLiteral("noteText"));
     text.setWindowTitle(tr("Note"));
     text.setLabelText(tr("Note on %1:").arg(name));
-    if (RunModal(text) != QDialog::Accepted || text.textValue().trimmed().isEmpty())
+    if (runModal(text) != QDialog::Accepted || text.textValue().trimmed().isEmpty())
         return;
     QInputDialog phases(this);
     phases.setObjectName(QStringLiteral("notePhases"));
@@ -603,16 +603,16 @@ void TurnChartWindow::addNote()
     phases.setInputMode(QInputDialog::IntInput);
     phases.setIntRange(0, 99);
     phases.setLabelText(tr("Phases it lasts (0: until taken off):"));
-    if (RunModal(phases) != QDialog::Accepted)
+    if (runModal(phases) != QDialog::Accepted)
         return;
-    const auto note = FromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
+    const auto note = fromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
     if (!note)
         throw NameError(tr("A note cannot hold that character"));
     if (!session_.addNote(line, *note, phases.intValue())) {
         // Refused: the character takes no part, or has all the notes one
         // may have.
         QApplication::beep();
-        announcer_->say(CombatAccount(session_.tracker()).TakesPart(line)
+        announcer_->say(CombatAccount(session_.tracker()).takesPart(line)
                 ? tr("%1 has all the notes one may have: remove one first.").arg(name)
                 : refusal(line));
         return;
@@ -626,7 +626,7 @@ void TurnChartWindow::removeNote()
     if (line < 0)
         return;
     const QString name = session_.nameAt(line);
-    const std::vector<Note>& notes = session_.tracker().Combat().At(line).notes;
+    const std::vector<Note>& notes = session_.tracker().combat().at(line).notes;
     if (notes.empty()) {
         QApplication::beep();
         announcer_->say(tr("%1 has no notes.").arg(name));
@@ -634,17 +634,17 @@ void TurnChartWindow::removeNote()
     }
     QStringList items;
     for (const Note& note : notes)
-        items << NoteSpoken(note);
+        items << noteSpoken(note);
     QInputDialog choice(this);
     choice.setObjectName(QStringLiteral("removeNoteChoice"));
     choice.setWindowTitle(tr("Remove Note"));
     choice.setLabelText(tr("Note to take off %1:").arg(name));
     choice.setComboBoxItems(items);
     choice.setComboBoxEditable(false);
-    if (RunModal(choice) != QDialog::Accepted)
+    if (runModal(choice) != QDialog::Accepted)
         return;
     const int index = static_cast<int>(items.indexOf(choice.textValue()));
-    const QString text = ToQString(notes[static_cast<std::size_t>(std::max(0, index))].text);
+    const QString text = toQString(notes[static_cast<std::size_t>(std::max(0, index))].text);
     if (index < 0 || !session_.removeNote(line, index))
         return;
     announcer_->say(tr("%1 taken off %2.").arg(text, name));
@@ -663,14 +663,14 @@ void TurnChartWindow::addCopies()
     count.setIntRange(1, 99);
     count.setIntValue(1);
     count.setLabelText(tr("Copies of %1:").arg(name));
-    if (RunModal(count) != QDialog::Accepted)
+    if (runModal(count) != QDialog::Accepted)
         return;
     // The roster is sorted: the copies may come before the original, whose
     // row stays current.
-    const std::string original = session_.tracker().LineAt(line);
+    const std::string original = session_.tracker().lineAt(line);
     const int added = session_.addCopies(line, count.intValue());
-    for (int at = 0; at < session_.tracker().LineCount(); ++at)
-        if (session_.tracker().LineAt(at) == original) {
+    for (int at = 0; at < session_.tracker().lineCount(); ++at)
+        if (session_.tracker().lineAt(at) == original) {
             follow(at);
             break;
         }
@@ -685,16 +685,16 @@ void TurnChartWindow::editCounters()
         return;
     const QString name = session_.nameAt(line);
     // A character without counters is offered the set last given.
-    const std::vector<Counter>& own = session_.tracker().Combat().At(line).counters;
+    const std::vector<Counter>& own = session_.tracker().combat().at(line).counters;
     CountersDialog dialog(
         tr("Counters"), tr("Counters of %1:").arg(name), own.empty() ? session_.lastCounters() : own, this);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (runModal(dialog) != QDialog::Accepted)
         return;
     if (!session_.setCounters(line, dialog.counters()))
         return;
     QStringList said;
-    for (const Counter& counter : session_.tracker().Combat().At(line).counters)
-        said << tr("%1 %2").arg(ToQString(counter.name), CounterSpoken(counter));
+    for (const Counter& counter : session_.tracker().combat().at(line).counters)
+        said << tr("%1 %2").arg(toQString(counter.name), counterSpoken(counter));
     announcer_->say(said.isEmpty() ? tr("%1 has no counters.").arg(name)
                                    : tr("Counters of %1: %2.").arg(name, said.join(QStringLiteral(", "))));
 }
@@ -704,10 +704,10 @@ void TurnChartWindow::setCountersForAll()
     CountersDialog dialog(tr("Set Counters for All"),
         tr("Counters for every character (each keeps the value it has of a counter it carries):"),
         session_.lastCounters(), this);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (runModal(dialog) != QDialog::Accepted)
         return;
     if (session_.setCountersForAll(dialog.counters()))
-        announcer_->say(tr("Counters set for %1 characters.").arg(session_.tracker().LineCount()));
+        announcer_->say(tr("Counters set for %1 characters.").arg(session_.tracker().lineCount()));
 }
 
 std::vector<int> TurnChartWindow::chosenLines() const
@@ -733,7 +733,7 @@ void TurnChartWindow::damage()
     std::vector<std::string> names;
     QStringList who;
     for (const int line : lines) {
-        for (const Counter& counter : tracker.Combat().At(line).counters)
+        for (const Counter& counter : tracker.combat().at(line).counters)
             if (std::find(names.begin(), names.end(), counter.name) == names.end())
                 names.push_back(counter.name);
         if (who.size() < 3)
@@ -741,25 +741,25 @@ void TurnChartWindow::damage()
     }
     const QString whom = lines.size() > 3
         ? tr("%1 and %2 more").arg(who.join(QStringLiteral(", "))).arg(lines.size() - 3)
-        : JoinedNames(who);
+        : joinedNames(who);
     if (names.empty()) {
         QApplication::beep();
         announcer_->say(tr("%1 carries no counters.").arg(whom));
         return;
     }
     DamageDialog dialog(whom, names, this);
-    if (RunModal(dialog) != QDialog::Accepted)
+    if (runModal(dialog) != QDialog::Accepted)
         return;
     const std::vector<CounterAmount> amounts = dialog.amounts();
     if (amounts.empty())
         return;
-    announcer_->say(DamageSentence(session_, session_.damage(lines, amounts)));
+    announcer_->say(damageSentence(session_, session_.damage(lines, amounts)));
 }
 
 void TurnChartWindow::showTurn()
 {
-    turnLabel_->setText(tr("Turn %1").arg(session_.tracker().Combat().Turn()));
-    const QString blocked = BlockedOrderText(session_.tracker());
+    turnLabel_->setText(tr("Turn %1").arg(session_.tracker().combat().turn()));
+    const QString blocked = blockedOrderText(session_.tracker());
     if (statusLine_->text() != blocked) {
         statusLine_->setText(blocked);
         statusLine_->setAccessibleName(blocked);
@@ -783,7 +783,7 @@ void TurnChartWindow::place()
 {
     // Where the user last put it, while that is still on a screen; else
     // beside the main window, on its screen, on whichever side has room.
-    const QStringList saved = Settings::User().value(Setting::TurnChartGeometry).split(u',');
+    const QStringList saved = Settings::user().value(Setting::TurnChartGeometry).split(u',');
     if (saved.size() == 4) {
         const QRect frame(saved[0].toInt(), saved[1].toInt(), saved[2].toInt(), saved[3].toInt());
         if (QGuiApplication::screenAt(frame.center()) && frame.width() > 0 && frame.height() > 0) {
@@ -823,7 +823,7 @@ void TurnChartWindow::hideEvent(QHideEvent* event)
 {
     model_->setFollowing(false);
     const QRect frame = geometry();
-    Settings::User().setValue(Setting::TurnChartGeometry,
+    Settings::user().setValue(Setting::TurnChartGeometry,
         QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
     QMainWindow::hideEvent(event);
 }

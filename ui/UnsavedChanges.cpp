@@ -21,21 +21,21 @@ using Answer = QMessageBox::StandardButton;
 
 } // namespace
 
-Answer AskToSaveChanges(QWidget* parent, const FileName& rosterFile)
+Answer askToSaveChanges(QWidget* parent, const FileName& rosterFile)
 {
     const QString text = rosterFile.empty()
         ? QObject::tr("Save the new roster?")
-        : QObject::tr("Save the changes to %1?").arg(DisplayName(rosterFile.substr(rosterFile.rfind('/') + 1)));
+        : QObject::tr("Save the changes to %1?").arg(displayName(rosterFile.substr(rosterFile.rfind('/') + 1)));
     QMessageBox box(QMessageBox::Question, QObject::tr("Orvanel"), text,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("unsavedChanges"));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Save);
-    MakeAlert(box);
-    return static_cast<QMessageBox::StandardButton>(RunModal(box));
+    makeAlert(box);
+    return static_cast<QMessageBox::StandardButton>(runModal(box));
 }
 
-std::optional<QString> DroppedRosterFile(const QMimeData* data)
+std::optional<QString> droppedRosterFile(const QMimeData* data)
 {
     if (!data || data->urls().size() != 1 || !data->urls().constFirst().isLocalFile())
         return std::nullopt;

@@ -17,10 +17,10 @@ namespace orvanel {
 
 // The question before unsaved changes would be lost: "Save the changes to
 // r.orv?" (or "Save the new roster?"), with Save, Discard and Cancel.
-QMessageBox::StandardButton AskToSaveChanges(QWidget* parent, const FileName& rosterFile);
+QMessageBox::StandardButton askToSaveChanges(QWidget* parent, const FileName& rosterFile);
 
 // The one local file a drop brings, as Load takes one; nothing for several
 // files, a folder or what is no file.
-std::optional<QString> DroppedRosterFile(const QMimeData* data);
+std::optional<QString> droppedRosterFile(const QMimeData* data);
 
 } // namespace orvanel

@@ -14,16 +14,16 @@
 
 namespace orvanel {
 
-ZoomActions AddZoom(QWidget* window, Setting setting, const std::function<void(double factor)>& apply)
+ZoomActions addZoom(QWidget* window, Setting setting, const std::function<void(double factor)>& apply)
 {
     static constexpr int kFewest = -4;
     static constexpr int kMost = 8;
     const auto set = [setting, apply](int step) {
         step = std::clamp(step, kFewest, kMost);
-        Settings::User().setValue(setting, QString::number(step));
+        Settings::user().setValue(setting, QString::number(step));
         apply(std::pow(1.15, step));
     };
-    const auto current = [setting] { return Settings::User().value(setting).toInt(); };
+    const auto current = [setting] { return Settings::user().value(setting).toInt(); };
     // The desktop's own keys and ours, each once: a key bound twice in one
     // window is ambiguous to Qt, which then triggers neither binding.
     const auto keys = [](QKeySequence::StandardKey standard, const QKeySequence& ours) {

@@ -23,6 +23,6 @@ struct ZoomActions {
 // Ctrl++, Ctrl+− and Ctrl+0 for a window whose text can grow: each step is
 // 15% more or less, from 4 steps down to 8 up, remembered under setting.
 // apply gets the factor at once and at every step.
-ZoomActions AddZoom(QWidget* window, Setting setting, const std::function<void(double factor)>& apply);
+ZoomActions addZoom(QWidget* window, Setting setting, const std::function<void(double factor)>& apply);
 
 } // namespace orvanel

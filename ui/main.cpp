@@ -19,7 +19,7 @@
 
 namespace {
 
-void NameTheProgram()
+void nameTheProgram()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Orvanel"));
     QCoreApplication::setApplicationName(QStringLiteral("Orvanel"));
@@ -28,10 +28,10 @@ void NameTheProgram()
 
 // --help and --version, answered on the terminal as any program does, and
 // without a display.
-[[noreturn]] void Answer(int argc, char* argv[], orvanel::CommandLineRequest request)
+[[noreturn]] void answer(int argc, char* argv[], orvanel::CommandLineRequest request)
 {
     QCoreApplication app(argc, argv);
-    NameTheProgram();
+    nameTheProgram();
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate("main",
         "Keeps the turn order of a twelve-phase combat turn.\n"
@@ -52,7 +52,7 @@ void NameTheProgram()
 int main(int argc, char* argv[])
 {
     using namespace orvanel;
-    IgnoreFileSizeSignal();
+    ignoreFileSizeSignal();
 #ifdef __GLIBC__
     // Large blocks (a Load's buffers, a journal's record) always in mappings
     // of their own, given back when freed: left to itself the allocator
@@ -60,19 +60,19 @@ int main(int argc, char* argv[])
     // where a session of Loads leaves them scattered.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 #endif
-    if (const auto request = RequestOf(std::vector<std::string>(argv, argv + argc)); request != CommandLineRequest::Run)
-        Answer(argc, argv, request);
+    if (const auto request = requestOf(std::vector<std::string>(argv, argv + argc)); request != CommandLineRequest::Run)
+        answer(argc, argv, request);
 
     QApplication app(argc, argv);
-    NameTheProgram();
+    nameTheProgram();
     QApplication::setDesktopFileName(QStringLiteral("org.orvanel.Orvanel"));
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(appIcon());
 
     // QApplication has taken its own options out of argv; what is left
     // reaches the roster file as the bytes the system gave.
-    Program program(std::vector<std::string>(argv, argv + argc), nullptr, JournalShelf::UserFolder());
+    Program program(std::vector<std::string>(argv, argv + argc), nullptr, JournalShelf::userFolder());
     program.mainWindow.show();
-    TellIdleMoments(program.mainWindow);
+    tellIdleMoments(program.mainWindow);
     QApplication::exec();
     return 0;
 }

@@ -25,9 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LineSplitter splitter;
     std::vector<std::string> lines;
     for (std::size_t at = 0; at < bytes.size(); at += chunk)
-        splitter.Feed(bytes.substr(at, chunk), lines);
-    splitter.Finish(lines);
-    if (lines != SplitRosterBytes(bytes))
+        splitter.feed(bytes.substr(at, chunk), lines);
+    splitter.finish(lines);
+    if (lines != splitRosterBytes(bytes))
         std::abort();
     for (const auto& line : lines) {
         if (line.size() > 255 || line.find('\r') != std::string::npos || line.find('\x1a') != std::string::npos)
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return static_cast<ssize_t>(n);
     };
     try {
-        (void)LoadRosterFrom(tracker, read, "fuzz");
+        (void)loadRosterFrom(tracker, read, "fuzz");
     } catch (const InsertError&) { }
-    if (tracker.LineCount() > Tracker::kMaxLines)
+    if (tracker.lineCount() > Tracker::kMaxLines)
         std::abort();
     return 0;
 }
