@@ -337,9 +337,9 @@ void Tracker::exchangeValues(int line, std::span<int> values, bool& out, bool& h
     combat_.exchangeValues(line, values, out, holding);
 }
 
-orvanel::Combat::State Tracker::swapCombat(orvanel::Combat::State state)
+Combat::State Tracker::swapCombat(Combat::State state)
 {
-    orvanel::Combat::State old = combat_.swap(std::move(state));
+    Combat::State old = combat_.swap(std::move(state));
     combat_.setActing(turn_.phaseLines);
     return old;
 }

@@ -78,7 +78,7 @@ public:
     int lineCount() const { return roster_.count(); }
     const std::string& lineAt(int index) const;
     // Qualified: inside the class, Roster names this accessor.
-    const orvanel::Roster& roster() const { return roster_; }
+    const Roster& roster() const { return roster_; }
     // What the line at index reads as.
     const LineReading& readingAt(int index) const;
 
@@ -118,7 +118,7 @@ public:
     // The combat beside the roster. It changes only here, through its rules,
     // each on the character of a line as Combat's rule of the same name
     // says; none recomputes or tells the change listener.
-    const orvanel::Combat& combat() const { return combat_; }
+    const Combat& combat() const { return combat_; }
     bool markActed(int line) { return combat_.markActed(line); }
     bool hold(int line) { return combat_.hold(line); }
     // Abort and Stun give up a later action where the line's Speed gives it
@@ -156,7 +156,7 @@ public:
     // the very orders shown then, without a new draw: the tracker's orders
     // and its combat's state.
     struct TurnState : TurnOrders {
-        orvanel::Combat::State combat;
+        Combat::State combat;
     };
     // Whether the line's Speed gives it any action in a turn.
     bool actsInTurn(int line) const;
@@ -165,7 +165,7 @@ public:
     TurnState takeTurn();
     void putTurn(TurnState state);
     // A Load's combat: the new roster's new one in, the one before out.
-    orvanel::Combat::State swapCombat(orvanel::Combat::State state);
+    Combat::State swapCombat(Combat::State state);
     // Returns whether the order list switched.
     bool togglePrevious();
 
@@ -195,12 +195,12 @@ private:
     void buildOrder(Order* dropped = nullptr);
 
     std::unique_ptr<RandomSource> random_;
-    orvanel::Roster roster_;
+    Roster roster_;
     TurnOrders turn_;
     std::uint64_t orderIds_ = 0; // the last order id given
     std::function<void()> listener_;
     RosterObserver* observer_ = nullptr;
-    orvanel::Combat combat_;
+    Combat combat_;
     mutable std::optional<RosterFacts> facts_;
 };
 
