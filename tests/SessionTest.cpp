@@ -228,8 +228,8 @@ private slots:
     void aHistoryBegunAnewChangesNoMarkMadeSince()
     {
         // Phase steps on a full roster pass the history's budget, so its
-        // oldest entries go and the rest are pushed again: a mark among them
-        // must not be made again over what came after it.
+        // oldest entries go: a mark that stays must not be made again over
+        // what came after it, and none of the rest may be done again.
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
         mutableTracker(session).addLines(std::vector<std::string>(Tracker::kMaxLines - 1, "6 14 Same"));
@@ -243,7 +243,7 @@ private slots:
         session.nextPhase(); // turn 2, phase 1
         QVERIFY(session.markActed(bea()));
         // Each step keeps a full roster's combat: the fourth passes the
-        // budget, the first step goes and the mark is pushed again.
+        // budget and the first step goes, the mark staying.
         const std::size_t before = session.history()->lines();
         for (int i = 0; i < 3; ++i)
             session.nextPhase();
