@@ -30,6 +30,7 @@
 #include <unistd.h>
 
 using namespace orvanel;
+using orvanel::bench::verdict;
 
 namespace {
 
@@ -311,7 +312,7 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
         return small > 0 ? full / small : 0.0;
     };
     const auto line = [](const char* what, double value, double goal) {
-        std::printf("  %-62s %6.2f  goal <= %.1f  %s\n", what, value, goal, value <= goal ? "met" : "MISSED");
+        std::printf("  %-62s %6.2f  goal <= %.1f  %s\n", what, value, goal, verdict(value <= goal));
     };
     const auto counter = [&](const std::string& name) { return reporter.counter(name, "ratio"); };
     std::printf("\nRatios against their goals, from this run:\n");
@@ -334,10 +335,6 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    orvanel::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
+    orvanel::bench::runThenPrint(argc, argv, printRatios);
     return 0;
 }

@@ -24,6 +24,7 @@
 #include <random>
 
 using namespace orvanel;
+using orvanel::bench::verdict;
 using orvanel::testing::mutableTracker;
 
 namespace {
@@ -172,9 +173,8 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
     std::printf("\nCounters on a full roster (%d lines), through the session against the core alone:\n", kFull);
     for (const Goal& g : goals) {
         const double value = reporter.counter(g.benchmark, "ratio");
-        std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n", g.what, value,
-            value <= 1.5 ? "met" : "MISSED", reporter.counter(g.benchmark, "step_ms"),
-            reporter.counter(g.benchmark, "floor_ms"));
+        std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n", g.what, value, verdict(value <= 1.5),
+            reporter.counter(g.benchmark, "step_ms"), reporter.counter(g.benchmark, "floor_ms"));
     }
     std::printf("  %-62s %6zu bytes  (a character without counters: %zu more than before them)\n",
         "A character's combat state", sizeof(Combatant), sizeof(std::vector<Counter>));
@@ -186,10 +186,6 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    orvanel::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
-    benchmark::Shutdown();
+    orvanel::bench::runThenPrint(argc, argv, printRatios);
     return 0;
 }

@@ -15,6 +15,8 @@
 #include "session/Session.h"
 #include "tests/SessionProbe.h"
 
+#include "bench/Verdict.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <vector>
 
 using namespace orvanel;
+using orvanel::bench::verdict;
 using orvanel::testing::mutableTracker;
 
 namespace {
@@ -89,7 +92,7 @@ int main(int argc, char** argv)
     }
     const auto line = [](const char* what, std::int64_t bytes, std::int64_t goal) {
         std::printf("  %-58s %9lld bytes  goal <= %lld  %s\n", what, static_cast<long long>(bytes),
-            static_cast<long long>(goal), bytes <= goal ? "met" : "MISSED");
+            static_cast<long long>(goal), verdict(bytes <= goal));
     };
     std::printf("The journal's bytes per change, roster of %d lines (the database's own writes, median):\n",
         session.tracker().lineCount());
@@ -157,7 +160,7 @@ int main(int argc, char** argv)
     };
     const auto ratio = [&](const char* what, double step, double floor, double goal) {
         std::printf("  %-58s %6.2f  goal <= %.1f  %s  (%.1f ms against %.1f ms)\n", what, step / floor, goal,
-            step <= goal * floor ? "met" : "MISSED", 1e3 * step, 1e3 * floor);
+            verdict(step <= goal * floor), 1e3 * step, 1e3 * floor);
     };
     std::printf("A combat file of %d lines:\n", fight.tracker().lineCount());
     ratio("Save Combat As vs Save of its roster file", median(combatSaves), median(saves), 1.5);

@@ -11,6 +11,8 @@
 // Loads of two full rosters in turn, each through the file dialog.
 //
 // key_probe RUNS PROGRAM_DISPLAY FLOOR_DISPLAY PROGRAM FLOOR FILE_A FILE_B
+#include "bench/Verdict.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -23,6 +25,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using orvanel::bench::verdict;
 
 namespace {
 
@@ -189,11 +193,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
-}
-
-const char* verdict(bool met)
-{
-    return met ? "met" : "MISSED";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "bench/Verdict.h"
+
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -46,5 +48,16 @@ private:
     std::map<std::string, double> seconds_;
     std::map<std::string, double> counters_;
 };
+
+// Runs the benchmarks the command line names, then prints their figures
+// beside their goals.
+template <class Print> void runThenPrint(int& argc, char** argv, Print print)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    print(reporter);
+    benchmark::Shutdown();
+}
 
 } // namespace orvanel::bench

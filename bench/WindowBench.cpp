@@ -44,6 +44,7 @@
 #include <unistd.h>
 
 using namespace orvanel;
+using orvanel::bench::verdict;
 using orvanel::testing::mutableTracker;
 
 namespace {
@@ -640,7 +641,7 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
         const double repaint = g.repaint.empty() ? 0.0 : 1e3 * reporter.seconds(g.repaint);
         const double value = step / (floor + repaint);
         std::printf("  %-62s %6.2f  goal <= %.1f  %-6s  (%.2f ms against %.2f ms", g.what.c_str(), value, g.goal,
-            value <= g.goal ? "met" : "MISSED", step, floor);
+            verdict(value <= g.goal), step, floor);
         if (!g.repaint.empty())
             std::printf(" + repaint %.2f ms", repaint);
         std::printf(")\n");
@@ -657,20 +658,20 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
             const double ms = reporter.counter(name, "record_ms");
             const double change = reporter.counter(name, "change_ms");
             std::printf("  %-62s %6.2f ms  goal <= 2 ms  %s  (the change itself %.2f ms)\n", kinds[kind], ms,
-                ms <= 2.0 ? "met" : "MISSED", change);
+                verdict(ms <= 2.0), change);
         }
         const double write = 1e3 * reporter.seconds("BM_JournalWrite");
         std::printf("  %-62s %6.2f ms  off the window's thread; + 100 ms gathering <= 500 ms  %s\n",
-            "Writing a full roster's record, synced", write, write + 100 <= 500 ? "met" : "MISSED");
+            "Writing a full roster's record, synced", write, verdict(write + 100 <= 500));
         const double load = 1e3 * reporter.seconds("BM_Start/0");
         const double restore = 1e3 * reporter.seconds("BM_Start/1");
         std::printf("  %-62s %6.2f  goal <= 1.3  %s  (%.1f ms against %.1f ms)\n",
             "Start restoring a full roster's journal vs start loading its file", restore / load,
-            restore <= 1.3 * load ? "met" : "MISSED", restore, load);
+            verdict(restore <= 1.3 * load), restore, load);
     }
     const double rss = reporter.counter("BM_HistoryMemory/iterations:1", "rss_mb");
     std::printf("  %-62s %6.1f MB  goal <= 80  %s  (grew %.1f MB)\n",
-        "The bench's own memory after 100 Loads (the program's: bench-keys)", rss, rss <= 80 ? "met" : "MISSED",
+        "The bench's own memory after 100 Loads (the program's: bench-keys)", rss, verdict(rss <= 80),
         reporter.counter("BM_HistoryMemory/iterations:1", "grown_mb"));
 }
 
@@ -680,12 +681,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    orvanel::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatios(reporter);
+    orvanel::bench::runThenPrint(argc, argv, printRatios);
+    // The windows go before the application they were made in.
     programs.clear();
     journaled.clear();
-    benchmark::Shutdown();
     return 0;
 }
