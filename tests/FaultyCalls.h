@@ -50,34 +50,13 @@ public:
     }
     ssize_t write(int fd, const void* data, std::size_t size) override
     {
-        if (hit("write"))
-            return -1;
-        if (writeBudget == 0) {
-            fired = true;
-            errno = ENOSPC;
-            return -1;
-        }
-        // A disk that fills up takes part of a write first.
-        const std::size_t n = size > writeBudget ? writeBudget : size;
-        const ssize_t wrote = SystemCalls::write(fd, data, n);
-        if (wrote > 0)
-            writeBudget -= static_cast<std::size_t>(wrote);
-        return wrote;
+        return hit("write") ? -1 : withinBudget(size, [&](std::size_t n) { return SystemCalls::write(fd, data, n); });
     }
     ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset) override
     {
-        if (hit("pwrite"))
-            return -1;
-        if (writeBudget == 0) {
-            fired = true;
-            errno = ENOSPC;
-            return -1;
-        }
-        const std::size_t n = size > writeBudget ? writeBudget : size;
-        const ssize_t wrote = SystemCalls::pwrite(fd, data, n, offset);
-        if (wrote > 0)
-            writeBudget -= static_cast<std::size_t>(wrote);
-        return wrote;
+        return hit("pwrite")
+            ? -1
+            : withinBudget(size, [&](std::size_t n) { return SystemCalls::pwrite(fd, data, n, offset); });
     }
     int ftruncate(int fd, off_t size) override { return hit("ftruncate") ? -1 : SystemCalls::ftruncate(fd, size); }
     int fstat(int fd, struct stat* info) override { return hit("fstat") ? -1 : SystemCalls::fstat(fd, info); }
@@ -122,6 +101,20 @@ private:
         fired = true;
         errno = failError;
         return true;
+    }
+
+    // A disk that fills up takes part of a write first, then nothing.
+    template <class Write> ssize_t withinBudget(std::size_t size, Write write)
+    {
+        if (writeBudget == 0) {
+            fired = true;
+            errno = ENOSPC;
+            return -1;
+        }
+        const ssize_t wrote = write(size > writeBudget ? writeBudget : size);
+        if (wrote > 0)
+            writeBudget -= static_cast<std::size_t>(wrote);
+        return wrote;
     }
 
     SystemCalls* previous_ = nullptr;
