@@ -358,7 +358,14 @@ std::string Tracker::phaseCaption() const
 {
     if (!turn_.showingPrevious)
         return decimalText(turn_.phase);
-    return "Previous: " + decimalText(turn_.phase == 1 ? kPhases : turn_.phase - 1);
+    return "Previous: " + decimalText(shownPhase());
+}
+
+int Tracker::shownPhase() const
+{
+    if (!turn_.showingPrevious)
+        return turn_.phase;
+    return turn_.phase == 1 ? kPhases : turn_.phase - 1;
 }
 
 const Order& Tracker::shownOrder() const

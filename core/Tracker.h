@@ -171,6 +171,9 @@ public:
 
     std::string phaseCaption() const;
     const Order& shownOrder() const;
+    // The phase whose order the list shows: the one before, while it shows
+    // the previous order.
+    int shownPhase() const;
     int phase() const { return turn_.phase; }
     bool showingPrevious() const { return turn_.showingPrevious; }
     const Order& phaseOrder() const { return turn_.phaseOrder; }

@@ -72,9 +72,11 @@ TEST_F(TrackerTest, ToggleShowsTheOrderBeforeWithThePhaseBeforeInTheCaption)
     EXPECT_EQ(tracker_.shownOrder(), Order{"Quick"});
     ASSERT_TRUE(tracker_.togglePrevious());
     EXPECT_EQ(tracker_.phaseCaption(), "Previous: 12");
+    EXPECT_EQ(tracker_.shownPhase(), 12);
     EXPECT_EQ(tracker_.shownOrder(), (Order{"Quick", "Seven"}));
     ASSERT_TRUE(tracker_.togglePrevious());
     EXPECT_EQ(tracker_.phaseCaption(), "1");
+    EXPECT_EQ(tracker_.shownPhase(), 1);
     EXPECT_EQ(tracker_.shownOrder(), Order{"Quick"});
 
     for (int i = 0; i < 5; ++i)

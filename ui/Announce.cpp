@@ -24,17 +24,6 @@
 
 namespace orvanel {
 
-namespace {
-
-int shownPhase(const Tracker& tracker)
-{
-    if (!tracker.showingPrevious())
-        return tracker.phase();
-    return tracker.phase() == 1 ? kPhases : tracker.phase() - 1;
-}
-
-} // namespace
-
 QString spokenList(const QStringList& names, const QString& last)
 {
     if (names.size() == 1)
@@ -59,7 +48,7 @@ QString turnStatus(const Session& session)
         for (std::size_t i = 0; i < std::min(order.size(), kSpoken); ++i)
             names << toQString(order[i]);
         const QString acting = order.empty() ? QObject::tr("nobody acts") : spoken(names, order.size());
-        return QObject::tr("Previous phase order, phase %1: %2.").arg(shownPhase(tracker)).arg(acting);
+        return QObject::tr("Previous phase order, phase %1: %2.").arg(tracker.shownPhase()).arg(acting);
     }
     // Those still due, in the order shown, then who holds: never one who is
     // out, recovering, gave the action up or is done.
@@ -126,7 +115,7 @@ bool speaksNow(const QWidget* window, bool main)
 QString phaseCaptionName(const Tracker& tracker)
 {
     if (tracker.showingPrevious())
-        return QObject::tr("Previous phase order: %1").arg(shownPhase(tracker));
+        return QObject::tr("Previous phase order: %1").arg(tracker.shownPhase());
     return QObject::tr("Current phase: %1").arg(tracker.phase());
 }
 
