@@ -232,11 +232,6 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
 
 SessionStore::~SessionStore() = default;
 
-void SessionStore::checkpoint()
-{
-    db_->exec("PRAGMA wal_checkpoint(TRUNCATE)");
-}
-
 void SessionStore::apply(const StoreChange& change)
 {
     Database& db = *db_;

@@ -112,8 +112,6 @@ public:
     void apply(const StoreChange& change);
     // A copy of the database as it is, at path (which must not exist).
     void copyTo(const FileName& path);
-    // Empties the write-ahead log into the database.
-    void checkpoint();
 
 private:
     std::unique_ptr<Database> db_;
