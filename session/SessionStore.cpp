@@ -409,13 +409,6 @@ void SessionStore::apply(const StoreChange& change)
     transaction.commit();
 }
 
-void SessionStore::copyTo(const FileName& path)
-{
-    Statement copy(*db_, "VACUUM INTO ?");
-    copy.bind(1, std::string_view(path));
-    copy.run();
-}
-
 // --- Reading ---
 
 namespace {

@@ -110,8 +110,6 @@ public:
 
     // One transaction; a failure leaves the database as it was before it.
     void apply(const StoreChange& change);
-    // A copy of the database as it is, at path (which must not exist).
-    void copyTo(const FileName& path);
 
 private:
     std::unique_ptr<Database> db_;
