@@ -66,17 +66,6 @@ public:
                 visit(entry.line, entry.reading);
     }
 
-    // The same for count lines from first on, which must be in the roster.
-    template <class F> void forEachIn(int first, int count, F&& visit) const
-    {
-        if (count <= 0)
-            return;
-        Place p = locate(first);
-        for (std::size_t b = p.block; b < blocks_.size() && count > 0; ++b, p.offset = 0)
-            for (std::size_t i = p.offset; i < blocks_[b].size() && count > 0; ++i, --count)
-                visit(blocks_[b][i].line);
-    }
-
 private:
     struct Entry {
         explicit Entry(std::string text)
