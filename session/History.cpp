@@ -153,37 +153,28 @@ void setStepText(QAction* action, const QString& named, const QString& bare, con
 
 QAction* History::createUndoAction(QObject* parent)
 {
-    auto* action = new QAction(parent);
-    const QString named = tr("Undo %1");
-    const QString bare = tr("Undo");
-    action->setEnabled(canUndo());
-    setStepText(action, named, bare, undoText());
-    connect(this, &History::canUndoChanged, action, &QAction::setEnabled);
-    connect(this, &History::undoTextChanged, action,
-        [action, named, bare](const QString& text) { setStepText(action, named, bare, text); });
-    connect(action, &QAction::triggered, this, [this] {
-        try {
-            undo();
-        } catch (...) {
-            emit failed(std::current_exception());
-        }
-    });
-    return action;
+    return createStepAction(parent, true, tr("Undo %1"), tr("Undo"));
 }
 
 QAction* History::createRedoAction(QObject* parent)
 {
+    return createStepAction(parent, false, tr("Redo %1"), tr("Redo"));
+}
+
+QAction* History::createStepAction(QObject* parent, bool back, const QString& named, const QString& bare)
+{
     auto* action = new QAction(parent);
-    const QString named = tr("Redo %1");
-    const QString bare = tr("Redo");
-    action->setEnabled(canRedo());
-    setStepText(action, named, bare, redoText());
-    connect(this, &History::canRedoChanged, action, &QAction::setEnabled);
-    connect(this, &History::redoTextChanged, action,
+    action->setEnabled(back ? canUndo() : canRedo());
+    setStepText(action, named, bare, back ? undoText() : redoText());
+    connect(this, back ? &History::canUndoChanged : &History::canRedoChanged, action, &QAction::setEnabled);
+    connect(this, back ? &History::undoTextChanged : &History::redoTextChanged, action,
         [action, named, bare](const QString& text) { setStepText(action, named, bare, text); });
-    connect(action, &QAction::triggered, this, [this] {
+    connect(action, &QAction::triggered, this, [this, back] {
         try {
-            redo();
+            if (back)
+                undo();
+            else
+                redo();
         } catch (...) {
             emit failed(std::current_exception());
         }

@@ -119,6 +119,8 @@ private:
     // Says what changed since it was as before.
     void tell(const Told& before);
     void step(bool undone);
+    // Undo (back) or Redo, as the two above make it.
+    QAction* createStepAction(QObject* parent, bool back, const QString& named, const QString& bare);
     void keepWithinLimits();
 
     std::deque<std::unique_ptr<HistoryEntry>> entries_;
