@@ -221,7 +221,7 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
         written, clean, session.isSaved(), session.fileName(), t.phase(), t.combat().turn(), t.showingPrevious(), 1, 2};
     std::int64_t id = 1;
     t.roster().forEach([&](const std::string& line) {
-        change.added.push_back({id, id * kGap, line});
+        change.packLine(id, id * kGap, line);
         ++id;
     });
     for (int line = 0; line < t.combat().count(); ++line)
@@ -250,8 +250,8 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
         lines.push_back(line + 1);
         byLines = byLines && line >= 0 && line < t.lineCount() && nameOf(t.lineAt(line)) == t.phaseOrder()[i];
     }
-    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(t.phaseOrder())});
-    change.orders.push_back({2, std::nullopt, t.previousOrder()});
+    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
+    change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
     return change;
 }
 
@@ -438,7 +438,7 @@ void SessionJournal::record()
         previous_ = {};
         std::size_t i = 0;
         t.roster().forEach([&](const std::string& line) {
-            change.added.push_back({ids_[i], places_[i], line});
+            change.packLine(ids_[i], places_[i], line);
             ++i;
         });
         for (std::size_t line = 0; line < count; ++line) {
@@ -541,7 +541,8 @@ void SessionJournal::recordOrders(StoreChange& change)
         current_ = *stored;
     } else {
         current_ = {t.phaseOrderId(), nextRow_++, lines, {}};
-        change.orders.push_back({current_.row, lines, byLines ? std::nullopt : std::optional(t.phaseOrder())});
+        change.orders.push_back(
+            {current_.row, lines, byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
     }
     current_.indices = t.phaseOrderLines();
     if (const StoredOrder* stored = known(t.previousOrderId()); stored && !change.whole) {
@@ -549,7 +550,7 @@ void SessionJournal::recordOrders(StoreChange& change)
     } else {
         // An order the journal does not hold by lines is kept by its names.
         previous_ = {t.previousOrderId(), nextRow_++, std::nullopt, {}};
-        change.orders.push_back({previous_.row, std::nullopt, t.previousOrder()});
+        change.orders.push_back({previous_.row, std::nullopt, packNames(t.previousOrder())});
     }
     // Lines gone are kept only while the order before names them by id.
     if (!kept_.empty()) {
