@@ -219,11 +219,15 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     change.whole = true;
     change.head = {
         written, clean, session.isSaved(), session.fileName(), t.phase(), t.combat().turn(), t.showingPrevious(), 1, 2};
-    std::int64_t id = 1;
-    t.roster().forEach([&](const std::string& line) {
-        change.packLine(id, id * kGap, line);
-        ++id;
-    });
+    std::vector<const std::string*> texts;
+    texts.reserve(static_cast<std::size_t>(t.lineCount()));
+    t.roster().forEach([&](const std::string& line) { texts.push_back(&line); });
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i + 16 < texts.size())
+            __builtin_prefetch(texts[i + 16]->data());
+        const auto id = static_cast<std::int64_t>(i + 1);
+        change.packLine(id, id * kGap, *texts[i]);
+    }
     for (int line = 0; line < t.combat().count(); ++line)
         if (hasMarks(t.combat().at(line)))
             change.combatants.emplace_back(line + 1, t.combat().at(line));

@@ -279,7 +279,7 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
         // back but the new file, which goes. So no journal file of its own, and
         // one sync at its commit (the defensive mode keeps the journal,
         // but in memory). Large pages hold a full roster in few.
-        db_->exec("PRAGMA page_size=65536");
+        db_->exec("PRAGMA page_size=16384");
         db_->exec("PRAGMA cache_size=-65536");
         db_->exec("PRAGMA temp_store=MEMORY");
         db_->exec("PRAGMA journal_mode=MEMORY");
@@ -676,10 +676,16 @@ JournalRecord Reader::read()
         std::int64_t id;
         std::int64_t pos;
         int line; // in the roster, or -1
-        std::string text;
+        std::uint32_t text; // in texts, or in gone for a line gone
     };
     std::vector<Entry> entries;
     entries.reserve(static_cast<std::size_t>(Tracker::kMaxLines));
+    // The texts, each made once where it is read: those of the roster in
+    // the order of their ids, which is the roster's own when the places
+    // rise with them; and those of lines gone.
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(Tracker::kMaxLines));
+    std::vector<std::string> gone;
     std::size_t placed = 0;
     // Whether the places rise with the ids, as a whole record writes them:
     // the roster's order is then the blocks' own, and nothing is sorted.
@@ -713,7 +719,9 @@ JournalRecord Reader::read()
                     inOrder = inOrder && line.pos > lastPos;
                     lastPos = line.pos;
                 }
-                entries.push_back({line.id, line.pos, -1, std::string(line.text)});
+                auto& into = line.pos != 0 ? texts : gone;
+                entries.push_back({line.id, line.pos, -1, static_cast<std::uint32_t>(into.size())});
+                into.emplace_back(line.text);
             }
         }
     }
@@ -730,6 +738,17 @@ JournalRecord Reader::read()
             refuse();
         entries[rows[i]].line = static_cast<int>(i);
     }
+    if (inOrder) {
+        record.lines = std::move(texts);
+    } else {
+        record.lines.reserve(rows.size());
+        for (const std::size_t k : rows)
+            record.lines.push_back(std::move(texts[entries[k].text]));
+    }
+    // A line's text by its entry, from here on.
+    const auto textOf = [&](const Entry& entry) -> std::string_view {
+        return entry.line >= 0 ? record.lines[static_cast<std::size_t>(entry.line)] : gone[entry.text];
+    };
     const auto entryOf = [&](std::int64_t id) -> const Entry* {
         const auto at = std::lower_bound(
             entries.begin(), entries.end(), id, [](const Entry& e, std::int64_t wanted) { return e.id < wanted; });
@@ -893,7 +912,7 @@ JournalRecord Reader::read()
                     const int line = lineOf(ids[i]);
                     record.turn.phaseLines.push_back(line);
                     record.turn.phaseOrder.emplace_back(
-                        names ? (*names)[i] : std::string(nameOf(entries[rows[static_cast<std::size_t>(line)]].text)));
+                        names ? (*names)[i] : std::string(nameOf(record.lines[static_cast<std::size_t>(line)])));
                 }
                 sawOrder = true;
             }
@@ -910,7 +929,7 @@ JournalRecord Reader::read()
                         const Entry* entry = entryOf(line);
                         if (!entry)
                             refuse();
-                        record.turn.previousOrder.emplace_back(nameOf(entry->text));
+                        record.turn.previousOrder.emplace_back(nameOf(textOf(*entry)));
                     }
                 }
                 sawPrevious = true;
@@ -948,9 +967,6 @@ JournalRecord Reader::read()
     }
     if (!sawOrder || !sawPrevious)
         refuse();
-    record.lines.reserve(rows.size());
-    for (const std::size_t k : rows)
-        record.lines.push_back(std::move(entries[k].text));
     return record;
 }
 
