@@ -1049,10 +1049,17 @@ bool rosterFileHolds(const JournalRecord& record)
     if (readSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
         return false;
     // What a Save of the recorded lines writes, in their recorded order: a
-    // Make Edit keeps its line's place, and a Save writes it there.
-    Roster lines;
-    lines.assign(record.lines);
-    if (bytes == joinRosterLines(lines))
+    // Make Edit keeps its line's place, and a Save writes it there. Compared
+    // line by line, with no copy of the roster made to write it.
+    std::string_view rest(bytes);
+    const bool asSaved = std::all_of(record.lines.begin(), record.lines.end(), [&](const std::string& line) {
+        if (rest.size() < line.size() + 2 || rest.substr(0, line.size()) != line
+            || rest.substr(line.size(), 2) != "\r\n")
+            return false;
+        rest.remove_prefix(line.size() + 2);
+        return true;
+    });
+    if (asSaved && rest.empty())
         return true;
     // Or the roster a Load of the file gives: one written by hand need not
     // be in the roster's order, nor end its lines with CR LF.
