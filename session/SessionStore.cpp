@@ -278,7 +278,8 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
         // one's place only when whole: a failure leaves nothing to roll
         // back but the new file, which goes. So no journal file of its own, and
         // one sync at its commit (the defensive mode keeps the journal,
-        // but in memory). Large pages hold a full roster in few.
+        // but in memory). Pages of 16 KiB hold a full roster in a hundred
+        // or so, and each table's first page, however empty, costs little.
         db_->exec("PRAGMA page_size=16384");
         db_->exec("PRAGMA cache_size=-65536");
         db_->exec("PRAGMA temp_store=MEMORY");
