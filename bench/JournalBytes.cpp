@@ -144,10 +144,6 @@ int main(int argc, char** argv)
         loads.push_back(seconds([&] { (void)reader.load(roster); }));
         opens.push_back(seconds([&] { openCombatFile(reader, combat); }));
         (void)reader.load(roster);
-        // A journal is restored at the start, into a session that holds
-        // nothing yet and has nothing to undo.
-        auto started = std::make_unique<Session>(std::make_unique<SeededRandom>(4));
-        started->start(std::nullopt);
         restores.push_back(seconds([&] {
             std::optional<JournalRecord> record = readStore(fightJournal, nullptr);
             if (!record) {
@@ -155,9 +151,8 @@ int main(int argc, char** argv)
                 std::exit(1);
             }
             const bool saved = stillSaved(*record);
-            started->restore(std::move(*record), saved);
+            reader.restore(std::move(*record), saved);
         }));
-        started.reset();
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
