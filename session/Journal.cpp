@@ -219,11 +219,15 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     change.whole = true;
     change.head = {
         written, clean, session.isSaved(), session.fileName(), t.phase(), t.combat().turn(), t.showingPrevious(), 1, 2};
-    std::int64_t id = 1;
-    t.roster().forEach([&](const std::string& line) {
-        change.added.push_back({id, id * kGap, line});
-        ++id;
-    });
+    std::vector<const std::string*> texts;
+    texts.reserve(static_cast<std::size_t>(t.lineCount()));
+    t.roster().forEach([&](const std::string& line) { texts.push_back(&line); });
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (i + 16 < texts.size())
+            __builtin_prefetch(texts[i + 16]->data());
+        const auto id = static_cast<std::int64_t>(i + 1);
+        change.packLine(id, id * kGap, *texts[i]);
+    }
     for (int line = 0; line < t.combat().count(); ++line)
         if (hasMarks(t.combat().at(line)))
             change.combatants.emplace_back(line + 1, t.combat().at(line));
@@ -250,8 +254,8 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
         lines.push_back(line + 1);
         byLines = byLines && line >= 0 && line < t.lineCount() && nameOf(t.lineAt(line)) == t.phaseOrder()[i];
     }
-    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(t.phaseOrder())});
-    change.orders.push_back({2, std::nullopt, t.previousOrder()});
+    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
+    change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
     return change;
 }
 
@@ -438,7 +442,7 @@ void SessionJournal::record()
         previous_ = {};
         std::size_t i = 0;
         t.roster().forEach([&](const std::string& line) {
-            change.added.push_back({ids_[i], places_[i], line});
+            change.packLine(ids_[i], places_[i], line);
             ++i;
         });
         for (std::size_t line = 0; line < count; ++line) {
@@ -541,7 +545,8 @@ void SessionJournal::recordOrders(StoreChange& change)
         current_ = *stored;
     } else {
         current_ = {t.phaseOrderId(), nextRow_++, lines, {}};
-        change.orders.push_back({current_.row, lines, byLines ? std::nullopt : std::optional(t.phaseOrder())});
+        change.orders.push_back(
+            {current_.row, lines, byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
     }
     current_.indices = t.phaseOrderLines();
     if (const StoredOrder* stored = known(t.previousOrderId()); stored && !change.whole) {
@@ -549,7 +554,7 @@ void SessionJournal::recordOrders(StoreChange& change)
     } else {
         // An order the journal does not hold by lines is kept by its names.
         previous_ = {t.previousOrderId(), nextRow_++, std::nullopt, {}};
-        change.orders.push_back({previous_.row, std::nullopt, t.previousOrder()});
+        change.orders.push_back({previous_.row, std::nullopt, packNames(t.previousOrder())});
     }
     // Lines gone are kept only while the order before names them by id.
     if (!kept_.empty()) {

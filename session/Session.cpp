@@ -48,9 +48,11 @@ void checkRestorable(const JournalRecord& record)
 {
     // No Load gives such a line and no name lets one in; a Save of it
     // would end the line, or the file, part way.
+    // One pass over each line for the two bytes, not a search for each.
     for (const std::string& line : record.lines)
-        if (const auto at = line.find_first_of("\r\x1A"); at != std::string::npos)
-            throw NameError(nameRefusal(QChar(line[at])));
+        if (const auto at = std::find_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\x1A'; });
+            at != line.end())
+            throw NameError(nameRefusal(QChar(*at)));
 }
 
 Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,7 +36,7 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
      "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
      "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT"),
-    ("CREATE TABLE line(id INTEGER PRIMARY KEY, pos INTEGER, text BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
+    ("CREATE TABLE line_block(block INTEGER PRIMARY KEY, lines BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
      "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
      "pending TEXT NOT NULL) STRICT"),
@@ -48,10 +49,13 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL) "
      "STRICT"),
 };
-// Lines written by one statement where a roster comes whole.
-constexpr std::size_t kLinesPerInsert = 128;
+// Blocks written by one statement where a roster comes whole.
+constexpr std::size_t kBlocksPerInsert = 64;
 
-constexpr const char* kTables[] = {"session", "line", "combatant", "note", "counter", "turn_order", "phase_record"};
+// Every table a version made ("line", one line to a row, is version 2's),
+// so that a database taken over keeps none of another's.
+constexpr const char* kTables[]
+    = {"session", "line", "line_block", "combatant", "note", "counter", "turn_order", "phase_record"};
 
 // Line ids as unsigned LEB128 numbers, names as such a length and the bytes.
 void putNumber(std::string& out, std::uint64_t value)
@@ -123,16 +127,6 @@ std::string encodeIds(const std::vector<std::int64_t>& ids)
     return out;
 }
 
-std::string encodeNames(const std::vector<std::string>& names)
-{
-    std::string out;
-    for (const std::string& name : names) {
-        putNumber(out, name.size());
-        out += name;
-    }
-    return out;
-}
-
 // A pending queue as letters: A an abort, R a recovery.
 std::string encodePending(const std::array<Deed, 2>& pending)
 {
@@ -144,6 +138,50 @@ std::string encodePending(const std::array<Deed, 2>& pending)
             out += 'R';
     return out;
 }
+
+// A block of lines: each line in id order as the offset of its id in the
+// block, its place (pos, or 0 for a line gone from the roster), its text's
+// length and its bytes, each number an unsigned LEB128 one.
+void putLine(std::string& block, std::int64_t offset, std::int64_t pos, std::string_view text)
+{
+    putNumber(block, static_cast<std::uint64_t>(offset));
+    putNumber(block, static_cast<std::uint64_t>(pos));
+    putNumber(block, text.size());
+    block += text;
+}
+
+// A line of a block as it is read.
+struct BlockLine {
+    std::int64_t id;
+    std::int64_t pos; // 0: gone from the roster
+    std::string_view text;
+};
+
+// The next line of a block, checked as the program writes one: its id
+// after the one before (after) and inside the block, its place a number a
+// place may be, its text within its length, the block and a line's bound,
+// and without CR or LF. False for anything else.
+bool takeLine(std::string_view& in, std::int64_t block, std::int64_t after, BlockLine& line)
+{
+    std::uint64_t offset = 0;
+    std::uint64_t pos = 0;
+    std::uint64_t size = 0;
+    if (!takeNumber(in, offset) || offset >= static_cast<std::uint64_t>(kLinesPerBlock) || !takeNumber(in, pos)
+        || pos > static_cast<std::uint64_t>(INT64_MAX) || !takeNumber(in, size) || size > kMaxTextLength
+        || size > in.size())
+        return false;
+    line.id = block * kLinesPerBlock + static_cast<std::int64_t>(offset) + 1;
+    if (line.id <= after)
+        return false;
+    line.pos = static_cast<std::int64_t>(pos);
+    line.text = in.substr(0, size);
+    in.remove_prefix(size);
+    // One pass, not a search of the line for each of the two.
+    return std::none_of(line.text.begin(), line.text.end(), [](char c) { return c == '\r' || c == '\n'; });
+}
+
+// The most a block's bytes can be: each of its lines at its longest.
+constexpr std::size_t kMaxBlockBytes = static_cast<std::size_t>(kLinesPerBlock) * (1 + 10 + 2 + kMaxTextLength);
 
 // Each reason is marked where it is written, for the translation tool to
 // find; it is translated here, when the user is told.
@@ -185,6 +223,30 @@ std::int64_t textSum(std::string_view bytes)
 
 // --- Writing ---
 
+std::string packNames(const std::vector<std::string>& names)
+{
+    std::size_t size = 0;
+    for (const std::string& name : names)
+        size += name.size() + 2;
+    std::string out;
+    out.reserve(size);
+    for (const std::string& name : names) {
+        putNumber(out, name.size());
+        out += name;
+    }
+    return out;
+}
+
+void StoreChange::packLine(std::int64_t id, std::int64_t pos, std::string_view text)
+{
+    const std::int64_t block = (id - 1) / kLinesPerBlock;
+    if (packed.empty() || packed.back().block != block) {
+        packed.push_back({block, {}});
+        packed.back().lines.reserve(static_cast<std::size_t>(kLinesPerBlock) * 32);
+    }
+    putLine(packed.back().lines, id - 1 - block * kLinesPerBlock, pos, text);
+}
+
 bool hasMarks(const Combatant& c)
 {
     return c.acted || c.holding || c.aborted || c.recovering || c.out || c.hidden || !c.notes.empty()
@@ -216,8 +278,9 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
         // one's place only when whole: a failure leaves nothing to roll
         // back but the new file, which goes. So no journal file of its own, and
         // one sync at its commit (the defensive mode keeps the journal,
-        // but in memory). Large pages hold a full roster in few.
-        db_->exec("PRAGMA page_size=65536");
+        // but in memory). Pages of 16 KiB hold a full roster in a hundred
+        // or so, and each table's first page, however empty, costs little.
+        db_->exec("PRAGMA page_size=16384");
         db_->exec("PRAGMA cache_size=-65536");
         db_->exec("PRAGMA temp_store=MEMORY");
         db_->exec("PRAGMA journal_mode=MEMORY");
@@ -231,6 +294,85 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
 }
 
 SessionStore::~SessionStore() = default;
+
+namespace {
+
+// The lines a change adds, moves or lets go, each in the block its id
+// gives: only the blocks they touch are read and written again.
+void editLines(Database& db, const StoreChange& change)
+{
+    struct Line {
+        std::int64_t id;
+        std::int64_t pos;
+        std::string text;
+    };
+    std::map<std::int64_t, std::vector<Line>> blocks;
+    Statement get(db, "SELECT lines FROM line_block WHERE block = ?");
+    // A block's lines, read once, by the id of one of them.
+    const auto blockOf = [&](std::int64_t id) -> std::vector<Line>& {
+        const std::int64_t number = (id - 1) / kLinesPerBlock;
+        const auto [at, fresh] = blocks.try_emplace(number);
+        if (fresh) {
+            get.bind(1, number);
+            if (get.step()) {
+                std::string_view in = get.view(0);
+                BlockLine line{};
+                std::int64_t after = number * kLinesPerBlock;
+                while (!in.empty()) {
+                    if (!takeLine(in, number, after, line))
+                        throw DatabaseError(QStringLiteral("a block of lines is damaged"), SQLITE_CORRUPT);
+                    at->second.push_back({line.id, line.pos, std::string(line.text)});
+                    after = line.id;
+                }
+            }
+            get.reset();
+        }
+        return at->second;
+    };
+    const auto find = [](std::vector<Line>& lines, std::int64_t id) {
+        const auto at = std::lower_bound(
+            lines.begin(), lines.end(), id, [](const Line& l, std::int64_t wanted) { return l.id < wanted; });
+        return at != lines.end() && at->id == id ? at : lines.end();
+    };
+    for (const std::int64_t id : change.removed) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end())
+            at->pos = 0;
+    }
+    for (const std::int64_t id : change.forgotten) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end() && at->pos == 0)
+            lines.erase(at);
+    }
+    for (const auto& [id, pos] : change.moved) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end())
+            at->pos = pos;
+    }
+    for (const auto& added : change.added) {
+        auto& lines = blockOf(added.id);
+        const auto at = std::lower_bound(
+            lines.begin(), lines.end(), added.id, [](const Line& l, std::int64_t wanted) { return l.id < wanted; });
+        if (at != lines.end() && at->id == added.id)
+            throw DatabaseError(QStringLiteral("a line's id is taken"), SQLITE_CONSTRAINT);
+        lines.insert(at, {added.id, added.pos, added.text});
+    }
+    Statement put(db, "INSERT OR REPLACE INTO line_block(block, lines, sum) VALUES(?, ?, ?)");
+    Statement drop(db, "DELETE FROM line_block WHERE block = ?");
+    std::string bytes;
+    for (const auto& [number, lines] : blocks) {
+        if (lines.empty()) {
+            drop.bind(1, number).run();
+            continue;
+        }
+        bytes.clear();
+        for (const Line& line : lines)
+            putLine(bytes, line.id - 1 - number * kLinesPerBlock, line.pos, line.text);
+        put.bind(1, number).bindKept(2, bytes).bind(3, textSum(bytes)).run();
+    }
+}
+
+} // namespace
 
 void SessionStore::apply(const StoreChange& change)
 {
@@ -260,59 +402,42 @@ void SessionStore::apply(const StoreChange& change)
             .bind(9, h.previousId);
         head.run();
     }
+    if (!change.packed.empty()) {
+        // Many blocks to a statement: a full roster's are then a few steps.
+        const auto& packed = change.packed;
+        std::size_t at = 0;
+        if (packed.size() >= kBlocksPerInsert) {
+            std::string sql = "INSERT OR REPLACE INTO line_block(block, lines, sum) VALUES(?, ?, ?)";
+            for (std::size_t k = 1; k < kBlocksPerInsert; ++k)
+                sql += ", (?, ?, ?)";
+            Statement batch(db, sql.c_str());
+            for (; at + kBlocksPerInsert <= packed.size(); at += kBlocksPerInsert) {
+                for (std::size_t k = 0; k < kBlocksPerInsert; ++k) {
+                    const auto& block = packed[at + k];
+                    const int first = static_cast<int>(3 * k + 1);
+                    batch.bind(first, block.block)
+                        .bindKept(first + 1, block.lines)
+                        .bind(first + 2, textSum(block.lines));
+                }
+                batch.run();
+            }
+        }
+        Statement put(db, "INSERT OR REPLACE INTO line_block(block, lines, sum) VALUES(?, ?, ?)");
+        for (; at < packed.size(); ++at)
+            put.bind(1, packed[at].block).bindKept(2, packed[at].lines).bind(3, textSum(packed[at].lines)).run();
+    }
     if (!change.removed.empty()) {
-        Statement gone(db, "UPDATE line SET pos = NULL WHERE id = ?");
         Statement state(db, "DELETE FROM combatant WHERE line = ?");
         Statement notes(db, "DELETE FROM note WHERE line = ?");
         Statement counters(db, "DELETE FROM counter WHERE line = ?");
         for (const std::int64_t id : change.removed) {
-            gone.bind(1, id).run();
             state.bind(1, id).run();
             notes.bind(1, id).run();
             counters.bind(1, id).run();
         }
     }
-    if (!change.forgotten.empty()) {
-        Statement forget(db, "DELETE FROM line WHERE id = ? AND pos IS NULL");
-        for (const std::int64_t id : change.forgotten)
-            forget.bind(1, id).run();
-    }
-    if (!change.moved.empty()) {
-        Statement move(db, "UPDATE line SET pos = ? WHERE id = ?");
-        for (const auto& [id, pos] : change.moved)
-            move.bind(1, pos).bind(2, id).run();
-    }
-    if (!change.added.empty()) {
-        // Many lines to a statement: a full roster's are then a few hundred
-        // steps, not one a line.
-        const auto& added = change.added;
-        std::unique_ptr<Statement> batch;
-        std::size_t at = 0;
-        if (added.size() >= kLinesPerInsert) {
-            std::string sql = "INSERT INTO line(id, pos, text, sum) VALUES(?, ?, ?, ?)";
-            for (std::size_t k = 1; k < kLinesPerInsert; ++k)
-                sql += ", (?, ?, ?, ?)";
-            batch = std::make_unique<Statement>(db, sql.c_str());
-            for (; at + kLinesPerInsert <= added.size(); at += kLinesPerInsert) {
-                for (std::size_t k = 0; k < kLinesPerInsert; ++k) {
-                    const auto& line = added[at + k];
-                    const int first = static_cast<int>(4 * k + 1);
-                    batch->bind(first, line.id)
-                        .bind(first + 1, line.pos)
-                        .bindKept(first + 2, line.text)
-                        .bind(first + 3, textSum(line.text));
-                }
-                batch->run();
-            }
-        }
-        Statement add(db, "INSERT INTO line(id, pos, text, sum) VALUES(?, ?, ?, ?)");
-        for (; at < added.size(); ++at)
-            add.bind(1, added[at].id)
-                .bind(2, added[at].pos)
-                .bindKept(3, added[at].text)
-                .bind(4, textSum(added[at].text))
-                .run();
-    }
+    if (!change.removed.empty() || !change.forgotten.empty() || !change.moved.empty() || !change.added.empty())
+        editLines(db, change);
     if (!change.combatants.empty()) {
         Statement put(db,
             "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending) "
@@ -375,7 +500,7 @@ void SessionStore::apply(const StoreChange& change)
             else
                 order.bindNull(2);
             if (row.names)
-                order.bind(3, std::string_view(encodeNames(*row.names)));
+                order.bindKept(3, *row.names);
             else
                 order.bindNull(3);
             order.run();
@@ -436,21 +561,25 @@ private:
         return value;
     }
     static bool flag(const Statement& s, int column) { return integer(s, column, 0, 1) == 1; }
-    static std::string blob(const Statement& s, int column, std::size_t most)
+    // The column's bytes, valid until the next step.
+    static std::string_view blobView(const Statement& s, int column, std::size_t most)
     {
-        if (s.type(column) != SQLITE_BLOB && !(s.type(column) == SQLITE_TEXT && s.bytes(column).empty()))
+        if (s.type(column) != SQLITE_BLOB && !(s.type(column) == SQLITE_TEXT && s.view(column).empty()))
             refuse();
-        std::string bytes = s.bytes(column);
+        const std::string_view bytes = s.view(column);
         if (bytes.size() > most)
             refuse();
         return bytes;
+    }
+    static std::string blob(const Statement& s, int column, std::size_t most)
+    {
+        return std::string(blobView(s, column, most));
     }
     // Line ids, each an unsigned LEB128 number, no more than a roster holds.
     static std::vector<std::int64_t> ids(const Statement& s, int column)
     {
         std::vector<std::int64_t> out;
-        std::string bytes = blob(s, column, std::size_t{10} * Tracker::kMaxLines + 1);
-        std::string_view in(bytes);
+        std::string_view in = blobView(s, column, std::size_t{10} * Tracker::kMaxLines + 1);
         if (in.empty())
             return out;
         const char form = in.front();
@@ -484,10 +613,8 @@ private:
 
 void Reader::checkSchema()
 {
-    // The schema as this version makes it, compared text for text.
-    Database fresh(":memory:", Database::Mode::Create);
-    for (const char* create : kSchema)
-        fresh.exec(create);
+    // The schema as this version makes it, compared text for text; made
+    // once.
     const auto listing = [](Database& db) {
         std::vector<std::string> rows;
         Statement s(db, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master ORDER BY name, type");
@@ -495,7 +622,13 @@ void Reader::checkSchema()
             rows.push_back(s.bytes(0) + '\n' + s.bytes(1) + '\n' + s.bytes(2) + '\n' + s.bytes(3));
         return rows;
     };
-    if (listing(db_) != listing(fresh))
+    static const std::vector<std::string> expected = [&] {
+        Database fresh(":memory:", Database::Mode::Create);
+        for (const char* create : kSchema)
+            fresh.exec(create);
+        return listing(fresh);
+    }();
+    if (listing(db_) != expected)
         refuse();
 }
 
@@ -537,48 +670,86 @@ JournalRecord Reader::read()
     }
 
     // The lines, by their place; those gone from the roster, by id, for
-    // the names an order kept. A table is read in the order of its ids, so
-    // a line is found by its id with a binary search, not a map of its own.
+    // the names an order kept. The blocks are read in the order of their
+    // numbers, and so the lines in the order of their ids: a line is found
+    // by its id with a binary search, not a map of its own.
     struct Entry {
         std::int64_t id;
         std::int64_t pos;
-        bool placed;
         int line; // in the roster, or -1
-        std::string text;
+        std::uint32_t text; // in texts, or in gone for a line gone
     };
     std::vector<Entry> entries;
-    entries.reserve(1024);
+    entries.reserve(static_cast<std::size_t>(Tracker::kMaxLines));
+    // The texts, each made once where it is read: those of the roster in
+    // the order of their ids, which is the roster's own when the places
+    // rise with them; and those of lines gone.
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(Tracker::kMaxLines));
+    std::vector<std::string> gone;
+    std::size_t placed = 0;
+    // Whether the places rise with the ids, as a whole record writes them:
+    // the roster's order is then the blocks' own, and nothing is sorted.
+    bool inOrder = true;
+    std::int64_t lastPos = 0;
     {
-        Statement s(db_, "SELECT id, pos, text, sum FROM line");
-        std::size_t placed = 0;
+        Statement s(db_, "SELECT block, lines, sum FROM line_block");
+        std::int64_t lastBlock = -1;
         while (s.step()) {
-            const std::int64_t id = integer(s, 0, 1, INT64_MAX);
-            if (!entries.empty() && id <= entries.back().id)
+            const std::int64_t block = integer(s, 0, 0, (INT64_MAX - 1) / kLinesPerBlock - 1);
+            if (block <= lastBlock)
                 refuse();
-            std::string text = blob(s, 2, kMaxTextLength);
-            // One pass, not a search of the line for each of the two.
-            if (std::any_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }))
+            lastBlock = block;
+            if (s.type(1) != SQLITE_BLOB)
                 refuse();
+            std::string_view in = s.view(1);
             // A byte of it changed since it was written.
-            if (integer(s, 3, 0, 0xFFFFFFFF) != textSum(text))
+            if (in.empty() || in.size() > kMaxBlockBytes || integer(s, 2, 0, 0xFFFFFFFF) != textSum(in))
                 refuse();
-            const bool hasPlace = !s.isNull(1);
-            const std::int64_t pos = hasPlace ? integer(s, 1, INT64_MIN, INT64_MAX) : 0;
-            if (hasPlace && ++placed > static_cast<std::size_t>(Tracker::kMaxLines))
-                refuse();
-            entries.push_back({id, pos, hasPlace, -1, std::move(text)});
+            BlockLine line{};
+            std::int64_t after = block * kLinesPerBlock;
+            while (!in.empty()) {
+                // No more lines than a roster holds, and as many again gone
+                // from it that the order before names.
+                if (!takeLine(in, block, after, line) || entries.size() >= 2 * std::size_t{Tracker::kMaxLines})
+                    refuse();
+                after = line.id;
+                if (line.pos != 0) {
+                    if (++placed > static_cast<std::size_t>(Tracker::kMaxLines))
+                        refuse();
+                    inOrder = inOrder && line.pos > lastPos;
+                    lastPos = line.pos;
+                }
+                auto& into = line.pos != 0 ? texts : gone;
+                entries.push_back({line.id, line.pos, -1, static_cast<std::uint32_t>(into.size())});
+                into.emplace_back(line.text);
+            }
         }
     }
     std::vector<std::size_t> rows;
+    rows.reserve(placed);
     for (std::size_t k = 0; k < entries.size(); ++k)
-        if (entries[k].placed)
+        if (entries[k].pos != 0)
             rows.push_back(k);
-    std::sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return entries[a].pos < entries[b].pos; });
+    if (!inOrder)
+        std::sort(
+            rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) { return entries[a].pos < entries[b].pos; });
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i > 0 && entries[rows[i]].pos == entries[rows[i - 1]].pos)
             refuse();
         entries[rows[i]].line = static_cast<int>(i);
     }
+    if (inOrder) {
+        record.lines = std::move(texts);
+    } else {
+        record.lines.reserve(rows.size());
+        for (const std::size_t k : rows)
+            record.lines.push_back(std::move(texts[entries[k].text]));
+    }
+    // A line's text by its entry, from here on.
+    const auto textOf = [&](const Entry& entry) -> std::string_view {
+        return entry.line >= 0 ? record.lines[static_cast<std::size_t>(entry.line)] : gone[entry.text];
+    };
     const auto entryOf = [&](std::int64_t id) -> const Entry* {
         const auto at = std::lower_bound(
             entries.begin(), entries.end(), id, [](const Entry& e, std::int64_t wanted) { return e.id < wanted; });
@@ -722,8 +893,8 @@ JournalRecord Reader::read()
             std::optional<std::vector<std::string>> names;
             if (!s.isNull(2)) {
                 names.emplace();
-                std::string bytes = blob(s, 2, std::size_t{Tracker::kMaxLines} * (kMaxTextLength + 2));
-                std::string_view in(bytes);
+                std::string_view in = blobView(s, 2, std::size_t{Tracker::kMaxLines} * (kMaxTextLength + 2));
+                names->reserve(in.size() / 8);
                 while (!in.empty()) {
                     std::uint64_t size = 0;
                     if (!takeNumber(in, size) || size > kMaxTextLength || size > in.size()
@@ -736,11 +907,13 @@ JournalRecord Reader::read()
             if (id == orderId) {
                 if (s.isNull(1) || (names && names->size() != ids.size()))
                     refuse();
+                record.turn.phaseLines.reserve(ids.size());
+                record.turn.phaseOrder.reserve(ids.size());
                 for (std::size_t i = 0; i < ids.size(); ++i) {
                     const int line = lineOf(ids[i]);
                     record.turn.phaseLines.push_back(line);
                     record.turn.phaseOrder.emplace_back(
-                        names ? (*names)[i] : std::string(nameOf(entries[rows[static_cast<std::size_t>(line)]].text)));
+                        names ? (*names)[i] : std::string(nameOf(record.lines[static_cast<std::size_t>(line)])));
                 }
                 sawOrder = true;
             }
@@ -748,15 +921,16 @@ JournalRecord Reader::read()
                 if (names) {
                     if (!s.isNull(1) && names->size() != ids.size())
                         refuse();
-                    record.turn.previousOrder = *names;
+                    record.turn.previousOrder = std::move(*names);
                 } else {
                     if (s.isNull(1))
                         refuse();
+                    record.turn.previousOrder.reserve(ids.size());
                     for (const std::int64_t line : ids) {
                         const Entry* entry = entryOf(line);
                         if (!entry)
                             refuse();
-                        record.turn.previousOrder.emplace_back(nameOf(entry->text));
+                        record.turn.previousOrder.emplace_back(nameOf(textOf(*entry)));
                     }
                 }
                 sawPrevious = true;
@@ -794,9 +968,6 @@ JournalRecord Reader::read()
     }
     if (!sawOrder || !sawPrevious)
         refuse();
-    record.lines.reserve(rows.size());
-    for (const std::size_t k : rows)
-        record.lines.push_back(std::move(entries[k].text));
     return record;
 }
 
@@ -879,10 +1050,17 @@ bool rosterFileHolds(const JournalRecord& record)
     if (readSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
         return false;
     // What a Save of the recorded lines writes, in their recorded order: a
-    // Make Edit keeps its line's place, and a Save writes it there.
-    Roster lines;
-    lines.assign(record.lines);
-    if (bytes == joinRosterLines(lines))
+    // Make Edit keeps its line's place, and a Save writes it there. Compared
+    // line by line, with no copy of the roster made to write it.
+    std::string_view rest(bytes);
+    const bool asSaved = std::all_of(record.lines.begin(), record.lines.end(), [&](const std::string& line) {
+        if (rest.size() < line.size() + 2 || rest.substr(0, line.size()) != line
+            || rest.substr(line.size(), 2) != "\r\n")
+            return false;
+        rest.remove_prefix(line.size() + 2);
+        return true;
+    });
+    if (asSaved && rest.empty())
         return true;
     // Or the roster a Load of the file gives: one written by hand need not
     // be in the roster's order, nor end its lines with CR LF.

@@ -63,7 +63,19 @@ struct StoreChange {
         std::int64_t pos;
         std::string text;
     };
+    // Lines put one by one, each into the block its id gives.
     std::vector<NewLine> added;
+    // Lines already packed as the store keeps them, each block written
+    // over the block of its number: what a whole change carries, a full
+    // roster in a few hundred blocks and no copy of each line. Put by
+    // packLine, in rising id order.
+    struct LineBlock {
+        std::int64_t block;
+        std::string lines;
+    };
+    std::vector<LineBlock> packed;
+    // pos 0: a line gone from the roster, kept for an order's names.
+    void packLine(std::int64_t id, std::int64_t pos, std::string_view text);
     // Lines whose place number changed (id, pos).
     std::vector<std::pair<std::int64_t, std::int64_t>> moved;
     // Lines gone from the roster, kept while an order recorded names them.
@@ -88,7 +100,8 @@ struct StoreChange {
     struct OrderRow {
         std::int64_t id;
         std::optional<std::vector<std::int64_t>> lines; // by line id
-        std::optional<std::vector<std::string>> names; // where the lines do not give them
+        // Where the lines do not give them: the names as packNames packs them.
+        std::optional<std::string> names;
     };
     std::vector<OrderRow> orders;
 };
@@ -134,10 +147,19 @@ bool nothingStored(const FileName& path);
 // made to deceive (whose values are checked as they are).
 std::int64_t textSum(std::string_view bytes);
 
+// An order's names as the store keeps them: packed once, so that a change
+// carries no copy of each.
+std::string packNames(const std::vector<std::string>& names);
+
 // Whether a character has marks or notes of its own, besides its deeds.
 bool hasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
-inline constexpr int kStoreVersion = 2;
+inline constexpr int kStoreVersion = 3;
+
+// Lines are kept in blocks, a block to a row: the line with id `id` in
+// block (id - 1) / kLinesPerBlock, so that a change finds its line's block
+// without a search and rewrites that block alone.
+inline constexpr std::int64_t kLinesPerBlock = 64;
 
 } // namespace orvanel

@@ -195,8 +195,8 @@ private slots:
         const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight.orvc")));
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open(written.c_str(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(db, "CREATE TRIGGER t AFTER UPDATE ON line BEGIN DELETE FROM line; END", nullptr, nullptr,
-                     nullptr),
+        QCOMPARE(sqlite3_exec(db, "CREATE TRIGGER t AFTER UPDATE ON line_block BEGIN DELETE FROM line_block; END",
+                     nullptr, nullptr, nullptr),
             SQLITE_OK);
         sqlite3_close(db);
         const QByteArray before = contents(QString::fromStdString(written));

@@ -28,6 +28,8 @@
 #include <QtTest>
 #include <cmath>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <random>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -109,6 +111,96 @@ FileName makeJournal(const QTemporaryDir& dir)
         path = shelf.own();
     }
     return path;
+}
+
+// A block of lines as a journal keeps it, for crafting one: each line its
+// id's offset in the block, its place (0 for a line gone) and its text.
+struct CraftedLine {
+    std::uint64_t offset;
+    std::uint64_t pos;
+    std::string text;
+};
+using CraftedBlocks = std::map<std::int64_t, std::vector<CraftedLine>>;
+
+void putNumber(std::string& out, std::uint64_t value)
+{
+    do {
+        const auto low = static_cast<unsigned char>(value & 0x7Fu);
+        value >>= 7;
+        out.push_back(static_cast<char>(value != 0 ? low | 0x80u : low));
+    } while (value != 0);
+}
+
+std::uint64_t takeNumber(std::string_view& in)
+{
+    std::uint64_t value = 0;
+    for (int shift = 0; !in.empty(); shift += 7) {
+        const auto byte = static_cast<unsigned char>(in.front());
+        in.remove_prefix(1);
+        value |= static_cast<std::uint64_t>(byte & 0x7Fu) << shift;
+        if ((byte & 0x80u) == 0)
+            break;
+    }
+    return value;
+}
+
+std::vector<CraftedLine> unpackBlock(std::string_view in)
+{
+    std::vector<CraftedLine> lines;
+    while (!in.empty()) {
+        CraftedLine line;
+        line.offset = takeNumber(in);
+        line.pos = takeNumber(in);
+        const std::uint64_t size = takeNumber(in);
+        line.text = std::string(in.substr(0, size));
+        in.remove_prefix(std::min<std::size_t>(size, in.size()));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string packBlock(const std::vector<CraftedLine>& lines)
+{
+    std::string out;
+    for (const CraftedLine& line : lines) {
+        putNumber(out, line.offset);
+        putNumber(out, line.pos);
+        putNumber(out, line.text.size());
+        out += line.text;
+    }
+    return out;
+}
+
+// The journal's blocks of lines read, edited, and written back each with
+// the sum that bears it out: a journal made to deceive.
+void craftBlocks(const FileName& path, const std::function<void(CraftedBlocks&)>& edit)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    CraftedBlocks blocks;
+    sqlite3_stmt* get = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT block, lines FROM line_block", -1, &get, nullptr), SQLITE_OK);
+    while (sqlite3_step(get) == SQLITE_ROW)
+        blocks[sqlite3_column_int64(get, 0)]
+            = unpackBlock(std::string_view(static_cast<const char*>(sqlite3_column_blob(get, 1)),
+                static_cast<std::size_t>(sqlite3_column_bytes(get, 1))));
+    sqlite3_finalize(get);
+    QVERIFY(!blocks.empty());
+    edit(blocks);
+    QCOMPARE(sqlite3_exec(db, "BEGIN; DELETE FROM line_block", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* put = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "INSERT INTO line_block VALUES(?, ?, ?)", -1, &put, nullptr), SQLITE_OK);
+    for (const auto& [block, lines] : blocks) {
+        const std::string bytes = packBlock(lines);
+        sqlite3_bind_int64(put, 1, block);
+        sqlite3_bind_blob64(put, 2, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(put, 3, textSum(bytes));
+        QCOMPARE(sqlite3_step(put), SQLITE_DONE);
+        sqlite3_reset(put);
+    }
+    sqlite3_finalize(put);
+    QCOMPARE(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_close(db), SQLITE_OK);
 }
 
 } // namespace
@@ -274,6 +366,12 @@ private slots:
         row("line with CR LF");
         row("line past 255 bytes");
         row("a changed byte in a line");
+        row("a block's sum changed");
+        row("id outside its block");
+        row("ids not rising in a block");
+        row("two lines with one place");
+        row("more lines than a roster holds");
+        row("a block with no line");
         row("order past the roster");
         row("order entry gone");
         row("a third order");
@@ -318,15 +416,19 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content.data(), static_cast<qint64>(content.size()));
         };
+        const auto crafted = [&](const std::function<void(CraftedBlocks&)>& edit) {
+            QVERIFY(QFile::copy(QString::fromStdString(good), QString::fromStdString(path)));
+            craftBlocks(path, edit);
+        };
         if (kind == "trigger")
-            sql("CREATE TRIGGER t AFTER INSERT ON line BEGIN DELETE FROM line; END");
+            sql("CREATE TRIGGER t AFTER INSERT ON line_block BEGIN DELETE FROM line_block; END");
         else if (kind == "view")
-            sql("CREATE VIEW v AS SELECT * FROM line");
+            sql("CREATE VIEW v AS SELECT * FROM line_block");
         else if (kind == "index")
-            sql("CREATE INDEX i ON line(pos)");
+            sql("CREATE INDEX i ON line_block(sum)");
         else if (kind == "schema edited")
             sql("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL)', ')') "
-                "WHERE name = 'line'");
+                "WHERE name = 'line_block'");
         else if (kind == "other version")
             sql(("PRAGMA user_version=" + std::to_string(kStoreVersion + 1)).c_str());
         else if (kind == "the version before")
@@ -350,22 +452,57 @@ private slots:
         else if (kind == "turn past the limit")
             sql(("UPDATE session SET turn = " + std::to_string(kMaxTurn + 1)).c_str());
         else if (kind == "line with CR LF")
-            // Made to deceive: with the sum that bears it out.
-            sql(("UPDATE line SET text = X'3132203134204265610D0A', sum = " + std::to_string(textSum("12 14 Bea\r\n"))
-                + " WHERE id = (SELECT min(id) FROM line)")
-                    .c_str());
+            crafted([](CraftedBlocks& blocks) { blocks.begin()->second.front().text = "12 14 Bea\r\n"; });
         else if (kind == "line past 255 bytes")
-            sql(("UPDATE line SET text = zeroblob(256), sum = " + std::to_string(textSum(std::string(256, '\0')))
-                + " WHERE id = (SELECT min(id) FROM line)")
-                    .c_str());
+            crafted([](CraftedBlocks& blocks) { blocks.begin()->second.front().text = std::string(256, 'x'); });
         else if (kind == "a changed byte in a line")
             // "7 10 Cy" as "7 10 Cz": a line as good as any, but not the one
             // written.
-            sql("UPDATE line SET text = X'3720313020437A' WHERE text = X'37203130204379'");
+            sql("UPDATE line_block SET lines = CAST(replace(lines, X'37203130204379', X'3720313020437A') AS BLOB)");
+        else if (kind == "a block's sum changed")
+            sql("UPDATE line_block SET sum = (sum + 1) % 4294967296");
+        else if (kind == "id outside its block")
+            // The last line of the first block with the id of the next
+            // block's first.
+            crafted([](CraftedBlocks& blocks) { blocks.begin()->second.back().offset = kLinesPerBlock; });
+        else if (kind == "ids not rising in a block")
+            // One id twice, the second time as a line of its own at the
+            // roster's end.
+            crafted([](CraftedBlocks& blocks) {
+                auto& lines = blocks.begin()->second;
+                CraftedLine twin = lines.front();
+                twin.pos = lines.back().pos + 1;
+                lines.insert(lines.begin() + 1, twin);
+            });
+        else if (kind == "two lines with one place")
+            crafted([](CraftedBlocks& blocks) {
+                auto& lines = blocks.begin()->second;
+                lines[1].pos = lines[0].pos;
+            });
+        else if (kind == "more lines than a roster holds")
+            // Blocks of good lines after the journal's own, each in a place
+            // of its own, one more than a roster holds in all.
+            crafted([](CraftedBlocks& blocks) {
+                std::size_t count = 0;
+                for (const auto& [block, lines] : blocks)
+                    count += lines.size();
+                for (std::int64_t block = blocks.rbegin()->first + 1; count <= Tracker::kMaxLines; ++block)
+                    for (std::uint64_t k = 0; k < kLinesPerBlock && count <= Tracker::kMaxLines; ++k, ++count)
+                        blocks[block].push_back({k, (std::uint64_t{1} << 40) + count, "1 1 X"});
+            });
+        else if (kind == "a block with no line")
+            sql(("INSERT INTO line_block VALUES(999, X'', " + std::to_string(textSum("")) + ")").c_str());
         else if (kind == "order past the roster")
             sql("UPDATE turn_order SET lines = X'FF7F' WHERE id = (SELECT order_id FROM session)");
         else if (kind == "order entry gone")
-            sql("DELETE FROM line WHERE id IN (SELECT id FROM line ORDER BY pos LIMIT 2)");
+            // The two first lines of the roster gone from the journal.
+            crafted([](CraftedBlocks& blocks) {
+                for (int k = 0; k < 2; ++k) {
+                    auto& lines = blocks.begin()->second;
+                    lines.erase(std::min_element(lines.begin(), lines.end(),
+                        [](const CraftedLine& a, const CraftedLine& b) { return a.pos < b.pos; }));
+                }
+            });
         else if (kind == "a third order")
             sql("INSERT INTO turn_order VALUES(999, NULL, X'')");
         else if (kind == "note past the limit")
