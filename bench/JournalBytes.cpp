@@ -18,12 +18,16 @@
 #include "bench/Verdict.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <random>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace orvanel;
@@ -43,6 +47,24 @@ std::int64_t median(std::vector<std::int64_t> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+// A file of these bytes written as a roster is saved, and no more: a new
+// file beside it, written, synced, renamed over, its folder synced.
+void writePlainly(const std::string& path, const std::string& folder, const std::string& bytes)
+{
+    const std::string fresh = path + ".new";
+    const int fd = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || ::fsync(fd) != 0
+        || ::close(fd) != 0 || ::rename(fresh.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "The plain write failed\n");
+        std::exit(1);
+    }
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
 }
 
 } // namespace
@@ -136,11 +158,24 @@ int main(int argc, char** argv)
     std::vector<double> loads;
     std::vector<double> opens;
     std::vector<double> restores;
+    std::vector<double> plainWrites;
+    const std::string plain = QFile::encodeName(dir.filePath("fight.plain")).toStdString();
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    std::string combatBytes;
     Session reader(std::make_unique<SeededRandom>(3));
     reader.start(std::nullopt);
     for (int round = 0; round < 9; ++round) {
         saves.push_back(seconds([&] { (void)fight.save(roster); }));
         combatSaves.push_back(seconds([&] { (void)saveCombatFile(fight, combat); }));
+        if (combatBytes.empty()) {
+            QFile saved(QFile::decodeName(combat.c_str()));
+            if (!saved.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "The combat file does not read\n");
+                return 1;
+            }
+            combatBytes = saved.readAll().toStdString();
+        }
+        plainWrites.push_back(seconds([&] { writePlainly(plain, folder, combatBytes); }));
         loads.push_back(seconds([&] { (void)reader.load(roster); }));
         opens.push_back(seconds([&] { openCombatFile(reader, combat); }));
         (void)reader.load(roster);
@@ -164,6 +199,10 @@ int main(int argc, char** argv)
     };
     std::printf("A combat file of %d lines:\n", fight.tracker().lineCount());
     ratio("Save Combat As vs Save of its roster file", median(combatSaves), median(saves), 1.5);
+    // What stands in the way: the file holds more than the roster's lines.
+    std::printf("    (a combat file of %zu bytes; its roster file, %lld)\n", combatBytes.size(),
+        static_cast<long long>(QFile(QFile::decodeName(roster.c_str())).size()));
+    ratio("Save Combat As vs a plain save of the same bytes", median(combatSaves), median(plainWrites), 1.5);
     ratio("Open Combat vs Load of its roster file", median(opens), median(loads), 1.5);
     ratio("Restoring its journal vs Load of its roster file", median(restores), median(loads), 1.0);
     return 0;
