@@ -59,7 +59,7 @@ int compareLines(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-void sortRosterLines(std::vector<std::string>& lines)
+void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* readings)
 {
     // Each line is folded once, all into one buffer, and the sort compares
     // those keys byte by byte, their first eight bytes as one number; the
@@ -76,9 +76,14 @@ void sortRosterLines(std::vector<std::string>& lines)
     std::string folded(total, '\0');
     std::vector<Key> keys;
     keys.reserve(lines.size());
+    std::vector<LineReading> read;
+    if (readings)
+        read.reserve(lines.size());
     std::size_t at = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
+        if (readings)
+            read.push_back(readLine(line));
         std::uint64_t head = 0;
         for (std::size_t k = 0; k < line.size(); ++k) {
             const unsigned char c = kFold[static_cast<unsigned char>(line[k])];
@@ -104,14 +109,23 @@ void sortRosterLines(std::vector<std::string>& lines)
         return a.size < b.size;
     };
     // A file that Save wrote is in order already.
-    if (std::is_sorted(keys.begin(), keys.end(), less))
+    if (std::is_sorted(keys.begin(), keys.end(), less)) {
+        if (readings)
+            *readings = std::move(read);
         return;
+    }
     std::stable_sort(keys.begin(), keys.end(), less);
     std::vector<std::string> sorted;
     sorted.reserve(lines.size());
     for (const Key& key : keys)
         sorted.push_back(std::move(lines[key.index]));
     lines.swap(sorted);
+    if (readings) {
+        readings->clear();
+        readings->reserve(keys.size());
+        for (const Key& key : keys)
+            readings->push_back(read[key.index]);
+    }
 }
 
 Roster::Roster(std::initializer_list<std::string> lines)
@@ -240,6 +254,20 @@ void Roster::assign(std::vector<std::string> lines)
         block.reserve(end - i);
         for (std::size_t k = i; k < end; ++k)
             block.emplace_back(std::move(lines[k]));
+    }
+    count_ = static_cast<int>(lines.size());
+}
+
+void Roster::assign(std::vector<std::string> lines, const std::vector<LineReading>& readings)
+{
+    assert(readings.size() == lines.size());
+    clear();
+    for (std::size_t i = 0; i < lines.size(); i += kBlockLines) {
+        const std::size_t end = std::min(lines.size(), i + kBlockLines);
+        auto& block = blocks_.emplace_back();
+        block.reserve(end - i);
+        for (std::size_t k = i; k < end; ++k)
+            block.emplace_back(std::move(lines[k]), readings[k]);
     }
     count_ = static_cast<int>(lines.size());
 }
