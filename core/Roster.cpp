@@ -136,16 +136,24 @@ Roster::Roster(std::initializer_list<std::string> lines)
 Roster::Place Roster::locate(int index) const
 {
     assert(index >= 0 && index <= count_);
-    auto rest = static_cast<std::size_t>(index);
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        if (rest < blocks_[b].size())
-            return {b, rest};
-        rest -= blocks_[b].size();
-    }
     // One past the end: the end of the last block.
     if (blocks_.empty())
         return {0, 0};
-    return {blocks_.size() - 1, blocks_.back().size()};
+    if (index == count_)
+        return {blocks_.size() - 1, blocks_.back().size()};
+    if (starts_.size() != blocks_.size()) {
+        starts_.clear();
+        starts_.reserve(blocks_.size());
+        int start = 0;
+        for (const auto& block : blocks_) {
+            starts_.push_back(start);
+            start += static_cast<int>(block.size());
+        }
+    }
+    // The last block that starts at or before the index holds it.
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), index);
+    const auto block = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    return {block, static_cast<std::size_t>(index - starts_[block])};
 }
 
 const std::string& Roster::at(int index) const
@@ -180,6 +188,7 @@ void Roster::insert(int index, std::string line)
     auto& block = blocks_[p.block];
     block.emplace(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(line));
     ++count_;
+    blocksChanged();
     splitIfFull(p.block);
 }
 
@@ -217,6 +226,7 @@ int Roster::insertSorted(std::string line)
     const int index = before + static_cast<int>(at - block.begin());
     block.emplace(at, std::move(line));
     ++count_;
+    blocksChanged();
     splitIfFull(b);
     return index;
 }
@@ -235,6 +245,7 @@ void Roster::erase(int index)
     auto& block = blocks_[p.block];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(p.offset));
     --count_;
+    blocksChanged();
     if (block.empty())
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));
 }
@@ -243,6 +254,7 @@ void Roster::clear()
 {
     blocks_.clear();
     count_ = 0;
+    blocksChanged();
 }
 
 void Roster::assign(std::vector<std::string> lines)

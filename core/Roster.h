@@ -90,9 +90,15 @@ private:
     };
     Place locate(int index) const;
     void splitIfFull(std::size_t block);
+    // The blocks changed in size or number: their starts are found anew
+    // when next needed.
+    void blocksChanged() { starts_.clear(); }
 
     std::vector<std::vector<Entry>> blocks_;
     int count_ = 0;
+    // The index of each block's first line, so that a line is found by its
+    // index without walking the blocks before it; empty while unknown.
+    mutable std::vector<int> starts_;
 };
 
 } // namespace orvanel
