@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
 
 namespace orvanel {
 
@@ -62,17 +63,22 @@ int compareLines(std::string_view a, std::string_view b)
 void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* readings)
 {
     // Each line is folded once, all into one buffer, and the sort compares
-    // those keys byte by byte, their first eight bytes as one number; the
-    // lines themselves move once, into their sorted places.
+    // those keys byte by byte, their first eight bytes as one number; equal
+    // lines by their places before the sort, which keeps them in order
+    // without the merging of a stable sort. The lines themselves move once,
+    // into their sorted places.
     struct Key {
         std::uint64_t head; // the first eight folded bytes, the first highest
-        std::size_t at; // where the folded line starts in the buffer
-        std::size_t size;
-        std::size_t index; // the line's place before the sort
+        std::uint32_t at; // where the folded line starts in the buffer
+        std::uint32_t size;
+        std::uint32_t index; // the line's place before the sort
     };
     std::size_t total = 0;
     for (const auto& line : lines)
         total += line.size();
+    // No roster comes near: its lines are at most 255 bytes, 32,767 of them.
+    if (total > UINT32_MAX || lines.size() > UINT32_MAX)
+        throw std::length_error("roster lines");
     std::string folded(total, '\0');
     std::vector<Key> keys;
     keys.reserve(lines.size());
@@ -91,7 +97,8 @@ void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* 
             if (k < 8)
                 head |= std::uint64_t{c} << (8 * (7 - k));
         }
-        keys.push_back({head, at, line.size(), i});
+        keys.push_back({head, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()),
+            static_cast<std::uint32_t>(i)});
         at += line.size();
     }
     const char* base = folded.data();
@@ -100,13 +107,15 @@ void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* 
             return a.head < b.head;
         // The heads are equal: so are the first eight bytes, or both lines
         // end within them, padded with zeros, and the shorter goes first.
-        const std::size_t n = std::min(a.size, b.size);
+        const std::uint32_t n = std::min(a.size, b.size);
         if (n > 8) {
             const int byBytes = std::memcmp(base + a.at + 8, base + b.at + 8, n - 8);
             if (byBytes != 0)
                 return byBytes < 0;
         }
-        return a.size < b.size;
+        if (a.size != b.size)
+            return a.size < b.size;
+        return a.index < b.index;
     };
     // A file that Save wrote is in order already.
     if (std::is_sorted(keys.begin(), keys.end(), less)) {
@@ -114,7 +123,7 @@ void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* 
             *readings = std::move(read);
         return;
     }
-    std::stable_sort(keys.begin(), keys.end(), less);
+    std::sort(keys.begin(), keys.end(), less);
     std::vector<std::string> sorted;
     sorted.reserve(lines.size());
     for (const Key& key : keys)
