@@ -113,7 +113,6 @@ std::optional<FileError> loadRosterFrom(
     Tracker& tracker, const ReadBytes& read, const FileName& name, std::vector<std::string>* previous)
 {
     constexpr auto kFits = static_cast<std::size_t>(Tracker::kMaxLines);
-    returnFreedMemory();
     LineSplitter splitter;
     std::vector<std::string> lines;
     // Past what the roster takes, lines are only counted, so that the
