@@ -20,7 +20,7 @@ namespace {
 
 struct Actor {
     std::int32_t dexterity;
-    std::string_view actorLine;
+    std::string_view name;
     int line; // its index in the roster
 };
 
@@ -74,7 +74,7 @@ Order buildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std
     std::vector<Actor> actors;
     actors.reserve(acting.size());
     for (const Acting& a : acting)
-        actors.push_back({dexterityOf(*a.line, *a.reading), afterFirstSpace(*a.line), a.index});
+        actors.push_back({dexterityOf(*a.line, *a.reading), nameOf(*a.line, *a.reading), a.index});
 
     // Highest Dexterity first; a stable sort keeps each tie group in roster
     // order, which is where its shuffle starts from.
@@ -83,7 +83,7 @@ Order buildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std
     Order order;
     order.reserve(actors.size());
     for (const Actor& actor : actors)
-        order.emplace_back(afterFirstSpace(actor.actorLine));
+        order.emplace_back(actor.name);
     if (lines) {
         lines->clear();
         lines->reserve(actors.size());

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <stdexcept>
 
 namespace orvanel {
 
@@ -59,26 +60,36 @@ int compareLines(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : 1;
 }
 
-void sortRosterLines(std::vector<std::string>& lines)
+void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* readings)
 {
     // Each line is folded once, all into one buffer, and the sort compares
-    // those keys byte by byte, their first eight bytes as one number; the
-    // lines themselves move once, into their sorted places.
+    // those keys byte by byte, their first eight bytes as one number; equal
+    // lines by their places before the sort, which keeps them in order
+    // without the merging of a stable sort. The lines themselves move once,
+    // into their sorted places.
     struct Key {
         std::uint64_t head; // the first eight folded bytes, the first highest
-        std::size_t at; // where the folded line starts in the buffer
-        std::size_t size;
-        std::size_t index; // the line's place before the sort
+        std::uint32_t at; // where the folded line starts in the buffer
+        std::uint32_t size;
+        std::uint32_t index; // the line's place before the sort
     };
     std::size_t total = 0;
     for (const auto& line : lines)
         total += line.size();
+    // No roster comes near: its lines are at most 255 bytes, 32,767 of them.
+    if (total > UINT32_MAX || lines.size() > UINT32_MAX)
+        throw std::length_error("roster lines");
     std::string folded(total, '\0');
     std::vector<Key> keys;
     keys.reserve(lines.size());
+    std::vector<LineReading> read;
+    if (readings)
+        read.reserve(lines.size());
     std::size_t at = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
+        if (readings)
+            read.push_back(readLine(line));
         std::uint64_t head = 0;
         for (std::size_t k = 0; k < line.size(); ++k) {
             const unsigned char c = kFold[static_cast<unsigned char>(line[k])];
@@ -86,7 +97,8 @@ void sortRosterLines(std::vector<std::string>& lines)
             if (k < 8)
                 head |= std::uint64_t{c} << (8 * (7 - k));
         }
-        keys.push_back({head, at, line.size(), i});
+        keys.push_back({head, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()),
+            static_cast<std::uint32_t>(i)});
         at += line.size();
     }
     const char* base = folded.data();
@@ -95,23 +107,34 @@ void sortRosterLines(std::vector<std::string>& lines)
             return a.head < b.head;
         // The heads are equal: so are the first eight bytes, or both lines
         // end within them, padded with zeros, and the shorter goes first.
-        const std::size_t n = std::min(a.size, b.size);
+        const std::uint32_t n = std::min(a.size, b.size);
         if (n > 8) {
             const int byBytes = std::memcmp(base + a.at + 8, base + b.at + 8, n - 8);
             if (byBytes != 0)
                 return byBytes < 0;
         }
-        return a.size < b.size;
+        if (a.size != b.size)
+            return a.size < b.size;
+        return a.index < b.index;
     };
     // A file that Save wrote is in order already.
-    if (std::is_sorted(keys.begin(), keys.end(), less))
+    if (std::is_sorted(keys.begin(), keys.end(), less)) {
+        if (readings)
+            *readings = std::move(read);
         return;
-    std::stable_sort(keys.begin(), keys.end(), less);
+    }
+    std::sort(keys.begin(), keys.end(), less);
     std::vector<std::string> sorted;
     sorted.reserve(lines.size());
     for (const Key& key : keys)
         sorted.push_back(std::move(lines[key.index]));
     lines.swap(sorted);
+    if (readings) {
+        readings->clear();
+        readings->reserve(keys.size());
+        for (const Key& key : keys)
+            readings->push_back(read[key.index]);
+    }
 }
 
 Roster::Roster(std::initializer_list<std::string> lines)
@@ -122,16 +145,24 @@ Roster::Roster(std::initializer_list<std::string> lines)
 Roster::Place Roster::locate(int index) const
 {
     assert(index >= 0 && index <= count_);
-    auto rest = static_cast<std::size_t>(index);
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        if (rest < blocks_[b].size())
-            return {b, rest};
-        rest -= blocks_[b].size();
-    }
     // One past the end: the end of the last block.
     if (blocks_.empty())
         return {0, 0};
-    return {blocks_.size() - 1, blocks_.back().size()};
+    if (index == count_)
+        return {blocks_.size() - 1, blocks_.back().size()};
+    if (starts_.size() != blocks_.size()) {
+        starts_.clear();
+        starts_.reserve(blocks_.size());
+        int start = 0;
+        for (const auto& block : blocks_) {
+            starts_.push_back(start);
+            start += static_cast<int>(block.size());
+        }
+    }
+    // The last block that starts at or before the index holds it.
+    const auto after = std::upper_bound(starts_.begin(), starts_.end(), index);
+    const auto block = static_cast<std::size_t>(after - starts_.begin()) - 1;
+    return {block, static_cast<std::size_t>(index - starts_[block])};
 }
 
 const std::string& Roster::at(int index) const
@@ -166,6 +197,7 @@ void Roster::insert(int index, std::string line)
     auto& block = blocks_[p.block];
     block.emplace(block.begin() + static_cast<std::ptrdiff_t>(p.offset), std::move(line));
     ++count_;
+    blocksChanged();
     splitIfFull(p.block);
 }
 
@@ -203,6 +235,7 @@ int Roster::insertSorted(std::string line)
     const int index = before + static_cast<int>(at - block.begin());
     block.emplace(at, std::move(line));
     ++count_;
+    blocksChanged();
     splitIfFull(b);
     return index;
 }
@@ -221,6 +254,7 @@ void Roster::erase(int index)
     auto& block = blocks_[p.block];
     block.erase(block.begin() + static_cast<std::ptrdiff_t>(p.offset));
     --count_;
+    blocksChanged();
     if (block.empty())
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(p.block));
 }
@@ -229,6 +263,7 @@ void Roster::clear()
 {
     blocks_.clear();
     count_ = 0;
+    blocksChanged();
 }
 
 void Roster::assign(std::vector<std::string> lines)
@@ -240,6 +275,20 @@ void Roster::assign(std::vector<std::string> lines)
         block.reserve(end - i);
         for (std::size_t k = i; k < end; ++k)
             block.emplace_back(std::move(lines[k]));
+    }
+    count_ = static_cast<int>(lines.size());
+}
+
+void Roster::assign(std::vector<std::string> lines, const std::vector<LineReading>& readings)
+{
+    assert(readings.size() == lines.size());
+    clear();
+    for (std::size_t i = 0; i < lines.size(); i += kBlockLines) {
+        const std::size_t end = std::min(lines.size(), i + kBlockLines);
+        auto& block = blocks_.emplace_back();
+        block.reserve(end - i);
+        for (std::size_t k = i; k < end; ++k)
+            block.emplace_back(std::move(lines[k]), readings[k]);
     }
     count_ = static_cast<int>(lines.size());
 }

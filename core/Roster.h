@@ -20,8 +20,11 @@ namespace orvanel {
 int compareLines(std::string_view a, std::string_view b);
 
 // Puts lines in roster order, equal lines keeping theirs: what adding them
-// one by one, each after the lines equal to it, gives.
-void sortRosterLines(std::vector<std::string>& lines);
+// one by one, each after the lines equal to it, gives. readings, when
+// given, gets each sorted line's reading, in the same order: made while the
+// sort reads the line anyway, so that a roster taking them need not read
+// every line again.
+void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* readings = nullptr);
 
 // The ordered list of roster lines. Lines live in blocks of bounded size so
 // that inserting and removing anywhere stays cheap on a full roster. Beside
@@ -46,6 +49,8 @@ public:
     void clear();
     // Replaces the contents by these lines, in this order.
     void assign(std::vector<std::string> lines);
+    // The same, with the reading of each line, as ReadLine makes it.
+    void assign(std::vector<std::string> lines, const std::vector<LineReading>& readings);
 
     std::vector<std::string> lines() const;
     // The lines, moved out; the roster is empty after.
@@ -72,6 +77,10 @@ private:
             : line(std::move(text))
             , reading(readLine(line))
         { }
+        Entry(std::string text, const LineReading& read)
+            : line(std::move(text))
+            , reading(read)
+        { }
         std::string line;
         LineReading reading;
     };
@@ -81,9 +90,15 @@ private:
     };
     Place locate(int index) const;
     void splitIfFull(std::size_t block);
+    // The blocks changed in size or number: their starts are found anew
+    // when next needed.
+    void blocksChanged() { starts_.clear(); }
 
     std::vector<std::vector<Entry>> blocks_;
     int count_ = 0;
+    // The index of each block's first line, so that a line is found by its
+    // index without walking the blocks before it; empty while unknown.
+    mutable std::vector<int> starts_;
 };
 
 } // namespace orvanel

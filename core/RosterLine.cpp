@@ -139,13 +139,18 @@ std::int32_t dexterityOf(std::string_view line)
 LineReading readLine(std::string_view line)
 {
     LineReading reading;
+    // The two spaces are looked for once, and each field taken from them.
+    const std::size_t first = std::min(line.find(' '), line.size());
+    const std::string_view afterFirst = first < line.size() ? line.substr(first + 1) : std::string_view();
+    const std::size_t second = std::min(afterFirst.find(' '), afterFirst.size());
+    reading.nameAt = static_cast<std::uint32_t>(second < afterFirst.size() ? first + 1 + second + 1 : line.size());
     // The Speed's digit reading is digits only: no spaces, sign or '$' to
     // skip, so the conversion is the decimal one on the digits met, failing
     // when there are none or their value does not fit.
     constexpr std::uint64_t kLimit = (std::uint64_t{1} << 31) - 1;
     std::uint64_t magnitude = 0;
     bool digits = false;
-    for (const char c : speedField(line)) {
+    for (const char c : line.substr(0, first)) {
         if (c >= '0' && c <= '9') {
             digits = true;
             magnitude = std::min(magnitude * 10 + static_cast<std::uint64_t>(c - '0'), kLimit + 1);
@@ -154,10 +159,15 @@ LineReading readLine(std::string_view line)
     reading.speedReads = digits && magnitude <= kLimit;
     if (reading.speedReads)
         reading.speed = static_cast<std::int32_t>(magnitude);
-    reading.dexterityReads = tryToInteger(dexterityField(line), reading.dexterity);
+    reading.dexterityReads = tryToInteger(afterFirst.substr(0, second), reading.dexterity);
     if (!reading.dexterityReads)
         reading.dexterity = 0;
     return reading;
+}
+
+std::string_view nameOf(std::string_view line, const LineReading& reading)
+{
+    return line.substr(std::min<std::size_t>(reading.nameAt, line.size()));
 }
 
 std::int32_t speedOf(std::string_view line, const LineReading& reading)

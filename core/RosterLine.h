@@ -65,6 +65,9 @@ struct LineReading {
     std::int32_t dexterity = 0;
     bool speedReads = false;
     bool dexterityReads = false;
+    // Where the name starts: after the second space; the line's end when
+    // there is no second space.
+    std::uint32_t nameAt = 0;
 
     // Whether the Speed reads and is on the speed chart: the line acts in
     // some phase of every turn.
@@ -75,6 +78,9 @@ struct LineReading {
     bool reads() const { return speedReads && dexterityReads; }
 };
 LineReading readLine(std::string_view line);
+// The name of a line as its reading places it, without looking for the
+// spaces again: the same as NameOf.
+std::string_view nameOf(std::string_view line, const LineReading& reading);
 
 // The Speed or Dexterity of a reading; throws ConversionError naming the
 // field's text, as ToInteger would, when the field does not convert.

@@ -122,14 +122,31 @@ void Tracker::assignLines(std::vector<std::string> lines)
 
 std::vector<std::string> Tracker::swapLines(std::vector<std::string> lines)
 {
+    return swapLines(std::move(lines), {});
+}
+
+std::vector<std::string> Tracker::swapLines(std::vector<std::string> lines, const std::vector<LineReading>& readings)
+{
     if (lines.size() > static_cast<std::size_t>(kMaxLines))
         throw InsertError();
-    for (auto& line : lines)
-        line = cut(std::move(line));
+    const bool read = readings.size() == lines.size();
+    // A line cut short may read otherwise: those alone are read again.
+    std::vector<LineReading> reread;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].size() > kMaxTextLength) {
+            lines[i] = cut(std::move(lines[i]));
+            if (read && reread.empty())
+                reread = readings;
+            if (read)
+                reread[i] = readLine(lines[i]);
+        }
     if (observer_)
         observer_->onRosterAboutToBeReset();
     std::vector<std::string> old = roster_.take();
-    roster_.assign(std::move(lines));
+    if (!read)
+        roster_.assign(std::move(lines));
+    else
+        roster_.assign(std::move(lines), reread.empty() ? readings : reread);
     rosterChanged();
     combat_.begin(roster_.count());
     if (observer_)
@@ -180,8 +197,11 @@ const Tracker::RosterFacts& Tracker::facts() const
     RosterFacts facts;
     facts.unreadDexterity.fill(-1);
     std::vector<int> later[3];
-    for (int line = 0; line < roster_.count(); ++line) {
-        const LineReading& r = roster_.readingAt(line);
+    std::vector<std::int32_t> dexterity(static_cast<std::size_t>(roster_.count()));
+    // One walk over the roster in order: a line found by its index walks
+    // the roster's blocks.
+    int line = 0;
+    roster_.forEachRead([&](const std::string&, const LineReading& r) {
         if (!r.speedReads && facts.unreadSpeed < 0)
             facts.unreadSpeed = line;
         const bool onChart = r.onChart();
@@ -189,14 +209,14 @@ const Tracker::RosterFacts& Tracker::facts() const
             for (int phase = 1; phase <= kPhases; ++phase)
                 if (r.actsIn(phase) && facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] < 0)
                     facts.unreadDexterity[static_cast<std::size_t>(phase - 1)] = line;
-        if (onChart && r.dexterityReads)
+        if (onChart && r.dexterityReads) {
             facts.byDexterity.push_back(line);
-        else
+            dexterity[static_cast<std::size_t>(line)] = r.dexterity;
+        } else {
             later[onChart ? 0 : r.speedReads ? 1 : 2].push_back(line);
-    }
-    std::vector<std::int32_t> dexterity(static_cast<std::size_t>(roster_.count()));
-    for (const int line : facts.byDexterity)
-        dexterity[static_cast<std::size_t>(line)] = roster_.readingAt(line).dexterity;
+        }
+        ++line;
+    });
     std::stable_sort(facts.byDexterity.begin(), facts.byDexterity.end(),
         [&](int a, int b) { return dexterity[static_cast<std::size_t>(a)] > dexterity[static_cast<std::size_t>(b)]; });
     facts.sorted = facts.byDexterity.size();

@@ -68,6 +68,10 @@ public:
     void assignLines(std::vector<std::string> lines);
     // The same, giving back the lines it replaced, moved rather than copied.
     std::vector<std::string> swapLines(std::vector<std::string> lines);
+    // The same with each line's reading, as SortRosterLines gives them, so
+    // that no line is read again (none, or not one for each line: each line
+    // is read here).
+    std::vector<std::string> swapLines(std::vector<std::string> lines, const std::vector<LineReading>& readings);
     // Puts line in the place of the line at index, keeping its index even
     // where it sorts elsewhere. Throws IndexError, roster untouched, for an
     // index outside the roster; it can never lose the old line.

@@ -113,7 +113,6 @@ std::optional<FileError> loadRosterFrom(
     Tracker& tracker, const ReadBytes& read, const FileName& name, std::vector<std::string>* previous)
 {
     constexpr auto kFits = static_cast<std::size_t>(Tracker::kMaxLines);
-    returnFreedMemory();
     LineSplitter splitter;
     std::vector<std::string> lines;
     // Past what the roster takes, lines are only counted, so that the
@@ -152,11 +151,14 @@ std::optional<FileError> loadRosterFrom(
     keep();
     if (counted > 0 && !failure)
         failure.emplace(overfullError(name, kFits + counted));
-    sortRosterLines(lines);
+    // Each line is read as the sort goes over it, while its bytes are at
+    // hand; the roster takes the readings with the lines.
+    std::vector<LineReading> readings;
+    sortRosterLines(lines, &readings);
     if (previous)
-        *previous = tracker.swapLines(std::move(lines));
+        *previous = tracker.swapLines(std::move(lines), readings);
     else
-        tracker.assignLines(std::move(lines));
+        (void)tracker.swapLines(std::move(lines), readings);
     // A roster is tens of thousands of small blocks, and a Load frees as
     // many as it takes (the read's, the history's that drop out): without
     // being told, the allocator keeps the freed pages, and a session of

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QScopeGuard>
 #include <QStringList>
+#include <algorithm>
 #include <span>
 #include <utility>
 
@@ -197,9 +198,25 @@ void RosterEntry::redo()
     redoChange(tracker(), change_);
 }
 
+namespace {
+
+// Whether no character of the combat has any state at all: a Load entry
+// keeps such a combat as none, to be made again for the lines when it
+// comes back; a full roster's are megabytes the history would hold for
+// nothing.
+bool allFresh(const Combat::State& state)
+{
+    return std::all_of(
+        state.combatants.begin(), state.combatants.end(), [](const Combatant& c) { return c == Combatant{}; });
+}
+
+} // namespace
+
 LoadEntry::LoadEntry(HistoryTarget& target, QString text)
     : SessionEntry(target, std::move(text))
-    , otherCombat_(target.changedTracker().combat().current())
+    , otherCombat_(allFresh(target.changedTracker().combat().current())
+              ? Combat::State{{}, target.changedTracker().combat().current().turn}
+              : target.changedTracker().combat().current())
     , before_(target.rosterName())
 { }
 
@@ -211,8 +228,13 @@ void LoadEntry::swap(const FileName& name)
     Tracker& tracker = this->tracker();
     Combat::State combat = tracker.swapCombat({});
     other_ = tracker.swapLines(std::move(other_));
+    // Kept as none: one character with no state for each line.
+    if (otherCombat_.combatants.empty())
+        otherCombat_.combatants.resize(static_cast<std::size_t>(tracker.lineCount()));
     tracker.swapCombat(std::move(otherCombat_));
     otherCombat_ = std::move(combat);
+    if (allFresh(otherCombat_))
+        otherCombat_.combatants = {};
     target_.nameRoster(name);
     const auto told = qScopeGuard([this] { tellCombat(-1); });
     tracker.recompute();

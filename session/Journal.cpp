@@ -252,7 +252,8 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     for (std::size_t i = 0; i < t.phaseOrderLines().size(); ++i) {
         const int line = t.phaseOrderLines()[i];
         lines.push_back(line + 1);
-        byLines = byLines && line >= 0 && line < t.lineCount() && nameOf(t.lineAt(line)) == t.phaseOrder()[i];
+        byLines = byLines && line >= 0 && line < t.lineCount()
+            && nameOf(t.lineAt(line), t.readingAt(line)) == t.phaseOrder()[i];
     }
     change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
     change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
@@ -532,7 +533,7 @@ void SessionJournal::recordOrders(StoreChange& change)
             break;
         }
         lines.push_back(ids_[static_cast<std::size_t>(line)]);
-        byLines = byLines && nameOf(t.lineAt(line)) == t.phaseOrder()[i];
+        byLines = byLines && nameOf(t.lineAt(line), t.readingAt(line)) == t.phaseOrder()[i];
     }
     const StoredOrder before[2] = {current_, previous_};
     const auto known = [&](std::uint64_t order) -> const StoredOrder* {

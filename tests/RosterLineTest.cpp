@@ -74,6 +74,8 @@ TEST(RosterLine, FieldReadingsOfOddLines)
         EXPECT_EQ(speedField(c.line), c.speedField);
         EXPECT_EQ(dexterityField(c.line), c.dexterityField);
         EXPECT_EQ(nameOf(c.line), c.name);
+        // The reading places the name where the spaces do.
+        EXPECT_EQ(nameOf(c.line, readLine(c.line)), c.name);
     }
 }
 

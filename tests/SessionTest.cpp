@@ -485,6 +485,32 @@ private slots:
         QVERIFY(session.isSaved());
     }
 
+    // A roster whose characters have no state yet comes back by a Load's
+    // undo with one fresh character for each of its lines, each time.
+    void aLoadUndoneOverAFreshCombatHasACharacterForEachLine()
+    {
+        QTemporaryDir dir;
+        const QFile file(writeFile(dir, "r.orv", "2 20 Dov\r\n"));
+        Session session(std::make_unique<ScriptedRandom>());
+        (void)session.start(std::nullopt);
+        for (const char* name : {"Ash", "Bea", "Cy"})
+            session.addCharacter(name, 12, 14);
+        const Tracker& t = session.tracker();
+        QVERIFY(!session.load(bytesOf(file.fileName())).failure);
+        QCOMPARE(t.combat().count(), 1);
+        for (int round = 0; round < 2; ++round) {
+            session.undo();
+            QCOMPARE(t.lineCount(), 3);
+            QCOMPARE(t.combat().count(), 3);
+            QVERIFY(!t.combat().inProgress());
+            session.redo();
+            QCOMPARE(t.combat().count(), 1);
+        }
+        session.undo();
+        QVERIFY(session.hold(2));
+        QVERIFY(t.combat().at(2).holding);
+    }
+
     void theCombatIsOnTheSameHistoryAndLeavesTheRosterSaved()
     {
         QTemporaryDir dir;

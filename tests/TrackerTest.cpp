@@ -288,12 +288,66 @@ TEST(Roster, SortingMatchesAStableSortByTheRosterCompare)
         std::vector<std::string> expected;
         for (const auto& [line, from] : tagged)
             expected.push_back(line);
-        sortRosterLines(lines);
+        // Each sorted line comes with its own reading, whether the lines
+        // had to move or not.
+        const auto readSame = [](const std::vector<std::string>& sorted, const std::vector<LineReading>& readings) {
+            if (readings.size() != sorted.size())
+                return false;
+            for (std::size_t i = 0; i < sorted.size(); ++i) {
+                const LineReading fresh = readLine(sorted[i]);
+                const LineReading& kept = readings[i];
+                if (kept.speedReads != fresh.speedReads || kept.dexterityReads != fresh.dexterityReads
+                    || kept.speed != fresh.speed || kept.dexterity != fresh.dexterity || kept.nameAt != fresh.nameAt)
+                    return false;
+            }
+            return true;
+        };
+        std::vector<LineReading> readings;
+        sortRosterLines(lines, &readings);
         EXPECT_EQ(lines, expected);
+        EXPECT_TRUE(readSame(lines, readings));
         // Sorted already: left as it is.
+        sortRosterLines(lines, &readings);
+        EXPECT_EQ(lines, expected);
+        EXPECT_TRUE(readSame(lines, readings));
         sortRosterLines(lines);
         EXPECT_EQ(lines, expected);
     }
+}
+
+// Lines handed in with their readings are kept with them, and a line cut to
+// the roster's length is read as it is kept, not as it came.
+TEST(Tracker, SwappedLinesKeepTheReadingsGiven)
+{
+    Tracker tracker(std::make_unique<ScriptedRandom>());
+    tracker.assignLines({"3 9 Old"});
+    // A Speed field so long that the cut leaves no Dexterity: "5 9 Cut"
+    // behind 253 zeros, cut after "5 ".
+    const std::string longSpeed = std::string(253, '0') + "5 9 Cut";
+    std::vector<std::string> lines = {"12 5 Ash", longSpeed, "x 4 Bad", "4 y Cy"};
+    std::vector<LineReading> readings;
+    sortRosterLines(lines, &readings);
+    const std::vector<std::string> given = lines;
+    const std::vector<std::string> old = tracker.swapLines(std::move(lines), readings);
+    EXPECT_EQ(old, std::vector<std::string>{"3 9 Old"});
+    ASSERT_EQ(tracker.lineCount(), 4);
+    EXPECT_FALSE(tracker.readingAt(0).dexterityReads);
+    for (int i = 0; i < tracker.lineCount(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string& line = tracker.lineAt(i);
+        EXPECT_EQ(line, given[static_cast<std::size_t>(i)].substr(0, kMaxTextLength));
+        const LineReading fresh = readLine(line);
+        const LineReading& kept = tracker.readingAt(i);
+        EXPECT_EQ(kept.speedReads, fresh.speedReads);
+        EXPECT_EQ(kept.speed, fresh.speed);
+        EXPECT_EQ(kept.dexterityReads, fresh.dexterityReads);
+        EXPECT_EQ(kept.dexterity, fresh.dexterity);
+        EXPECT_EQ(kept.nameAt, fresh.nameAt);
+    }
+    // Readings that are not one for each line: every line is read.
+    tracker.swapLines({"5 6 Dov", "7 8 Eve"}, {});
+    EXPECT_EQ(tracker.readingAt(1).dexterity, 8);
+    EXPECT_EQ(nameOf(tracker.lineAt(1), tracker.readingAt(1)), "Eve");
 }
 
 // Every change of a line brings its reading with it.
@@ -326,7 +380,7 @@ TEST(Roster, EachLineKeepsItsOwnReading)
             const LineReading kept = roster.readingAt(i);
             const LineReading fresh = readLine(roster.at(i));
             if (kept.speedReads != fresh.speedReads || kept.dexterityReads != fresh.dexterityReads
-                || kept.speed != fresh.speed || kept.dexterity != fresh.dexterity)
+                || kept.speed != fresh.speed || kept.dexterity != fresh.dexterity || kept.nameAt != fresh.nameAt)
                 return i;
         }
         int i = 0;
@@ -339,6 +393,11 @@ TEST(Roster, EachLineKeepsItsOwnReading)
     };
     EXPECT_EQ(same(), -1);
     roster.assign(roster.take());
+    EXPECT_EQ(same(), -1);
+    std::vector<LineReading> readings;
+    for (int i = 0; i < roster.count(); ++i)
+        readings.push_back(roster.readingAt(i));
+    roster.assign(roster.take(), readings);
     EXPECT_EQ(same(), -1);
 }
 

@@ -54,11 +54,14 @@ int main(int argc, char* argv[])
     using namespace orvanel;
     ignoreFileSizeSignal();
 #ifdef __GLIBC__
-    // Large blocks (a Load's buffers, a journal's record) always in mappings
-    // of their own, given back when freed: left to itself the allocator
-    // raises this bound as they are freed and takes them from the heap,
-    // where a session of Loads leaves them scattered.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // A step on a full roster takes and gives back blocks of a megabyte or
+    // more (its orders, the history's copy of the combat) many times a
+    // second: each in a mapping of its own would have its pages made anew
+    // every time. Up to this bound, fixed so that the allocator does not
+    // move it, they come from the heap, whose freed pages a Load gives back
+    // once it is done; only a block larger than any roster's has a mapping
+    // of its own.
+    mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
 #endif
     if (const auto request = requestOf(std::vector<std::string>(argv, argv + argc)); request != CommandLineRequest::Run)
         answer(argc, argv, request);
