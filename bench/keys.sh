@@ -17,6 +17,9 @@ wms=""
 trap 'kill $wms $floorx 2>/dev/null; rm -rf "$work"' EXIT
 export XDG_STATE_HOME="$work/state"
 mkdir -p "$XDG_STATE_HOME"
+# A runtime folder of the user's own, as a desktop session gives one.
+mkdir -m 700 "$work/run"
+export XDG_RUNTIME_DIR="$work/run"
 shuffled() {
     awk -v n=32767 -v s="$1" 'BEGIN { srand(s); for (i = 0; i < n; i++)
         printf "%d %d Character %d-%d\r\n", int(rand() * 12) + 1, int(rand() * 255) + 1, s, i }' |

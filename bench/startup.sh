@@ -17,6 +17,9 @@ full=$(mktemp --suffix=.orv)
 # own, and no start finds one to offer back.
 state=$(mktemp -d)
 export XDG_STATE_HOME="$state"
+# A runtime folder of the user's own, as a desktop session gives one.
+mkdir -m 700 "$state/run"
+export XDG_RUNTIME_DIR="$state/run"
 trap 'rm -f "$roster" "$full"; rm -rf "$state"' EXIT
 lines() { awk -v n="$1" 'BEGIN { for (i = 0; i < n; i++) printf "%d %d Character %d\r\n", i % 12 + 1, i % 200 + 1, i }'; }
 # In no order, as a roster typed by hand: the start sorts it.
