@@ -219,6 +219,41 @@ std::vector<int> CombatAccount::boardOrder(std::vector<int> rows) const
     return rows;
 }
 
+CombatAccount::TurnMove CombatAccount::turnMoved(int turnBefore, int phaseBefore, int turnNow, int phaseNow)
+{
+    TurnMove move;
+    if (turnBefore == turnNow && phaseBefore == phaseNow)
+        return move;
+    move.current = true;
+    const auto bit = [](int phase) { return static_cast<std::uint16_t>(1U << static_cast<unsigned>(phase - 1)); };
+    constexpr std::uint16_t kEvery = (1U << kPhases) - 1;
+    const bool inPhases = phaseBefore >= 1 && phaseBefore <= kPhases && phaseNow >= 1 && phaseNow <= kPhases;
+    if (turnBefore != turnNow || !inPhases) {
+        // Another turn: what was done in the phases left is forgotten, or
+        // comes back.
+        move.phases = kEvery;
+        return move;
+    }
+    // Within the turn, every phase between the two goes from to come to
+    // left, or back.
+    for (int phase = std::min(phaseBefore, phaseNow); phase <= std::max(phaseBefore, phaseNow); ++phase)
+        move.phases = static_cast<std::uint16_t>(move.phases | bit(phase));
+    return move;
+}
+
+bool CombatAccount::notesMayMove(int line) const
+{
+    if (line < 0 || line >= combat_.count())
+        return false;
+    const Combatant& c = combat_.at(line);
+    return !c.notes.empty() || c.pending[0] != Deed::None;
+}
+
+bool CombatAccount::countersMayMove(int line) const
+{
+    return line >= 0 && line < combat_.count() && !combat_.at(line).counters.empty();
+}
+
 std::pair<int, int> CombatAccount::nextActing(const std::function<bool(int)>& shown) const
 {
     for (int steps = 1; steps <= kPhases; ++steps) {
