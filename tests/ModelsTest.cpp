@@ -304,13 +304,17 @@ private slots:
         QVERIFY(s.setCounters(12, {{"STUN", 1, 10, 5, true}}));
         QVERIFY(!s.damage({12}, {{"STUN", 3}}).empty());
         QVERIFY(s.tracker().combat().at(12).out);
+        // A holder at every step; the last entry on the history is the
+        // step itself.
         for (int i = 0; i < steps; ++i) {
-            s.nextPhase();
             if (s.firstDue() >= 0)
                 QVERIFY(s.hold(s.firstDue()));
+            s.nextPhase();
         }
         if (move == "undo reset")
             s.resetPhase();
+        if (move == "redo")
+            s.undo();
 
         const std::vector<int> roles = {Qt::DisplayRole, Qt::AccessibleTextRole, Qt::ToolTipRole, Qt::BackgroundRole,
             Qt::TextAlignmentRole, TurnChartModel::kDueNextRole};
@@ -325,6 +329,17 @@ private slots:
         for (int row = 0; row < board->rowCount(); ++row)
             for (int column = 0; column < board->columnCount(); ++column)
                 before[board->lineAt(row)].push_back(cell(*board, row, column));
+        // And the headings of the rows, which the names' header repaints
+        // only where told.
+        const auto heading = [](const QAbstractItemModel& model, int row) {
+            QVariantList all;
+            for (const int role : {Qt::DisplayRole, Qt::AccessibleTextRole, Qt::FontRole})
+                all << model.headerData(row, Qt::Vertical, role);
+            return all;
+        };
+        std::map<int, QVariantList> headed;
+        for (int row = 0; row < board->rowCount(); ++row)
+            headed[board->lineAt(row)] = heading(*names, row);
         std::size_t mayMove = 2; // the rows of who was and who is next
         for (int line = 0; line < s.tracker().lineCount(); ++line) {
             const Combatant& c = s.tracker().combat().at(line);
@@ -334,15 +349,14 @@ private slots:
         const int turnBefore = s.tracker().combat().turn();
         QSignalSpy told(board, &QAbstractItemModel::dataChanged);
         QSignalSpy reset(board, &QAbstractItemModel::modelReset);
+        QSignalSpy heads(names, &BoardHeaderProxy::namesChanged);
         if (move == "next")
             s.nextPhase();
         else if (move == "undo" || move == "undo reset")
             s.undo();
-        else if (move == "redo") {
-            s.undo();
-            told.clear();
+        else if (move == "redo")
             s.redo();
-        } else if (move == "reset")
+        else if (move == "reset")
             s.resetPhase();
         else
             QVERIFY(s.togglePrevious());
@@ -380,6 +394,20 @@ private slots:
                 const bool phase = column >= board->firstPhaseColumn() && column < board->notesColumn();
                 toldAlike += wasTold && !changed && !(phase && anotherTurn) ? 1 : 0;
             }
+        }
+        // The headings: as on a board made now, those that changed told,
+        // and no more than who was and who is next.
+        BoardHeaderProxy freshNames(&fresh);
+        std::vector<bool> headTold(static_cast<std::size_t>(rows), false);
+        int headRows = 0;
+        for (const QList<QVariant>& range : heads)
+            for (int row = range[0].toInt(); row <= range[1].toInt(); ++row, ++headRows)
+                headTold[static_cast<std::size_t>(row)] = true;
+        QVERIFY2(headRows <= 2, qPrintable(QString("%1 headings told").arg(headRows)));
+        for (int row = 0; row < rows; ++row) {
+            QCOMPARE(heading(*names, row), heading(freshNames, row));
+            QVERIFY2(heading(*names, row) == headed[board->lineAt(row)] || headTold[static_cast<std::size_t>(row)],
+                qPrintable(QString("heading of row %1 not told").arg(row)));
         }
         QVERIFY2(toldAlike <= mayMove * static_cast<std::size_t>(columns),
             qPrintable(QString("%1 cells told that read as before").arg(toldAlike)));

@@ -512,7 +512,7 @@ void TurnChartModel::followTurn()
     }
     const int lastRow = static_cast<int>(rows_.size()) - 1;
     // Every row's reading names the current phase and its deed there.
-    emit dataChanged(index(0, kNameColumn), index(lastRow, kSpeedColumn));
+    emit dataChanged(index(0, kNameColumn), index(lastRow, kSpeedColumn), {Qt::AccessibleTextRole, Qt::ToolTipRole});
     // The phases' columns in runs side by side.
     for (int first = 1; first <= kPhases;) {
         if ((move.phases & (1U << static_cast<unsigned>(first - 1))) == 0) {
