@@ -594,6 +594,9 @@ struct Goal {
     std::string what;
     std::string benchmark;
     std::string repaint; // the BM_Repaint of the cells it changed; empty: none
+    // The same step with no other window open: what the main window's own
+    // part costs over its floor stands in the way of the figure beside it.
+    std::string alone = {};
     double goal = 1.5;
 };
 
@@ -602,14 +605,14 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
     const std::string chartWhole = "BM_Repaint/" + std::to_string(KWithChart);
     std::vector<Goal> goals = {
         {"Next Phase vs the tracker's step", "BM_NextPhase/0", ""},
-        {"Next Phase, Turn Chart open", "BM_NextPhase/1", chartWhole},
+        {"Next Phase, Turn Chart open", "BM_NextPhase/1", chartWhole, "BM_NextPhase/0"},
         {"Next Phase, Players' View open (1920 x 1080)", "BM_NextPhase/2",
-            "BM_Repaint/" + std::to_string(KWithPlayersView)},
+            "BM_Repaint/" + std::to_string(KWithPlayersView), "BM_NextPhase/0"},
         {"Reset vs the tracker's step", "BM_Reset/0", ""},
-        {"Reset, Turn Chart open", "BM_Reset/1", chartWhole},
+        {"Reset, Turn Chart open", "BM_Reset/1", chartWhole, "BM_Reset/0"},
         {"the toggle vs a swap of two lists and a repaint", "BM_Toggle/0", ""},
         // The board shows no order: the toggle changes nothing on it.
-        {"the toggle, Turn Chart open", "BM_Toggle/1", ""},
+        {"the toggle, Turn Chart open", "BM_Toggle/1", "", "BM_Toggle/0"},
     };
     const char* commands[] = {"Add", "Delete", "Make Edit"};
     const char* stages[] = {"", "Undo of ", "Redo of "};
@@ -621,7 +624,7 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
                     "BM_RosterCommand/" + std::to_string(c) + "/" + std::to_string(s) + "/" + std::to_string(chart),
                     chart ? chartWhole : ""});
     goals.push_back({"Load through the button vs read + split + sort", "BM_Load/0", ""});
-    goals.push_back({"Load, Turn Chart open", "BM_Load/1", chartWhole});
+    goals.push_back({"Load, Turn Chart open", "BM_Load/1", chartWhole, "BM_Load/0"});
     // A mark and a hold: their floors repaint the order list already; on
     // the board a mark changes two rows, a hold every row in view.
     const char* rules[] = {"Acted", "Hold"};
@@ -630,7 +633,8 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
             goals.push_back({std::string(rules[rule]) + " vs the rule and a repaint of the list"
                     + (chart ? ", Turn Chart open" : ""),
                 "BM_CombatRule/" + std::to_string(rule) + "/" + std::to_string(chart),
-                !chart ? "" : "BM_Repaint/" + std::to_string(rule == 0 ? KBoardRows : KBoardWhole)});
+                !chart ? "" : "BM_Repaint/" + std::to_string(rule == 0 ? KBoardRows : KBoardWhole),
+                !chart ? "" : "BM_CombatRule/" + std::to_string(rule) + "/0"});
     std::printf("\nA full roster (%d lines, shuffled), each step timed until the application is idle again,\n"
                 "against its floor in the same loop; with another window open, against the floor and a\n"
                 "repaint of the cells in view that the step changed:\n",
@@ -644,6 +648,9 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
             verdict(value <= g.goal), step, floor);
         if (!g.repaint.empty())
             std::printf(" + repaint %.2f ms", repaint);
+        if (!g.alone.empty())
+            std::printf("; alone %.2f ms over its floor",
+                reporter.counter(g.alone, "step_ms") - reporter.counter(g.alone, "floor_ms"));
         std::printf(")\n");
     }
     std::printf("  %-62s %6.2f ms  (a figure with no floor and no goal)\n", "Opening Edit Characters, settled",

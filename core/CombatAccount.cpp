@@ -10,6 +10,7 @@
 #include "core/Tracker.h"
 
 #include <algorithm>
+#include <array>
 
 namespace orvanel {
 
@@ -176,6 +177,23 @@ std::vector<int> CombatAccount::tieOrder() const
     tracker_.roster().forEachRead(
         [&](const std::string&, const LineReading& reading) { dexterities.push_back(reading.dexterity); });
     const auto dexterity = [&](int line) { return dexterities[static_cast<std::size_t>(line)]; };
+    // The phase's order is drawn from the same rows, highest Dexterity
+    // first: its actors take the places of actors in turn, each of the same
+    // Dexterity as the one it replaces, with no sort.
+    std::vector<int> inTurn = rows;
+    std::size_t taken = 0;
+    bool alike = true;
+    for (std::size_t i = 0; i < facts.sorted && alike; ++i) {
+        if (rankOf(inTurn[i]) < 0)
+            continue;
+        alike = taken < drawn.size() && drawn[taken] >= 0 && static_cast<std::size_t>(drawn[taken]) < rank.size()
+            && dexterity(drawn[taken]) == dexterity(inTurn[i]);
+        if (alike)
+            inTurn[i] = drawn[taken++];
+    }
+    if (alike && taken == drawn.size())
+        return inTurn;
+    // An order of another kind (never drawn so): each tie sorted by it.
     std::vector<std::size_t> places;
     std::vector<int> actors;
     for (std::size_t start = 0; start < facts.sorted;) {
@@ -219,24 +237,79 @@ std::vector<int> CombatAccount::boardOrder(std::vector<int> rows) const
     return rows;
 }
 
+CombatAccount::TurnMove CombatAccount::turnMoved(int turnBefore, int phaseBefore, int turnNow, int phaseNow)
+{
+    TurnMove move;
+    if (turnBefore == turnNow && phaseBefore == phaseNow)
+        return move;
+    move.current = true;
+    const auto bit = [](int phase) { return static_cast<std::uint16_t>(1U << static_cast<unsigned>(phase - 1)); };
+    constexpr std::uint16_t kEvery = (1U << kPhases) - 1;
+    const bool inPhases = phaseBefore >= 1 && phaseBefore <= kPhases && phaseNow >= 1 && phaseNow <= kPhases;
+    if (turnBefore != turnNow || !inPhases) {
+        // Another turn: what was done in the phases left is forgotten, or
+        // comes back.
+        move.phases = kEvery;
+        return move;
+    }
+    // Within the turn, every phase between the two goes from to come to
+    // left, or back.
+    for (int phase = std::min(phaseBefore, phaseNow); phase <= std::max(phaseBefore, phaseNow); ++phase)
+        move.phases = static_cast<std::uint16_t>(move.phases | bit(phase));
+    return move;
+}
+
+bool CombatAccount::notesMayMove(int line) const
+{
+    if (line < 0 || line >= combat_.count())
+        return false;
+    const Combatant& c = combat_.at(line);
+    return !c.notes.empty() || c.pending[0] != Deed::None;
+}
+
+bool CombatAccount::countersMayMove(int line) const
+{
+    return line >= 0 && line < combat_.count() && !combat_.at(line).counters.empty();
+}
+
 std::pair<int, int> CombatAccount::nextActing(const std::function<bool(int)>& shown) const
 {
-    for (int steps = 1; steps <= kPhases; ++steps) {
-        int best = -1;
-        std::int32_t bestDexterity = 0;
-        for (int line = 0; line < tracker_.lineCount(); ++line) {
-            if (ahead(line, steps) != Deed::Acts || !shown(line))
+    // One pass in roster order, each line's first phase ahead where it acts
+    // as ahead() says: a line found by its index costs a walk over the
+    // roster's blocks, and the players' view asks at every step.
+    std::array<bool, kPhases + 1> open{};
+    for (int steps = 1; steps <= kPhases; ++steps)
+        open[static_cast<std::size_t>(steps)] = buildable(phaseAhead(steps));
+    int bestSteps = kPhases + 1;
+    int best = -1;
+    std::int32_t bestDexterity = 0;
+    int line = 0;
+    tracker_.roster().forEachRead([&](const std::string&, const LineReading& r) {
+        const int at = line++;
+        if (at >= combat_.count() || combat_.at(at).out)
+            return;
+        const Combatant& c = combat_.at(at);
+        std::size_t taken = 0;
+        for (int steps = 1; steps <= bestSteps && steps <= kPhases; ++steps) {
+            if (!r.actsIn(phaseAhead(steps)) || !open[static_cast<std::size_t>(steps)])
                 continue;
-            const std::int32_t dexterity = tracker_.readingAt(line).dexterity;
-            if (best < 0 || dexterity > bestDexterity) {
-                best = line;
-                bestDexterity = dexterity;
+            // Each phase of action takes one pending deed; the first one
+            // that takes none is where it acts.
+            if (taken < c.pending.size() && c.pending[taken++] != Deed::None)
+                continue;
+            // Ties go to the first in roster order: the draw is made when
+            // the phase comes.
+            if (shown(at) && (steps < bestSteps || r.dexterity > bestDexterity)) {
+                bestSteps = steps;
+                best = at;
+                bestDexterity = r.dexterity;
             }
+            break;
         }
-        if (best >= 0)
-            return {phaseAhead(steps), best};
-    }
-    return {0, -1};
+    });
+    if (best < 0)
+        return {0, -1};
+    return {phaseAhead(bestSteps), best};
 }
 
 } // namespace orvanel

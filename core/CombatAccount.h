@@ -76,6 +76,25 @@ public:
     std::vector<int> tieOrder() const;
     std::vector<int> boardOrder(std::vector<int> rows) const;
 
+    // What a move of the turn (a Next Phase, its undo, a Reset) changes of
+    // every line's deeds, between the turn and phase before it and those
+    // now: the phases whose deed may be another on any line (bit p - 1 for
+    // phase p), and whether the current phase moved, so that every line's
+    // deed now is read in another phase. A step within a turn changes the
+    // phase left and the phase entered alone: those left keep what was
+    // done there, and each phase to come keeps its deed, since a step takes
+    // a pending deed exactly where that phase was counting it.
+    struct TurnMove {
+        std::uint16_t phases = 0;
+        bool current = false;
+    };
+    static TurnMove turnMoved(int turnBefore, int phaseBefore, int turnNow, int phaseNow);
+    // Whether a move of the turn may change more of the line than its
+    // deeds: its notes count down and its pending deeds are taken; into
+    // another turn, its counters recover.
+    bool notesMayMove(int line) const;
+    bool countersMayMove(int line) const;
+
     // The next phase ahead in which anyone passing `shown` acts, and the one
     // of them with the highest Dexterity there (ties in roster order: the
     // draw is made when the phase comes); {0, -1} when none does.

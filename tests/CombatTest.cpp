@@ -8,12 +8,14 @@
 #include "core/CombatAccount.h"
 #include "core/Failure.h"
 #include "core/PlayersBoard.h"
+#include "core/Random.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "tests/ScriptedRandom.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <sstream>
 
 namespace orvanel {
@@ -456,6 +458,64 @@ TEST(AccountOfAnUnreadableLine, ItsPhasesHaveNoOrderAndTheLineIsNamed)
     tracker.replaceLine(lost, "y 5 Spd");
     EXPECT_EQ(CombatAccount(tracker).blockingLine(6), lost);
     EXPECT_EQ(CombatAccount(tracker).in(0, 6), Deed::None);
+}
+
+// The players' "Next" line over a random run of the combat: the first phase
+// ahead in which anyone shown acts (by the account's deed there, pending
+// deeds and phases without an order taken into account), and the highest
+// Dexterity there, the first in roster order among equals.
+TEST(AccountOfTheNextActor, IsTheFirstShownActorAheadByTheDeedsOfEachPhase)
+{
+    Tracker tracker(std::make_unique<SeededRandom>(4));
+    std::mt19937 draw(29);
+    for (int i = 0; i < 40; ++i)
+        tracker.addLine(
+            std::to_string(draw() % 12 + 1) + ' ' + std::to_string(draw() % 4 + 8) + " C" + std::to_string(i));
+    tracker.recompute();
+    for (int step = 0; step < 400; ++step) {
+        const int line = static_cast<int>(draw() % 40);
+        switch (draw() % 7) {
+        case 0:
+            (void)tracker.abort(line);
+            break;
+        case 1:
+            (void)tracker.stun(line);
+            break;
+        case 2:
+            (void)tracker.setOut(line, !tracker.combat().at(line).out);
+            break;
+        case 3:
+            (void)tracker.setHidden(line, !tracker.combat().at(line).hidden);
+            break;
+        case 4:
+            // A Dexterity that does not read leaves the phases it acts in
+            // without an order, now and then.
+            tracker.replaceLine(line, draw() % 5 == 0 ? "7 x Lost" : "7 9 C" + std::to_string(line));
+            break;
+        default:
+            try {
+                tracker.nextPhase();
+            } catch (const Failure&) {
+                // A phase with no order: no one acts there.
+            }
+        }
+        const CombatAccount account(tracker);
+        const auto shown = [&](int at) { return !tracker.combat().at(at).hidden; };
+        std::pair<int, int> expected{0, -1};
+        for (int steps = 1; steps <= kPhases && expected.second < 0; ++steps) {
+            std::int32_t highest = 0;
+            for (int at = 0; at < tracker.lineCount(); ++at) {
+                if (account.ahead(at, steps) != Deed::Acts || !shown(at))
+                    continue;
+                const std::int32_t dexterity = tracker.readingAt(at).dexterity;
+                if (expected.second < 0 || dexterity > highest) {
+                    expected = {(tracker.phase() + steps - 1) % kPhases + 1, at};
+                    highest = dexterity;
+                }
+            }
+        }
+        ASSERT_EQ(account.nextActing(shown), expected) << "step " << step;
+    }
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <map>
 
 using namespace orvanel;
 using namespace orvanel::testing;
@@ -249,6 +250,169 @@ private slots:
             QVERIFY2(headings.isEmpty(), step.what);
             QVERIFY2(!heads.isEmpty() && heads.front()[0].toInt() == board->rowOf(marked), step.what);
         }
+        QVERIFY(modals.errors.empty());
+    }
+
+    // A move of the turn tells the board the cells it changed and no more:
+    // after it, every cell reads as on a board made afresh, every cell that
+    // reads otherwise than before was told, and what was told besides is
+    // no more than the rows of those with notes, pending deeds or counters
+    // and of who was and is due next; into another turn, the phases too,
+    // as what was done in them is forgotten or comes back.
+    void aMoveOfTheTurnTellsTheCellsItChanged_data()
+    {
+        QTest::addColumn<int>("steps"); // Next Phases before the move
+        QTest::addColumn<QString>("move");
+        QTest::newRow("into the first turn's phase 1") << 0 << "next";
+        QTest::newRow("within the turn") << 3 << "next";
+        QTest::newRow("into the next turn") << 12 << "next";
+        QTest::newRow("back within the turn") << 4 << "undo";
+        QTest::newRow("back into the turn before") << 13 << "undo";
+        QTest::newRow("again after going back") << 5 << "redo";
+        QTest::newRow("reset") << 6 << "reset";
+        QTest::newRow("back from a reset") << 6 << "undo reset";
+        QTest::newRow("the order list's toggle") << 2 << "toggle";
+    }
+
+    void aMoveOfTheTurnTellsTheCellsItChanged()
+    {
+        QFETCH(int, steps);
+        QFETCH(QString, move);
+        ModalScript modals;
+        auto p = startProgram({"orvanel"}, std::make_unique<SeededRandom>(9));
+        // Ties in every phase, drawn anew at each step.
+        std::vector<std::string> lines;
+        for (int i = 0; i < 48; ++i)
+            lines.push_back(
+                std::to_string(i % 12 + 1) + " " + std::to_string(10 + i % 4) + " Char " + std::to_string(i));
+        putLines(*p, lines);
+        p->turnChart().open();
+        auto* names = qobject_cast<BoardHeaderProxy*>(find<QAbstractItemView>(p->turnChart(), "chart")->model());
+        QVERIFY(names);
+        auto* board = qobject_cast<TurnChartModel*>(names->sourceModel());
+        QVERIFY(board);
+        QAbstractItemModelTester tester(board, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        Session& s = p->session;
+        // Notes that count down, pending deeds, counters that recover and
+        // one that brings its character back in, a holder.
+        QVERIFY(s.addNote(5, "Prone", 2));
+        QVERIFY(s.addNote(6, "Blind", 0));
+        QVERIFY(s.addNote(7, "Slow", 14));
+        QVERIFY(s.abortAction(9));
+        QVERIFY(s.stun(10));
+        QVERIFY(s.setCounters(11, {{"STUN", 4, 10, 3, true}}));
+        QVERIFY(s.setCounters(12, {{"STUN", 1, 10, 5, true}}));
+        QVERIFY(!s.damage({12}, {{"STUN", 3}}).empty());
+        QVERIFY(s.tracker().combat().at(12).out);
+        // A holder at every step; the last entry on the history is the
+        // step itself.
+        for (int i = 0; i < steps; ++i) {
+            if (s.firstDue() >= 0)
+                QVERIFY(s.hold(s.firstDue()));
+            s.nextPhase();
+        }
+        if (move == "undo reset")
+            s.resetPhase();
+        if (move == "redo")
+            s.undo();
+
+        const std::vector<int> roles = {Qt::DisplayRole, Qt::AccessibleTextRole, Qt::ToolTipRole, Qt::BackgroundRole,
+            Qt::TextAlignmentRole, TurnChartModel::kDueNextRole};
+        const auto cell = [&](const TurnChartModel& model, int row, int column) {
+            QVariantList all;
+            for (const int role : roles)
+                all << model.index(row, column).data(role);
+            return all;
+        };
+        // Each line's cells before the move, by line: the rows move.
+        std::map<int, std::vector<QVariantList>> before;
+        for (int row = 0; row < board->rowCount(); ++row)
+            for (int column = 0; column < board->columnCount(); ++column)
+                before[board->lineAt(row)].push_back(cell(*board, row, column));
+        // And the headings of the rows, which the names' header repaints
+        // only where told.
+        const auto heading = [](const QAbstractItemModel& model, int row) {
+            QVariantList all;
+            for (const int role : {Qt::DisplayRole, Qt::AccessibleTextRole, Qt::FontRole})
+                all << model.headerData(row, Qt::Vertical, role);
+            return all;
+        };
+        std::map<int, QVariantList> headed;
+        for (int row = 0; row < board->rowCount(); ++row)
+            headed[board->lineAt(row)] = heading(*names, row);
+        std::size_t mayMove = 2; // the rows of who was and who is next
+        for (int line = 0; line < s.tracker().lineCount(); ++line) {
+            const Combatant& c = s.tracker().combat().at(line);
+            mayMove += !c.notes.empty() || c.pending[0] != Deed::None || !c.counters.empty() ? 1 : 0;
+        }
+
+        const int turnBefore = s.tracker().combat().turn();
+        QSignalSpy told(board, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(board, &QAbstractItemModel::modelReset);
+        QSignalSpy heads(names, &BoardHeaderProxy::namesChanged);
+        if (move == "next")
+            s.nextPhase();
+        else if (move == "undo" || move == "undo reset")
+            s.undo();
+        else if (move == "redo")
+            s.redo();
+        else if (move == "reset")
+            s.resetPhase();
+        else
+            QVERIFY(s.togglePrevious());
+        QVERIFY(reset.isEmpty());
+
+        // As a board made now reads it.
+        TurnChartModel fresh(s);
+        fresh.setFollowing(true);
+        QCOMPARE(board->rowCount(), fresh.rowCount());
+        QCOMPARE(board->columnCount(), fresh.columnCount());
+        const int rows = board->rowCount();
+        const int columns = board->columnCount();
+        std::vector<std::vector<bool>> isTold(
+            static_cast<std::size_t>(rows), std::vector<bool>(static_cast<std::size_t>(columns), false));
+        for (const QList<QVariant>& range : told) {
+            const QModelIndex top = range[0].toModelIndex();
+            const QModelIndex bottom = range[1].toModelIndex();
+            QVERIFY2(top.row() > 0 || top.column() > 0 || bottom.row() < rows - 1 || bottom.column() < columns - 1,
+                "the whole table told");
+            for (int row = top.row(); row <= bottom.row(); ++row)
+                for (int column = top.column(); column <= bottom.column(); ++column)
+                    isTold[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = true;
+        }
+        const bool anotherTurn = s.tracker().combat().turn() != turnBefore;
+        std::size_t toldAlike = 0;
+        for (int row = 0; row < rows; ++row) {
+            const int line = board->lineAt(row);
+            QCOMPARE(line, fresh.lineAt(row));
+            for (int column = 0; column < columns; ++column) {
+                const QVariantList now = cell(*board, row, column);
+                QCOMPARE(now, cell(fresh, row, column));
+                const bool changed = before[line][static_cast<std::size_t>(column)] != now;
+                const bool wasTold = isTold[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+                QVERIFY2(!changed || wasTold, qPrintable(QString("row %1, column %2 not told").arg(row).arg(column)));
+                const bool phase = column >= board->firstPhaseColumn() && column < board->notesColumn();
+                toldAlike += wasTold && !changed && !(phase && anotherTurn) ? 1 : 0;
+            }
+        }
+        // The headings: as on a board made now, those that changed told,
+        // and no more than who was and who is next.
+        BoardHeaderProxy freshNames(&fresh);
+        std::vector<bool> headTold(static_cast<std::size_t>(rows), false);
+        int headRows = 0;
+        for (const QList<QVariant>& range : heads)
+            for (int row = range[0].toInt(); row <= range[1].toInt(); ++row, ++headRows)
+                headTold[static_cast<std::size_t>(row)] = true;
+        QVERIFY2(headRows <= 2, qPrintable(QString("%1 headings told").arg(headRows)));
+        for (int row = 0; row < rows; ++row) {
+            QCOMPARE(heading(*names, row), heading(freshNames, row));
+            QVERIFY2(heading(*names, row) == headed[board->lineAt(row)] || headTold[static_cast<std::size_t>(row)],
+                qPrintable(QString("heading of row %1 not told").arg(row)));
+        }
+        QVERIFY2(toldAlike <= mayMove * static_cast<std::size_t>(columns),
+            qPrintable(QString("%1 cells told that read as before").arg(toldAlike)));
+        if (move == "toggle")
+            QCOMPARE(toldAlike, std::size_t{0});
         QVERIFY(modals.errors.empty());
     }
 };

@@ -16,10 +16,14 @@ BoardHeaderProxy::BoardHeaderProxy(QAbstractItemModel* board, QObject* parent)
     setSourceModel(board);
     // A header is not repainted for a change of the cells: a new name, a
     // new one due next, tell it so.
-    connect(board, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& top, const QModelIndex& bottom) {
-        if (top.column() <= TurnChartModel::kNameColumn)
-            emit namesChanged(top.row(), bottom.row());
-    });
+    connect(board, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& top, const QModelIndex& bottom, const QList<int>& roles) {
+            // The heading shows the name as it is shown, and who is next.
+            const bool shown
+                = roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(TurnChartModel::kDueNextRole);
+            if (top.column() <= TurnChartModel::kNameColumn && shown)
+                emit namesChanged(top.row(), bottom.row());
+        });
 }
 
 QVariant BoardHeaderProxy::headerData(int section, Qt::Orientation orientation, int role) const

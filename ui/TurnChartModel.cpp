@@ -42,9 +42,13 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         if (!following_ || resetting_)
             return;
         const int added = last - first + 1;
+        rosterMoved_ = true;
+        turnTold_ = false;
         for (int& line : rows_)
             if (line >= first)
                 line += added;
+        if (static_cast<std::size_t>(first) <= noted_.size())
+            noted_.insert(noted_.begin() + first, static_cast<std::size_t>(added), 0);
         const int end = static_cast<int>(rows_.size());
         beginInsertRows({}, end, end + added - 1);
         for (int line = first; line <= last; ++line)
@@ -70,9 +74,13 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         ties_.clear();
         if (!following_ || resetting_)
             return;
+        rosterMoved_ = true;
+        turnTold_ = false;
         for (int& line : rows_)
             if (line > last)
                 line -= last - first + 1;
+        if (static_cast<std::size_t>(last) < noted_.size())
+            noted_.erase(noted_.begin() + first, noted_.begin() + last + 1);
         reindex();
     });
     connect(&session, &Session::rosterAboutToBeReset, this, [this] {
@@ -88,17 +96,32 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         reindex();
         counterNames_.clear();
         counterNames_ = namesInUse();
+        turn_ = session_.tracker().combat().turn();
         phase_ = session_.tracker().phase();
         next_ = -1;
+        noteLines();
+        // The recompute that follows tells the rows anew.
+        rosterMoved_ = true;
+        turnTold_ = false;
         if (std::exchange(resetting_, false))
             endResetModel();
     });
     // Only a change of the roster or of the phase's order draws the ties
     // anew; a change of one character's combat state leaves them as they
     // are, one of any number of them (a journal restored) may be anything.
-    connect(&session, &Session::lineReplaced, this, [this] { ties_.clear(); });
-    connect(&session, &Session::turnChanged, this, [this] { refresh(-1); });
+    connect(&session, &Session::lineReplaced, this, [this] {
+        ties_.clear();
+        rosterMoved_ = true;
+        turnTold_ = false;
+    });
+    connect(&session, &Session::turnChanged, this, &TurnChartModel::followTurn);
     connect(&session, &Session::combatChanged, this, [this](int line) {
+        // A move of the turn is told with the turn, the combat's part in
+        // it included; what the session tells of the combat after it is
+        // told already.
+        if (line < 0 && std::exchange(turnTold_, false))
+            return;
+        turnTold_ = false;
         if (line < 0)
             ties_.clear();
         refresh(line);
@@ -117,10 +140,23 @@ void TurnChartModel::setFollowing(bool following)
     reindex();
     counterNames_.clear();
     counterNames_ = namesInUse();
+    turn_ = session_.tracker().combat().turn();
     phase_ = session_.tracker().phase();
     next_ = CombatAccount(session_.tracker()).next();
+    noteLines();
+    rosterMoved_ = false;
+    turnTold_ = false;
     resetting_ = false;
     endResetModel();
+}
+
+void TurnChartModel::noteLines()
+{
+    const CombatAccount account(session_.tracker());
+    const int count = session_.tracker().combat().count();
+    noted_.resize(static_cast<std::size_t>(count));
+    for (int line = 0; line < count; ++line)
+        noted_[static_cast<std::size_t>(line)] = account.notesMayMove(line) ? 1 : 0;
 }
 
 std::vector<std::string> TurnChartModel::namesInUse() const
@@ -404,40 +440,151 @@ void TurnChartModel::relayout()
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
+void TurnChartModel::tellRows(const std::vector<int>& lines, int firstColumn, int lastColumn)
+{
+    std::vector<int> rows;
+    rows.reserve(lines.size());
+    for (const int line : lines) {
+        const int row = rowOf(line);
+        if (row >= 0)
+            rows.push_back(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (std::size_t start = 0; start < rows.size();) {
+        std::size_t end = start + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1)
+            ++end;
+        emit dataChanged(index(rows[start], firstColumn), index(rows[end - 1], lastColumn));
+        start = end;
+    }
+}
+
+void TurnChartModel::tellAll()
+{
+    relayout();
+    updateCounterColumns();
+    const int before = phaseColumn();
+    next_ = CombatAccount(session_.tracker()).next();
+    turn_ = session_.tracker().combat().turn();
+    phase_ = session_.tracker().phase();
+    noteLines();
+    rosterMoved_ = false;
+    if (rows_.empty())
+        return;
+    emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, columnCount() - 1));
+    for (const int column : {before, phaseColumn()})
+        if (column >= firstPhaseColumn() && column < notesColumn())
+            emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void TurnChartModel::followTurn()
+{
+    turnTold_ = false;
+    if (!following_ || resetting_)
+        return;
+    const Tracker& tracker = session_.tracker();
+    const int turn = tracker.combat().turn();
+    const int phase = tracker.phase();
+    const CombatAccount::TurnMove move = CombatAccount::turnMoved(turn_, phase_, turn, phase);
+    if (rosterMoved_ || (!move.current && drawn_ != tracker.phaseOrderLines()) || updateCounterColumns()) {
+        // Another roster, or another order of the same phase: any cell may
+        // read otherwise.
+        tellAll();
+        turnTold_ = true;
+        return;
+    }
+    const CombatAccount account(tracker);
+    relayout();
+    const int lastNext = std::exchange(next_, account.next());
+    const int columnBefore = phaseColumn();
+    const bool recovered = turn_ != turn;
+    turn_ = turn;
+    phase_ = phase;
+    if (rows_.empty())
+        return;
+    if (!move.current) {
+        // The same phase, the same order: the list's toggle, say. Only who
+        // is due next may be another.
+        if (lastNext != next_)
+            tellRows({lastNext, next_}, 0, notesColumn());
+        return;
+    }
+    const int lastRow = static_cast<int>(rows_.size()) - 1;
+    // Every row's reading names the current phase and its deed there.
+    emit dataChanged(index(0, kNameColumn), index(lastRow, kSpeedColumn), {Qt::AccessibleTextRole, Qt::ToolTipRole});
+    // The phases' columns in runs side by side.
+    for (int first = 1; first <= kPhases;) {
+        if ((move.phases & (1U << static_cast<unsigned>(first - 1))) == 0) {
+            ++first;
+            continue;
+        }
+        int end = first;
+        while (end < kPhases && (move.phases & (1U << static_cast<unsigned>(end))) != 0)
+            ++end;
+        emit dataChanged(index(0, firstPhaseColumn() + first - 1), index(lastRow, firstPhaseColumn() + end - 1));
+        first = end + 1;
+    }
+    // The notes of those with notes or pending deeds, before or now; into
+    // another turn, the counters too.
+    std::vector<int> noted;
+    std::vector<int> counted;
+    for (int line = 0; line < tracker.combat().count(); ++line) {
+        const auto at = static_cast<std::size_t>(line);
+        const char now = account.notesMayMove(line) ? 1 : 0;
+        if (now != 0 || (at < noted_.size() && noted_[at] != 0))
+            noted.push_back(line);
+        if (at < noted_.size())
+            noted_[at] = now;
+        if (recovered && account.countersMayMove(line))
+            counted.push_back(line);
+    }
+    tellRows(noted, notesColumn(), notesColumn());
+    if (!counterNames_.empty())
+        tellRows(counted, kFirstCounterColumn, firstPhaseColumn() - 1);
+    // Who was and who is due next, headed so.
+    if (lastNext != next_)
+        tellRows({lastNext, next_}, 0, notesColumn());
+    for (const int column : {columnBefore, phaseColumn()})
+        if (column >= firstPhaseColumn() && column < notesColumn())
+            emit headerDataChanged(Qt::Horizontal, column, column);
+    turnTold_ = true;
+}
+
 void TurnChartModel::refresh(int line)
 {
     if (!following_ || resetting_)
         return;
+    if (line < 0) {
+        tellAll();
+        return;
+    }
     // A mark moves a row only by a hold or an Out; one that changes neither
     // needs no new order of the rows.
     const Combat& combat = session_.tracker().combat();
-    const bool moves = line < 0 || line >= combat.count() || static_cast<std::size_t>(line) >= placed_.size()
+    const bool moves = line >= combat.count() || static_cast<std::size_t>(line) >= placed_.size()
         || placed_[static_cast<std::size_t>(line)] != place(combat.at(line));
     if (moves) {
         relayout();
-        if (line >= 0 && line < combat.count() && static_cast<std::size_t>(line) < placed_.size())
+        if (line < combat.count() && static_cast<std::size_t>(line) < placed_.size())
             placed_[static_cast<std::size_t>(line)] = place(combat.at(line));
     }
-    const bool columnsChanged = updateCounterColumns();
-    const int before = phaseColumn();
-    const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).next());
-    phase_ = session_.tracker().phase();
-    if (rows_.empty())
-        return;
-    const int last = columnCount() - 1;
-    if (line >= 0 && before == phaseColumn() && !columnsChanged) {
-        // One character's mark: its row, and those of who was and is next.
-        for (const int changed : {line, lastNext, next_}) {
-            const int row = rowOf(changed);
-            if (row >= 0)
-                emit dataChanged(index(row, 0), index(row, last));
-        }
+    if (updateCounterColumns() || phase_ != session_.tracker().phase()) {
+        tellAll();
         return;
     }
-    emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, last));
-    for (const int column : {before, phaseColumn()})
-        if (column >= firstPhaseColumn() && column < notesColumn())
-            emit headerDataChanged(Qt::Horizontal, column, column);
+    const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).next());
+    if (static_cast<std::size_t>(line) < noted_.size())
+        noted_[static_cast<std::size_t>(line)] = CombatAccount(session_.tracker()).notesMayMove(line) ? 1 : 0;
+    if (rows_.empty())
+        return;
+    // One character's mark: its row, and those of who was and is next.
+    const int last = columnCount() - 1;
+    for (const int changed : {line, lastNext, next_}) {
+        const int row = rowOf(changed);
+        if (row >= 0)
+            emit dataChanged(index(row, 0), index(row, last));
+    }
 }
 
 } // namespace orvanel

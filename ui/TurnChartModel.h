@@ -59,6 +59,16 @@ public:
 
 private:
     void refresh(int line);
+    // A move of the turn told: the cells the account says it changes, or
+    // all of them after a change of the roster or of the phase's order.
+    void followTurn();
+    // Every cell told anew, the rows in the account's order.
+    void tellAll();
+    // The rows of these lines told over these columns, in runs of rows
+    // side by side.
+    void tellRows(const std::vector<int>& lines, int firstColumn, int lastColumn);
+    // What the notes column of each line may change with the turn, as told.
+    void noteLines();
     void relayout();
     void reindex();
     // The board's order now, from the rows by Dexterity kept until the
@@ -80,10 +90,18 @@ private:
     std::vector<char> placed_; // what placed each line's row: holding, out
     std::vector<int> ties_; // the rows by Dexterity, ties as drawn; empty: to be made
     std::vector<int> drawn_; // the phase's order they were drawn by
+    std::vector<char> noted_; // each line's notes or pending deeds, as last told
+    int turn_ = 0;
     int phase_ = 0;
     int next_ = -1; // the line due next, as last shown
     bool following_ = false;
     bool resetting_ = false;
+    // Whether the roster changed since the cells were last told: all of
+    // them may read otherwise.
+    bool rosterMoved_ = false;
+    // Whether the move of the turn told last covered the combat's change
+    // that the session tells after it.
+    bool turnTold_ = false;
 };
 
 } // namespace orvanel

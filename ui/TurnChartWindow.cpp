@@ -758,7 +758,11 @@ void TurnChartWindow::damage()
 
 void TurnChartWindow::showTurn()
 {
-    turnLabel_->setText(tr("Turn %1").arg(session_.tracker().combat().turn()));
+    // A label told its text again lays the window out again, and the
+    // whole board is painted anew: only a new turn changes it.
+    const QString turn = tr("Turn %1").arg(session_.tracker().combat().turn());
+    if (turnLabel_->text() != turn)
+        turnLabel_->setText(turn);
     const QString blocked = blockedOrderText(session_.tracker());
     if (statusLine_->text() != blocked) {
         statusLine_->setText(blocked);
