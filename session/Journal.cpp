@@ -252,10 +252,29 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     for (std::size_t i = 0; i < t.phaseOrderLines().size(); ++i) {
         const int line = t.phaseOrderLines()[i];
         lines.push_back(line + 1);
-        byLines = byLines && line >= 0 && line < t.lineCount() && nameOf(t.lineAt(line)) == t.phaseOrder()[i];
+        byLines = byLines && line >= 0 && static_cast<std::size_t>(line) < texts.size()
+            && nameOf(*texts[static_cast<std::size_t>(line)]) == t.phaseOrder()[i];
     }
     change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
-    change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
+    // The previous order by its lines where each still names its entry, as
+    // a roster change leaves them; else by its names.
+    const Order& previous = t.previousOrder();
+    const std::vector<int>& previousLines = t.previousOrderLines();
+    bool previousByLines = previousLines.size() == previous.size();
+    for (std::size_t i = 0; previousByLines && i < previousLines.size(); ++i) {
+        const int line = previousLines[i];
+        previousByLines = line >= 0 && static_cast<std::size_t>(line) < texts.size()
+            && nameOf(*texts[static_cast<std::size_t>(line)]) == previous[i];
+    }
+    if (previousByLines) {
+        std::vector<std::int64_t> ids;
+        ids.reserve(previousLines.size());
+        for (const int line : previousLines)
+            ids.push_back(line + 1);
+        change.orders.push_back({2, std::move(ids), std::nullopt});
+    } else {
+        change.orders.push_back({2, std::nullopt, packNames(previous)});
+    }
     return change;
 }
 

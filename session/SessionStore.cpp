@@ -262,6 +262,9 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
         throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
     struct stat info { };
     const bool regular = calls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // Nothing in it yet, and no log beside it that a database could take.
+    struct stat log { };
+    fresh_ = regular && info.st_size == 0 && calls().lstat((path + "-wal").c_str(), &log) != 0;
     (void)calls().fchmod(fd, 0600);
     calls().close(fd);
     if (!regular)
@@ -379,12 +382,22 @@ void SessionStore::apply(const StoreChange& change)
     Database& db = *db_;
     Transaction transaction(db);
     if (change.whole) {
-        for (const char* table : kTables)
-            db.exec((std::string("DROP TABLE IF EXISTS ") + table).c_str());
-        for (const char* create : kSchema)
-            db.exec(create);
-        db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-        db.exec(("PRAGMA user_version=" + std::to_string(kStoreVersion)).c_str());
+        // One script: a file new to us has no table to drop.
+        static const std::string kMake = [] {
+            std::string sql;
+            for (const char* create : kSchema)
+                sql += std::string(create) + ";\n";
+            sql += "PRAGMA application_id=" + std::to_string(kApplicationId) + ";\n";
+            sql += "PRAGMA user_version=" + std::to_string(kStoreVersion) + ";\n";
+            return sql;
+        }();
+        static const std::string kDropAndMake = [] {
+            std::string sql;
+            for (const char* table : kTables)
+                sql += std::string("DROP TABLE IF EXISTS ") + table + ";\n";
+            return sql + kMake;
+        }();
+        db.exec((fresh_ ? kMake : kDropAndMake).c_str());
     }
     {
         Statement head(db,
@@ -532,6 +545,8 @@ void SessionStore::apply(const StoreChange& change)
         drop.bind(1, change.head.orderId).bind(2, change.head.previousId).run();
     }
     transaction.commit();
+    if (change.whole)
+        fresh_ = false;
 }
 
 // --- Reading ---
@@ -751,6 +766,11 @@ JournalRecord Reader::read()
         return entry.line >= 0 ? record.lines[static_cast<std::size_t>(entry.line)] : gone[entry.text];
     };
     const auto entryOf = [&](std::int64_t id) -> const Entry* {
+        // A whole write gives the ids 1, 2, 3...: the entry is then at its
+        // id's place, found without a search.
+        if (id >= 1 && static_cast<std::uint64_t>(id) <= entries.size()
+            && entries[static_cast<std::size_t>(id - 1)].id == id)
+            return &entries[static_cast<std::size_t>(id - 1)];
         const auto at = std::lower_bound(
             entries.begin(), entries.end(), id, [](const Entry& e, std::int64_t wanted) { return e.id < wanted; });
         return at != entries.end() && at->id == id ? &*at : nullptr;
@@ -926,12 +946,20 @@ JournalRecord Reader::read()
                     if (s.isNull(1))
                         refuse();
                     record.turn.previousOrder.reserve(ids.size());
+                    // Its lines, while each is still in the roster.
+                    bool inRoster = true;
+                    record.turn.previousLines.reserve(ids.size());
                     for (const std::int64_t line : ids) {
                         const Entry* entry = entryOf(line);
                         if (!entry)
                             refuse();
                         record.turn.previousOrder.emplace_back(nameOf(textOf(*entry)));
+                        inRoster = inRoster && entry->line >= 0;
+                        if (inRoster)
+                            record.turn.previousLines.push_back(entry->line);
                     }
+                    if (!inRoster)
+                        record.turn.previousLines.clear();
                 }
                 sawPrevious = true;
             }

@@ -126,6 +126,8 @@ public:
 
 private:
     std::unique_ptr<Database> db_;
+    // The file was empty when opened: a whole change has nothing to drop.
+    bool fresh_ = false;
 };
 
 // Reads a session database, checked through as outside input: a file that
