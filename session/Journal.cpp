@@ -118,10 +118,6 @@ private:
 
 namespace {
 
-// Place numbers leave this much room between neighbours, so that a line
-// put in between takes a number of its own without moving the others.
-constexpr std::int64_t kGap = std::int64_t{1} << 24;
-
 // The reason of a FileError, without the file's name the save puts first.
 QString reasonOf(const FileError& error)
 {
@@ -226,7 +222,7 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
         if (i + 16 < texts.size())
             __builtin_prefetch(texts[i + 16]->data());
         const auto id = static_cast<std::int64_t>(i + 1);
-        change.packLine(id, id * kGap, *texts[i]);
+        change.packLine(id, id * kPlaceGap, *texts[i]);
     }
     for (int line = 0; line < t.combat().count(); ++line)
         if (hasMarks(t.combat().at(line)))
@@ -356,7 +352,7 @@ void SessionJournal::anew()
     written_.assign(static_cast<std::size_t>(count), Combatant{});
     for (int i = 0; i < count; ++i) {
         ids_[static_cast<std::size_t>(i)] = nextId_++;
-        places_[static_cast<std::size_t>(i)] = (i + 1) * kGap;
+        places_[static_cast<std::size_t>(i)] = (i + 1) * kPlaceGap;
     }
 }
 
@@ -367,7 +363,8 @@ void SessionJournal::inserted(int first, int last)
     const auto at = static_cast<std::size_t>(first);
     const auto count = static_cast<std::size_t>(last) - static_cast<std::size_t>(first) + 1;
     const std::int64_t low = at > 0 ? places_[at - 1] : 0;
-    const std::int64_t high = at < places_.size() ? places_[at] : low + static_cast<std::int64_t>(count + 1) * kGap;
+    const std::int64_t high
+        = at < places_.size() ? places_[at] : low + static_cast<std::int64_t>(count + 1) * kPlaceGap;
     std::vector<std::int64_t> places;
     if (high - low > static_cast<std::int64_t>(count)) {
         for (std::size_t k = 1; k <= count; ++k)
@@ -385,7 +382,7 @@ void SessionJournal::inserted(int first, int last)
         // No room left between them: every line numbered anew, once.
         places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), count, 0);
         for (std::size_t i = 0; i < places_.size(); ++i)
-            places_[i] = static_cast<std::int64_t>(i + 1) * kGap;
+            places_[i] = static_cast<std::int64_t>(i + 1) * kPlaceGap;
         renumbered_ = true;
     } else {
         places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), places.begin(), places.end());

@@ -140,12 +140,28 @@ std::string encodePending(const std::array<Deed, 2>& pending)
 }
 
 // A block of lines: each line in id order as the offset of its id in the
-// block, its place (pos, or 0 for a line gone from the roster), its text's
-// length and its bytes, each number an unsigned LEB128 one.
-void putLine(std::string& block, std::int64_t offset, std::int64_t pos, std::string_view text)
+// block, its place, its text's length and its bytes, each number an
+// unsigned LEB128 one. The place is kept as its distance from the place a
+// whole write gives the id (id * kPlaceGap), zigzagged: one byte for
+// every line of a whole write. A line gone from the roster has place 0.
+// The arithmetic wraps, so that every place and id reads back as written.
+std::uint64_t placeCode(std::int64_t id, std::int64_t pos)
+{
+    const auto distance
+        = static_cast<std::uint64_t>(pos) - static_cast<std::uint64_t>(id) * static_cast<std::uint64_t>(kPlaceGap);
+    return (distance << 1) ^ (0 - (distance >> 63));
+}
+
+std::uint64_t placeOfCode(std::int64_t id, std::uint64_t code)
+{
+    const std::uint64_t distance = (code >> 1) ^ (0 - (code & 1));
+    return static_cast<std::uint64_t>(id) * static_cast<std::uint64_t>(kPlaceGap) + distance;
+}
+
+void putLine(std::string& block, std::int64_t id, std::int64_t offset, std::int64_t pos, std::string_view text)
 {
     putNumber(block, static_cast<std::uint64_t>(offset));
-    putNumber(block, static_cast<std::uint64_t>(pos));
+    putNumber(block, placeCode(id, pos));
     putNumber(block, text.size());
     block += text;
 }
@@ -164,14 +180,14 @@ struct BlockLine {
 bool takeLine(std::string_view& in, std::int64_t block, std::int64_t after, BlockLine& line)
 {
     std::uint64_t offset = 0;
-    std::uint64_t pos = 0;
+    std::uint64_t code = 0;
     std::uint64_t size = 0;
-    if (!takeNumber(in, offset) || offset >= static_cast<std::uint64_t>(kLinesPerBlock) || !takeNumber(in, pos)
-        || pos > static_cast<std::uint64_t>(INT64_MAX) || !takeNumber(in, size) || size > kMaxTextLength
-        || size > in.size())
+    if (!takeNumber(in, offset) || offset >= static_cast<std::uint64_t>(kLinesPerBlock) || !takeNumber(in, code)
+        || !takeNumber(in, size) || size > kMaxTextLength || size > in.size())
         return false;
     line.id = block * kLinesPerBlock + static_cast<std::int64_t>(offset) + 1;
-    if (line.id <= after)
+    const std::uint64_t pos = placeOfCode(line.id, code);
+    if (line.id <= after || pos > static_cast<std::uint64_t>(INT64_MAX))
         return false;
     line.pos = static_cast<std::int64_t>(pos);
     line.text = in.substr(0, size);
@@ -244,7 +260,7 @@ void StoreChange::packLine(std::int64_t id, std::int64_t pos, std::string_view t
         packed.push_back({block, {}});
         packed.back().lines.reserve(static_cast<std::size_t>(kLinesPerBlock) * 32);
     }
-    putLine(packed.back().lines, id - 1 - block * kLinesPerBlock, pos, text);
+    putLine(packed.back().lines, id, id - 1 - block * kLinesPerBlock, pos, text);
 }
 
 bool hasMarks(const Combatant& c)
@@ -370,7 +386,7 @@ void editLines(Database& db, const StoreChange& change)
         }
         bytes.clear();
         for (const Line& line : lines)
-            putLine(bytes, line.id - 1 - number * kLinesPerBlock, line.pos, line.text);
+            putLine(bytes, line.id, line.id - 1 - number * kLinesPerBlock, line.pos, line.text);
         put.bind(1, number).bindKept(2, bytes).bind(3, textSum(bytes)).run();
     }
 }
