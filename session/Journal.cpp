@@ -208,6 +208,32 @@ bool stillSaved(const JournalRecord& record)
     return record.saved && rosterFileHolds(record);
 }
 
+namespace {
+
+// Whether each entry of an order still names the line of the roster it
+// was built from: the order can then be kept by its lines. texts: the
+// roster's lines in order.
+bool namesItsLines(const Order& order, const std::vector<int>& lines, const std::vector<const std::string*>& texts)
+{
+    if (lines.size() != order.size())
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The lines are read in the order's order, not the roster's.
+        if (const std::size_t ahead = i + 16;
+            ahead < lines.size() && static_cast<std::size_t>(lines[ahead]) < texts.size()) {
+            __builtin_prefetch(texts[static_cast<std::size_t>(lines[ahead])]);
+            __builtin_prefetch(order[ahead].data());
+        }
+        const int line = lines[i];
+        if (line < 0 || static_cast<std::size_t>(line) >= texts.size()
+            || nameOf(*texts[static_cast<std::size_t>(line)]) != order[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 StoreChange wholeSession(const Session& session, std::int64_t written, bool clean)
 {
     const Tracker& t = session.tracker();
@@ -224,15 +250,16 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
         const auto id = static_cast<std::int64_t>(i + 1);
         change.packLine(id, id * kPlaceGap, *texts[i]);
     }
-    for (int line = 0; line < t.combat().count(); ++line)
-        if (hasMarks(t.combat().at(line)))
-            change.combatants.emplace_back(line + 1, t.combat().at(line));
-    // The deeds of every phase in one pass over the characters.
+    // The marks and the deeds of every phase in one pass over the
+    // characters.
     std::array<StoreChange::PhaseRow, kPhases> rows;
     for (int phase = 1; phase <= kPhases; ++phase)
         rows[static_cast<std::size_t>(phase - 1)].phase = phase;
     for (int line = 0; line < t.combat().count(); ++line) {
-        const auto& past = t.combat().at(line).past;
+        const Combatant& c = t.combat().at(line);
+        if (hasMarks(c))
+            change.combatants.emplace_back(line + 1, c);
+        const auto& past = c.past;
         for (std::size_t p = 0; p < past.size(); ++p)
             if (past[p] != Deed::None) {
                 rows[p].lines.push_back(line + 1);
@@ -254,22 +281,15 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
     // The previous order by its lines where each still names its entry, as
     // a roster change leaves them; else by its names.
-    const Order& previous = t.previousOrder();
     const std::vector<int>& previousLines = t.previousOrderLines();
-    bool previousByLines = previousLines.size() == previous.size();
-    for (std::size_t i = 0; previousByLines && i < previousLines.size(); ++i) {
-        const int line = previousLines[i];
-        previousByLines = line >= 0 && static_cast<std::size_t>(line) < texts.size()
-            && nameOf(*texts[static_cast<std::size_t>(line)]) == previous[i];
-    }
-    if (previousByLines) {
+    if (namesItsLines(t.previousOrder(), previousLines, texts)) {
         std::vector<std::int64_t> ids;
         ids.reserve(previousLines.size());
         for (const int line : previousLines)
             ids.push_back(line + 1);
         change.orders.push_back({2, std::move(ids), std::nullopt});
     } else {
-        change.orders.push_back({2, std::nullopt, packNames(previous)});
+        change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
     }
     return change;
 }

@@ -160,9 +160,16 @@ std::uint64_t placeOfCode(std::int64_t id, std::uint64_t code)
 
 void putLine(std::string& block, std::int64_t id, std::int64_t offset, std::int64_t pos, std::string_view text)
 {
-    putNumber(block, static_cast<std::uint64_t>(offset));
-    putNumber(block, placeCode(id, pos));
-    putNumber(block, text.size());
+    const std::uint64_t code = placeCode(id, pos);
+    if (code < 0x80 && text.size() < 0x80) {
+        // A whole write's line: each number one byte, the three at once.
+        const char head[3] = {static_cast<char>(offset), static_cast<char>(code), static_cast<char>(text.size())};
+        block.append(head, 3);
+    } else {
+        putNumber(block, static_cast<std::uint64_t>(offset));
+        putNumber(block, code);
+        putNumber(block, text.size());
+    }
     block += text;
 }
 
@@ -471,18 +478,24 @@ void SessionStore::apply(const StoreChange& change)
         Statement put(db,
             "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending) "
             "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-        Statement clear(db, "DELETE FROM combatant WHERE line = ?");
-        Statement clearNotes(db, "DELETE FROM note WHERE line = ?");
-        Statement note(db, "INSERT INTO note(line, seq, text, phases_left, ended) VALUES(?, ?, ?, ?, ?)");
-        Statement clearCounters(db, "DELETE FROM counter WHERE line = ?");
-        Statement counter(db,
-            "INSERT INTO counter(line, seq, name, value, maximum, recovery, out_at_zero) VALUES(?, ?, ?, ?, ?, ?, ?)");
+        // Each made when first wanted: a whole change clears nothing, and
+        // most characters have no note or counter.
+        std::optional<Statement> clear;
+        std::optional<Statement> clearNotes;
+        std::optional<Statement> note;
+        std::optional<Statement> clearCounters;
+        std::optional<Statement> counter;
+        const auto made = [&db](std::optional<Statement>& statement, const char* sql) -> Statement& {
+            if (!statement)
+                statement.emplace(db, sql);
+            return *statement;
+        };
         for (const auto& [id, c] : change.combatants) {
             if (!change.whole) {
-                clearNotes.bind(1, id).run();
-                clearCounters.bind(1, id).run();
+                made(clearNotes, "DELETE FROM note WHERE line = ?").bind(1, id).run();
+                made(clearCounters, "DELETE FROM counter WHERE line = ?").bind(1, id).run();
                 if (!hasMarks(c)) {
-                    clear.bind(1, id).run();
+                    made(clear, "DELETE FROM combatant WHERE line = ?").bind(1, id).run();
                     continue;
                 }
             } else if (!hasMarks(c)) {
@@ -500,7 +513,8 @@ void SessionStore::apply(const StoreChange& change)
                 .run();
             for (std::size_t i = 0; i < c.notes.size(); ++i) {
                 const Note& n = c.notes[i];
-                note.bind(1, id)
+                made(note, "INSERT INTO note(line, seq, text, phases_left, ended) VALUES(?, ?, ?, ?, ?)")
+                    .bind(1, id)
                     .bind(2, static_cast<std::int64_t>(i))
                     .bind(3, std::string_view(n.text))
                     .bind(4, std::int64_t{n.phasesLeft})
@@ -509,7 +523,10 @@ void SessionStore::apply(const StoreChange& change)
             }
             for (std::size_t i = 0; i < c.counters.size(); ++i) {
                 const Counter& k = c.counters[i];
-                counter.bind(1, id)
+                made(counter,
+                    "INSERT INTO counter(line, seq, name, value, maximum, recovery, out_at_zero) "
+                    "VALUES(?, ?, ?, ?, ?, ?, ?)")
+                    .bind(1, id)
                     .bind(2, static_cast<std::int64_t>(i))
                     .bind(3, std::string_view(k.name))
                     .bind(4, std::int64_t{k.value})
@@ -552,9 +569,9 @@ void SessionStore::apply(const StoreChange& change)
             put.bind(4, std::string_view(encodeDeeds(row.deeds))).run();
         }
     }
-    {
+    if (!change.whole) {
         // Every order goes but the two of the head and those a phase's
-        // record is kept by.
+        // record is kept by (a whole change writes no other).
         Statement drop(db,
             "DELETE FROM turn_order WHERE id <> ? AND id <> ? AND id NOT IN "
             "(SELECT order_id FROM phase_record WHERE order_id IS NOT NULL)");
