@@ -310,8 +310,10 @@ void Tracker::restore(std::vector<std::string> lines, TurnState state)
 {
     if (lines.size() > static_cast<std::size_t>(kMaxLines))
         throw InsertError();
+    // Cut in place: a kept line is rarely too long.
     for (auto& line : lines)
-        line = cut(std::move(line));
+        if (line.size() > kMaxTextLength)
+            line.resize(kMaxTextLength);
     // A combat for each line, none lost and none left over.
     state.combat.combatants.resize(lines.size());
     if (observer_)
