@@ -982,8 +982,21 @@ JournalRecord Reader::read()
                     // Its lines, while each is still in the roster.
                     bool inRoster = true;
                     record.turn.previousLines.reserve(ids.size());
-                    for (const std::int64_t line : ids) {
-                        const Entry* entry = entryOf(line);
+                    // The order is read in its own order, not the roster's:
+                    // each entry, then its text, asked for ahead.
+                    const auto ahead = [&](std::size_t k) -> const Entry* {
+                        const std::int64_t wanted = k < ids.size() ? ids[k] : 0;
+                        return wanted >= 1 && static_cast<std::uint64_t>(wanted) <= entries.size()
+                            ? &entries[static_cast<std::size_t>(wanted - 1)]
+                            : nullptr;
+                    };
+                    for (std::size_t k = 0; k < ids.size(); ++k) {
+                        if (const Entry* soon = ahead(k + 16))
+                            __builtin_prefetch(soon);
+                        if (const Entry* next = ahead(k + 8);
+                            next && next->line >= 0 && static_cast<std::size_t>(next->line) < record.lines.size())
+                            __builtin_prefetch(&record.lines[static_cast<std::size_t>(next->line)]);
+                        const Entry* entry = entryOf(ids[k]);
                         if (!entry)
                             refuse();
                         record.turn.previousOrder.emplace_back(nameOf(textOf(*entry)));
