@@ -245,6 +245,38 @@ private slots:
         QCOMPARE(back.history()->count(), 0);
     }
 
+    // A database already written is taken over whole: the first whole
+    // change leaves nothing of the session it held, whichever kind of
+    // store takes it.
+    void aStoreTakenOverKeepsNothingOfTheOldSession()
+    {
+        QTemporaryDir dir;
+        const FileName path = bytesOf(dir.filePath("taken.db"));
+        Session old(std::make_unique<ScriptedRandom>());
+        old.start(std::nullopt);
+        fillSession(old, bytesOf(dir.path()) + "/old.orv");
+        {
+            SessionStore store(path, SessionStore::Kind::CombatFile);
+            store.apply(wholeSession(old, 1, false));
+        }
+        Session now(std::make_unique<ScriptedRandom>());
+        now.start(std::nullopt);
+        mutableTracker(now).addLines({"12 14 Bea", "2 20 Dov"});
+        mutableTracker(now).recompute();
+        now.nextPhase();
+        for (const auto kind : {SessionStore::Kind::CombatFile, SessionStore::Kind::Journal}) {
+            SessionStore store(path, kind);
+            store.apply(wholeSession(now, 2, false));
+            QString why;
+            const auto record = readBack(path, &why);
+            QVERIFY2(record, qPrintable(why));
+            QCOMPARE(record->written, std::int64_t{2});
+            QCOMPARE(record->lines, now.tracker().roster().lines());
+            QCOMPARE(record->turn.previousOrder, now.tracker().previousOrder());
+            QVERIFY(record->turn.combat == now.tracker().combat().current());
+        }
+    }
+
     // The journal re-records only the parts a change touched: after every
     // kind of change, what it holds is the session as it is.
     void theJournalFollowsEveryKindOfChange()
