@@ -196,7 +196,16 @@ std::string_view dexterityField(std::string_view line)
 
 std::string_view nameOf(std::string_view line)
 {
-    return afterFirstSpace(afterFirstSpace(line));
+    // What follows the second space. The two fields before it are a few
+    // bytes: a plain walk, not two searches, as the orders read every line.
+    bool second = false;
+    for (std::size_t at = 0; at < line.size(); ++at)
+        if (line[at] == ' ') {
+            if (second)
+                return line.substr(at + 1);
+            second = true;
+        }
+    return {};
 }
 
 } // namespace orvanel

@@ -261,11 +261,16 @@ void Tracker::buildOrder(Order* dropped)
     if (dropped)
         *dropped = std::move(turn_.previousOrder);
     turn_.previousOrder = std::move(turn_.phaseOrder);
+    if (linesStale_)
+        turn_.previousLines.clear();
+    else
+        turn_.previousLines = std::move(turn_.phaseLines);
     turn_.previousOrderId = turn_.phaseOrderId;
     turn_.phaseOrderId = ++orderIds_;
     turn_.phaseOrder.clear();
     turn_.phaseLines.clear();
     combat_.setActing(turn_.phaseLines);
+    linesStale_ = false;
     turn_.phaseOrder = buildPhaseOrder(roster_, turn_.phase, *random_, &turn_.phaseLines);
     combat_.setActing(turn_.phaseLines);
 }
@@ -304,6 +309,7 @@ Tracker::TurnState Tracker::takeTurn()
     turn_.phaseOrder.clear();
     turn_.phaseLines.clear();
     turn_.previousOrder.clear();
+    turn_.previousLines.clear();
     turn_.phaseOrderId = turn_.previousOrderId = ++orderIds_;
     return state;
 }
@@ -317,6 +323,33 @@ void Tracker::putTurn(TurnState state)
     if (turn_.previousOrderId == 0)
         turn_.previousOrderId = ++orderIds_;
     combat_.setActing(turn_.phaseLines);
+    changed();
+}
+
+void Tracker::restore(std::vector<std::string> lines, TurnState state)
+{
+    if (lines.size() > static_cast<std::size_t>(kMaxLines))
+        throw InsertError();
+    // Cut in place: a kept line is rarely too long.
+    for (auto& line : lines)
+        if (line.size() > kMaxTextLength)
+            line.resize(kMaxTextLength);
+    // A combat for each line, none lost and none left over.
+    state.combat.combatants.resize(lines.size());
+    if (observer_)
+        observer_->onRosterAboutToBeReset();
+    roster_.assign(std::move(lines));
+    rosterChanged();
+    combat_.swap(std::move(state.combat));
+    turn_ = std::move(static_cast<TurnOrders&>(state));
+    linesStale_ = false;
+    if (turn_.phaseOrderId == 0)
+        turn_.phaseOrderId = ++orderIds_;
+    if (turn_.previousOrderId == 0)
+        turn_.previousOrderId = ++orderIds_;
+    combat_.setActing(turn_.phaseLines);
+    if (observer_)
+        observer_->onRosterReset();
     changed();
 }
 

@@ -152,6 +152,9 @@ public:
         Order phaseOrder;
         std::vector<int> phaseLines;
         Order previousOrder;
+        // The roster index of each entry of the previous order, while no
+        // roster change has come since it was built; else empty.
+        std::vector<int> previousLines;
         // Which build each order is (0: not known, a new one is given).
         std::uint64_t phaseOrderId = 0;
         std::uint64_t previousOrderId = 0;
@@ -168,6 +171,11 @@ public:
     // comes in, moved rather than copied.
     TurnState takeTurn();
     void putTurn(TurnState state);
+    // A kept session in place of this one: these lines as the roster, in
+    // this order, and this turn with them, the combat made once and the
+    // observers told once. Throws InsertError, nothing changed, for more
+    // lines than the roster takes.
+    void restore(std::vector<std::string> lines, TurnState state);
     // A Load's combat: the new roster's new one in, the one before out.
     Combat::State swapCombat(Combat::State state);
     // Returns whether the order list switched.
@@ -184,6 +192,9 @@ public:
     const Order& previousOrder() const { return turn_.previousOrder; }
     // The roster index of each entry of the phase order.
     const std::vector<int>& phaseOrderLines() const { return turn_.phaseLines; }
+    // The roster index of each entry of the previous order, or nothing
+    // where the roster changed since.
+    const std::vector<int>& previousOrderLines() const { return turn_.previousLines; }
     // Each order built has an id of its own, which it keeps as it becomes
     // the previous order or goes out and comes back with a step: equal ids,
     // equal orders. A journal records an order once.
@@ -198,7 +209,12 @@ public:
 
 private:
     void changed() const;
-    void rosterChanged() { facts_.reset(); }
+    void rosterChanged()
+    {
+        facts_.reset();
+        turn_.previousLines.clear();
+        linesStale_ = true;
+    }
     void buildOrder(Order* dropped = nullptr);
 
     std::unique_ptr<RandomSource> random_;
@@ -209,6 +225,8 @@ private:
     RosterObserver* observer_ = nullptr;
     Combat combat_;
     mutable std::optional<RosterFacts> facts_;
+    // A roster change came after the phase order's lines were found.
+    bool linesStale_ = false;
 };
 
 } // namespace orvanel

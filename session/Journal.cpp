@@ -118,10 +118,6 @@ private:
 
 namespace {
 
-// Place numbers leave this much room between neighbours, so that a line
-// put in between takes a number of its own without moving the others.
-constexpr std::int64_t kGap = std::int64_t{1} << 24;
-
 // The reason of a FileError, without the file's name the save puts first.
 QString reasonOf(const FileError& error)
 {
@@ -212,6 +208,32 @@ bool stillSaved(const JournalRecord& record)
     return record.saved && rosterFileHolds(record);
 }
 
+namespace {
+
+// Whether each entry of an order still names the line of the roster it
+// was built from: the order can then be kept by its lines. texts: the
+// roster's lines in order.
+bool namesItsLines(const Order& order, const std::vector<int>& lines, const std::vector<const std::string*>& texts)
+{
+    if (lines.size() != order.size())
+        return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // The lines are read in the order's order, not the roster's.
+        if (const std::size_t ahead = i + 16;
+            ahead < lines.size() && static_cast<std::size_t>(lines[ahead]) < texts.size()) {
+            __builtin_prefetch(texts[static_cast<std::size_t>(lines[ahead])]);
+            __builtin_prefetch(order[ahead].data());
+        }
+        const int line = lines[i];
+        if (line < 0 || static_cast<std::size_t>(line) >= texts.size()
+            || nameOf(*texts[static_cast<std::size_t>(line)]) != order[i])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 StoreChange wholeSession(const Session& session, std::int64_t written, bool clean)
 {
     const Tracker& t = session.tracker();
@@ -226,17 +248,18 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
         if (i + 16 < texts.size())
             __builtin_prefetch(texts[i + 16]->data());
         const auto id = static_cast<std::int64_t>(i + 1);
-        change.packLine(id, id * kGap, *texts[i]);
+        change.packLine(id, id * kPlaceGap, *texts[i]);
     }
-    for (int line = 0; line < t.combat().count(); ++line)
-        if (hasMarks(t.combat().at(line)))
-            change.combatants.emplace_back(line + 1, t.combat().at(line));
-    // The deeds of every phase in one pass over the characters.
+    // The marks and the deeds of every phase in one pass over the
+    // characters.
     std::array<StoreChange::PhaseRow, kPhases> rows;
     for (int phase = 1; phase <= kPhases; ++phase)
         rows[static_cast<std::size_t>(phase - 1)].phase = phase;
     for (int line = 0; line < t.combat().count(); ++line) {
-        const auto& past = t.combat().at(line).past;
+        const Combatant& c = t.combat().at(line);
+        if (hasMarks(c))
+            change.combatants.emplace_back(line + 1, c);
+        const auto& past = c.past;
         for (std::size_t p = 0; p < past.size(); ++p)
             if (past[p] != Deed::None) {
                 rows[p].lines.push_back(line + 1);
@@ -252,11 +275,22 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     for (std::size_t i = 0; i < t.phaseOrderLines().size(); ++i) {
         const int line = t.phaseOrderLines()[i];
         lines.push_back(line + 1);
-        byLines = byLines && line >= 0 && line < t.lineCount()
-            && nameOf(t.lineAt(line), t.readingAt(line)) == t.phaseOrder()[i];
+        byLines = byLines && line >= 0 && static_cast<std::size_t>(line) < texts.size()
+            && nameOf(*texts[static_cast<std::size_t>(line)]) == t.phaseOrder()[i];
     }
     change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
-    change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
+    // The previous order by its lines where each still names its entry, as
+    // a roster change leaves them; else by its names.
+    const std::vector<int>& previousLines = t.previousOrderLines();
+    if (namesItsLines(t.previousOrder(), previousLines, texts)) {
+        std::vector<std::int64_t> ids;
+        ids.reserve(previousLines.size());
+        for (const int line : previousLines)
+            ids.push_back(line + 1);
+        change.orders.push_back({2, std::move(ids), std::nullopt});
+    } else {
+        change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
+    }
     return change;
 }
 
@@ -338,7 +372,7 @@ void SessionJournal::anew()
     written_.assign(static_cast<std::size_t>(count), Combatant{});
     for (int i = 0; i < count; ++i) {
         ids_[static_cast<std::size_t>(i)] = nextId_++;
-        places_[static_cast<std::size_t>(i)] = (i + 1) * kGap;
+        places_[static_cast<std::size_t>(i)] = (i + 1) * kPlaceGap;
     }
 }
 
@@ -349,7 +383,8 @@ void SessionJournal::inserted(int first, int last)
     const auto at = static_cast<std::size_t>(first);
     const auto count = static_cast<std::size_t>(last) - static_cast<std::size_t>(first) + 1;
     const std::int64_t low = at > 0 ? places_[at - 1] : 0;
-    const std::int64_t high = at < places_.size() ? places_[at] : low + static_cast<std::int64_t>(count + 1) * kGap;
+    const std::int64_t high
+        = at < places_.size() ? places_[at] : low + static_cast<std::int64_t>(count + 1) * kPlaceGap;
     std::vector<std::int64_t> places;
     if (high - low > static_cast<std::int64_t>(count)) {
         for (std::size_t k = 1; k <= count; ++k)
@@ -367,7 +402,7 @@ void SessionJournal::inserted(int first, int last)
         // No room left between them: every line numbered anew, once.
         places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), count, 0);
         for (std::size_t i = 0; i < places_.size(); ++i)
-            places_[i] = static_cast<std::int64_t>(i + 1) * kGap;
+            places_[i] = static_cast<std::int64_t>(i + 1) * kPlaceGap;
         renumbered_ = true;
     } else {
         places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), places.begin(), places.end());

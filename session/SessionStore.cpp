@@ -140,13 +140,36 @@ std::string encodePending(const std::array<Deed, 2>& pending)
 }
 
 // A block of lines: each line in id order as the offset of its id in the
-// block, its place (pos, or 0 for a line gone from the roster), its text's
-// length and its bytes, each number an unsigned LEB128 one.
-void putLine(std::string& block, std::int64_t offset, std::int64_t pos, std::string_view text)
+// block, its place, its text's length and its bytes, each number an
+// unsigned LEB128 one. The place is kept as its distance from the place a
+// whole write gives the id (id * kPlaceGap), zigzagged: one byte for
+// every line of a whole write. A line gone from the roster has place 0.
+// The arithmetic wraps, so that every place and id reads back as written.
+std::uint64_t placeCode(std::int64_t id, std::int64_t pos)
 {
-    putNumber(block, static_cast<std::uint64_t>(offset));
-    putNumber(block, static_cast<std::uint64_t>(pos));
-    putNumber(block, text.size());
+    const auto distance
+        = static_cast<std::uint64_t>(pos) - static_cast<std::uint64_t>(id) * static_cast<std::uint64_t>(kPlaceGap);
+    return (distance << 1) ^ (0 - (distance >> 63));
+}
+
+std::uint64_t placeOfCode(std::int64_t id, std::uint64_t code)
+{
+    const std::uint64_t distance = (code >> 1) ^ (0 - (code & 1));
+    return static_cast<std::uint64_t>(id) * static_cast<std::uint64_t>(kPlaceGap) + distance;
+}
+
+void putLine(std::string& block, std::int64_t id, std::int64_t offset, std::int64_t pos, std::string_view text)
+{
+    const std::uint64_t code = placeCode(id, pos);
+    if (code < 0x80 && text.size() < 0x80) {
+        // A whole write's line: each number one byte, the three at once.
+        const char head[3] = {static_cast<char>(offset), static_cast<char>(code), static_cast<char>(text.size())};
+        block.append(head, 3);
+    } else {
+        putNumber(block, static_cast<std::uint64_t>(offset));
+        putNumber(block, code);
+        putNumber(block, text.size());
+    }
     block += text;
 }
 
@@ -164,14 +187,14 @@ struct BlockLine {
 bool takeLine(std::string_view& in, std::int64_t block, std::int64_t after, BlockLine& line)
 {
     std::uint64_t offset = 0;
-    std::uint64_t pos = 0;
+    std::uint64_t code = 0;
     std::uint64_t size = 0;
-    if (!takeNumber(in, offset) || offset >= static_cast<std::uint64_t>(kLinesPerBlock) || !takeNumber(in, pos)
-        || pos > static_cast<std::uint64_t>(INT64_MAX) || !takeNumber(in, size) || size > kMaxTextLength
-        || size > in.size())
+    if (!takeNumber(in, offset) || offset >= static_cast<std::uint64_t>(kLinesPerBlock) || !takeNumber(in, code)
+        || !takeNumber(in, size) || size > kMaxTextLength || size > in.size())
         return false;
     line.id = block * kLinesPerBlock + static_cast<std::int64_t>(offset) + 1;
-    if (line.id <= after)
+    const std::uint64_t pos = placeOfCode(line.id, code);
+    if (line.id <= after || pos > static_cast<std::uint64_t>(INT64_MAX))
         return false;
     line.pos = static_cast<std::int64_t>(pos);
     line.text = in.substr(0, size);
@@ -244,7 +267,7 @@ void StoreChange::packLine(std::int64_t id, std::int64_t pos, std::string_view t
         packed.push_back({block, {}});
         packed.back().lines.reserve(static_cast<std::size_t>(kLinesPerBlock) * 32);
     }
-    putLine(packed.back().lines, id - 1 - block * kLinesPerBlock, pos, text);
+    putLine(packed.back().lines, id, id - 1 - block * kLinesPerBlock, pos, text);
 }
 
 bool hasMarks(const Combatant& c)
@@ -262,6 +285,9 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
         throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
     struct stat info { };
     const bool regular = calls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    // Nothing in it yet, and no log beside it that a database could take.
+    struct stat log { };
+    fresh_ = regular && info.st_size == 0 && calls().lstat((path + "-wal").c_str(), &log) != 0;
     (void)calls().fchmod(fd, 0600);
     calls().close(fd);
     if (!regular)
@@ -367,7 +393,7 @@ void editLines(Database& db, const StoreChange& change)
         }
         bytes.clear();
         for (const Line& line : lines)
-            putLine(bytes, line.id - 1 - number * kLinesPerBlock, line.pos, line.text);
+            putLine(bytes, line.id, line.id - 1 - number * kLinesPerBlock, line.pos, line.text);
         put.bind(1, number).bindKept(2, bytes).bind(3, textSum(bytes)).run();
     }
 }
@@ -379,12 +405,22 @@ void SessionStore::apply(const StoreChange& change)
     Database& db = *db_;
     Transaction transaction(db);
     if (change.whole) {
-        for (const char* table : kTables)
-            db.exec((std::string("DROP TABLE IF EXISTS ") + table).c_str());
-        for (const char* create : kSchema)
-            db.exec(create);
-        db.exec(("PRAGMA application_id=" + std::to_string(kApplicationId)).c_str());
-        db.exec(("PRAGMA user_version=" + std::to_string(kStoreVersion)).c_str());
+        // One script: a file new to us has no table to drop.
+        static const std::string kMake = [] {
+            std::string sql;
+            for (const char* create : kSchema)
+                sql += std::string(create) + ";\n";
+            sql += "PRAGMA application_id=" + std::to_string(kApplicationId) + ";\n";
+            sql += "PRAGMA user_version=" + std::to_string(kStoreVersion) + ";\n";
+            return sql;
+        }();
+        static const std::string kDropAndMake = [] {
+            std::string sql;
+            for (const char* table : kTables)
+                sql += std::string("DROP TABLE IF EXISTS ") + table + ";\n";
+            return sql + kMake;
+        }();
+        db.exec((fresh_ ? kMake : kDropAndMake).c_str());
     }
     {
         Statement head(db,
@@ -442,18 +478,24 @@ void SessionStore::apply(const StoreChange& change)
         Statement put(db,
             "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending) "
             "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
-        Statement clear(db, "DELETE FROM combatant WHERE line = ?");
-        Statement clearNotes(db, "DELETE FROM note WHERE line = ?");
-        Statement note(db, "INSERT INTO note(line, seq, text, phases_left, ended) VALUES(?, ?, ?, ?, ?)");
-        Statement clearCounters(db, "DELETE FROM counter WHERE line = ?");
-        Statement counter(db,
-            "INSERT INTO counter(line, seq, name, value, maximum, recovery, out_at_zero) VALUES(?, ?, ?, ?, ?, ?, ?)");
+        // Each made when first wanted: a whole change clears nothing, and
+        // most characters have no note or counter.
+        std::optional<Statement> clear;
+        std::optional<Statement> clearNotes;
+        std::optional<Statement> note;
+        std::optional<Statement> clearCounters;
+        std::optional<Statement> counter;
+        const auto made = [&db](std::optional<Statement>& statement, const char* sql) -> Statement& {
+            if (!statement)
+                statement.emplace(db, sql);
+            return *statement;
+        };
         for (const auto& [id, c] : change.combatants) {
             if (!change.whole) {
-                clearNotes.bind(1, id).run();
-                clearCounters.bind(1, id).run();
+                made(clearNotes, "DELETE FROM note WHERE line = ?").bind(1, id).run();
+                made(clearCounters, "DELETE FROM counter WHERE line = ?").bind(1, id).run();
                 if (!hasMarks(c)) {
-                    clear.bind(1, id).run();
+                    made(clear, "DELETE FROM combatant WHERE line = ?").bind(1, id).run();
                     continue;
                 }
             } else if (!hasMarks(c)) {
@@ -471,7 +513,8 @@ void SessionStore::apply(const StoreChange& change)
                 .run();
             for (std::size_t i = 0; i < c.notes.size(); ++i) {
                 const Note& n = c.notes[i];
-                note.bind(1, id)
+                made(note, "INSERT INTO note(line, seq, text, phases_left, ended) VALUES(?, ?, ?, ?, ?)")
+                    .bind(1, id)
                     .bind(2, static_cast<std::int64_t>(i))
                     .bind(3, std::string_view(n.text))
                     .bind(4, std::int64_t{n.phasesLeft})
@@ -480,7 +523,10 @@ void SessionStore::apply(const StoreChange& change)
             }
             for (std::size_t i = 0; i < c.counters.size(); ++i) {
                 const Counter& k = c.counters[i];
-                counter.bind(1, id)
+                made(counter,
+                    "INSERT INTO counter(line, seq, name, value, maximum, recovery, out_at_zero) "
+                    "VALUES(?, ?, ?, ?, ?, ?, ?)")
+                    .bind(1, id)
                     .bind(2, static_cast<std::int64_t>(i))
                     .bind(3, std::string_view(k.name))
                     .bind(4, std::int64_t{k.value})
@@ -523,15 +569,17 @@ void SessionStore::apply(const StoreChange& change)
             put.bind(4, std::string_view(encodeDeeds(row.deeds))).run();
         }
     }
-    {
+    if (!change.whole) {
         // Every order goes but the two of the head and those a phase's
-        // record is kept by.
+        // record is kept by (a whole change writes no other).
         Statement drop(db,
             "DELETE FROM turn_order WHERE id <> ? AND id <> ? AND id NOT IN "
             "(SELECT order_id FROM phase_record WHERE order_id IS NOT NULL)");
         drop.bind(1, change.head.orderId).bind(2, change.head.previousId).run();
     }
     transaction.commit();
+    if (change.whole)
+        fresh_ = false;
 }
 
 // --- Reading ---
@@ -751,6 +799,11 @@ JournalRecord Reader::read()
         return entry.line >= 0 ? record.lines[static_cast<std::size_t>(entry.line)] : gone[entry.text];
     };
     const auto entryOf = [&](std::int64_t id) -> const Entry* {
+        // A whole write gives the ids 1, 2, 3...: the entry is then at its
+        // id's place, found without a search.
+        if (id >= 1 && static_cast<std::uint64_t>(id) <= entries.size()
+            && entries[static_cast<std::size_t>(id - 1)].id == id)
+            return &entries[static_cast<std::size_t>(id - 1)];
         const auto at = std::lower_bound(
             entries.begin(), entries.end(), id, [](const Entry& e, std::int64_t wanted) { return e.id < wanted; });
         return at != entries.end() && at->id == id ? &*at : nullptr;
@@ -926,12 +979,33 @@ JournalRecord Reader::read()
                     if (s.isNull(1))
                         refuse();
                     record.turn.previousOrder.reserve(ids.size());
-                    for (const std::int64_t line : ids) {
-                        const Entry* entry = entryOf(line);
+                    // Its lines, while each is still in the roster.
+                    bool inRoster = true;
+                    record.turn.previousLines.reserve(ids.size());
+                    // The order is read in its own order, not the roster's:
+                    // each entry, then its text, asked for ahead.
+                    const auto ahead = [&](std::size_t k) -> const Entry* {
+                        const std::int64_t wanted = k < ids.size() ? ids[k] : 0;
+                        return wanted >= 1 && static_cast<std::uint64_t>(wanted) <= entries.size()
+                            ? &entries[static_cast<std::size_t>(wanted - 1)]
+                            : nullptr;
+                    };
+                    for (std::size_t k = 0; k < ids.size(); ++k) {
+                        if (const Entry* soon = ahead(k + 16))
+                            __builtin_prefetch(soon);
+                        if (const Entry* next = ahead(k + 8);
+                            next && next->line >= 0 && static_cast<std::size_t>(next->line) < record.lines.size())
+                            __builtin_prefetch(&record.lines[static_cast<std::size_t>(next->line)]);
+                        const Entry* entry = entryOf(ids[k]);
                         if (!entry)
                             refuse();
                         record.turn.previousOrder.emplace_back(nameOf(textOf(*entry)));
+                        inRoster = inRoster && entry->line >= 0;
+                        if (inRoster)
+                            record.turn.previousLines.push_back(entry->line);
                     }
+                    if (!inRoster)
+                        record.turn.previousLines.clear();
                 }
                 sawPrevious = true;
             }

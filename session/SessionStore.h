@@ -126,6 +126,8 @@ public:
 
 private:
     std::unique_ptr<Database> db_;
+    // The file was empty when opened: a whole change has nothing to drop.
+    bool fresh_ = false;
 };
 
 // Reads a session database, checked through as outside input: a file that
@@ -155,11 +157,17 @@ std::string packNames(const std::vector<std::string>& names);
 bool hasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
-inline constexpr int kStoreVersion = 3;
+inline constexpr int kStoreVersion = 4;
 
 // Lines are kept in blocks, a block to a row: the line with id `id` in
 // block (id - 1) / kLinesPerBlock, so that a change finds its line's block
 // without a search and rewrites that block alone.
 inline constexpr std::int64_t kLinesPerBlock = 64;
+
+// Place numbers leave this much room between neighbours, so that a line
+// put in between takes a number of its own without moving the others: a
+// whole write puts the line with id `id` at id * kPlaceGap, and a block
+// keeps each place by its distance from that.
+inline constexpr std::int64_t kPlaceGap = std::int64_t{1} << 24;
 
 } // namespace orvanel

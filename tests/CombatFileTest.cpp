@@ -105,6 +105,19 @@ void make(Session& session, const QString& kind, const FileName& roster)
         session.damage({2}, {{"STUN", 9}});
         session.nextPhase();
     }
+    if (kind == "an edit in the previous order") {
+        // A line the previous order names takes another name: the order
+        // keeps the name it was built with.
+        session.editCharacter(t.previousOrderLines().at(0), "Zoe", 4, 30);
+    } else if (kind == "a step undone") {
+        session.nextPhase();
+        session.nextPhase();
+        session.undo();
+    } else if (kind == "a step undone and redone") {
+        session.nextPhase();
+        session.undo();
+        session.redo();
+    }
     if (kind == "an unreadable line") {
         // The order is built as far as the lines can be read.
         t.addLines({"x y Nobody", "12 q Half"});
@@ -124,8 +137,9 @@ private slots:
     void aCombatComesBackAsItWasSaved_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char* kind : {"empty", "odd bytes", "full roster", "every kind of mark", "pending deeds", "notes",
-                 "counters", "hidden", "an unreadable line"})
+        for (const char* kind :
+            {"empty", "odd bytes", "full roster", "every kind of mark", "pending deeds", "notes", "counters", "hidden",
+                "an unreadable line", "an edit in the previous order", "a step undone", "a step undone and redone"})
             QTest::newRow(kind) << QString(kind);
     }
 
@@ -162,6 +176,51 @@ private slots:
         QCOMPARE(back.history()->count(), 0);
         // Saved only while the roster file holds these very lines.
         QVERIFY(!back.isSaved());
+        // And it goes on as the saved one does: who acts in the phase left
+        // is what that phase's record keeps.
+        for (Session* going : {&session, &back})
+            try {
+                going->nextPhase();
+            } catch (const std::exception&) { }
+        QVERIFY(back.tracker().combat().current() == session.tracker().combat().current());
+    }
+
+    // The previous order goes by its lines while each still names its
+    // entry, by its names where a roster change came since.
+    void thePreviousOrderIsKeptByItsLinesWhileTheyNameIt_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("byLines");
+        QTest::newRow("steps") << QString("steps") << true;
+        QTest::newRow("full roster") << QString("full roster") << true;
+        QTest::newRow("an edit in the previous order") << QString("an edit in the previous order") << false;
+        QTest::newRow("a step undone and redone") << QString("a step undone and redone") << true;
+    }
+
+    void thePreviousOrderIsKeptByItsLinesWhileTheyNameIt()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, byLines);
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n");
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(bytesOf(roster));
+        make(session, kind, bytesOf(roster));
+        QVERIFY(!session.tracker().previousOrder().empty());
+        const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight")));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open_v2(written.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* s = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db,
+                     "SELECT t.lines IS NOT NULL AND t.names IS NULL FROM turn_order t, session h "
+                     "WHERE t.id = h.previous_id",
+                     -1, &s, nullptr),
+            SQLITE_OK);
+        QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+        const bool kept = sqlite3_column_int(s, 0) == 1;
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        QCOMPARE(kept, byLines);
     }
 
     void aCombatOnItsSavedRosterComesBackSaved()

@@ -144,13 +144,21 @@ std::uint64_t takeNumber(std::string_view& in)
     return value;
 }
 
-std::vector<CraftedLine> unpackBlock(std::string_view in)
+// A place is kept as its distance from id * kPlaceGap, zigzagged; the
+// arithmetic wraps.
+std::uint64_t baseOf(std::int64_t block, std::uint64_t offset)
+{
+    return (static_cast<std::uint64_t>(block * kLinesPerBlock) + offset + 1) * static_cast<std::uint64_t>(kPlaceGap);
+}
+
+std::vector<CraftedLine> unpackBlock(std::int64_t block, std::string_view in)
 {
     std::vector<CraftedLine> lines;
     while (!in.empty()) {
         CraftedLine line;
         line.offset = takeNumber(in);
-        line.pos = takeNumber(in);
+        const std::uint64_t code = takeNumber(in);
+        line.pos = baseOf(block, line.offset) + ((code >> 1) ^ (0 - (code & 1)));
         const std::uint64_t size = takeNumber(in);
         line.text = std::string(in.substr(0, size));
         in.remove_prefix(std::min<std::size_t>(size, in.size()));
@@ -159,12 +167,13 @@ std::vector<CraftedLine> unpackBlock(std::string_view in)
     return lines;
 }
 
-std::string packBlock(const std::vector<CraftedLine>& lines)
+std::string packBlock(std::int64_t block, const std::vector<CraftedLine>& lines)
 {
     std::string out;
     for (const CraftedLine& line : lines) {
         putNumber(out, line.offset);
-        putNumber(out, line.pos);
+        const std::uint64_t distance = line.pos - baseOf(block, line.offset);
+        putNumber(out, (distance << 1) ^ (0 - (distance >> 63)));
         putNumber(out, line.text.size());
         out += line.text;
     }
@@ -181,8 +190,8 @@ void craftBlocks(const FileName& path, const std::function<void(CraftedBlocks&)>
     sqlite3_stmt* get = nullptr;
     QCOMPARE(sqlite3_prepare_v2(db, "SELECT block, lines FROM line_block", -1, &get, nullptr), SQLITE_OK);
     while (sqlite3_step(get) == SQLITE_ROW)
-        blocks[sqlite3_column_int64(get, 0)]
-            = unpackBlock(std::string_view(static_cast<const char*>(sqlite3_column_blob(get, 1)),
+        blocks[sqlite3_column_int64(get, 0)] = unpackBlock(sqlite3_column_int64(get, 0),
+            std::string_view(static_cast<const char*>(sqlite3_column_blob(get, 1)),
                 static_cast<std::size_t>(sqlite3_column_bytes(get, 1))));
     sqlite3_finalize(get);
     QVERIFY(!blocks.empty());
@@ -191,7 +200,7 @@ void craftBlocks(const FileName& path, const std::function<void(CraftedBlocks&)>
     sqlite3_stmt* put = nullptr;
     QCOMPARE(sqlite3_prepare_v2(db, "INSERT INTO line_block VALUES(?, ?, ?)", -1, &put, nullptr), SQLITE_OK);
     for (const auto& [block, lines] : blocks) {
-        const std::string bytes = packBlock(lines);
+        const std::string bytes = packBlock(block, lines);
         sqlite3_bind_int64(put, 1, block);
         sqlite3_bind_blob64(put, 2, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
         sqlite3_bind_int64(put, 3, textSum(bytes));
@@ -234,6 +243,38 @@ private slots:
         QVERIFY(back.tracker().combat().current() == session.tracker().combat().current());
         QVERIFY(!back.isSaved());
         QCOMPARE(back.history()->count(), 0);
+    }
+
+    // A database already written is taken over whole: the first whole
+    // change leaves nothing of the session it held, whichever kind of
+    // store takes it.
+    void aStoreTakenOverKeepsNothingOfTheOldSession()
+    {
+        QTemporaryDir dir;
+        const FileName path = bytesOf(dir.filePath("taken.db"));
+        Session old(std::make_unique<ScriptedRandom>());
+        old.start(std::nullopt);
+        fillSession(old, bytesOf(dir.path()) + "/old.orv");
+        {
+            SessionStore store(path, SessionStore::Kind::CombatFile);
+            store.apply(wholeSession(old, 1, false));
+        }
+        Session now(std::make_unique<ScriptedRandom>());
+        now.start(std::nullopt);
+        mutableTracker(now).addLines({"12 14 Bea", "2 20 Dov"});
+        mutableTracker(now).recompute();
+        now.nextPhase();
+        for (const auto kind : {SessionStore::Kind::CombatFile, SessionStore::Kind::Journal}) {
+            SessionStore store(path, kind);
+            store.apply(wholeSession(now, 2, false));
+            QString why;
+            const auto record = readBack(path, &why);
+            QVERIFY2(record, qPrintable(why));
+            QCOMPARE(record->written, std::int64_t{2});
+            QCOMPARE(record->lines, now.tracker().roster().lines());
+            QCOMPARE(record->turn.previousOrder, now.tracker().previousOrder());
+            QVERIFY(record->turn.combat == now.tracker().combat().current());
+        }
     }
 
     // The journal re-records only the parts a change touched: after every

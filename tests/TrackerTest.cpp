@@ -140,6 +140,77 @@ TEST_F(TrackerTest, FailedRecomputeLeavesAnEmptyOrderAndThePhaseNumber)
     EXPECT_EQ(notified, 1);
 }
 
+TEST_F(TrackerTest, ThePreviousOrderKeepsItsLinesUntilTheRosterChanges)
+{
+    add({"12 14 Bea", "2 20 Dov", "12 30 Ash", "7 10 Cy"});
+    tracker_.recompute();
+    const std::vector<int> built = tracker_.phaseOrderLines();
+    ASSERT_FALSE(built.empty());
+    tracker_.nextPhase();
+    EXPECT_EQ(tracker_.previousOrderLines(), built);
+    // A step out and back in keeps them.
+    tracker_.putTurn(tracker_.takeTurn());
+    EXPECT_EQ(tracker_.previousOrderLines(), built);
+    // Any roster change lets them go, and the order built before it is
+    // no order of the new roster's lines either.
+    tracker_.addLine("12 40 Eve");
+    EXPECT_TRUE(tracker_.previousOrderLines().empty());
+    tracker_.recompute();
+    EXPECT_TRUE(tracker_.previousOrderLines().empty());
+    EXPECT_FALSE(tracker_.previousOrder().empty());
+    tracker_.nextPhase();
+    EXPECT_FALSE(tracker_.previousOrderLines().empty());
+}
+
+TEST_F(TrackerTest, RestorePutsTheLinesAndTheTurnInPlace)
+{
+    struct Counting : RosterObserver {
+        void onLinesAboutToBeInserted(int, int) override { ++other; }
+        void onLinesInserted(int, int) override { ++other; }
+        void onLinesAboutToBeRemoved(int, int) override { ++other; }
+        void onLinesRemoved(int, int) override { ++other; }
+        void onLineReplaced(int) override { ++other; }
+        void onRosterAboutToBeReset() override { ++aboutToReset; }
+        void onRosterReset() override { ++reset; }
+        int aboutToReset = 0;
+        int reset = 0;
+        int other = 0;
+    };
+    Tracker kept(std::make_unique<ScriptedRandom>());
+    kept.startTracker();
+    kept.addLines({"12 14 Bea", "2 20 Dov", "12 30 Ash"});
+    kept.recompute();
+    kept.nextPhase();
+    const int acting = kept.phaseOrderLines().back();
+    const std::vector<std::string> lines = kept.roster().lines();
+    const Order phaseOrder = kept.phaseOrder();
+    const Order previous = kept.previousOrder();
+    const Combat::State combat = kept.combat().current();
+
+    add({"5 5 Zed"});
+    Counting observer;
+    tracker_.setRosterObserver(&observer);
+    int told = 0;
+    tracker_.setChangeListener([&] { ++told; });
+    tracker_.restore(lines, kept.takeTurn());
+    EXPECT_EQ(tracker_.roster().lines(), lines);
+    EXPECT_EQ(tracker_.phase(), 1);
+    EXPECT_EQ(tracker_.phaseOrder(), phaseOrder);
+    EXPECT_EQ(tracker_.previousOrder(), previous);
+    EXPECT_TRUE(tracker_.combat().current() == combat);
+    EXPECT_EQ(observer.aboutToReset, 1);
+    EXPECT_EQ(observer.reset, 1);
+    EXPECT_EQ(observer.other, 0);
+    EXPECT_EQ(told, 1);
+    // Who acts now is known: the phase left keeps their deeds.
+    tracker_.nextPhase();
+    EXPECT_NE(tracker_.combat().at(acting).past[0], Deed::None);
+    tracker_.setRosterObserver(nullptr);
+
+    std::vector<std::string> tooMany(static_cast<std::size_t>(Tracker::kMaxLines) + 1, "1 1 X");
+    EXPECT_THROW(tracker_.restore(tooMany, {}), InsertError);
+}
+
 TEST_F(TrackerTest, AddLinePlacesLinesInCaseBlindTextOrder)
 {
     add({"2 20 Dov", "12 14 Bea", "5 10 Ash"});
