@@ -16,11 +16,10 @@ NameListView::NameListView(QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // A refill lays out the rows in the view first and the rest in slices
-    // while the program waits for the user, so a step on a full roster shows
-    // at once.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(1000);
+    // Rows of one size lay out in one pass, all of them at once: in slices
+    // on timers, each slice moved the scroll bar's range and painted it
+    // again, and the program stayed busy after a step looked done.
+    setLayoutMode(QListView::SinglePass);
     setItemDelegate(new PlainTextDelegate(this));
 }
 
