@@ -16,9 +16,9 @@ NameListView::NameListView(QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Rows of one size lay out in one pass, all of them at once: in slices
-    // on timers, each slice moved the scroll bar's range and painted it
-    // again, and the program stayed busy after a step looked done.
+    // Rows of one size lay out in one pass, all of them at once: slices on
+    // timers would each move the scroll bar's range and paint it again, and
+    // keep the program busy after a step looks done.
     setLayoutMode(QListView::SinglePass);
     setItemDelegate(new PlainTextDelegate(this));
 }
