@@ -4,7 +4,7 @@
 
 // What the user waits for on a full roster, against the work beneath it.
 // Every window step is timed until the application is idle again: every
-// posted and timer event it left run (the lists' sliced layouts included)
+// posted and timer event it left run (the views' delayed layouts included)
 // and the windows painted. Each step and its floor, the same work on a bare
 // tracker, take turns in one loop, so that the machine's noise falls on
 // both. Files read are shuffled, as a hand-made roster is.

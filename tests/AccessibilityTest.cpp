@@ -81,6 +81,30 @@ class AccessibilityTest : public ProgramTest {
     Q_OBJECT
 
 private slots:
+    // A step taken while Next Phase and the order list lack the focus is
+    // read from either as it takes the focus back: the turn as it is then.
+    void theTurnIsReadWhereTheFocusComesBackAfterAStep()
+    {
+        ModalScript modals;
+        auto p = startProgram();
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        addCharacters(*p, {"12 10 Quick", "7 9 Seven"});
+        auto* next = find<QPushButton>(f, "nextPhaseButton");
+        auto* list = find<QAbstractItemView>(f, "orderList");
+        auto* load = find<QPushButton>(f, "loadButton");
+        load->setFocus();
+        QTest::keyClick(load, Qt::Key_N, Qt::ControlModifier);
+        QTest::keyClick(load, Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(read(find<QLabel>(f, "phaseLabel")), QString("Current phase: 2"));
+        QTest::keyClick(load, Qt::Key_Backtab);
+        QCOMPARE(f.focusWidget(), list);
+        QCOMPARE(read(list, QAccessible::Description), QString("Turn 2, phase 2: Quick, then Seven."));
+        QTest::keyClick(list, Qt::Key_Backtab);
+        QCOMPARE(f.focusWidget(), next);
+        QCOMPARE(read(next, QAccessible::Description), QString("Turn 2, phase 2: Quick, then Seven."));
+    }
+
     void aScreenReaderReadsAndHearsEveryChangeOfTheTurn()
     {
         ModalScript modals;

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -212,6 +213,26 @@ private slots:
         QTest::keyClick(list, Qt::Key(key));
         QCOMPARE(find<QLabel>(f, "phaseLabel")->text(), QString("Previous: 12"));
         QVERIFY(!list->currentIndex().isValid());
+    }
+
+    // A step on a long roster lays the whole list out in one pass: its
+    // scroll bar has its full length at once, not growing slice by slice
+    // on timers after the program looked idle.
+    void aStepLaysOutTheWholeOrderListAtOnce()
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back("12 " + std::to_string(i % 200 + 1) + " Character " + std::to_string(i));
+        auto p = start(lines);
+        MainWindow& f = p->mainWindow;
+        auto* list = find<QAbstractItemView>(f, "orderList");
+        QTest::mouseClick(find<QPushButton>(f, "nextPhaseButton"), Qt::LeftButton);
+        QCOMPARE(list->model()->rowCount(), 3000);
+        list->doItemsLayout();
+        const int laidOut = list->verticalScrollBar()->maximum();
+        QTest::qWait(100);
+        QCOMPARE(laidOut, list->verticalScrollBar()->maximum());
+        QVERIFY(laidOut > 2000);
     }
 
     void clickOnAnEmptyOrderListDoesNothing()

@@ -286,7 +286,10 @@ void MainWindow::showTurn()
     // The order list and Next Phase tell the new turn when they have the
     // focus, so a screen reader says it without the user moving; the other
     // buttons are read by their names alone, not the turn again at each Tab.
-    describeFocused({orderList_, nextPhaseButton_}, turnStatus(session_));
+    // Without the focus (another control, or the board has the user) the
+    // sentence waits until one of them takes it.
+    if (orderList_->hasFocus() || nextPhaseButton_->hasFocus())
+        describeFocused({orderList_, nextPhaseButton_}, turnStatus(session_));
 }
 
 void MainWindow::loadRoster()

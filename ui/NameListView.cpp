@@ -16,11 +16,10 @@ NameListView::NameListView(QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // A refill lays out the rows in the view first and the rest in slices
-    // while the program waits for the user, so a step on a full roster shows
-    // at once.
-    setLayoutMode(QListView::Batched);
-    setBatchSize(1000);
+    // Rows of one size lay out in one pass, all of them at once: slices on
+    // timers would each move the scroll bar's range and paint it again, and
+    // keep the program busy after a step looks done.
+    setLayoutMode(QListView::SinglePass);
     setItemDelegate(new PlainTextDelegate(this));
 }
 
