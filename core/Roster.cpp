@@ -266,16 +266,28 @@ void Roster::clear()
     blocksChanged();
 }
 
+namespace {
+
+// Lines 0 to count in full blocks of perBlock, each made by put(block, k).
+template <typename Blocks, typename Put>
+void fillBlocks(Blocks& blocks, std::size_t count, std::size_t perBlock, Put put)
+{
+    for (std::size_t i = 0; i < count; i += perBlock) {
+        const std::size_t end = std::min(count, i + perBlock);
+        auto& block = blocks.emplace_back();
+        block.reserve(end - i);
+        for (std::size_t k = i; k < end; ++k)
+            put(block, k);
+    }
+}
+
+} // namespace
+
 void Roster::assign(std::vector<std::string> lines)
 {
     clear();
-    for (std::size_t i = 0; i < lines.size(); i += kBlockLines) {
-        const std::size_t end = std::min(lines.size(), i + kBlockLines);
-        auto& block = blocks_.emplace_back();
-        block.reserve(end - i);
-        for (std::size_t k = i; k < end; ++k)
-            block.emplace_back(std::move(lines[k]));
-    }
+    fillBlocks(blocks_, lines.size(), kBlockLines,
+        [&](auto& block, std::size_t k) { block.emplace_back(std::move(lines[k])); });
     count_ = static_cast<int>(lines.size());
 }
 
@@ -283,13 +295,8 @@ void Roster::assign(std::vector<std::string> lines, const std::vector<LineReadin
 {
     assert(readings.size() == lines.size());
     clear();
-    for (std::size_t i = 0; i < lines.size(); i += kBlockLines) {
-        const std::size_t end = std::min(lines.size(), i + kBlockLines);
-        auto& block = blocks_.emplace_back();
-        block.reserve(end - i);
-        for (std::size_t k = i; k < end; ++k)
-            block.emplace_back(std::move(lines[k]), readings[k]);
-    }
+    fillBlocks(blocks_, lines.size(), kBlockLines,
+        [&](auto& block, std::size_t k) { block.emplace_back(std::move(lines[k]), readings[k]); });
     count_ = static_cast<int>(lines.size());
 }
 
