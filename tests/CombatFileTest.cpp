@@ -128,6 +128,20 @@ void make(Session& session, const QString& kind, const FileName& roster)
     session.togglePrevious();
 }
 
+// A session of one kind over a roster file of one line, in a folder of
+// its own.
+struct MadeCombat {
+    explicit MadeCombat(const QString& kind)
+        : roster(writeFile(dir, "r5.orv", "12 14 Bea\r\n"))
+    {
+        session.start(bytesOf(roster));
+        make(session, kind, bytesOf(roster));
+    }
+    QTemporaryDir dir;
+    QString roster;
+    Session session{std::make_unique<ScriptedRandom>()};
+};
+
 } // namespace
 
 class CombatFileTest : public ProgramTest {
@@ -146,11 +160,10 @@ private slots:
     void aCombatComesBackAsItWasSaved()
     {
         QFETCH(QString, kind);
-        QTemporaryDir dir;
-        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n");
-        Session session(std::make_unique<ScriptedRandom>());
-        session.start(bytesOf(roster));
-        make(session, kind, bytesOf(roster));
+        MadeCombat made(kind);
+        const QTemporaryDir& dir = made.dir;
+        const QString& roster = made.roster;
+        Session& session = made.session;
         const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight")));
         QCOMPARE(written, bytesOf(dir.filePath("fight.orvc")));
         struct stat info { };
@@ -201,13 +214,9 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(bool, byLines);
-        QTemporaryDir dir;
-        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n");
-        Session session(std::make_unique<ScriptedRandom>());
-        session.start(bytesOf(roster));
-        make(session, kind, bytesOf(roster));
-        QVERIFY(!session.tracker().previousOrder().empty());
-        const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight")));
+        MadeCombat made(kind);
+        QVERIFY(!made.session.tracker().previousOrder().empty());
+        const FileName written = saveCombatFile(made.session, bytesOf(made.dir.filePath("fight")));
         sqlite3* db = nullptr;
         QCOMPARE(sqlite3_open_v2(written.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* s = nullptr;
