@@ -316,6 +316,12 @@ Tracker::TurnState Tracker::takeTurn()
 
 void Tracker::putTurn(TurnState state)
 {
+    takeTurnIn(std::move(state));
+    changed();
+}
+
+void Tracker::takeTurnIn(TurnState&& state)
+{
     combat_.swap(std::move(state.combat));
     turn_ = std::move(static_cast<TurnOrders&>(state));
     if (turn_.phaseOrderId == 0)
@@ -323,31 +329,22 @@ void Tracker::putTurn(TurnState state)
     if (turn_.previousOrderId == 0)
         turn_.previousOrderId = ++orderIds_;
     combat_.setActing(turn_.phaseLines);
-    changed();
 }
 
 void Tracker::restore(std::vector<std::string> lines, TurnState state)
 {
     if (lines.size() > static_cast<std::size_t>(kMaxLines))
         throw InsertError();
-    // Cut in place: a kept line is rarely too long.
     for (auto& line : lines)
-        if (line.size() > kMaxTextLength)
-            line.resize(kMaxTextLength);
+        line = cut(std::move(line));
     // A combat for each line, none lost and none left over.
     state.combat.combatants.resize(lines.size());
     if (observer_)
         observer_->onRosterAboutToBeReset();
     roster_.assign(std::move(lines));
     rosterChanged();
-    combat_.swap(std::move(state.combat));
-    turn_ = std::move(static_cast<TurnOrders&>(state));
+    takeTurnIn(std::move(state));
     linesStale_ = false;
-    if (turn_.phaseOrderId == 0)
-        turn_.phaseOrderId = ++orderIds_;
-    if (turn_.previousOrderId == 0)
-        turn_.previousOrderId = ++orderIds_;
-    combat_.setActing(turn_.phaseLines);
     if (observer_)
         observer_->onRosterReset();
     changed();

@@ -216,6 +216,8 @@ private:
         linesStale_ = true;
     }
     void buildOrder(Order* dropped = nullptr);
+    // The turn's orders and combat in place of these, without telling.
+    void takeTurnIn(TurnState&& state);
 
     std::unique_ptr<RandomSource> random_;
     Roster roster_;
