@@ -206,8 +206,8 @@ namespace {
 // nothing.
 bool allFresh(const Combat::State& state)
 {
-    return std::all_of(
-        state.combatants.begin(), state.combatants.end(), [](const Combatant& c) { return c == Combatant{}; });
+    return std::none_of(
+        state.combatants.begin(), state.combatants.end(), [](const Combatant& c) { return c.marked(); });
 }
 
 } // namespace
