@@ -460,6 +460,14 @@ void TurnChartModel::tellRows(const std::vector<int>& lines, int firstColumn, in
     }
 }
 
+void TurnChartModel::tellPhaseHeadings(int columnBefore)
+{
+    // The current phase is headed so: the one left and the one entered.
+    for (const int column : {columnBefore, phaseColumn()})
+        if (column >= firstPhaseColumn() && column < notesColumn())
+            emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 void TurnChartModel::tellAll()
 {
     relayout();
@@ -473,9 +481,7 @@ void TurnChartModel::tellAll()
     if (rows_.empty())
         return;
     emit dataChanged(index(0, 0), index(static_cast<int>(rows_.size()) - 1, columnCount() - 1));
-    for (const int column : {before, phaseColumn()})
-        if (column >= firstPhaseColumn() && column < notesColumn())
-            emit headerDataChanged(Qt::Horizontal, column, column);
+    tellPhaseHeadings(before);
 }
 
 void TurnChartModel::followTurn()
@@ -545,9 +551,7 @@ void TurnChartModel::followTurn()
     // Who was and who is due next, headed so.
     if (lastNext != next_)
         tellRows({lastNext, next_}, 0, notesColumn());
-    for (const int column : {columnBefore, phaseColumn()})
-        if (column >= firstPhaseColumn() && column < notesColumn())
-            emit headerDataChanged(Qt::Horizontal, column, column);
+    tellPhaseHeadings(columnBefore);
     turnTold_ = true;
 }
 

@@ -67,6 +67,8 @@ private:
     // The rows of these lines told over these columns, in runs of rows
     // side by side.
     void tellRows(const std::vector<int>& lines, int firstColumn, int lastColumn);
+    // The headings of the phase column left and of the current one.
+    void tellPhaseHeadings(int columnBefore);
     // What the notes column of each line may change with the turn, as told.
     void noteLines();
     void relayout();
