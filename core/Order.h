@@ -21,6 +21,9 @@ namespace orvanel {
 // two allocations, not one for every long name, and goes as fast.
 class Order {
 public:
+    // The standard library's names, so that its algorithms and range-for
+    // read an order as they read a container.
+    // NOLINTBEGIN(readability-identifier-naming)
     using value_type = std::string_view;
     using size_type = std::size_t;
 
@@ -89,6 +92,7 @@ public:
         size_type index_ = 0;
     };
     using iterator = const_iterator;
+    // NOLINTEND(readability-identifier-naming)
 
     Order() = default;
     Order(std::initializer_list<std::string_view> names);
@@ -113,7 +117,7 @@ public:
 
     // Copies the name's bytes in at the end. Throws std::length_error past
     // what one order can hold (4 GiB of names).
-    void push_back(std::string_view name);
+    void push_back(std::string_view name); // NOLINT(readability-identifier-naming)
     // Room for this many names and, when given, this many bytes of them.
     void reserve(size_type names, size_type bytes = 0);
     // Keeps the room it had, for the names pushed next.
