@@ -5,10 +5,13 @@
 #include "core/Order.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
 namespace orvanel {
+
+static_assert(std::random_access_iterator<Order::const_iterator>);
 
 Order::Order(std::initializer_list<std::string_view> names)
 {
