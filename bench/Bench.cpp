@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
@@ -80,7 +81,7 @@ void BM_BuildPhaseOrder(benchmark::State& state)
     Order order;
     for (auto _ : state) {
         order = buildPhaseOrder(tracker.roster(), 12, random);
-        benchmark::DoNotOptimize(order.data());
+        benchmark::DoNotOptimize(order);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -88,8 +89,8 @@ BENCHMARK(BM_BuildPhaseOrder)->Arg(kSmall)->Arg(kFull);
 
 // Recompute in turn with its floor, written plainly: each line's Speed,
 // Dexterity and name kept beside it, as the roster keeps its readings; the
-// actors picked, sorted by Dexterity, their names copied out and each tie
-// shuffled with one draw per actor.
+// actors picked, sorted by Dexterity, each tie shuffled with one draw per
+// actor, and their names copied out into one buffer with where each ends.
 void BM_Recompute(benchmark::State& state)
 {
     Tracker& tracker = filledTracker(static_cast<int>(state.range(0)));
@@ -107,7 +108,8 @@ void BM_Recompute(benchmark::State& state)
     });
     std::mt19937 draw(5);
     std::vector<const Kept*> actors;
-    std::vector<std::string> order;
+    std::string names;
+    std::vector<std::uint32_t> ends;
     double stepSeconds = 0;
     double floorSeconds = 0;
     for (auto _ : state) {
@@ -118,18 +120,22 @@ void BM_Recompute(benchmark::State& state)
                 actors.push_back(&k);
         std::stable_sort(
             actors.begin(), actors.end(), [](const Kept* a, const Kept* b) { return a->dexterity > b->dexterity; });
-        order.clear();
-        for (const Kept* a : actors)
-            order.emplace_back(a->name);
         for (std::size_t start = 0; start < actors.size();) {
             std::size_t end = start + 1;
             while (end < actors.size() && actors[end]->dexterity == actors[start]->dexterity)
                 ++end;
-            std::shuffle(order.begin() + static_cast<std::ptrdiff_t>(start),
-                order.begin() + static_cast<std::ptrdiff_t>(end), draw);
+            std::shuffle(actors.begin() + static_cast<std::ptrdiff_t>(start),
+                actors.begin() + static_cast<std::ptrdiff_t>(end), draw);
             start = end;
         }
-        benchmark::DoNotOptimize(order.data());
+        names.clear();
+        ends.clear();
+        for (const Kept* a : actors) {
+            names += a->name;
+            ends.push_back(static_cast<std::uint32_t>(names.size()));
+        }
+        benchmark::DoNotOptimize(names.data());
+        benchmark::DoNotOptimize(ends.data());
         const auto t1 = Clock::now();
         tracker.recompute();
         const auto t2 = Clock::now();

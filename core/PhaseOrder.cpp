@@ -73,23 +73,15 @@ Order buildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std
 
     std::vector<Actor> actors;
     actors.reserve(acting.size());
-    for (const Acting& a : acting)
+    std::size_t nameBytes = 0;
+    for (const Acting& a : acting) {
         actors.push_back({dexterityOf(*a.line, *a.reading), nameOf(*a.line, *a.reading), a.index});
+        nameBytes += actors.back().name.size();
+    }
 
     // Highest Dexterity first; a stable sort keeps each tie group in roster
     // order, which is where its shuffle starts from.
     sortByDexterity(actors);
-
-    Order order;
-    order.reserve(actors.size());
-    for (const Actor& actor : actors)
-        order.emplace_back(actor.name);
-    if (lines) {
-        lines->clear();
-        lines->reserve(actors.size());
-        for (const Actor& actor : actors)
-            lines->push_back(actor.line);
-    }
 
     for (std::size_t start = 0; start < actors.size();) {
         std::size_t end = start + 1;
@@ -101,13 +93,22 @@ Order buildPhaseOrder(const Roster& roster, int phase, RandomSource& random, std
         // one draw per member, a group of one included.
         for (std::uint32_t i = 0; i < n; ++i) {
             const std::uint32_t r = i + random.below(n - i);
-            if (r != i) {
-                std::swap(order[start + i], order[start + r]);
-                if (lines)
-                    std::swap((*lines)[start + i], (*lines)[start + r]);
-            }
+            if (r != i)
+                std::swap(actors[start + i], actors[start + r]);
         }
         start = end;
+    }
+
+    // The names are copied once, shuffled, into one buffer.
+    Order order;
+    order.reserve(actors.size(), nameBytes);
+    for (const Actor& actor : actors)
+        order.push_back(actor.name);
+    if (lines) {
+        lines->clear();
+        lines->reserve(actors.size());
+        for (const Actor& actor : actors)
+            lines->push_back(actor.line);
     }
     return order;
 }

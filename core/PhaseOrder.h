@@ -4,15 +4,14 @@
 
 #pragma once
 
-#include <string>
+#include "core/Order.h"
+
 #include <vector>
 
 namespace orvanel {
 
 class RandomSource;
 class Roster;
-
-using Order = std::vector<std::string>;
 
 // The names of the characters that act in the phase, highest Dexterity
 // first, each run of equal Dexterity shuffled with one draw per member, so

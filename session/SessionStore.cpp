@@ -246,14 +246,11 @@ std::int64_t textSum(std::string_view bytes)
 
 // --- Writing ---
 
-std::string packNames(const std::vector<std::string>& names)
+std::string packNames(const Order& names)
 {
-    std::size_t size = 0;
-    for (const std::string& name : names)
-        size += name.size() + 2;
     std::string out;
-    out.reserve(size);
-    for (const std::string& name : names) {
+    out.reserve(names.byteCount() + 2 * names.size());
+    for (const std::string_view name : names) {
         putNumber(out, name.size());
         out += name;
     }
@@ -943,17 +940,17 @@ JournalRecord Reader::read()
                     refuse();
                 phaseOrder->second = ids;
             }
-            std::optional<std::vector<std::string>> names;
+            std::optional<Order> names;
             if (!s.isNull(2)) {
                 names.emplace();
                 std::string_view in = blobView(s, 2, std::size_t{Tracker::kMaxLines} * (kMaxTextLength + 2));
-                names->reserve(in.size() / 8);
+                names->reserve(in.size() / 8, in.size());
                 while (!in.empty()) {
                     std::uint64_t size = 0;
                     if (!takeNumber(in, size) || size > kMaxTextLength || size > in.size()
                         || names->size() >= static_cast<std::size_t>(Tracker::kMaxLines))
                         refuse();
-                    names->emplace_back(in.substr(0, size));
+                    names->push_back(in.substr(0, size));
                     in.remove_prefix(size);
                 }
             }
@@ -965,8 +962,8 @@ JournalRecord Reader::read()
                 for (std::size_t i = 0; i < ids.size(); ++i) {
                     const int line = lineOf(ids[i]);
                     record.turn.phaseLines.push_back(line);
-                    record.turn.phaseOrder.emplace_back(
-                        names ? (*names)[i] : std::string(nameOf(record.lines[static_cast<std::size_t>(line)])));
+                    record.turn.phaseOrder.push_back(
+                        names ? (*names)[i] : nameOf(record.lines[static_cast<std::size_t>(line)]));
                 }
                 sawOrder = true;
             }
@@ -999,7 +996,7 @@ JournalRecord Reader::read()
                         const Entry* entry = entryOf(ids[k]);
                         if (!entry)
                             refuse();
-                        record.turn.previousOrder.emplace_back(nameOf(textOf(*entry)));
+                        record.turn.previousOrder.push_back(nameOf(textOf(*entry)));
                         inRoster = inRoster && entry->line >= 0;
                         if (inRoster)
                             record.turn.previousLines.push_back(entry->line);

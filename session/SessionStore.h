@@ -151,7 +151,7 @@ std::int64_t textSum(std::string_view bytes);
 
 // An order's names as the store keeps them: packed once, so that a change
 // carries no copy of each.
-std::string packNames(const std::vector<std::string>& names);
+std::string packNames(const Order& names);
 
 // Whether a character has marks or notes of its own, besides its deeds.
 bool hasMarks(const Combatant& c);

@@ -257,7 +257,7 @@ TEST_F(CombatRules, AStepBackShowsTheVeryOrderShownThen)
     apply("next");
     tracker_.putTurn(before);
     EXPECT_EQ(tracker_.phase(), 12);
-    EXPECT_EQ(tracker_.phaseOrder(), kTwelve);
+    EXPECT_EQ(tracker_.phaseOrder(), Order(kTwelve));
     EXPECT_EQ(due(), kTwelve);
     EXPECT_FALSE(tracker_.combat().inProgress());
 }

@@ -174,13 +174,13 @@ Order passByPass(const Roster& roster, int phase, RandomSource& random)
         if (actsInPhase(speedOf(line), phase))
             actors.emplace_back(afterFirstSpace(line));
     });
-    Order order;
+    std::vector<std::string> order;
     while (!actors.empty()) {
         const auto dexterity = [](const std::string& actor) { return toInteger(firstField(actor)); };
         std::int32_t highest = dexterity(actors.front());
         for (const auto& a : actors)
             highest = std::max(highest, dexterity(a));
-        Order group;
+        std::vector<std::string> group;
         for (auto it = actors.begin(); it != actors.end();) {
             if (dexterity(*it) == highest) {
                 group.emplace_back(afterFirstSpace(*it));
@@ -194,7 +194,7 @@ Order passByPass(const Roster& roster, int phase, RandomSource& random)
             std::swap(group[i], group[i + random.below(n - i)]);
         order.insert(order.end(), group.begin(), group.end());
     }
-    return order;
+    return Order(order);
 }
 
 class MatchesPassByPass : public ::testing::TestWithParam<int> { };

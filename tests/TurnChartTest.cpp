@@ -217,7 +217,7 @@ private slots:
                     acting << cellText(chart, row, 0);
             QStringList order;
             for (const auto& name : tracker.phaseOrder())
-                order << QString::fromStdString(name);
+                order << QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
             QCOMPARE(acting, order);
             QCOMPARE(chart->rowCount(), 7);
             QTest::mouseClick(find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::LeftButton);
