@@ -19,8 +19,10 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -413,6 +415,63 @@ private slots:
             qPrintable(QString("%1 cells told that read as before").arg(toldAlike)));
         if (move == "toggle")
             QCOMPARE(toldAlike, std::size_t{0});
+        QVERIFY(modals.errors.empty());
+    }
+
+    // A click in the order list shows the order before: the list paints its
+    // rows once for it, not once before its layout and again after; the
+    // board, which shows no order, paints nothing.
+    void theTogglePaintsTheListOnceAndTheBoardNot()
+    {
+        ModalScript modals;
+        auto p = startProgram();
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back(
+                std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
+        putLines(*p, lines);
+        p->session.nextPhase();
+        p->turnChart().open();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->turnChart()));
+        QApplication::setActiveWindow(&p->mainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        auto* list = find<QAbstractItemView>(p->mainWindow, "orderList");
+        struct Painted : QObject {
+            std::map<QObject*, int> times;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++times[watched];
+                return false;
+            }
+            int onBoard(const QWidget& board) const
+            {
+                int count = 0;
+                for (const auto& [widget, n] : times)
+                    if (static_cast<QWidget*>(widget)->window() == &board)
+                        count += n;
+                return count;
+            }
+        } painted;
+        qApp->installEventFilter(&painted);
+        const auto quiet = [&] {
+            painted.times.clear();
+            QTest::qWait(50);
+            return painted.times.empty();
+        };
+        list->setFocus();
+        QTRY_VERIFY(quiet());
+        for (const char* caption : {"Previous: 12", "1"}) {
+            painted.times.clear();
+            // The first arrow key picks the first entry.
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(find<QLabel>(p->mainWindow, "phaseLabel")->text(), QString(caption));
+            QTRY_COMPARE(painted.times[list->viewport()], 1);
+            // Its layout and whatever else it left run by now.
+            QTest::qWait(50);
+            QCOMPARE(painted.times[list->viewport()], 1);
+            QCOMPARE(painted.onBoard(p->turnChart()), 0);
+        }
         QVERIFY(modals.errors.empty());
     }
 };
