@@ -292,11 +292,19 @@ BENCHMARK(BM_Reset)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A click in the order list shows the order before, and the next one the
 // order of the phase. The toggle builds nothing: its floor is a swap of two
-// lists of names and a repaint of the list.
+// lists of names, and the list's rows in view and the caption, which both
+// change, painted once each.
 void BM_Toggle(benchmark::State& state)
 {
     Program& p = shown(state.range(0) != 0);
+    // An order before to show, whichever benchmarks ran first: without one
+    // a click changes nothing.
+    if (p.session.tracker().previousOrder().empty()) {
+        press(p.mainWindow, "nextPhaseButton");
+        settle();
+    }
     auto* list = p.mainWindow.findChild<QAbstractItemView*>(QStringLiteral("orderList"));
+    auto* caption = p.mainWindow.findChild<QWidget*>(QStringLiteral("phaseLabel"));
     Order shown = p.session.tracker().phaseOrder();
     Order hidden = p.session.tracker().previousOrder();
     inTurn(
@@ -304,6 +312,7 @@ void BM_Toggle(benchmark::State& state)
         [&] {
             shown.swap(hidden);
             list->viewport()->repaint();
+            caption->repaint();
         });
 }
 BENCHMARK(BM_Toggle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

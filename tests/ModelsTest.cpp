@@ -19,10 +19,15 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemModelTester>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 #include <QIdentityProxyModel>
+#include <QLabel>
+#include <QMainWindow>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
@@ -413,6 +418,121 @@ private slots:
             qPrintable(QString("%1 cells told that read as before").arg(toldAlike)));
         if (move == "toggle")
             QCOMPARE(toldAlike, std::size_t{0});
+        QVERIFY(modals.errors.empty());
+    }
+
+    // A click in the order list shows the order before: the list paints its
+    // rows once for it, not once before its layout and again after; the
+    // board, which shows no order, paints nothing.
+    void theTogglePaintsTheListOnceAndTheBoardNot()
+    {
+        ModalScript modals;
+        auto p = startProgram();
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back(
+                std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
+        putLines(*p, lines);
+        p->session.nextPhase();
+        p->turnChart().open();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->turnChart()));
+        QApplication::setActiveWindow(&p->mainWindow);
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        auto* list = find<QAbstractItemView>(p->mainWindow, "orderList");
+        struct Painted : QObject {
+            std::map<QObject*, int> times;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++times[watched];
+                return false;
+            }
+            int onBoard(const QWidget& board) const
+            {
+                int count = 0;
+                for (const auto& [widget, n] : times)
+                    if (static_cast<QWidget*>(widget)->window() == &board)
+                        count += n;
+                return count;
+            }
+        } painted;
+        qApp->installEventFilter(&painted);
+        const auto quiet = [&] {
+            painted.times.clear();
+            QTest::qWait(50);
+            return painted.times.empty();
+        };
+        list->setFocus();
+        QTRY_VERIFY(quiet());
+        for (const char* caption : {"Previous: 12", "1"}) {
+            painted.times.clear();
+            // The first arrow key picks the first entry.
+            QTest::keyClick(list, Qt::Key_Down);
+            QCOMPARE(find<QLabel>(p->mainWindow, "phaseLabel")->text(), QString(caption));
+            QTRY_COMPARE(painted.times[list->viewport()], 1);
+            // Its layout and whatever else it left run by now.
+            QTest::qWait(50);
+            QCOMPARE(painted.times[list->viewport()], 1);
+            QCOMPARE(painted.onBoard(p->turnChart()), 0);
+        }
+        QVERIFY(modals.errors.empty());
+    }
+
+    // A hold moves its character's row to the top: the rows in view are
+    // painted again, and nothing else of the board, whose frame, scroll
+    // bars and window did not move. An Out moves rows as well.
+    void aHoldOrAnOutPaintsTheBoardsRowsAlone_data()
+    {
+        QTest::addColumn<bool>("hold");
+        QTest::newRow("hold") << true;
+        QTest::newRow("out") << false;
+    }
+
+    void aHoldOrAnOutPaintsTheBoardsRowsAlone()
+    {
+        QFETCH(bool, hold);
+        ModalScript modals;
+        auto p = startProgram();
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back(
+                std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
+        putLines(*p, lines);
+        Session& s = p->session;
+        s.nextPhase();
+        p->turnChart().open();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->turnChart()));
+        auto* table = find<QTableView>(p->turnChart(), "chart");
+        struct Painted : QObject {
+            std::map<QObject*, int> times;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Paint)
+                    ++times[watched];
+                return false;
+            }
+        } painted;
+        qApp->installEventFilter(&painted);
+        const auto quiet = [&] {
+            painted.times.clear();
+            QTest::qWait(50);
+            return painted.times.empty();
+        };
+        QTRY_VERIFY(quiet());
+        // One due in the middle of the rows in view, so that rows move.
+        const int line = s.tracker().phaseOrderLines()[5];
+        const auto heading = [&](int row) { return table->model()->headerData(row, Qt::Vertical).toString(); };
+        const QString name = s.nameAt(line);
+        QVERIFY(!heading(0).contains(name));
+        QVERIFY(hold ? s.hold(line) : s.setOut(line, true));
+        QTRY_VERIFY(painted.times[table->viewport()] > 0);
+        QTest::qWait(50);
+        QCOMPARE(heading(0).contains(name), hold);
+        // Of the board, its cells and its names were painted; not its
+        // frame, its scroll bars or its window.
+        for (QWidget* still : std::initializer_list<QWidget*>{table, table->verticalScrollBar(),
+                 table->horizontalScrollBar(), &p->turnChart(), p->turnChart().centralWidget()})
+            QVERIFY2(painted.times.count(still) == 0, qPrintable(still->metaObject()->className()));
         QVERIFY(modals.errors.empty());
     }
 };

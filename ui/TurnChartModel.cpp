@@ -501,7 +501,11 @@ void TurnChartModel::followTurn()
         return;
     }
     const CombatAccount account(tracker);
-    relayout();
+    // The same phase, the same order: the list's toggle, say, which shows
+    // the order before in the main window and nothing here. A character's
+    // row moves only by a change of its combat, told by itself.
+    if (move.current)
+        relayout();
     const int lastNext = std::exchange(next_, account.next());
     const int columnBefore = phaseColumn();
     const bool recovered = turn_ != turn;

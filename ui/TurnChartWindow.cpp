@@ -134,6 +134,49 @@ private:
     mutable QColor grid_;
 };
 
+// The board's table. A hold or an Out moves rows, which the table answers
+// by laying itself out again: its margins set anew raise its scroll bars,
+// and they, the table's frame and the window beneath them are painted
+// again, though none of them moved. Laid out again only when something of
+// its frame can have moved; the cells are painted where they changed.
+class BoardTable : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void updateGeometries() override
+    {
+        const Frame frame = now();
+        if (frame == laidOut_)
+            return;
+        laidOut_ = frame;
+        QTableView::updateGeometries();
+    }
+
+private:
+    // What the margins, the headers' places and the scroll bars follow.
+    struct Frame {
+        int rows = -1;
+        int columns = -1;
+        int rowsLength = -1;
+        int columnsLength = -1;
+        int namesWidth = -1;
+        int headingHeight = -1;
+        QSize area;
+        bool operator==(const Frame&) const = default;
+    };
+    Frame now() const
+    {
+        const QHeaderView* names = verticalHeader();
+        const QHeaderView* headings = horizontalHeader();
+        return {model() ? model()->rowCount() : -1, model() ? model()->columnCount() : -1, names->length(),
+            headings->length(), names->isHidden() ? 0 : names->sizeHint().width(),
+            headings->isHidden() ? 0 : headings->sizeHint().height(), viewport()->size()};
+    }
+
+    Frame laidOut_;
+};
+
 } // namespace
 
 TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
@@ -141,7 +184,7 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     , session_(session)
     , model_(new TurnChartModel(session, this))
     , rows_(new BoardHeaderProxy(model_, this))
-    , table_(new QTableView(this))
+    , table_(new BoardTable(this))
 {
     setObjectName(QStringLiteral("turnChart"));
     setWindowTitle(tr("Turn Chart"));
