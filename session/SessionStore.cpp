@@ -735,6 +735,9 @@ JournalRecord Reader::read()
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(Tracker::kMaxLines));
     std::vector<std::string> gone;
+    // The reading of each of texts, made while its bytes are at hand.
+    std::vector<LineReading> readings;
+    readings.reserve(static_cast<std::size_t>(Tracker::kMaxLines));
     std::size_t placed = 0;
     // Whether the places rise with the ids, as a whole record writes them:
     // the roster's order is then the blocks' own, and nothing is sorted.
@@ -771,6 +774,8 @@ JournalRecord Reader::read()
                 auto& into = line.pos != 0 ? texts : gone;
                 entries.push_back({line.id, line.pos, -1, static_cast<std::uint32_t>(into.size())});
                 into.emplace_back(line.text);
+                if (line.pos != 0)
+                    readings.push_back(readLine(line.text));
             }
         }
     }
@@ -789,15 +794,17 @@ JournalRecord Reader::read()
     }
     if (inOrder) {
         record.lines = std::move(texts);
+        record.readings = std::move(readings);
     } else {
         record.lines.reserve(rows.size());
-        for (const std::size_t k : rows)
+        record.readings.reserve(rows.size());
+        for (const std::size_t k : rows) {
             record.lines.push_back(std::move(texts[entries[k].text]));
+            record.readings.push_back(readings[entries[k].text]);
+        }
     }
-    // A line's text by its entry, from here on.
-    const auto textOf = [&](const Entry& entry) -> std::string_view {
-        return entry.line >= 0 ? record.lines[static_cast<std::size_t>(entry.line)] : gone[entry.text];
-    };
+    // A line's name by its place in the roster, where its reading has it.
+    const auto nameAt = [&](std::size_t line) { return nameOf(record.lines[line], record.readings[line]); };
     const auto entryOf = [&](std::int64_t id) -> const Entry* {
         // A whole write gives the ids 1, 2, 3...: the entry is then at its
         // id's place, found without a search.
@@ -966,7 +973,7 @@ JournalRecord Reader::read()
                     const int line = lineOf(ids[i]);
                     record.turn.phaseLines.push_back(line);
                     record.turn.phaseOrder.emplace_back(
-                        names ? (*names)[i] : std::string(nameOf(record.lines[static_cast<std::size_t>(line)])));
+                        names ? (*names)[i] : std::string(nameAt(static_cast<std::size_t>(line))));
                 }
                 sawOrder = true;
             }
@@ -999,7 +1006,9 @@ JournalRecord Reader::read()
                         const Entry* entry = entryOf(ids[k]);
                         if (!entry)
                             refuse();
-                        record.turn.previousOrder.emplace_back(nameOf(textOf(*entry)));
+                        record.turn.previousOrder.emplace_back(entry->line >= 0
+                                ? nameAt(static_cast<std::size_t>(entry->line))
+                                : nameOf(gone[entry->text]));
                         inRoster = inRoster && entry->line >= 0;
                         if (inRoster)
                             record.turn.previousLines.push_back(entry->line);
