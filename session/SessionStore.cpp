@@ -50,59 +50,6 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL) "
      "STRICT"),
 };
-// The statements that make the schema in a database that has none.
-const std::string& makeScript()
-{
-    static const std::string script = [] {
-        std::string sql;
-        for (const char* create : kSchema)
-            sql += std::string(create) + ";\n";
-        sql += "PRAGMA application_id=" + std::to_string(kApplicationId) + ";\n";
-        sql += "PRAGMA user_version=" + std::to_string(kStoreVersion) + ";\n";
-        return sql;
-    }();
-    return script;
-}
-
-// Pages of 16 KiB hold a full roster in a hundred or so, and each table's
-// first page, however empty, costs little.
-constexpr const char* kCombatPageSize = "PRAGMA page_size=16384";
-
-// A combat file as it starts: the schema and nothing in its tables. Made
-// once, in memory, and written as the first bytes of every new combat
-// file, so that a save runs no statement that makes a table.
-const std::string& emptyCombatFile()
-{
-    static const std::string image = [] {
-        Database db(":memory:", Database::Mode::Create);
-        db.exec(kCombatPageSize);
-        db.exec(("BEGIN;\n" + makeScript() + "COMMIT;").c_str());
-        sqlite3_int64 size = 0;
-        unsigned char* bytes = sqlite3_serialize(db.handle(), "main", &size, 0);
-        if (!bytes)
-            throw DatabaseError(QStringLiteral("out of memory"), SQLITE_NOMEM);
-        std::string out(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
-        sqlite3_free(bytes);
-        return out;
-    }();
-    return image;
-}
-
-// Writes all of bytes at the start of the file; 0, or the reason.
-int writeAll(int fd, std::string_view bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = calls().pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : EIO;
-        done += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
-
 // Blocks written by one statement where a roster comes whole.
 constexpr std::size_t kBlocksPerInsert = 64;
 
@@ -343,14 +290,9 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
     struct stat log { };
     fresh_ = regular && info.st_size == 0 && calls().lstat((path + "-wal").c_str(), &log) != 0;
     (void)calls().fchmod(fd, 0600);
-    // A new combat file starts as the empty one, its schema made.
-    const int written = regular && fresh_ && kind == Kind::CombatFile ? writeAll(fd, emptyCombatFile()) : 0;
     calls().close(fd);
     if (!regular)
         throw FileError(QString::fromLocal8Bit(std::strerror(EINVAL)));
-    if (written != 0)
-        throw FileError(QString::fromLocal8Bit(std::strerror(written)));
-    made_ = fresh_ && kind == Kind::CombatFile;
     db_ = std::make_unique<Database>(path, Database::Mode::ReadWrite);
     // A commit is on the disk once it returns: the log is synced at every
     // commit (FULL), the database at every checkpoint, so a power loss
@@ -363,8 +305,9 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
         // one's place only when whole: a failure leaves nothing to roll
         // back but the new file, which goes. So no journal file of its own, and
         // one sync at its commit (the defensive mode keeps the journal,
-        // but in memory).
-        db_->exec(kCombatPageSize);
+        // but in memory). Pages of 16 KiB hold a full roster in a hundred
+        // or so, and each table's first page, however empty, costs little.
+        db_->exec("PRAGMA page_size=16384");
         db_->exec("PRAGMA cache_size=-65536");
         db_->exec("PRAGMA temp_store=MEMORY");
         db_->exec("PRAGMA journal_mode=MEMORY");
@@ -463,16 +406,22 @@ void SessionStore::apply(const StoreChange& change)
     Database& db = *db_;
     Transaction transaction(db);
     if (change.whole) {
-        // One script: a file new to us has no table to drop, and one
-        // that starts as the empty combat file has its tables made.
+        // One script: a file new to us has no table to drop.
+        static const std::string kMake = [] {
+            std::string sql;
+            for (const char* create : kSchema)
+                sql += std::string(create) + ";\n";
+            sql += "PRAGMA application_id=" + std::to_string(kApplicationId) + ";\n";
+            sql += "PRAGMA user_version=" + std::to_string(kStoreVersion) + ";\n";
+            return sql;
+        }();
         static const std::string kDropAndMake = [] {
             std::string sql;
             for (const char* table : kTables)
                 sql += std::string("DROP TABLE IF EXISTS ") + table + ";\n";
-            return sql + makeScript();
+            return sql + kMake;
         }();
-        if (!made_)
-            db.exec((fresh_ ? makeScript() : kDropAndMake).c_str());
+        db.exec((fresh_ ? kMake : kDropAndMake).c_str());
     }
     {
         Statement head(db,
@@ -630,10 +579,8 @@ void SessionStore::apply(const StoreChange& change)
         drop.bind(1, change.head.orderId).bind(2, change.head.previousId).run();
     }
     transaction.commit();
-    if (change.whole) {
+    if (change.whole)
         fresh_ = false;
-        made_ = false;
-    }
 }
 
 // --- Reading ---

@@ -131,8 +131,6 @@ private:
     std::unique_ptr<Database> db_;
     // The file was empty when opened: a whole change has nothing to drop.
     bool fresh_ = false;
-    // It holds the schema, every table empty: a whole change makes none.
-    bool made_ = false;
 };
 
 // Reads a session database, checked through as outside input: a file that
