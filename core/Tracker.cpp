@@ -333,15 +333,29 @@ void Tracker::takeTurnIn(TurnState&& state)
 
 void Tracker::restore(std::vector<std::string> lines, TurnState state)
 {
+    restore(std::move(lines), {}, std::move(state));
+}
+
+void Tracker::restore(std::vector<std::string> lines, const std::vector<LineReading>& readings, TurnState state)
+{
     if (lines.size() > static_cast<std::size_t>(kMaxLines))
         throw InsertError();
+    const bool read = readings.size() == lines.size();
+    bool cutAny = false;
     for (auto& line : lines)
-        line = cut(std::move(line));
+        if (line.size() > kMaxTextLength) {
+            line = cut(std::move(line));
+            cutAny = true;
+        }
     // A combat for each line, none lost and none left over.
     state.combat.combatants.resize(lines.size());
     if (observer_)
         observer_->onRosterAboutToBeReset();
-    roster_.assign(std::move(lines));
+    // A line cut short reads anew.
+    if (read && !cutAny)
+        roster_.assign(std::move(lines), readings);
+    else
+        roster_.assign(std::move(lines));
     rosterChanged();
     takeTurnIn(std::move(state));
     linesStale_ = false;

@@ -176,6 +176,9 @@ public:
     // observers told once. Throws InsertError, nothing changed, for more
     // lines than the roster takes.
     void restore(std::vector<std::string> lines, TurnState state);
+    // The same with each line's reading, as ReadLine makes it, where the
+    // lines were read on their way in (none: each line is read here).
+    void restore(std::vector<std::string> lines, const std::vector<LineReading>& readings, TurnState state);
     // A Load's combat: the new roster's new one in, the one before out.
     Combat::State swapCombat(Combat::State state);
     // Returns whether the order list switched.

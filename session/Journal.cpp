@@ -210,10 +210,17 @@ bool stillSaved(const JournalRecord& record)
 
 namespace {
 
+// A roster line and its reading, as the roster keeps them.
+struct LineAndReading {
+    const std::string* text;
+    const LineReading* reading;
+    std::string_view name() const { return nameOf(*text, *reading); }
+};
+
 // Whether each entry of an order still names the line of the roster it
 // was built from: the order can then be kept by its lines. texts: the
 // roster's lines in order.
-bool namesItsLines(const Order& order, const std::vector<int>& lines, const std::vector<const std::string*>& texts)
+bool namesItsLines(const Order& order, const std::vector<int>& lines, const std::vector<LineAndReading>& texts)
 {
     if (lines.size() != order.size())
         return false;
@@ -221,12 +228,12 @@ bool namesItsLines(const Order& order, const std::vector<int>& lines, const std:
         // The lines are read in the order's order, not the roster's.
         if (const std::size_t ahead = i + 16;
             ahead < lines.size() && static_cast<std::size_t>(lines[ahead]) < texts.size()) {
-            __builtin_prefetch(texts[static_cast<std::size_t>(lines[ahead])]);
+            __builtin_prefetch(texts[static_cast<std::size_t>(lines[ahead])].text);
             __builtin_prefetch(order[ahead].data());
         }
         const int line = lines[i];
         if (line < 0 || static_cast<std::size_t>(line) >= texts.size()
-            || nameOf(*texts[static_cast<std::size_t>(line)]) != order[i])
+            || texts[static_cast<std::size_t>(line)].name() != order[i])
             return false;
     }
     return true;
@@ -241,14 +248,16 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     change.whole = true;
     change.head = {
         written, clean, session.isSaved(), session.fileName(), t.phase(), t.combat().turn(), t.showingPrevious(), 1, 2};
-    std::vector<const std::string*> texts;
+    std::vector<LineAndReading> texts;
     texts.reserve(static_cast<std::size_t>(t.lineCount()));
-    t.roster().forEach([&](const std::string& line) { texts.push_back(&line); });
+    t.roster().forEachRead([&](const std::string& line, const LineReading& reading) {
+        texts.push_back({&line, &reading});
+    });
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (i + 16 < texts.size())
-            __builtin_prefetch(texts[i + 16]->data());
+            __builtin_prefetch(texts[i + 16].text->data());
         const auto id = static_cast<std::int64_t>(i + 1);
-        change.packLine(id, id * kPlaceGap, *texts[i]);
+        change.packLine(id, id * kPlaceGap, *texts[i].text);
     }
     // The marks and the deeds of every phase in one pass over the
     // characters.
@@ -276,7 +285,7 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
         const int line = t.phaseOrderLines()[i];
         lines.push_back(line + 1);
         byLines = byLines && line >= 0 && static_cast<std::size_t>(line) < texts.size()
-            && nameOf(*texts[static_cast<std::size_t>(line)]) == t.phaseOrder()[i];
+            && texts[static_cast<std::size_t>(line)].name() == t.phaseOrder()[i];
     }
     change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
     // The previous order by its lines where each still names its entry, as

@@ -157,7 +157,7 @@ void Session::restore(JournalRecord&& record, bool saved)
 {
     checkRestorable(record);
     history_->clear();
-    tracker_->restore(std::move(record.lines), std::move(record.turn));
+    tracker_->restore(std::move(record.lines), record.readings, std::move(record.turn));
     // A journal of an older version may hold the name as it was typed.
     setFileName(absoluteFileName(record.file));
     if (saved)

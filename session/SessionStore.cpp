@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -732,6 +733,9 @@ JournalRecord Reader::read()
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(Tracker::kMaxLines));
     std::vector<std::string> gone;
+    // The reading of each of texts, made while its bytes are at hand.
+    std::vector<LineReading> readings;
+    readings.reserve(static_cast<std::size_t>(Tracker::kMaxLines));
     std::size_t placed = 0;
     // Whether the places rise with the ids, as a whole record writes them:
     // the roster's order is then the blocks' own, and nothing is sorted.
@@ -768,6 +772,8 @@ JournalRecord Reader::read()
                 auto& into = line.pos != 0 ? texts : gone;
                 entries.push_back({line.id, line.pos, -1, static_cast<std::uint32_t>(into.size())});
                 into.emplace_back(line.text);
+                if (line.pos != 0)
+                    readings.push_back(readLine(line.text));
             }
         }
     }
@@ -786,15 +792,17 @@ JournalRecord Reader::read()
     }
     if (inOrder) {
         record.lines = std::move(texts);
+        record.readings = std::move(readings);
     } else {
         record.lines.reserve(rows.size());
-        for (const std::size_t k : rows)
+        record.readings.reserve(rows.size());
+        for (const std::size_t k : rows) {
             record.lines.push_back(std::move(texts[entries[k].text]));
+            record.readings.push_back(readings[entries[k].text]);
+        }
     }
-    // A line's text by its entry, from here on.
-    const auto textOf = [&](const Entry& entry) -> std::string_view {
-        return entry.line >= 0 ? record.lines[static_cast<std::size_t>(entry.line)] : gone[entry.text];
-    };
+    // A line's name by its place in the roster, where its reading has it.
+    const auto nameAt = [&](std::size_t line) { return nameOf(record.lines[line], record.readings[line]); };
     const auto entryOf = [&](std::int64_t id) -> const Entry* {
         // A whole write gives the ids 1, 2, 3...: the entry is then at its
         // id's place, found without a search.
@@ -963,7 +971,7 @@ JournalRecord Reader::read()
                     const int line = lineOf(ids[i]);
                     record.turn.phaseLines.push_back(line);
                     record.turn.phaseOrder.push_back(
-                        names ? (*names)[i] : nameOf(record.lines[static_cast<std::size_t>(line)]));
+                        names ? (*names)[i] : nameAt(static_cast<std::size_t>(line)));
                 }
                 sawOrder = true;
             }
@@ -996,7 +1004,9 @@ JournalRecord Reader::read()
                         const Entry* entry = entryOf(ids[k]);
                         if (!entry)
                             refuse();
-                        record.turn.previousOrder.push_back(nameOf(textOf(*entry)));
+                        record.turn.previousOrder.push_back(entry->line >= 0
+                                ? nameAt(static_cast<std::size_t>(entry->line))
+                                : nameOf(gone[entry->text]));
                         inRoster = inRoster && entry->line >= 0;
                         if (inRoster)
                             record.turn.previousLines.push_back(entry->line);
@@ -1113,26 +1123,73 @@ bool nothingStored(const FileName& path)
     }
 }
 
+namespace {
+
+// Whether a file holds what a Save of these lines writes, in their order:
+// each line's bytes and CR LF. Read a piece at a time into one buffer and
+// compared as it comes, with no copy of the file made. False for anything
+// else, also for a file that does not read.
+bool holdsAsSaved(const FileName& path, const std::vector<std::string>& lines)
+{
+    std::uint64_t expected = 0;
+    for (const std::string& line : lines)
+        expected += line.size() + 2;
+    const int fd = calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    struct stat info { };
+    bool same = calls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
+        && static_cast<std::uint64_t>(info.st_size) == expected;
+    std::array<char, 65536> buffer;
+    std::size_t line = 0;
+    std::size_t at = 0; // in the line and its CR LF
+    while (same) {
+        const ssize_t n = calls().read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0 && line == lines.size();
+            break;
+        }
+        std::string_view in(buffer.data(), static_cast<std::size_t>(n));
+        while (same && !in.empty()) {
+            if (line == lines.size()) {
+                same = false;
+                break;
+            }
+            const std::string_view text = lines[line];
+            if (at < text.size()) {
+                const std::size_t k = std::min(in.size(), text.size() - at);
+                same = in.substr(0, k) == text.substr(at, k);
+                at += k;
+                in.remove_prefix(k);
+            } else {
+                same = in.front() == (at == text.size() ? '\r' : '\n');
+                in.remove_prefix(1);
+                if (++at == text.size() + 2) {
+                    ++line;
+                    at = 0;
+                }
+            }
+        }
+    }
+    calls().close(fd);
+    return same;
+}
+
+} // namespace
+
 bool rosterFileHolds(const JournalRecord& record)
 {
     if (record.file.empty())
         return false;
+    // What a Save of the recorded lines writes, in their recorded order: a
+    // Make Edit keeps its line's place, and a Save writes it there.
+    if (holdsAsSaved(record.file, record.lines))
+        return true;
     std::string bytes;
     if (readSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
         return false;
-    // What a Save of the recorded lines writes, in their recorded order: a
-    // Make Edit keeps its line's place, and a Save writes it there. Compared
-    // line by line, with no copy of the roster made to write it.
-    std::string_view rest(bytes);
-    const bool asSaved = std::all_of(record.lines.begin(), record.lines.end(), [&](const std::string& line) {
-        if (rest.size() < line.size() + 2 || rest.substr(0, line.size()) != line
-            || rest.substr(line.size(), 2) != "\r\n")
-            return false;
-        rest.remove_prefix(line.size() + 2);
-        return true;
-    });
-    if (asSaved && rest.empty())
-        return true;
     // Or the roster a Load of the file gives: one written by hand need not
     // be in the roster's order, nor end its lines with CR LF.
     std::vector<std::string> read = splitRosterBytes(bytes);

@@ -38,6 +38,9 @@ struct JournalRecord {
     FileName file; // the roster's file, empty for a new roster
     bool saved = true;
     std::vector<std::string> lines;
+    // Each line's reading, made as the line was read; empty where a
+    // record was made otherwise.
+    std::vector<LineReading> readings;
     Tracker::TurnState turn;
 };
 

@@ -253,6 +253,43 @@ private slots:
         QCOMPARE(back.tracker().lineCount(), 2);
     }
 
+    // Saved while its roster file gives its very lines: as a Save writes
+    // them, or as a Load of a file written by hand reads them.
+    void aCombatIsSavedWhileItsRosterFileGivesItsLines_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("as saved") << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << true;
+        QTest::newRow("by hand, CR") << QByteArray("12 14 Bea\r2 20 Dov\r") << true;
+        QTest::newRow("by hand, no end") << QByteArray("12 14 Bea\r\n2 20 Dov") << true;
+        QTest::newRow("by hand, out of order") << QByteArray("2 20 Dov\r\n12 14 Bea\r\n") << true;
+        QTest::newRow("a byte changed") << QByteArray("12 14 Bea\r\n2 20 Dow\r\n") << false;
+        QTest::newRow("CR LF swapped") << QByteArray("12 14 Bea\n\r2 20 Dov\r\n") << false;
+        QTest::newRow("a line less") << QByteArray("12 14 Bea\r\n") << false;
+        QTest::newRow("a line more") << QByteArray("12 14 Bea\r\n2 20 Dov\r\n5 5 Cy\r\n") << false;
+        QTest::newRow("a byte more") << QByteArray("12 14 Bea\r\n2 20 Dov\r\nX") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+    }
+
+    void aCombatIsSavedWhileItsRosterFileGivesItsLines()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r6.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(bytesOf(roster));
+        session.nextPhase();
+        const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight.orvc")));
+        writeFile(dir, "r6.orv", file);
+        Session back(std::make_unique<ScriptedRandom>());
+        back.start(std::nullopt);
+        openCombatFile(back, written);
+        QCOMPARE(back.isSaved(), saved);
+        QCOMPARE(back.tracker().roster().lines(), session.tracker().roster().lines());
+        QVERIFY(back.tracker().combat().current() == session.tracker().combat().current());
+    }
+
     // A hostile combat file is refused whole: the session stays as it was.
     void aHostileCombatFileIsRefusedWhole()
     {
