@@ -112,7 +112,9 @@ public:
             blocks_.pop_back();
         return gone;
     }
-    void push_back(T value) { insert(size_, std::move(value)); }
+    // Named as a vector's, as are the iterators' types below: the names the
+    // code that fills a combat's state, and the standard algorithms, use.
+    void push_back(T value) { insert(size_, std::move(value)); } // NOLINT(readability-identifier-naming)
     // Fresh entries added at the end, or the last ones dropped.
     void resize(std::size_t count)
     {
@@ -153,14 +155,16 @@ public:
         return true;
     }
 
-    template <bool kConst> class Iterator {
+    template <bool IsConst> class Iterator {
     public:
+        // NOLINTBEGIN(readability-identifier-naming)
         using iterator_category = std::forward_iterator_tag;
         using value_type = T;
         using difference_type = std::ptrdiff_t;
-        using reference = std::conditional_t<kConst, const T&, T&>;
-        using pointer = std::conditional_t<kConst, const T*, T*>;
-        using List = std::conditional_t<kConst, const BlockList, BlockList>;
+        using reference = std::conditional_t<IsConst, const T&, T&>;
+        using pointer = std::conditional_t<IsConst, const T*, T*>;
+        // NOLINTEND(readability-identifier-naming)
+        using List = std::conditional_t<IsConst, const BlockList, BlockList>;
 
         Iterator() = default;
         Iterator(List* list, std::size_t index)
@@ -168,7 +172,7 @@ public:
             , index_(index)
         { }
         // A list's iterator passes for one of its const list.
-        operator Iterator<true>() const requires(!kConst) { return {list_, index_}; }
+        operator Iterator<true>() const requires(!IsConst) { return {list_, index_}; }
         reference operator*() const { return (*list_)[index_]; }
         pointer operator->() const { return &(*list_)[index_]; }
         Iterator& operator++()
@@ -188,8 +192,10 @@ public:
         List* list_ = nullptr;
         std::size_t index_ = 0;
     };
+    // NOLINTBEGIN(readability-identifier-naming)
     using iterator = Iterator<false>;
     using const_iterator = Iterator<true>;
+    // NOLINTEND(readability-identifier-naming)
 
     iterator begin() { return {this, 0}; }
     iterator end() { return {this, size_}; }
