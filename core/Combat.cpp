@@ -306,25 +306,22 @@ void Combat::exchangeValues(int line, std::span<int> values, bool& out, bool& ho
 
 void Combat::inserted(int line, Combatant combatant)
 {
-    auto& all = state_.combatants;
-    all.insert(all.begin() + std::clamp(line, 0, count()), std::move(combatant));
-    if (static_cast<std::size_t>(line) <= actsNow_.size())
-        actsNow_.insert(actsNow_.begin() + line, false);
+    state_.combatants.insert(static_cast<std::size_t>(std::clamp(line, 0, count())), std::move(combatant));
+    if (line >= 0 && static_cast<std::size_t>(line) <= actsNow_.size())
+        actsNow_.insert(static_cast<std::size_t>(line), false);
 }
 
 Combatant Combat::erased(int line)
 {
-    auto& all = state_.combatants;
-    Combatant gone = std::move(all.at(static_cast<std::size_t>(line)));
-    all.erase(all.begin() + line);
+    Combatant gone = state_.combatants.erase(static_cast<std::size_t>(line));
     if (static_cast<std::size_t>(line) < actsNow_.size())
-        actsNow_.erase(actsNow_.begin() + line);
+        actsNow_.erase(static_cast<std::size_t>(line));
     return gone;
 }
 
 void Combat::begin(int lines)
 {
-    state_ = State{std::vector<Combatant>(static_cast<std::size_t>(lines)), 1};
+    state_ = State{BlockList<Combatant>(static_cast<std::size_t>(lines)), 1};
     actsNow_.assign(static_cast<std::size_t>(lines), false);
 }
 
@@ -417,7 +414,7 @@ void Combat::restart()
 {
     // A new combat; who is hidden from the players stays hidden, and each
     // keeps its counters, full.
-    std::vector<Combatant> kept(state_.combatants.size());
+    BlockList<Combatant> kept(state_.combatants.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         kept[i].hidden = state_.combatants[i].hidden;
         kept[i].counters = std::move(state_.combatants[i].counters);

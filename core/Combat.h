@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/BlockList.h"
 #include "core/SpeedChart.h"
 
 #include <array>
@@ -127,7 +128,8 @@ class Combat {
 public:
     // What a combat is at one moment, for a step back.
     struct State {
-        std::vector<Combatant> combatants;
+        // One for each roster line, in roster order.
+        BlockList<Combatant> combatants;
         int turn = 1;
         bool operator==(const State&) const = default;
         // Whether any character has any state, or the turn is past 1.
@@ -212,7 +214,8 @@ private:
     Combatant& writable(int line) { return state_.combatants.at(static_cast<std::size_t>(line)); }
 
     State state_;
-    std::vector<bool> actsNow_;
+    // Beside each line: whether it is in the order of the current phase.
+    BlockList<bool> actsNow_;
 };
 
 } // namespace orvanel

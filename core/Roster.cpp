@@ -142,6 +142,31 @@ Roster::Roster(std::initializer_list<std::string> lines)
     assign(std::vector<std::string>(lines));
 }
 
+void Roster::findStarts() const
+{
+    if (starts_.size() == blocks_.size())
+        return;
+    starts_.clear();
+    starts_.reserve(blocks_.size());
+    int start = 0;
+    for (const auto& block : blocks_) {
+        starts_.push_back(start);
+        start += static_cast<int>(block.size());
+    }
+}
+
+std::size_t Roster::sortedBlock(std::string_view line) const
+{
+    // The first block whose last line sorts after the new one, else the
+    // last, found by halving: on a sorted roster that is the block a
+    // search over all lines ends in. On one an in-place edit left out of
+    // order it is still one block, and the line goes among its lines there.
+    const auto last = blocks_.end() - 1;
+    return static_cast<std::size_t>(std::partition_point(blocks_.begin(), last, [&](const std::vector<Entry>& block) {
+        return !lessLine(line, block.back().line);
+    }) - blocks_.begin());
+}
+
 Roster::Place Roster::locate(int index) const
 {
     assert(index >= 0 && index <= count_);
@@ -150,15 +175,7 @@ Roster::Place Roster::locate(int index) const
         return {0, 0};
     if (index == count_)
         return {blocks_.size() - 1, blocks_.back().size()};
-    if (starts_.size() != blocks_.size()) {
-        starts_.clear();
-        starts_.reserve(blocks_.size());
-        int start = 0;
-        for (const auto& block : blocks_) {
-            starts_.push_back(start);
-            start += static_cast<int>(block.size());
-        }
-    }
+    findStarts();
     // The last block that starts at or before the index holds it.
     const auto after = std::upper_bound(starts_.begin(), starts_.end(), index);
     const auto block = static_cast<std::size_t>(after - starts_.begin()) - 1;
@@ -205,34 +222,24 @@ int Roster::sortedPlace(std::string_view line) const
 {
     if (blocks_.empty())
         return 0;
-    std::size_t b = 0;
-    int before = 0;
-    while (b + 1 < blocks_.size() && !lessLine(line, blocks_[b].back().line)) {
-        before += static_cast<int>(blocks_[b].size());
-        ++b;
-    }
+    const std::size_t b = sortedBlock(line);
     const auto& block = blocks_[b];
     const auto at = std::upper_bound(
         block.begin(), block.end(), line, [](std::string_view x, const Entry& y) { return lessLine(x, y.line); });
-    return before + static_cast<int>(at - block.begin());
+    findStarts();
+    return starts_[b] + static_cast<int>(at - block.begin());
 }
 
 int Roster::insertSorted(std::string line)
 {
     if (blocks_.empty())
         blocks_.emplace_back();
-    // The first block whose last line sorts after the new one takes it; on a
-    // sorted roster that is the same place as a search over all lines.
-    std::size_t b = 0;
-    int before = 0;
-    while (b + 1 < blocks_.size() && !lessLine(line, blocks_[b].back().line)) {
-        before += static_cast<int>(blocks_[b].size());
-        ++b;
-    }
+    const std::size_t b = sortedBlock(line);
     auto& block = blocks_[b];
     const auto at = std::upper_bound(
         block.begin(), block.end(), line, [](const std::string& x, const Entry& y) { return lessLine(x, y.line); });
-    const int index = before + static_cast<int>(at - block.begin());
+    findStarts();
+    const int index = starts_[b] + static_cast<int>(at - block.begin());
     block.emplace(at, std::move(line));
     ++count_;
     blocksChanged();

@@ -89,6 +89,9 @@ private:
         std::size_t offset;
     };
     Place locate(int index) const;
+    // The block that takes a line by its sorted place.
+    std::size_t sortedBlock(std::string_view line) const;
+    void findStarts() const;
     void splitIfFull(std::size_t block);
     // The blocks changed in size or number: their starts are found anew
     // when next needed.
