@@ -176,7 +176,11 @@ int main(int argc, char** argv)
             combatBytes = saved.readAll().toStdString();
         }
         plainWrites.push_back(seconds([&] { writePlainly(plain, folder, combatBytes); }));
+        // Each of the three starts where a Load leaves the program, its
+        // freed memory given back: none of them finds pages another left.
+        (void)reader.load(roster);
         loads.push_back(seconds([&] { (void)reader.load(roster); }));
+        (void)reader.load(roster);
         opens.push_back(seconds([&] { openCombatFile(reader, combat); }));
         (void)reader.load(roster);
         restores.push_back(seconds([&] {
