@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_set>
 
@@ -29,12 +30,17 @@ namespace orvanel {
 class JournalWriter {
 public:
     using Listener = std::function<void(const std::optional<FileError>&)>;
+    // On a thread of its own the writer makes the database there, with the
+    // first change, so that a start does not wait on its making and syncs;
+    // inline, it is made here, and a failure is thrown.
     JournalWriter(const FileName& path, SessionJournal::Threading threading, Listener listener)
-        : store_(path)
+        : path_(path)
         , listener_(std::move(listener))
     {
         if (threading == SessionJournal::Threading::Own)
             thread_ = std::thread([this] { run(); });
+        else
+            store_.emplace(path_);
     }
     ~JournalWriter()
     {
@@ -95,7 +101,11 @@ private:
             return;
         std::optional<FileError> failure;
         try {
-            store_.apply(change);
+            // One that could not be made is tried again with the next
+            // whole change, which a failure asks for.
+            if (!store_)
+                store_.emplace(path_);
+            store_->apply(change);
             broken_ = false;
         } catch (const FileError& error) {
             failure = error;
@@ -104,7 +114,8 @@ private:
         listener_(failure);
     }
 
-    SessionStore store_;
+    FileName path_;
+    std::optional<SessionStore> store_;
     Listener listener_;
     std::atomic<bool> broken_{false};
     std::mutex mutex_;
