@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -63,23 +62,20 @@ int compareLines(std::string_view a, std::string_view b)
 
 void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* readings)
 {
-    // Each line is folded once, all into one buffer, each key padded with
-    // zeros to a whole number of eight-byte words, and the sort compares
-    // those keys a word at a time, each word read as one number, its first
-    // byte highest; equal lines by their places before the sort, which keeps
-    // them in order without the merging of a stable sort. The lines
-    // themselves move once, into their sorted places.
+    // Each line is folded once, all into one buffer, and the sort compares
+    // those keys byte by byte, their first eight bytes as one number; equal
+    // lines by their places before the sort, which keeps them in order
+    // without the merging of a stable sort. The lines themselves move once,
+    // into their sorted places.
     struct Key {
         std::uint64_t head; // the first eight folded bytes, the first highest
         std::uint32_t at; // where the folded line starts in the buffer
         std::uint32_t size;
         std::uint32_t index; // the line's place before the sort
     };
-    constexpr std::size_t kWord = 8;
-    const auto padded = [](std::size_t size) { return (size + kWord - 1) / kWord * kWord; };
     std::size_t total = 0;
     for (const auto& line : lines)
-        total += padded(line.size());
+        total += line.size();
     // No roster comes near: its lines are at most 255 bytes, 32,767 of them.
     if (total > UINT32_MAX || lines.size() > UINT32_MAX)
         throw std::length_error("roster lines");
@@ -103,29 +99,19 @@ void sortRosterLines(std::vector<std::string>& lines, std::vector<LineReading>* 
         }
         keys.push_back({head, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(line.size()),
             static_cast<std::uint32_t>(i)});
-        at += padded(line.size());
+        at += line.size();
     }
     const char* base = folded.data();
-    const auto word = [base](std::uint32_t from) {
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, base + from, kWord);
-        if constexpr (std::endian::native == std::endian::little)
-            bytes = __builtin_bswap64(bytes);
-        return bytes;
-    };
-    const auto less = [&](const Key& a, const Key& b) {
+    const auto less = [base](const Key& a, const Key& b) {
         if (a.head != b.head)
             return a.head < b.head;
-        // The heads are equal: so are the first words. Where one line ends
-        // within a word, the zeros after it are below any byte, so the
-        // words of a line and of one it begins are equal: the shorter goes
-        // first.
+        // The heads are equal: so are the first eight bytes, or both lines
+        // end within them, padded with zeros, and the shorter goes first.
         const std::uint32_t n = std::min(a.size, b.size);
-        for (std::uint32_t k = kWord; k < n; k += kWord) {
-            const std::uint64_t x = word(a.at + k);
-            const std::uint64_t y = word(b.at + k);
-            if (x != y)
-                return x < y;
+        if (n > 8) {
+            const int byBytes = std::memcmp(base + a.at + 8, base + b.at + 8, n - 8);
+            if (byBytes != 0)
+                return byBytes < 0;
         }
         if (a.size != b.size)
             return a.size < b.size;
