@@ -380,7 +380,9 @@ void SessionJournal::anew()
     const int count = session_.tracker().lineCount();
     ids_.resize(static_cast<std::size_t>(count));
     places_.resize(static_cast<std::size_t>(count));
-    written_.assign(static_cast<std::size_t>(count), Combatant{});
+    // What was written of each character is taken again by the whole
+    // record, which nothing before it reads.
+    written_.clear();
     for (int i = 0; i < count; ++i) {
         ids_[static_cast<std::size_t>(i)] = nextId_++;
         places_[static_cast<std::size_t>(i)] = (i + 1) * kPlaceGap;
@@ -492,10 +494,12 @@ void SessionJournal::record()
             change.packLine(ids_[i], places_[i], line);
             ++i;
         });
+        written_.clear();
+        written_.reserve(count);
         for (std::size_t line = 0; line < count; ++line) {
-            written_[line] = t.combat().at(static_cast<int>(line));
-            if (hasMarks(written_[line]))
-                change.combatants.emplace_back(ids_[line], written_[line]);
+            written_.push_back(t.combat().at(static_cast<int>(line)));
+            if (hasMarks(written_.back()))
+                change.combatants.emplace_back(ids_[line], written_.back());
         }
         phaseStored_ = {};
         std::array<bool, kPhases> all{};
