@@ -497,10 +497,10 @@ void BM_OpenEditCharacters(benchmark::State& state)
 {
     Program& p = shown(false);
     for (auto _ : state) {
-        p.editCharacters.show();
+        p.editCharacters().show();
         settle();
         state.PauseTiming();
-        p.editCharacters.hide();
+        p.editCharacters().hide();
         settle();
         state.ResumeTiming();
     }

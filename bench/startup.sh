@@ -41,6 +41,10 @@ echo "to the window's map, medians of $runs, each start in turn with the others:
 echo "minimal Qt window: $minimal ms; with one labelled button: $labelled ms (the floors: no goal of their own)"
 echo "orvanel, 100-line roster: $orvanel ms"
 verdict "orvanel with 100 lines vs the minimal window" "$orvanel" "$minimal" 1.2
+# The bare window draws no text, so it never loads a font; any window with
+# a caption does, and so does ours: against the labelled window, the same
+# goal with that cost on both sides.
+verdict "orvanel with 100 lines vs the minimal window with a caption" "$orvanel" "$labelled" 1.2
 echo "orvanel, empty: $empty ms; with a full shuffled roster of 32767 lines: $fullstart ms"
 verdict "full shuffled roster vs empty start, to the map" "$fullstart" "$empty" 1.3
 

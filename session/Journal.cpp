@@ -18,6 +18,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_set>
 
@@ -29,12 +30,17 @@ namespace orvanel {
 class JournalWriter {
 public:
     using Listener = std::function<void(const std::optional<FileError>&)>;
+    // On a thread of its own the writer makes the database there, with the
+    // first change, so that a start does not wait on its making and syncs;
+    // inline, it is made here, and a failure is thrown.
     JournalWriter(const FileName& path, SessionJournal::Threading threading, Listener listener)
-        : store_(path)
+        : path_(path)
         , listener_(std::move(listener))
     {
         if (threading == SessionJournal::Threading::Own)
             thread_ = std::thread([this] { run(); });
+        else
+            store_.emplace(path_);
     }
     ~JournalWriter()
     {
@@ -95,7 +101,11 @@ private:
             return;
         std::optional<FileError> failure;
         try {
-            store_.apply(change);
+            // One that could not be made is tried again with the next
+            // whole change, which a failure asks for.
+            if (!store_)
+                store_.emplace(path_);
+            store_->apply(change);
             broken_ = false;
         } catch (const FileError& error) {
             failure = error;
@@ -104,7 +114,8 @@ private:
         listener_(failure);
     }
 
-    SessionStore store_;
+    FileName path_;
+    std::optional<SessionStore> store_;
     Listener listener_;
     std::atomic<bool> broken_{false};
     std::mutex mutex_;
@@ -378,7 +389,9 @@ void SessionJournal::anew()
     const int count = session_.tracker().lineCount();
     ids_.resize(static_cast<std::size_t>(count));
     places_.resize(static_cast<std::size_t>(count));
-    written_.assign(static_cast<std::size_t>(count), Combatant{});
+    // What was written of each character is taken again by the whole
+    // record, which nothing before it reads.
+    written_.clear();
     for (int i = 0; i < count; ++i) {
         ids_[static_cast<std::size_t>(i)] = nextId_++;
         places_[static_cast<std::size_t>(i)] = (i + 1) * kPlaceGap;
@@ -490,10 +503,12 @@ void SessionJournal::record()
             change.packLine(ids_[i], places_[i], line);
             ++i;
         });
+        written_.clear();
+        written_.reserve(count);
         for (std::size_t line = 0; line < count; ++line) {
-            written_[line] = t.combat().at(static_cast<int>(line));
-            if (hasMarks(written_[line]))
-                change.combatants.emplace_back(ids_[line], written_[line]);
+            written_.push_back(t.combat().at(static_cast<int>(line)));
+            if (hasMarks(written_.back()))
+                change.combatants.emplace_back(ids_[line], written_.back());
         }
         phaseStored_ = {};
         std::array<bool, kPhases> all{};

@@ -156,7 +156,7 @@ private slots:
             return relations.isEmpty() ? nullptr : relations.constFirst().first->object();
         };
 
-        EditCharactersDialog& d = p->editCharacters;
+        EditCharactersDialog& d = p->editCharacters();
         d.show();
         auto* list = find<QAbstractItemView>(d, "nameList");
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::ClearAndSelect);
@@ -169,7 +169,8 @@ private slots:
         }
         d.hide();
 
-        for (QWidget* dialog : {static_cast<QWidget*>(&p->addCharacter), static_cast<QWidget*>(&p->characterEditor)}) {
+        for (QWidget* dialog :
+            {static_cast<QWidget*>(&p->addCharacter()), static_cast<QWidget*>(&p->characterEditor())}) {
             for (const auto& [box, label, what] : {std::tuple{"speedBox", "speedLabel", "Speed"},
                      std::tuple{"dexterityBox", "dexterityLabel", "Dexterity"}}) {
                 QAccessibleInterface* a = QAccessible::queryAccessibleInterface(find<QWidget>(*dialog, box));
@@ -178,10 +179,10 @@ private slots:
                 QCOMPARE(labelOf(a->object()), find<QLabel>(*dialog, label));
             }
         }
-        QCOMPARE(read(find<QLabel>(p->about, "productName")), QString("Orvanel"));
-        QCOMPARE(read(find<QLabel>(p->about, "version")), QString("Version 1.0"));
+        QCOMPARE(read(find<QLabel>(p->about(), "productName")), QString("Orvanel"));
+        QCOMPARE(read(find<QLabel>(p->about(), "version")), QString("Version 1.0"));
         // Said as the box opens.
-        QCOMPARE(read(&p->about, QAccessible::Description), QString("Orvanel, Version 1.0"));
+        QCOMPARE(read(&p->about(), QAccessible::Description), QString("Orvanel, Version 1.0"));
     }
 
     void aCounterCellIsReadWithItsCharacterAndItsMaximum()

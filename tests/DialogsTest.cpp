@@ -72,7 +72,7 @@ private slots:
             [](AddCharacterDialog& d) { QTest::mouseClick(find<QPushButton>(d, "addButton"), Qt::LeftButton); });
         QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
         QCOMPARE(p->session.tracker().roster().lines(), Lines{"1 1 "});
-        QVERIFY(!p->addCharacter.isVisible());
+        QVERIFY(!p->addCharacter().isVisible());
 
         modals.on<AddCharacterDialog>([](AddCharacterDialog& d) {
             QTest::keyClicks(find<NameBox>(d, "nameEdit"), "Red Knight");
@@ -149,7 +149,7 @@ private slots:
     void leavingTheDexterityBoxShowsTheValueInRange()
     {
         auto p = start();
-        AddCharacterDialog& d = p->addCharacter;
+        AddCharacterDialog& d = p->addCharacter();
         d.show();
         QApplication::setActiveWindow(&d);
         typeInto(find<NumberBox>(d, "dexterityBox"), "300");
@@ -164,7 +164,7 @@ private slots:
     void numberBoxesRefuseWhatTheyDoNotTake()
     {
         auto p = start();
-        AddCharacterDialog& d = p->addCharacter;
+        AddCharacterDialog& d = p->addCharacter();
         d.show();
         find<NumberBox>(d, "dexterityBox")->setClampedValue(14);
         QSignalSpy dexterityRefused(find<NumberBox>(d, "dexterityBox"), &NumberBox::keyRefused);
@@ -191,7 +191,7 @@ private slots:
     void nameBoxRefusesCharactersARosterCannotHold()
     {
         auto p = start();
-        NameBox* box = find<NameBox>(p->addCharacter, "nameEdit");
+        NameBox* box = find<NameBox>(p->addCharacter(), "nameEdit");
         box->clear();
         for (const QChar c : QString::fromUtf8("Zo\u00eb \u20ac\u03a9")) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
@@ -202,7 +202,7 @@ private slots:
         // Told at the box and spoken, not only a beep.
         QCOMPARE(QToolTip::text(), QString::fromUtf8("A roster name cannot hold \u201C\u03a9\u201D"));
         QCoreApplication::processEvents();
-        QCOMPARE(find<QWidget>(p->addCharacter, "nameRefusal")->accessibleName(),
+        QCOMPARE(find<QWidget>(p->addCharacter(), "nameRefusal")->accessibleName(),
             QString::fromUtf8("A roster name cannot hold \u201C\u03a9\u201D."));
         // Pasted control characters would end the line or the data in a file.
         box->clear();
@@ -312,15 +312,15 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         auto p = start();
-        QDialog* dialog = editor ? static_cast<QDialog*>(&p->characterEditor) : &p->addCharacter;
-        NumberBox* box = editor
-            ? (speed ? find<NumberBox>(p->characterEditor, "speedBox")
-                     : find<NumberBox>(p->characterEditor, "dexterityBox"))
-            : (speed ? find<NumberBox>(p->addCharacter, "speedBox") : find<NumberBox>(p->addCharacter, "dexterityBox"));
-        TenStepButton* tens = editor ? (speed ? find<TenStepButton>(p->characterEditor, "speedTens")
-                                              : find<TenStepButton>(p->characterEditor, "dexterityTens"))
-                                     : (speed ? find<TenStepButton>(p->addCharacter, "speedTens")
-                                              : find<TenStepButton>(p->addCharacter, "dexterityTens"));
+        QDialog* dialog = editor ? static_cast<QDialog*>(&p->characterEditor()) : &p->addCharacter();
+        NumberBox* box = editor ? (speed ? find<NumberBox>(p->characterEditor(), "speedBox")
+                                         : find<NumberBox>(p->characterEditor(), "dexterityBox"))
+                                : (speed ? find<NumberBox>(p->addCharacter(), "speedBox")
+                                         : find<NumberBox>(p->addCharacter(), "dexterityBox"));
+        TenStepButton* tens = editor ? (speed ? find<TenStepButton>(p->characterEditor(), "speedTens")
+                                              : find<TenStepButton>(p->characterEditor(), "dexterityTens"))
+                                     : (speed ? find<TenStepButton>(p->addCharacter(), "speedTens")
+                                              : find<TenStepButton>(p->addCharacter(), "dexterityTens"));
         dialog->show();
         box->setClampedValue(from);
         QTest::mouseClick(up ? tens->upArrow() : tens->downArrow(), Qt::LeftButton);
@@ -331,7 +331,7 @@ private slots:
     void tenStepButtonIsWorkedWithTheMouseOnly()
     {
         auto p = start();
-        AddCharacterDialog& d = p->addCharacter;
+        AddCharacterDialog& d = p->addCharacter();
         d.show();
         QApplication::setActiveWindow(&d);
         find<NameBox>(d, "nameEdit")->setFocus();
@@ -359,7 +359,7 @@ private slots:
         QTest::mouseClick(find<QPushButton>(p->mainWindow, "addButton"), Qt::LeftButton);
         QCOMPARE(modals.errors.size(), std::size_t{1});
         QCOMPARE(modals.errors.front().text, QString("Unable to insert a line."));
-        QVERIFY(!p->addCharacter.isVisible());
+        QVERIFY(!p->addCharacter().isVisible());
         QCOMPARE(p->session.tracker().lineCount(), Tracker::kMaxLines);
     }
 
@@ -682,7 +682,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(int, reads);
         auto p = start();
-        AddCharacterDialog& d = p->addCharacter;
+        AddCharacterDialog& d = p->addCharacter();
         d.show();
         QApplication::setActiveWindow(&d);
         auto* box = find<NumberBox>(d, "dexterityBox");
@@ -707,7 +707,7 @@ private slots:
     {
         auto p = start();
         const QList<QWidget*> windows
-            = {&p->mainWindow, &p->addCharacter, &p->editCharacters, &p->characterEditor, &p->about};
+            = {&p->mainWindow, &p->addCharacter(), &p->editCharacters(), &p->characterEditor(), &p->about()};
         for (QWidget* window : windows) {
             for (const QLabel* label : window->findChildren<QLabel*>()) {
                 if (label->text().isEmpty())
@@ -724,7 +724,7 @@ private slots:
     void aboutOkHasItsGlyphAtTheLeftAndItsTextCentredRightOfIt()
     {
         auto p = start();
-        auto* ok = find<GlyphButton>(p->about, "okButton");
+        auto* ok = find<GlyphButton>(p->about(), "okButton");
         QCOMPARE(ok->glyphRect(), QRect(2, 4, 18, 18));
         QCOMPARE(ok->textRect(), QRect(20, 0, 57, 27));
         QVERIFY(QFontMetrics(ok->font()).horizontalAdvance(ok->text()) <= ok->textRect().width());
@@ -771,7 +771,7 @@ private slots:
         auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "05 010 Bob", "20 300 Big"});
         Tracker& tracker = mutableTracker(p->session);
         QCOMPARE(tracker.roster().lines(), (Lines{"05 010 Bob", "12 14 Bea", "2 20 Dov", "20 300 Big", "5 10 Ash"}));
-        QSignalSpy edited(&p->characterEditor, &CharacterEditor::characterEdited);
+        QSignalSpy edited(&p->characterEditor(), &CharacterEditor::characterEdited);
         QStringList opened;
         modals.on<CharacterEditor>([&](CharacterEditor& e) {
             opened << e.windowTitle() + " " + find<NumberBox>(e, "speedBox")->text() + " "
@@ -880,6 +880,38 @@ private slots:
         QCOMPARE(caption, QString("Editing Character Bea[*] <i>x</i>"));
     }
 
+    // No dialog is made at start: each is made on the key that first opens
+    // it, and shows the roster as it is by then.
+    void eachDialogIsMadeWhenFirstOpened()
+    {
+        ModalScript modals;
+        auto p = start({"3 9 Ash", "5 10 Bea"});
+        for (const char* name : {"addCharacterDialog", "editCharactersDialog", "characterEditor", "aboutBox"})
+            QVERIFY2(!p->mainWindow.findChild<QDialog*>(name), name);
+        QStringList made;
+        modals.on<AboutBox>([&](AboutBox& d) { made << d.objectName(); });
+        modals.on<CharacterEditor>([&](CharacterEditor& e) {
+            made << e.objectName();
+            QCOMPARE(find<NameBox>(e, "nameEdit")->text(), QString("Bea"));
+        });
+        modals.on<EditCharactersDialog>([&](EditCharactersDialog& d) {
+            made << d.objectName();
+            QCOMPARE(namesIn(find<QAbstractItemView>(d, "nameList")), (QStringList{"Ash", "Bea"}));
+            select(find<QAbstractItemView>(d, "nameList"), 1);
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
+        });
+        modals.on<AddCharacterDialog>([&](AddCharacterDialog& d) {
+            made << d.objectName();
+            QCOMPARE(find<NumberBox>(d, "speedBox")->text(), QString("1"));
+        });
+        QTest::keyClick(&p->mainWindow, Qt::Key_F1);
+        // Esc presses Edit; Enter from the order list, Add.
+        QTest::keyClick(find<QPushButton>(p->mainWindow, "nextPhaseButton"), Qt::Key_Escape);
+        QTest::keyClick(find<QAbstractItemView>(p->mainWindow, "orderList"), Qt::Key_Return);
+        QCOMPARE(made, (QStringList{"aboutBox", "editCharactersDialog", "characterEditor", "addCharacterDialog"}));
+        QVERIFY(modals.errors.empty());
+    }
+
     void dialogsHaveTheirLayout_data()
     {
         QTest::addColumn<QString>("dialog");
@@ -901,6 +933,10 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QSize, size);
         auto p = start();
+        // Each is made when first asked for.
+        p->addCharacter();
+        p->characterEditor();
+        p->about();
         auto* d = find<QDialog>(p->mainWindow, dialog);
         QCOMPARE(d->windowTitle(), title);
         QCOMPARE(d->size(), size);
@@ -926,22 +962,23 @@ private slots:
             }
             return order;
         };
-        QCOMPARE(chain(find<NameBox>(p->addCharacter, "nameEdit"), 5),
-            (QList<QWidget*>{find<NameBox>(p->addCharacter, "nameEdit"), find<NumberBox>(p->addCharacter, "speedBox"),
-                find<NumberBox>(p->addCharacter, "dexterityBox"), find<QPushButton>(p->addCharacter, "addButton"),
-                find<QPushButton>(p->addCharacter, "cancelButton"), find<NameBox>(p->addCharacter, "nameEdit")}));
-        QCOMPARE(chain(find<QAbstractItemView>(p->editCharacters, "nameList"), 4),
-            (QList<QWidget*>{find<QAbstractItemView>(p->editCharacters, "nameList"),
-                find<QPushButton>(p->editCharacters, "deleteButton"),
-                find<QPushButton>(p->editCharacters, "cancelButton"),
-                find<QPushButton>(p->editCharacters, "editButton"),
-                find<QAbstractItemView>(p->editCharacters, "nameList")}));
-        QCOMPARE(chain(find<NumberBox>(p->characterEditor, "speedBox"), 5),
-            (QList<QWidget*>{find<NumberBox>(p->characterEditor, "speedBox"),
-                find<NumberBox>(p->characterEditor, "dexterityBox"), find<NameBox>(p->characterEditor, "nameEdit"),
-                find<QPushButton>(p->characterEditor, "makeEditButton"),
-                find<QPushButton>(p->characterEditor, "cancelButton"),
-                find<NumberBox>(p->characterEditor, "speedBox")}));
+        QCOMPARE(chain(find<NameBox>(p->addCharacter(), "nameEdit"), 5),
+            (QList<QWidget*>{find<NameBox>(p->addCharacter(), "nameEdit"),
+                find<NumberBox>(p->addCharacter(), "speedBox"), find<NumberBox>(p->addCharacter(), "dexterityBox"),
+                find<QPushButton>(p->addCharacter(), "addButton"), find<QPushButton>(p->addCharacter(), "cancelButton"),
+                find<NameBox>(p->addCharacter(), "nameEdit")}));
+        QCOMPARE(chain(find<QAbstractItemView>(p->editCharacters(), "nameList"), 4),
+            (QList<QWidget*>{find<QAbstractItemView>(p->editCharacters(), "nameList"),
+                find<QPushButton>(p->editCharacters(), "deleteButton"),
+                find<QPushButton>(p->editCharacters(), "cancelButton"),
+                find<QPushButton>(p->editCharacters(), "editButton"),
+                find<QAbstractItemView>(p->editCharacters(), "nameList")}));
+        QCOMPARE(chain(find<NumberBox>(p->characterEditor(), "speedBox"), 5),
+            (QList<QWidget*>{find<NumberBox>(p->characterEditor(), "speedBox"),
+                find<NumberBox>(p->characterEditor(), "dexterityBox"), find<NameBox>(p->characterEditor(), "nameEdit"),
+                find<QPushButton>(p->characterEditor(), "makeEditButton"),
+                find<QPushButton>(p->characterEditor(), "cancelButton"),
+                find<NumberBox>(p->characterEditor(), "speedBox")}));
     }
 
     void aboutBoxLooksTheSameEachTimeWithTheFocusOnOk()

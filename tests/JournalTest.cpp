@@ -774,6 +774,32 @@ private slots:
         QTRY_COMPARE(told.count(), 1);
     }
 
+    // On the writer's own thread the database is made with the first
+    // record, not as the journal starts; one that cannot be made there is
+    // said, and made with a later record once it can be.
+    void theWritersThreadMakesTheDatabaseWithTheFirstRecord()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Own);
+        QSignalSpy said(&journal, &SessionJournal::failed);
+        const QString database = QFile::decodeName(QByteArray::fromStdString(shelf.own()));
+        QVERIFY(!QFileInfo::exists(database));
+        // A folder where the database goes: it cannot be made.
+        QVERIFY(QDir().mkdir(database));
+        journal.flush();
+        QTRY_COMPARE(said.count(), 1);
+        QVERIFY(QDir().rmdir(database));
+        session.addCharacter("Dov", 2, 20);
+        journal.flush();
+        auto record = readBack(shelf.own());
+        QVERIFY(record);
+        QCOMPARE(record->lines, (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
+    }
+
     // Only journals whose program is gone are left behind: a running one's
     // lock is held, and the system lets go of it however its program ends.
     void aRunningProgramsJournalIsLeftAlone()

@@ -55,10 +55,10 @@ private slots:
 
         auto p = startProgram();
         p->turnChart().open();
-        p->editCharacters.show();
+        p->editCharacters().show();
         const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
         QAbstractItemModelTester order(find<QAbstractItemView>(p->mainWindow, "orderList")->model(), mode);
-        QAbstractItemModelTester roster(find<QAbstractItemView>(p->editCharacters, "nameList")->model(), mode);
+        QAbstractItemModelTester roster(find<QAbstractItemView>(p->editCharacters(), "nameList")->model(), mode);
         QAbstractItemModelTester chart(find<QAbstractItemView>(p->turnChart(), "chart")->model(), mode);
 
         Session& s = p->session;

@@ -183,13 +183,13 @@ private slots:
         else if (window == "players' view")
             shown = &p->playersView();
         else if (window == "add")
-            shown = &p->addCharacter;
+            shown = &p->addCharacter();
         else if (window == "edit")
-            shown = &p->editCharacters;
+            shown = &p->editCharacters();
         else if (window == "editor")
-            shown = &p->characterEditor;
+            shown = &p->characterEditor();
         else if (window == "about")
-            shown = &p->about;
+            shown = &p->about();
         if (shown != &p->mainWindow)
             showOnTop(shown);
         // Toolkit selection is the desktop's own; what is measured is ours.

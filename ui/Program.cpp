@@ -16,10 +16,6 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     const std::optional<FileName>& journalFolder)
     : session(std::move(random))
     , mainWindow(session)
-    , addCharacter(session, &mainWindow)
-    , editCharacters(session, &mainWindow)
-    , characterEditor(&editCharacters)
-    , about(&mainWindow)
 {
     // The command line is read here alone: the main window is handed the
     // file it names.
@@ -27,13 +23,10 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &mainWindow, [this] { turnChart().open(); });
     QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] { playersView().open(); });
     QObject::connect(
-        &mainWindow, &MainWindow::addCharacterRequested, &addCharacter, [this] { runModal(addCharacter); });
+        &mainWindow, &MainWindow::addCharacterRequested, &mainWindow, [this] { runModal(addCharacter()); });
     QObject::connect(
-        &mainWindow, &MainWindow::editCharactersRequested, &editCharacters, [this] { runModal(editCharacters); });
-    QObject::connect(&mainWindow, &MainWindow::aboutRequested, &about, [this] { runModal(about); });
-    QObject::connect(&editCharacters, &EditCharactersDialog::editRequested, &characterEditor, &CharacterEditor::edit);
-    QObject::connect(
-        &characterEditor, &CharacterEditor::characterEdited, &editCharacters, &EditCharactersDialog::applyEdit);
+        &mainWindow, &MainWindow::editCharactersRequested, &mainWindow, [this] { runModal(editCharacters()); });
+    QObject::connect(&mainWindow, &MainWindow::aboutRequested, &mainWindow, [this] { runModal(about()); });
     mainWindow.start(roster);
     if (!journalFolder)
         return;
@@ -63,6 +56,45 @@ TurnChartWindow& Program::turnChart()
         turnChart_->addCommands(mainWindow.commandActions());
     }
     return *turnChart_;
+}
+
+AddCharacterDialog& Program::addCharacter()
+{
+    if (!addCharacter_)
+        addCharacter_ = std::make_unique<AddCharacterDialog>(session, &mainWindow);
+    return *addCharacter_;
+}
+
+EditCharactersDialog& Program::editCharacters()
+{
+    if (!editCharacters_) {
+        editCharacters_ = std::make_unique<EditCharactersDialog>(session, &mainWindow);
+        // The editor of one character opens from the list, and gives the
+        // list back what was edited.
+        QObject::connect(editCharacters_.get(), &EditCharactersDialog::editRequested, editCharacters_.get(),
+            [this](const QString& name, std::int32_t speed, std::int32_t dexterity) {
+                characterEditor().edit(name, speed, dexterity);
+            });
+    }
+    return *editCharacters_;
+}
+
+CharacterEditor& Program::characterEditor()
+{
+    if (!characterEditor_) {
+        EditCharactersDialog& list = editCharacters();
+        characterEditor_ = std::make_unique<CharacterEditor>(&list);
+        QObject::connect(
+            characterEditor_.get(), &CharacterEditor::characterEdited, &list, &EditCharactersDialog::applyEdit);
+    }
+    return *characterEditor_;
+}
+
+AboutBox& Program::about()
+{
+    if (!about_)
+        about_ = std::make_unique<AboutBox>(&mainWindow);
+    return *about_;
 }
 
 PlayersView& Program::playersView()

@@ -22,14 +22,14 @@ class JournalShelf;
 class RandomSource;
 class SessionJournal;
 
-// The session and the program's windows, created once each in this order:
-// the session, the main window, then the dialogs, which live hidden until
-// the end; then the session starts with the command line's roster, which
-// the program alone reads and hands the main window. The Turn Chart is
-// made when it is first asked for, since few turns need it and start-up
-// should not pay for it. The constructor and turnChart() are the one place
-// where the windows are wired to each other; each follows the session by
-// itself.
+// The session and the program's windows: the session, then the main
+// window; the session starts with the command line's roster, which the
+// program alone reads and hands the main window. Every other window - the
+// Turn Chart, the Players' View and the dialogs - is made when it is first
+// asked for and then lives hidden until the end: few turns need each, and
+// start-up should not pay for them. The constructor and the accessors below
+// are the one place where the windows are wired to each other; each follows
+// the session by itself.
 struct Program {
     // With a journal folder the session is journaled there, and a start
     // without a roster named offers back what a program gone before left.
@@ -39,13 +39,14 @@ struct Program {
 
     TurnChartWindow& turnChart();
     PlayersView& playersView();
+    AddCharacterDialog& addCharacter();
+    EditCharactersDialog& editCharacters();
+    // The editor of one character, opened from the Edit dialog.
+    CharacterEditor& characterEditor();
+    AboutBox& about();
 
     Session session;
     MainWindow mainWindow;
-    AddCharacterDialog addCharacter;
-    EditCharactersDialog editCharacters;
-    CharacterEditor characterEditor;
-    AboutBox about;
 
     // Null without a journal folder.
     SessionJournal* journal() const { return journal_.get(); }
@@ -55,6 +56,10 @@ private:
     std::unique_ptr<SessionJournal> journal_;
     std::unique_ptr<TurnChartWindow> turnChart_;
     std::unique_ptr<PlayersView> playersView_;
+    std::unique_ptr<AddCharacterDialog> addCharacter_;
+    std::unique_ptr<EditCharactersDialog> editCharacters_;
+    std::unique_ptr<CharacterEditor> characterEditor_;
+    std::unique_ptr<AboutBox> about_;
 };
 
 } // namespace orvanel
