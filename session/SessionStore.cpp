@@ -970,8 +970,7 @@ JournalRecord Reader::read()
                 for (std::size_t i = 0; i < ids.size(); ++i) {
                     const int line = lineOf(ids[i]);
                     record.turn.phaseLines.push_back(line);
-                    record.turn.phaseOrder.push_back(
-                        names ? (*names)[i] : nameAt(static_cast<std::size_t>(line)));
+                    record.turn.phaseOrder.push_back(names ? (*names)[i] : nameAt(static_cast<std::size_t>(line)));
                 }
                 sawOrder = true;
             }
