@@ -35,6 +35,46 @@
 using namespace orvanel;
 using namespace orvanel::testing;
 
+namespace {
+
+// The lines of a roster of many, every Speed and a spread of Dexterity.
+std::vector<std::string> manyLines(int count)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i)
+        lines.push_back(std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
+    return lines;
+}
+
+// Counts the paints of every widget, once installed on the application.
+struct PaintCounter : QObject {
+    std::map<QObject*, int> times;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++times[watched];
+        return false;
+    }
+    // The paints of the widgets of one window.
+    int onWindow(const QWidget& window) const
+    {
+        int count = 0;
+        for (const auto& [widget, n] : times)
+            if (static_cast<QWidget*>(widget)->window() == &window)
+                count += n;
+        return count;
+    }
+    // Whether nothing painted for a while.
+    bool quiet()
+    {
+        times.clear();
+        QTest::qWait(50);
+        return times.empty();
+    }
+};
+
+} // namespace
+
 class ModelsTest : public ProgramTest {
     Q_OBJECT
 
@@ -428,42 +468,17 @@ private slots:
     {
         ModalScript modals;
         auto p = startProgram();
-        std::vector<std::string> lines;
-        for (int i = 0; i < 3000; ++i)
-            lines.push_back(
-                std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
-        putLines(*p, lines);
+        putLines(*p, manyLines(3000));
         p->session.nextPhase();
         p->turnChart().open();
         QVERIFY(QTest::qWaitForWindowExposed(&p->turnChart()));
         QApplication::setActiveWindow(&p->mainWindow);
         QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
         auto* list = find<QAbstractItemView>(p->mainWindow, "orderList");
-        struct Painted : QObject {
-            std::map<QObject*, int> times;
-            bool eventFilter(QObject* watched, QEvent* event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    ++times[watched];
-                return false;
-            }
-            int onBoard(const QWidget& board) const
-            {
-                int count = 0;
-                for (const auto& [widget, n] : times)
-                    if (static_cast<QWidget*>(widget)->window() == &board)
-                        count += n;
-                return count;
-            }
-        } painted;
+        PaintCounter painted;
         qApp->installEventFilter(&painted);
-        const auto quiet = [&] {
-            painted.times.clear();
-            QTest::qWait(50);
-            return painted.times.empty();
-        };
         list->setFocus();
-        QTRY_VERIFY(quiet());
+        QTRY_VERIFY(painted.quiet());
         for (const char* caption : {"Previous: 12", "1"}) {
             painted.times.clear();
             // The first arrow key picks the first entry.
@@ -473,7 +488,7 @@ private slots:
             // Its layout and whatever else it left run by now.
             QTest::qWait(50);
             QCOMPARE(painted.times[list->viewport()], 1);
-            QCOMPARE(painted.onBoard(p->turnChart()), 0);
+            QCOMPARE(painted.onWindow(p->turnChart()), 0);
         }
         QVERIFY(modals.errors.empty());
     }
@@ -493,32 +508,15 @@ private slots:
         QFETCH(bool, hold);
         ModalScript modals;
         auto p = startProgram();
-        std::vector<std::string> lines;
-        for (int i = 0; i < 3000; ++i)
-            lines.push_back(
-                std::to_string(1 + i % 12) + " " + std::to_string(1 + i % 200) + " Name " + std::to_string(i));
-        putLines(*p, lines);
+        putLines(*p, manyLines(3000));
         Session& s = p->session;
         s.nextPhase();
         p->turnChart().open();
         QVERIFY(QTest::qWaitForWindowExposed(&p->turnChart()));
         auto* table = find<QTableView>(p->turnChart(), "chart");
-        struct Painted : QObject {
-            std::map<QObject*, int> times;
-            bool eventFilter(QObject* watched, QEvent* event) override
-            {
-                if (event->type() == QEvent::Paint)
-                    ++times[watched];
-                return false;
-            }
-        } painted;
+        PaintCounter painted;
         qApp->installEventFilter(&painted);
-        const auto quiet = [&] {
-            painted.times.clear();
-            QTest::qWait(50);
-            return painted.times.empty();
-        };
-        QTRY_VERIFY(quiet());
+        QTRY_VERIFY(painted.quiet());
         // One due in the middle of the rows in view, so that rows move.
         const int line = s.tracker().phaseOrderLines()[5];
         const auto heading = [&](int row) { return table->model()->headerData(row, Qt::Vertical).toString(); };
