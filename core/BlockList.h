@@ -114,7 +114,15 @@ public:
     }
     // Named as a vector's, as are the iterators' types below: the names the
     // code that fills a combat's state, and the standard algorithms, use.
-    void push_back(T value) { insert(size_, std::move(value)); } // NOLINT(readability-identifier-naming)
+    // NOLINTNEXTLINE(readability-identifier-naming)
+    void push_back(T value)
+    {
+        // At the end nothing moves: the last block's next slot takes it.
+        if (size_ == blocks_.size() * kBlockSize)
+            blocks_.emplace_back();
+        blocks_.back().at(size_ & kMask) = std::move(value);
+        ++size_;
+    }
     // Fresh entries added at the end, or the last ones dropped.
     void resize(std::size_t count)
     {

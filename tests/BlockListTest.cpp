@@ -155,7 +155,11 @@ TEST(BlockList, ALongRandomRunMatchesAVector)
     Model model;
     for (std::size_t step = 0; step < 20000; ++step) {
         const auto op = gen() % 16;
-        if (op < 9 || model.empty()) {
+        if (op < 2) {
+            // At the end through its own path, after erases left rings turned.
+            list.push_back(entry(step));
+            model.push_back(entry(step));
+        } else if (op < 9 || model.empty()) {
             const std::size_t at = gen() % (model.size() + 1);
             list.insert(at, entry(step));
             model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), entry(step));
