@@ -37,15 +37,6 @@ void NameListView::clearSelectionAndCurrent()
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::Clear);
 }
 
-void NameListView::reset()
-{
-    QListView::reset();
-    // Laid out at once, not on a timer: the list, its scroll bar and the
-    // window beneath them are then painted once for the step, not once
-    // before the layout and again after it.
-    executeDelayedItemsLayout();
-}
-
 void NameListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     // Rows of one size take it from the last row: a change above it (a

@@ -22,7 +22,6 @@ public:
     int selectedRow() const;
     // No row selected and none current.
     void clearSelectionAndCurrent();
-    void reset() override;
 
 protected:
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
