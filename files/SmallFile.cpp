@@ -6,16 +6,15 @@
 
 #include "files/SystemCalls.h"
 
-#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 namespace orvanel {
 
-int readSmallFile(const FileName& path, std::size_t most, std::string& bytes)
+int readInPieces(const FileName& path, std::size_t most, const std::function<bool(std::string_view)>& take)
 {
-    bytes.clear();
     const int fd = calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
     if (fd < 0)
         return errno;
@@ -27,28 +26,35 @@ int readSmallFile(const FileName& path, std::size_t most, std::string& bytes)
         reason = EINVAL;
     else if (static_cast<std::size_t>(info.st_size) > most)
         reason = EFBIG;
-    if (reason == 0) {
-        // Room for what the file holds and a byte more, which tells a file
-        // that grew while read; grown as needed up to the bound.
-        bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-        std::size_t got = 0;
-        while (got < most + 1) {
-            if (got == bytes.size())
-                bytes.resize(std::min(most + 1, 2 * bytes.size()));
-            const ssize_t n = calls().read(fd, bytes.data() + got, bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                reason = errno;
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        if (reason == 0 && got > most)
+    std::array<char, 65536> buffer;
+    // Past the bound by a byte tells a file that grew while read.
+    for (std::size_t got = 0; reason == 0;) {
+        const ssize_t n = calls().read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            reason = errno;
+        if (n <= 0)
+            break;
+        got += static_cast<std::size_t>(n);
+        if (got > most)
             reason = EFBIG;
-        bytes.resize(reason == 0 ? got : 0);
+        else if (!take(std::string_view(buffer.data(), static_cast<std::size_t>(n))))
+            break;
     }
     calls().close(fd);
+    return reason;
+}
+
+int readSmallFile(const FileName& path, std::size_t most, std::string& bytes)
+{
+    bytes.clear();
+    const int reason = readInPieces(path, most, [&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    });
+    if (reason != 0)
+        bytes.clear();
     return reason;
 }
 

@@ -7,7 +7,9 @@
 #include "files/RosterFile.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace orvanel {
 
@@ -17,5 +19,11 @@ namespace orvanel {
 // nothing there), EINVAL for what is no regular file, EFBIG for a file
 // larger than `most`, also one that grew past it while read.
 int readSmallFile(const FileName& path, std::size_t most, std::string& bytes);
+
+// The same file read a piece at a time, each piece handed to take as it
+// comes, with no copy of the file made; take returns false to read no
+// further. Returns 0 when the file was read or take stopped it, else the
+// reason as readSmallFile gives it.
+int readInPieces(const FileName& path, std::size_t most, const std::function<bool(std::string_view)>& take);
 
 } // namespace orvanel

@@ -1125,32 +1125,19 @@ bool nothingStored(const FileName& path)
 namespace {
 
 // Whether a file holds what a Save of these lines writes, in their order:
-// each line's bytes and CR LF. Read a piece at a time into one buffer and
-// compared as it comes, with no copy of the file made. False for anything
-// else, also for a file that does not read.
+// each line's bytes and CR LF, compared a piece at a time as it is read.
+// False for anything else, also for a file that does not read.
 bool holdsAsSaved(const FileName& path, const std::vector<std::string>& lines)
 {
     std::uint64_t expected = 0;
     for (const std::string& line : lines)
         expected += line.size() + 2;
-    const int fd = calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    struct stat info { };
-    bool same = calls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-        && static_cast<std::uint64_t>(info.st_size) == expected;
-    std::array<char, 65536> buffer;
+    std::uint64_t got = 0;
+    bool same = true;
     std::size_t line = 0;
     std::size_t at = 0; // in the line and its CR LF
-    while (same) {
-        const ssize_t n = calls().read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            same = n == 0 && line == lines.size();
-            break;
-        }
-        std::string_view in(buffer.data(), static_cast<std::size_t>(n));
+    const int reason = readInPieces(path, expected, [&](std::string_view in) {
+        got += in.size();
         while (same && !in.empty()) {
             if (line == lines.size()) {
                 same = false;
@@ -1171,9 +1158,9 @@ bool holdsAsSaved(const FileName& path, const std::vector<std::string>& lines)
                 }
             }
         }
-    }
-    calls().close(fd);
-    return same;
+        return same;
+    });
+    return reason == 0 && same && got == expected;
 }
 
 } // namespace
