@@ -135,17 +135,19 @@ std::optional<FileError> loadRosterFrom(
         beyond.clear();
     };
     for (bool more = true; more;) {
-        if (total >= kMaxRosterFileBytes) {
-            failure.emplace(readError(name, QObject::tr("It is too large to be a roster")));
-            break;
-        }
-        const ssize_t got = read(buffer.data(), std::min(buffer.size(), kMaxRosterFileBytes - total));
+        // A byte past the bound is asked for, so that a file of the bound
+        // exactly reads whole and one larger is known by that byte.
+        const ssize_t got = read(buffer.data(), std::min(buffer.size(), kMaxRosterFileBytes + 1 - total));
         if (got < 0) {
             failure.emplace(readError(name, reason(errno)));
             break;
         }
         if (got == 0)
             break;
+        if (total + static_cast<std::size_t>(got) > kMaxRosterFileBytes) {
+            failure.emplace(readError(name, QObject::tr("It is too large to be a roster")));
+            break;
+        }
         total += static_cast<std::size_t>(got);
         more = splitter.feed(
             std::string_view(buffer.data(), static_cast<std::size_t>(got)), lines.size() < kFits ? lines : beyond);
@@ -260,8 +262,13 @@ int temporaryOf(std::string_view name, const FileName& base, long& pid)
 
 } // namespace
 
-void removeStaleTemporaries(const FileName& folder, const FileName& base)
+void removeStaleTemporaries(const FileName& target)
 {
+    const auto slash = target.rfind('/');
+    const FileName folder = slash == FileName::npos ? FileName() : target.substr(0, slash + 1);
+    const FileName base = slash == FileName::npos ? target : target.substr(slash + 1);
+    if (base.empty())
+        return;
     // Best done, never said: a file left costs room, not a roster. The
     // system's own calls, so that a save's faults are only the save's.
     static SystemCalls system;
@@ -323,7 +330,7 @@ public:
     {
         struct stat old { };
         const bool replacing = inspect(old);
-        removeStaleTemporaries(folder_, base_);
+        removeStaleTemporaries(target_);
         Descriptor file(createTemporary());
         try {
             fill(file.get(), temporary_);

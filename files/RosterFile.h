@@ -74,12 +74,12 @@ using FillFile = std::function<void(int fd, const FileName& name)>;
 [[nodiscard]] std::optional<FileError> replaceFileWith(
     const FileName& path, Links links, const FillFile& fill, mode_t mode = 0);
 
-// Removes the new files that saves of base into folder (empty: the working
-// folder; else ending in '/') left when they were killed part way: only
-// regular files of this user's named as a save names them, whose writer is
-// gone (no lock on them; for a combat file's as an earlier version named
-// it, "NAME.new-PID", no such process). Failures are not said.
-void removeStaleTemporaries(const FileName& folder, const FileName& base);
+// Removes the new files that saves of target left beside it when they were
+// killed part way: only regular files of this user's named as a save names
+// them, whose writer is gone (no lock on them; for a combat file's as an
+// earlier version named it, "NAME.new-PID", no such process). A save does
+// it first; a start does it for the file it is given. Failures are not said.
+void removeStaleTemporaries(const FileName& target);
 
 // The chosen name with its extension replaced by ".orv".
 FileName rosterFileName(const FileName& chosen);
