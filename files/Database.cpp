@@ -14,9 +14,9 @@
 #include <sqlite3.h>
 #include <string_view>
 #include <sys/stat.h>
-#include <vector>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace orvanel {
 
@@ -56,9 +56,9 @@ int openCall(const char* path, int flags, int mode)
     if (fd < 0)
         return failed(errno);
     struct stat info { };
-    const int error = calls().fstat(fd, &info) != 0 ? errno
+    const int error = calls().fstat(fd, &info) != 0      ? errno
         : S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) ? 0
-                                                           : EINVAL;
+                                                         : EINVAL;
     if (error != 0) {
         calls().close(fd);
         return failed(error);
@@ -196,8 +196,8 @@ Database::Database(std::string image)
     open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX);
     if (!image_.empty()) {
         const auto size = static_cast<sqlite3_int64>(image_.size());
-        check(sqlite3_deserialize(db_, "main", reinterpret_cast<unsigned char*>(image_.data()), size, size,
-            SQLITE_DESERIALIZE_READONLY));
+        check(sqlite3_deserialize(
+            db_, "main", reinterpret_cast<unsigned char*>(image_.data()), size, size, SQLITE_DESERIALIZE_READONLY));
     }
 }
 
@@ -373,7 +373,8 @@ namespace {
 
 std::uint32_t bigEndian(std::string_view bytes, std::size_t at)
 {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k])); };
+    const auto byte
+        = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k])); };
     return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
 }
 

@@ -294,8 +294,8 @@ void removeStaleTemporaries(const FileName& target)
         // Unlocked: its writer ended before it was in place. Still the
         // file looked at, not one put there since.
         struct stat held { };
-        if (system.flock(fd, LOCK_EX | LOCK_NB) == 0 && system.fstat(fd, &held) == 0
-            && held.st_ino == named.st_ino && held.st_dev == named.st_dev)
+        if (system.flock(fd, LOCK_EX | LOCK_NB) == 0 && system.fstat(fd, &held) == 0 && held.st_ino == named.st_ino
+            && held.st_dev == named.st_dev)
             system.unlink(path.c_str());
         system.close(fd);
     }
@@ -452,7 +452,7 @@ private:
             // file only never taken for a dead one's while unlocked ones
             // are there to tell.
             return errno == ENOLCK || errno == ENOTSUP || errno == EINVAL || errno == ENOSYS ? Lock::Unsupported
-                                                                                               : Lock::Failed;
+                                                                                             : Lock::Failed;
         }
         struct stat held { };
         struct stat named { };

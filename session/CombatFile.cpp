@@ -55,11 +55,14 @@ FileName saveCombatFile(const Session& session, const FileName& chosen, std::opt
         // file whole: a new file beside it, the user's alone, synced at its
         // commit and again before it takes the old one's place, then the
         // folder synced. A link in its place is refused, as on reading.
-        unsynced = replaceFileWith(target, Links::Refuse, [&](int, const FileName& temporary) {
-            // Closed before the new file is synced and renamed.
-            SessionStore store(temporary, SessionStore::Kind::CombatFile);
-            store.apply(wholeSession(session, QDateTime::currentSecsSinceEpoch(), false));
-        }, 0600);
+        unsynced = replaceFileWith(
+            target, Links::Refuse,
+            [&](int, const FileName& temporary) {
+                // Closed before the new file is synced and renamed.
+                SessionStore store(temporary, SessionStore::Kind::CombatFile);
+                store.apply(wholeSession(session, QDateTime::currentSecsSinceEpoch(), false));
+            },
+            0600);
     } catch (const FileError& error) {
         throw saveFailure(target, reasonOf(error));
     }

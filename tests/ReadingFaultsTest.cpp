@@ -152,8 +152,9 @@ void makeForeignLog(const FileName& file, const FileName& work, const FileName& 
     copyFile(file, work);
     sqlite3* db = nullptr;
     QCOMPARE(sqlite3_open(work.c_str(), &db), SQLITE_OK);
-    QCOMPARE(sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; UPDATE session SET turn = turn + 5",
-                 nullptr, nullptr, nullptr),
+    QCOMPARE(
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; UPDATE session SET turn = turn + 5",
+            nullptr, nullptr, nullptr),
         SQLITE_OK);
     copyFile(work + "-wal", log);
     QCOMPARE(sqlite3_close(db), SQLITE_OK);
@@ -180,7 +181,10 @@ public:
     {
         return under(from) || under(to) ? refuse() : FaultyCalls::rename(from, to);
     }
-    int mkdir(const char* path, mode_t mode) override { return under(path) ? refuse() : FaultyCalls::mkdir(path, mode); }
+    int mkdir(const char* path, mode_t mode) override
+    {
+        return under(path) ? refuse() : FaultyCalls::mkdir(path, mode);
+    }
 
 private:
     bool under(const char* path) const { return std::string_view(path).substr(0, folder_.size()) == folder_; }
@@ -553,20 +557,32 @@ private slots:
     {
         QTest::addColumn<QString>("name"); // %1: a process id, %2: its name
         QTest::addColumn<QString>("kind"); // "file", "locked", "link", "folder"
-        QTest::addColumn<bool>("dead"); // %1 a process gone, else this one
+        QTest::addColumn<bool>("dead"); // %1 a process gone, else a live one
         QTest::addColumn<bool>("removed");
-        QTest::newRow("a roster's") << ".r.orv.123456.tmp" << "file" << true << true;
-        QTest::newRow("a roster's, its writer alive") << ".r.orv.123456.tmp" << "locked" << true << false;
-        QTest::newRow("a combat file's") << ".fight.orvc.42.tmp" << "file" << true << true;
-        QTest::newRow("an earlier version's combat file's") << "fight.orvc.new-%1" << "file" << true << true;
-        QTest::newRow("its rollback journal") << "fight.orvc.new-%1-journal" << "file" << true << true;
-        QTest::newRow("an earlier version's, its writer alive") << "fight.orvc.new-%1" << "file" << false << false;
-        QTest::newRow("a link by such a name") << ".r.orv.7.tmp" << "link" << true << false;
-        QTest::newRow("a folder by such a name") << ".r.orv.7.tmp" << "folder" << true << false;
-        QTest::newRow("another file's") << ".other.orv.7.tmp" << "file" << true << false;
-        QTest::newRow("no number") << ".r.orv.x7.tmp" << "file" << true << false;
-        QTest::newRow("the user's own") << "r.orv.tmp" << "file" << true << false;
-        QTest::newRow("an earlier version's, no number") << "fight.orvc.new-" << "file" << true << false;
+        QTest::newRow("a roster's") << ".r.orv.123456.tmp"
+                                    << "file" << true << true;
+        QTest::newRow("a roster's, its writer alive") << ".r.orv.123456.tmp"
+                                                      << "locked" << true << false;
+        QTest::newRow("a combat file's") << ".fight.orvc.42.tmp"
+                                         << "file" << true << true;
+        QTest::newRow("an earlier version's combat file's") << "fight.orvc.new-%1"
+                                                            << "file" << true << true;
+        QTest::newRow("its rollback journal") << "fight.orvc.new-%1-journal"
+                                              << "file" << true << true;
+        QTest::newRow("an earlier version's, its writer alive") << "fight.orvc.new-%1"
+                                                                << "file" << false << false;
+        QTest::newRow("a link by such a name") << ".r.orv.7.tmp"
+                                               << "link" << true << false;
+        QTest::newRow("a folder by such a name") << ".r.orv.7.tmp"
+                                                 << "folder" << true << false;
+        QTest::newRow("another file's") << ".other.orv.7.tmp"
+                                        << "file" << true << false;
+        QTest::newRow("no number") << ".r.orv.x7.tmp"
+                                   << "file" << true << false;
+        QTest::newRow("the user's own") << "r.orv.tmp"
+                                        << "file" << true << false;
+        QTest::newRow("an earlier version's, no number") << "fight.orvc.new-"
+                                                         << "file" << true << false;
     }
 
     void staleNewFilesAreClearedAndNothingElse()
@@ -575,7 +591,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(bool, dead);
         QFETCH(bool, removed);
-        const QString pid = QString::number(dead ? deadProcess() : ::getpid());
+        const QString pid = QString::number(dead ? deadProcess() : ::getppid());
         const QString left = name.contains("%1") ? name.arg(pid) : name;
         for (const char* when : {"save", "start"}) {
             QTemporaryDir dir;
