@@ -23,6 +23,7 @@
 #endif
 #include <algorithm>
 #include <csignal>
+#include <limits>
 #include <random>
 #include <string_view>
 #include <sys/file.h>
@@ -286,7 +287,9 @@ void removeStaleTemporaries(const FileName& target)
         // version's only once its process is gone.
         if (system.lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid())
             continue;
-        if (kind < 0 && (pid <= 0 || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH))
+        if (kind < 0
+            && (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || ::kill(static_cast<pid_t>(pid), 0) == 0
+                || errno != ESRCH))
             continue;
         const int fd = system.open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
         if (fd < 0)
