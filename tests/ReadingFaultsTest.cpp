@@ -102,6 +102,20 @@ std::string digestOf(JournalRecord record)
     return sessionDigest(back);
 }
 
+// A combat file or a journal read back; nothing and the reason when it is
+// refused.
+std::optional<JournalRecord> readAny(bool combat, const FileName& path, QString& why)
+{
+    if (!combat)
+        return readStore(path, &why);
+    try {
+        return readCombatFile(path);
+    } catch (const FileError& error) {
+        why = error.text();
+        return std::nullopt;
+    }
+}
+
 void runSql(const FileName& path, const char* sql)
 {
     sqlite3* db = nullptr;
@@ -271,10 +285,12 @@ private slots:
             copyFile(shelf.own() + "-wal", file + "-wal");
         }
         // As it reads with nothing beside it: the session as it was written.
-        JournalRecord written = combat ? readCombatFile(file) : *readStore(file, nullptr);
-        QCOMPARE(written.lines, session.tracker().roster().lines());
-        QCOMPARE(written.turn.combat.turn, session.tracker().combat().turn());
-        const std::string expected = digestOf(std::move(written));
+        QString why;
+        std::optional<JournalRecord> written = readAny(combat, file, why);
+        QVERIFY2(written, qPrintable(why));
+        QCOMPARE(written->lines, session.tracker().roster().lines());
+        QCOMPARE(written->turn.combat.turn, session.tracker().combat().turn());
+        const std::string expected = digestOf(std::move(*written));
         FileName read = file;
         std::unique_ptr<ReadOnlyFolder> readOnly;
         if (fault == "hot rollback journal") {
@@ -320,19 +336,11 @@ private slots:
         }
         const auto before = folderState(folder);
         std::optional<JournalRecord> record;
-        QString why;
         {
             Watchdog watchdog;
-            if (combat) {
-                try {
-                    record = readCombatFile(read);
-                } catch (const FileError& error) {
-                    why = error.text();
-                }
-            } else {
+            if (!combat)
                 QVERIFY(!nothingStored(read));
-                record = readStore(read, &why);
-            }
+            record = readAny(combat, read, why);
         }
         readOnly.reset();
         QCOMPARE(folderState(folder), before);
