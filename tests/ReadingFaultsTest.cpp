@@ -421,6 +421,24 @@ private slots:
         QCOMPARE(::mkfifo((top + "/fight.orvc-journal").c_str(), 0600), 0);
         Watchdog watchdog;
         {
+            // Written where a pipe has a rollback journal's name: refused
+            // in the system's words, never waited on, the pipe left.
+            const FileName written = top + "/written.journal";
+            copyFile(top + "/fight.orvc", written);
+            QCOMPARE(::mkfifo((written + "-journal").c_str(), 0600), 0);
+            QString text;
+            try {
+                SessionStore store(written);
+                Session session(std::make_unique<ScriptedRandom>());
+                session.start(std::nullopt);
+                store.apply(wholeSession(session, 1, false));
+            } catch (const FileError& error) {
+                text = error.text();
+            }
+            QCOMPARE(text, QString::fromLocal8Bit(std::strerror(EINVAL)));
+            QCOMPARE(folderState(top).at("written.journal-journal"), std::string("pipe"));
+        }
+        {
             Program p({"orvanel", top + "/fight.orvc"}, std::make_unique<ScriptedRandom>());
             QCOMPARE(sessionDigest(p.session), seen);
         }
