@@ -400,7 +400,7 @@ struct LogSum {
 
 } // namespace
 
-bool replayLog(std::string& image, std::string_view log)
+bool replayLog(std::string& image, std::string_view log, std::size_t most)
 {
     constexpr std::size_t kLogHeader = 32;
     constexpr std::size_t kFrameHeader = 24;
@@ -443,6 +443,8 @@ bool replayLog(std::string& image, std::string_view log)
         sum = next;
         pending.emplace_back(number, page);
         if (const std::uint32_t pages = bigEndian(frame, 4); pages != 0) {
+            if (std::uint64_t{pages} * pageSize > most)
+                return false;
             image.resize(std::size_t{pages} * pageSize);
             for (const auto& [n, bytes] : pending)
                 if (n <= pages)

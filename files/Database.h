@@ -7,6 +7,7 @@
 #include "files/FileError.h"
 #include "files/RosterFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -63,8 +64,9 @@ private:
 // bytes of its database, as SQLite reads them back after a crash: up to
 // the last whole commit, each frame checked by the log's salts and sums.
 // A log whose header does not check holds nothing. False for a log that
-// cannot be this database's: its pages of another size.
-bool replayLog(std::string& image, std::string_view log);
+// cannot be this database's (its pages of another size) or that would make
+// it larger than most bytes.
+bool replayLog(std::string& image, std::string_view log, std::size_t most);
 
 // A prepared statement, reset after every use.
 class Statement {

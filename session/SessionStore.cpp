@@ -1110,7 +1110,7 @@ int readImage(const FileName& path, SessionStore::Kind kind, std::string& image)
         return 0;
     if (reason != 0)
         return reason;
-    return replayLog(image, log) ? 0 : -1;
+    return replayLog(image, log, static_cast<std::size_t>(kMaxStoreBytes)) ? 0 : -1;
 }
 
 // Read only, its pages' cells checked as they are read.

@@ -357,6 +357,53 @@ private slots:
         }
     }
 
+    // A log put in as SQLite puts it in: the database as a checkpoint
+    // leaves it; a frame that does not check ends the log before its
+    // commit; a commit past the bound is refused.
+    void aLogIsReplayedAsSQLiteReplaysIt()
+    {
+        QTemporaryDir dir;
+        const FileName path = bytesOf(dir.filePath("logged.db"));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                     "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                     "CREATE TABLE t(x); INSERT INTO t VALUES (randomblob(9000)); "
+                     "INSERT INTO t VALUES (randomblob(9000)); DELETE FROM t WHERE rowid = 1",
+                     nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        const std::string before = readAll(path);
+        const std::string log = readAll(path + "-wal");
+        QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        const std::string checkpointed = readAll(path);
+        QVERIFY(log.size() > 4 * 4096);
+        std::string image = before;
+        QVERIFY(replayLog(image, log, 1 << 20));
+        QCOMPARE(image.size(), checkpointed.size());
+        QVERIFY(image == checkpointed);
+        // A byte changed in the last frame: its commit is not put in.
+        std::string damaged = log;
+        damaged[damaged.size() - 100] ^= 1;
+        image = before;
+        QVERIFY(replayLog(image, damaged, 1 << 20));
+        QVERIFY(image != checkpointed);
+        QVERIFY(!image.empty());
+        // Bound below what the commits make: refused.
+        image = before;
+        QVERIFY(!replayLog(image, log, checkpointed.size() - 1));
+        // Its header changed: the log holds nothing.
+        damaged = log;
+        damaged[12] ^= 1;
+        image = before;
+        QVERIFY(replayLog(image, damaged, 1 << 20));
+        QVERIFY(image == before);
+        // Of pages of another size than the database's: another's.
+        image = checkpointed;
+        image[16] = 0x20;
+        image[17] = 0;
+        QVERIFY(!replayLog(image, log, 1 << 20));
+    }
+
     // Written through a folder on a link: the journal and Save Combat As
     // work there; only the file itself a link is refused, in the system's
     // words.
