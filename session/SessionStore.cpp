@@ -1060,7 +1060,7 @@ int checkFile(const FileName& path, bool mayBeMissing)
     if (calls().lstat(path.c_str(), &named) != 0)
         return mayBeMissing && errno == ENOENT ? 0 : errno;
     if (!S_ISREG(named.st_mode))
-        return S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
+        return S_ISDIR(named.st_mode) ? EISDIR : S_ISLNK(named.st_mode) ? ELOOP : EINVAL;
     if (named.st_size > kMaxStoreBytes)
         return EFBIG;
     const int fd = calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
@@ -1216,8 +1216,9 @@ std::optional<JournalRecord> readStore(const FileName& path, QString* why, Sessi
     };
     std::string image;
     if (const int reason = readImage(path, kind, image); reason != 0)
-        return fail(reason < 0 ? refusal(QT_TRANSLATE_NOOP("SessionStore", "it is damaged"))
-                               : QString::fromLocal8Bit(std::strerror(reason)));
+        return fail(reason < 0     ? refusal(QT_TRANSLATE_NOOP("SessionStore", "it is damaged"))
+                : reason == EINVAL ? QObject::tr("It is not a regular file")
+                                   : QString::fromLocal8Bit(std::strerror(reason)));
     if (image.empty())
         return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is cut short")));
     try {

@@ -352,8 +352,12 @@ private slots:
             if (record)
                 QCOMPARE(digestOf(std::move(*record)), expected);
         } else {
+            // Refused in the system's words, or as a roster's Load says it.
             QVERIFY(!record);
-            QVERIFY2(!why.isEmpty(), "refused without a reason");
+            const QString words = fault == "the file a link" || fault == "link as log"
+                ? QString::fromLocal8Bit(std::strerror(ELOOP))
+                : QStringLiteral("It is not a regular file");
+            QVERIFY2(why.endsWith(words), qPrintable(why));
         }
     }
 
