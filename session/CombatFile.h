@@ -7,6 +7,7 @@
 #include "files/RosterFile.h"
 #include "session/SessionStore.h"
 
+#include <optional>
 #include <string_view>
 
 namespace orvanel {
@@ -27,8 +28,11 @@ FileName combatFileName(const FileName& chosen);
 // Writes the session at the chosen name (as ".orvc") the way a roster is
 // saved: a new file beside it, the user's alone, synced, then renamed over
 // the old one. Never writes the roster file. Returns the name written;
-// throws FileError, leaving any old file as it was.
-FileName saveCombatFile(const Session& session, const FileName& chosen);
+// throws FileError, leaving any old file as it was. A folder that could not
+// be synced once the file was in place is put in unsyncedFolder, where
+// given (the file is saved then, and the caller says so), else thrown.
+FileName saveCombatFile(
+    const Session& session, const FileName& chosen, std::optional<FileError>* unsyncedFolder = nullptr);
 
 // Reads a combat file, checked through as a journal is; throws FileError
 // with the reason.

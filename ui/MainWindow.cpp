@@ -314,7 +314,10 @@ void MainWindow::saveCombat()
     const auto name = fileDialogs_->askSaveCombat();
     if (!name)
         return;
-    fileDialogs_->rememberFolder(saveCombatFile(session_, *name));
+    std::optional<FileError> unsynced;
+    fileDialogs_->rememberFolder(saveCombatFile(session_, *name, &unsynced));
+    if (unsynced)
+        showError(this, unsynced->text());
 }
 
 void MainWindow::openCombat(const std::optional<FileName>& name)
