@@ -7,6 +7,7 @@
 #include "core/Failure.h"
 #include "core/Roster.h"
 #include "core/RosterLine.h"
+#include "core/RosterText.h"
 #include "files/LineSplitter.h"
 #include "files/SmallFile.h"
 #include "files/SystemCalls.h"
@@ -184,7 +185,7 @@ struct BlockLine {
 // The next line of a block, checked as the program writes one: its id
 // after the one before (after) and inside the block, its place a number a
 // place may be, its text within its length, the block and a line's bound,
-// and without CR or LF. False for anything else.
+// and holding only what a roster line may. False for anything else.
 bool takeLine(std::string_view& in, std::int64_t block, std::int64_t after, BlockLine& line)
 {
     std::uint64_t offset = 0;
@@ -200,8 +201,7 @@ bool takeLine(std::string_view& in, std::int64_t block, std::int64_t after, Bloc
     line.pos = static_cast<std::int64_t>(pos);
     line.text = in.substr(0, size);
     in.remove_prefix(size);
-    // One pass, not a search of the line for each of the two.
-    return std::none_of(line.text.begin(), line.text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    return std::all_of(line.text.begin(), line.text.end(), lineByte);
 }
 
 // The most a block's bytes can be: each of its lines at its longest.
@@ -1177,9 +1177,11 @@ bool rosterFileHolds(const JournalRecord& record)
     if (readSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
         return false;
     // Or the roster a Load of the file gives: one written by hand need not
-    // be in the roster's order, nor end its lines with CR LF.
-    std::vector<std::string> read = splitRosterBytes(bytes);
-    if (read.size() != record.lines.size())
+    // be in the roster's order, nor end its lines with CR LF. Only one read
+    // whole: a Save of a part would write less than the file holds.
+    std::uint8_t shortRead = ReadWhole;
+    std::vector<std::string> read = splitRosterBytes(bytes, &shortRead);
+    if (shortRead != ReadWhole || read.size() != record.lines.size())
         return false;
     sortRosterLines(read);
     return read == record.lines;
