@@ -42,6 +42,15 @@ bool Combatant::isPending(Deed deed) const
     return std::find(pending.begin(), pending.end(), deed) != pending.end();
 }
 
+bool Combatant::possible() const
+{
+    const int now = int{acted} + int{holding} + int{aborted} + int{recovering};
+    const bool queue = (pending[0] == Deed::None && pending[1] == Deed::None)
+        || (pending[0] != pending[1] && (pending[0] == Deed::Aborted || pending[0] == Deed::Recovers)
+            && (pending[1] == Deed::None || pending[1] == Deed::Aborted || pending[1] == Deed::Recovers));
+    return now <= 1 && !(holding && out) && queue && !(recovering && isPending(Deed::Recovers));
+}
+
 int Combatant::pendingCount() const
 {
     return static_cast<int>(std::count_if(pending.begin(), pending.end(), [](Deed d) { return d != Deed::None; }));

@@ -160,7 +160,7 @@ std::string packNames(const Order& names);
 bool hasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
-inline constexpr int kStoreVersion = 4;
+inline constexpr int kStoreVersion = 5;
 
 // Lines are kept in blocks, a block to a row: the line with id `id` in
 // block (id - 1) / kLinesPerBlock, so that a change finds its line's block

@@ -86,9 +86,8 @@ void make(Session& session, const QString& kind, const FileName& roster)
         session.stun(1);
         session.stun(2);
     } else if (kind == "notes") {
-        // Odd bytes no note typed can hold, put straight in: the file keeps
-        // every byte all the same.
-        t.addNote(0, {"Entangled \x01\x7F\xE9", 3});
+        // Odd bytes a note typed can hold: the file keeps every byte.
+        t.addNote(0, {"Entangled \xA0\xFF\xE9\x80", 3});
         session.addNote(0, "Blessed", 0);
         session.addNote(4, std::string(300, 'n'), 99);
         session.nextPhase();
