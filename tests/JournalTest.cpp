@@ -721,6 +721,69 @@ private slots:
         QVERIFY(readStore(good, nullptr));
     }
 
+    // A journal or combat file of the version before, whose rows bore no
+    // sums but those of the blocks of lines, is read as it was written.
+    void aJournalOfTheVersionBeforeIsReadAsItWas()
+    {
+        QTemporaryDir dir;
+        const FileName good = makeJournal(dir);
+        const FileName old = bytesOf(dir.filePath("old.journal"));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+        const auto exec = [&](const std::string& sql) {
+            char* error = nullptr;
+            QVERIFY2(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK, error);
+        };
+        exec("ATTACH '" + good + "' AS new");
+        std::vector<std::pair<std::string, std::string>> tables;
+        sqlite3_stmt* list = nullptr;
+        QCOMPARE(
+            sqlite3_prepare_v2(db, "SELECT name, sql FROM new.sqlite_master WHERE type = 'table'", -1, &list, nullptr),
+            SQLITE_OK);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
+                reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+        sqlite3_finalize(list);
+        QCOMPARE(tables.size(), std::size_t{7});
+        for (auto [name, sql] : tables) {
+            // The tables as the version before made them: no sum but the
+            // blocks'.
+            const std::string column = ", sum INTEGER NOT NULL";
+            if (name != "line_block")
+                sql.erase(sql.find(column), column.size());
+            exec(sql);
+            std::string columns;
+            sqlite3_stmt* info = nullptr;
+            QCOMPARE(
+                sqlite3_prepare_v2(db, ("PRAGMA table_info(" + name + ")").c_str(), -1, &info, nullptr), SQLITE_OK);
+            while (sqlite3_step(info) == SQLITE_ROW)
+                columns += (columns.empty() ? "" : ", ")
+                    + std::string(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            sqlite3_finalize(info);
+            exec("INSERT INTO main." + name + " SELECT " + columns + " FROM new." + name);
+        }
+        // The blocks' sums of their bytes alone.
+        std::vector<std::pair<std::int64_t, std::string>> blocks;
+        sqlite3_stmt* get = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT block, lines FROM line_block", -1, &get, nullptr), SQLITE_OK);
+        while (sqlite3_step(get) == SQLITE_ROW)
+            blocks.emplace_back(sqlite3_column_int64(get, 0),
+                std::string(static_cast<const char*>(sqlite3_column_blob(get, 1)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(get, 1))));
+        sqlite3_finalize(get);
+        for (const auto& [block, lines] : blocks)
+            exec("UPDATE line_block SET sum = " + std::to_string(textSum(lines))
+                + " WHERE block = " + std::to_string(block));
+        exec("DETACH new");
+        exec("PRAGMA application_id=1330796110"); // "ORVN"
+        exec("PRAGMA user_version=" + std::to_string(kStoreVersion - 1));
+        QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        QString why;
+        auto record = readBack(old, &why);
+        QVERIFY2(record, qPrintable(why));
+        QCOMPARE(restored(std::move(*record)), restored(*readBack(good)));
+    }
+
     // Cut short anywhere, a journal gives nothing; with bytes of its pages'
     // structure changed, nothing or the very session.
     void aDamagedJournalIsNeverLoadedHalf()
