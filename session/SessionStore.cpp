@@ -270,6 +270,13 @@ std::int64_t textSum(std::string_view bytes)
     return static_cast<std::int64_t>(h & 0xFFFFFFFFu);
 }
 
+std::int64_t blockSum(std::int64_t block, std::string_view lines)
+{
+    // The bytes are hashed where they lie, not copied with the number.
+    const std::uint64_t spread = static_cast<std::uint64_t>(block + 1) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(textSum(lines)) ^ (spread >> 32)) & 0xFFFFFFFFu);
+}
+
 namespace {
 
 // The sum a row is kept with: its values, each marked by its kind, in
@@ -333,12 +340,6 @@ std::int64_t headSum(const StoreChange::Head& h, const TableSums& tables)
     for (std::size_t k = 0; k < std::size(kSummed); ++k)
         sum.add(tables.rows[k]).add(tables.total[k]);
     return sum.value();
-}
-
-// A block's sum: its number and its bytes.
-std::int64_t blockSum(std::int64_t block, std::string_view lines)
-{
-    return RowSum('l').add(block).add(lines).value();
 }
 
 std::int64_t combatantSum(std::int64_t line, const Combatant& c, std::string_view pending)
@@ -788,11 +789,25 @@ private:
         return value;
     }
     static bool flag(const Statement& s, int column) { return integer(s, column, 0, 1) == 1; }
-    // Refuses ids given twice.
-    static void unique(std::vector<std::int64_t> ids)
+    // Refuses ids given twice: marked off one by one where they are as
+    // small as a whole write makes them, else sorted.
+    static void unique(const std::vector<std::int64_t>& ids)
     {
-        std::sort(ids.begin(), ids.end());
-        if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        if (ids.size() < 2)
+            return;
+        const std::int64_t most = *std::max_element(ids.begin(), ids.end());
+        if (most <= std::int64_t{4} * Tracker::kMaxLines) {
+            std::vector<bool> seen(static_cast<std::size_t>(most) + 1, false);
+            for (const std::int64_t id : ids) {
+                if (seen[static_cast<std::size_t>(id)])
+                    refuse();
+                seen[static_cast<std::size_t>(id)] = true;
+            }
+            return;
+        }
+        std::vector<std::int64_t> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
             refuse();
     }
     // The column's bytes, valid until the next step.

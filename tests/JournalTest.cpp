@@ -209,7 +209,7 @@ void craftBlocks(const FileName& path, const std::function<void(CraftedBlocks&)>
         const std::string bytes = packBlock(block, lines);
         sqlite3_bind_int64(put, 1, block);
         sqlite3_bind_blob64(put, 2, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(put, 3, textSum(bytes));
+        sqlite3_bind_int64(put, 3, blockSum(block, bytes));
         QCOMPARE(sqlite3_step(put), SQLITE_DONE);
         sqlite3_reset(put);
     }
@@ -595,7 +595,7 @@ private slots:
                         blocks[block].push_back({k, (std::uint64_t{1} << 40) + count, "1 1 X"});
             });
         else if (kind == "a block with no line")
-            sql(("INSERT INTO line_block VALUES(999, X'', " + std::to_string(textSum("")) + ")").c_str());
+            sql(("INSERT INTO line_block VALUES(999, X'', " + std::to_string(blockSum(999, "")) + ")").c_str());
         else if (kind == "order past the roster")
             sql("UPDATE turn_order SET lines = X'FF7F' WHERE id = (SELECT order_id FROM session)");
         else if (kind == "order entry gone")
