@@ -432,6 +432,8 @@ private slots:
         row("file name with NUL");
         // Written with sums that bear them out: values the program never
         // makes, refused for what they are.
+        row("line with CR, summed");
+        row("line with Ctrl-Z, summed");
         row("note with LF");
         row("note with CR");
         row("note with NUL");
@@ -619,6 +621,10 @@ private slots:
             sql("UPDATE note SET text = zeroblob(256)");
         else if (kind == "file name with NUL")
             sql("UPDATE session SET file = X'610062'");
+        else if (kind == "line with CR, summed")
+            made([](Session&, Tracker& t) { t.addLine("5 5 Two\rLines"); });
+        else if (kind == "line with Ctrl-Z, summed")
+            made([](Session&, Tracker& t) { t.addLine("5 5 End\x1A"); });
         else if (kind == "note with LF")
             note("Two\nlines");
         else if (kind == "note with CR")
