@@ -4,6 +4,9 @@
 
 #pragma once
 
+#include "core/RosterText.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,17 +23,23 @@ public:
     bool feed(std::string_view bytes, std::vector<std::string>& lines);
     // Appends the last line when the data stopped without a line end.
     void finish(std::vector<std::string>& lines);
+    // What the lines so far left out of the bytes (ShortRead bits): a Load
+    // that read less than its file says so.
+    std::uint8_t shortRead() const { return shortRead_; }
 
 private:
     void endLine(std::vector<std::string>& lines);
+    void keepLine(std::vector<std::string>& lines, std::string_view line);
 
     std::string line_;
     bool afterCr_ = false;
     bool ended_ = false;
+    std::uint8_t shortRead_ = ReadWhole;
 };
 
-// All lines of a complete file image.
-std::vector<std::string> splitRosterBytes(std::string_view bytes);
+// All lines of a complete file image; shortRead, when given, gets what
+// they left out of it.
+std::vector<std::string> splitRosterBytes(std::string_view bytes, std::uint8_t* shortRead = nullptr);
 
 class Roster;
 

@@ -153,6 +153,9 @@ bool nothingStored(const FileName& path);
 // disk is known as damage: 32 bits of a hash, not a guard against a file
 // made to deceive (whose values are checked as they are).
 std::int64_t textSum(std::string_view bytes);
+// A block of lines' sum: that of its bytes, with its number spread over it,
+// so that a block read under another number is damage too.
+std::int64_t blockSum(std::int64_t block, std::string_view lines);
 
 // An order's names as the store keeps them: packed once, so that a change
 // carries no copy of each.
@@ -162,7 +165,7 @@ std::string packNames(const Order& names);
 bool hasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
-inline constexpr int kStoreVersion = 4;
+inline constexpr int kStoreVersion = 5;
 
 // Lines are kept in blocks, a block to a row: the line with id `id` in
 // block (id - 1) / kLinesPerBlock, so that a change finds its line's block
