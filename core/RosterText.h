@@ -34,8 +34,8 @@ std::size_t firstUntyped(std::string_view text);
 bool nameKeeps(std::string_view name, std::string_view held);
 
 // What a Load left out of a file, each a bit: a line cut at 255 bytes,
-// bytes from a Ctrl-Z on, lines run together by LF line ends (an LF kept
-// inside a line).
+// bytes after a Ctrl-Z, lines run together by LF line ends (a file with
+// LFs and no CR at all).
 enum ShortRead : std::uint8_t {
     ReadWhole = 0,
     CutLine = 1,

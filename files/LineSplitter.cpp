@@ -20,7 +20,7 @@ constexpr char kEndOfData = '\x1a';
 void LineSplitter::endLine(std::vector<std::string>& lines)
 {
     if (line_.find(kLf) != std::string::npos)
-        shortRead_ |= MergedLines;
+        lfInLine_ = true;
     lines.push_back(std::move(line_));
     line_.clear();
 }
@@ -31,20 +31,24 @@ void LineSplitter::keepLine(std::vector<std::string>& lines, std::string_view li
         shortRead_ |= CutLine;
         line = line.substr(0, kMaxTextLength);
     }
-    // An LF kept in a line: a file of LF line ends reads as lines run
-    // together.
     if (line.find(kLf) != std::string_view::npos)
-        shortRead_ |= MergedLines;
+        lfInLine_ = true;
     lines.emplace_back(line);
 }
 
 bool LineSplitter::feed(std::string_view bytes, std::vector<std::string>& lines)
 {
-    if (ended_)
+    if (ended_) {
+        // Bytes after the Ctrl-Z: what a Load leaves out.
+        if (!bytes.empty())
+            shortRead_ |= EndOfData;
         return false;
+    }
     // Ctrl-Z ends the data: nothing from it onward counts.
     const auto endOfData = bytes.find(kEndOfData);
     const std::string_view data = bytes.substr(0, endOfData);
+    if (data.find(kCr) != std::string_view::npos)
+        sawCr_ = true;
     std::size_t at = 0;
     if (afterCr_ && !data.empty()) {
         afterCr_ = false;
@@ -80,8 +84,10 @@ bool LineSplitter::feed(std::string_view bytes, std::vector<std::string>& lines)
             ++at;
     }
     if (endOfData != std::string_view::npos) {
-        // The Ctrl-Z and whatever follows it are not read.
-        shortRead_ |= EndOfData;
+        // The Ctrl-Z and whatever follows it are not read. A Ctrl-Z that
+        // ends the file, as old editors wrote it, leaves nothing out.
+        if (endOfData + 1 < bytes.size())
+            shortRead_ |= EndOfData;
         finish(lines);
         ended_ = true;
     }

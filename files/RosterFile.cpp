@@ -125,7 +125,7 @@ FileError shortReadError(const FileName& name, std::uint8_t what)
     if ((what & CutLine) != 0)
         said << QObject::tr("Lines of %1 longer than 255 characters were cut to their first 255").arg(file);
     if ((what & EndOfData) != 0)
-        said << QObject::tr("%1 holds a Ctrl-Z, which ends a roster's data: nothing from it on was read").arg(file);
+        said << QObject::tr("%1 holds bytes after a Ctrl-Z, which ends a roster's data: they were not read").arg(file);
     if ((what & MergedLines) != 0)
         said << QObject::tr("Lines of %1 end in a line feed alone, which a roster keeps inside a line: lines were "
                             "run together")
@@ -172,9 +172,12 @@ std::optional<FileError> loadRosterFrom(
             break;
         }
         total += static_cast<std::size_t>(got);
-        more = splitter.feed(
+        splitter.feed(
             std::string_view(buffer.data(), static_cast<std::size_t>(got)), lines.size() < kFits ? lines : beyond);
         keep();
+        // After a Ctrl-Z, reading goes on only until a byte after it is
+        // seen: that one says the Load left something out.
+        more = !splitter.ended() || (splitter.shortRead() & EndOfData) == 0;
     }
     splitter.finish(lines.size() < kFits ? lines : beyond);
     keep();

@@ -154,11 +154,11 @@ private slots:
         QTest::newRow("bytes after a Ctrl-Z")
             << QByteArray("5 10 Ash\r\n\x1A"
                           "7 3 Bob\r\n")
-            << "part.orv holds a Ctrl-Z, which ends a roster's data: nothing from it on was read." + tail;
-        QTest::newRow("a Ctrl-Z at the end") << QByteArray("5 10 Ash\r\n7 3 Bob\r\n\x1A")
-                                             << "part.orv holds a Ctrl-Z, which ends a roster's data: nothing from "
-                                                "it on was read."
-                + tail;
+            << "part.orv holds bytes after a Ctrl-Z, which ends a roster's data: they were not read." + tail;
+        // An old editor's end-of-file mark leaves nothing out, nor does an
+        // LF inside a line of CR LF line ends: both read whole.
+        QTest::newRow("a Ctrl-Z at the end") << QByteArray("5 10 Ash\r\n7 3 Bob\r\n\x1A") << QString();
+        QTest::newRow("an LF inside a line") << QByteArray("12 14 Be\na\r\n2 20 Dov\r\n") << QString();
         QTest::newRow("LF line ends") << QByteArray("5 10 Ash\n7 3 Bob\n")
                                       << "Lines of part.orv end in a line feed alone, which a roster keeps inside a "
                                          "line: lines were run together."

@@ -72,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadingRules,
     ::testing::Values(
         Split{"ThreeLines", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n", {"12 14 Bea", "2 20 Dov", "5 10 Ash"}},
         Split{"LoneCrNoFinalEnd", "12 14 Bea\r2 20 Dov", {"12 14 Bea", "2 20 Dov"}},
-        Split{"CtrlZAfterLastLine", "5 10 Ash\r\n\x1a", {"5 10 Ash"}, EndOfData},
+        Split{"CtrlZAfterLastLine", "5 10 Ash\r\n\x1a", {"5 10 Ash"}},
+        Split{"BytesAfterTheCtrlZ", "5 10 Ash\r\n\x1a\r\n", {"5 10 Ash"}, EndOfData},
         Split{"CtrlZInsideALine",
             "5 10 Ash\x1a"
             "7 3 Bob\r\n",
@@ -85,12 +86,18 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadingRules,
         Split{"LineOf255IsWhole", k300.substr(0, 255) + "\r\n", {k300.substr(0, 255)}},
         Split{"LongLastLineIsCut", k300, {k300.substr(0, 255)}, CutLine},
         Split{"LfInACutLine", k300 + "\n7\r\n", {k300.substr(0, 255)}, CutLine},
-        Split{"CutAndCtrlZ", k300 + "\r\n\x1a", {k300.substr(0, 255)}, CutLine | EndOfData},
+        Split{"CutAndCtrlZ",
+            k300
+                + "\r\n\x1a"
+                  "7",
+            {k300.substr(0, 255)}, CutLine | EndOfData},
         Split{"TwoLineEndsInARow", "5 10 Ash\r\n\r\n7 3 Bob\r\n", {"5 10 Ash", "", "7 3 Bob"}},
         Split{"LineEndFirst", "\r\n5 10 Ash", {"", "5 10 Ash"}},
         Split{"LfIsOrdinary", "5 10 Ash\n7 3 Bob\n", {"5 10 Ash\n7 3 Bob\n"}, MergedLines},
-        Split{"LfFirst", "\n5 10 Ash\r\n", {"\n5 10 Ash"}, MergedLines}, Split{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
-        Split{"LfCr", "a\n\rb", {"a\n", "b"}, MergedLines}, Split{"Empty", "", {}}, Split{"OnlyCrLf", "\r\n", {""}}),
+        Split{"LfFirst", "\n5 10 Ash\r\n", {"\n5 10 Ash"}},
+        Split{"LfInsideALineOfCrLfs", "12 14 Be\na\r\n2 20 Dov\r\n", {"12 14 Be\na", "2 20 Dov"}},
+        Split{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, Split{"LfCr", "a\n\rb", {"a\n", "b"}}, Split{"Empty", "", {}},
+        Split{"OnlyCrLf", "\r\n", {""}}),
     [](const auto& row) { return row.param.name; });
 
 TEST(ReadingRules, LfOnlyFileIsOneLineOfItsFirst255Characters)
@@ -169,14 +176,12 @@ TEST_F(RosterFileTest, EveryByteSurvivesSaveAndLoad)
     }
     // CR and Ctrl-Z are line and data ends, so they travel at the end of a line
     // only as what they are; every other byte must come back unchanged.
-    // An LF comes back inside its line, and the Load says the file's
-    // lines may have run together.
+    // An LF comes back inside its line, and a file Save wrote reads whole:
+    // its lines end in CR LF.
     tracker_.addLines(lines);
     const Lines saved = tracker_.roster().lines();
     EXPECT_FALSE(saveRosterFile(tracker_, path("bytes.orv")));
-    const auto told = loadRosterFile(tracker_, path("bytes.orv"));
-    ASSERT_TRUE(told);
-    EXPECT_THAT(told->text().toStdString(), HasSubstr("end in a line feed alone"));
+    EXPECT_FALSE(loadRosterFile(tracker_, path("bytes.orv")));
     EXPECT_EQ(tracker_.roster().lines(), saved);
 }
 
