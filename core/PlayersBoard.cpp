@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <string>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvanel {
