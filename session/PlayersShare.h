@@ -50,10 +50,10 @@ public:
     static constexpr std::chrono::milliseconds kRequestTime{4000};
     // What a connection may send between two answers: a request is a line
     // and a few headers.
-    static constexpr qint64 kMaxRequestBytes = 16 * 1024;
+    static constexpr qint64 kMaxRequestBytes = qint64{16} * 1024;
     // A device this far behind in reading its stream is cut off; it
     // reconnects and is sent the state whole.
-    static constexpr qint64 kMaxBacklog = 256 * 1024;
+    static constexpr qint64 kMaxBacklog = qint64{256} * 1024;
     // A comment down every stream this often, whatever the combat does, so
     // that a device gone is noticed.
     static constexpr std::chrono::seconds kHeartbeat{15};
