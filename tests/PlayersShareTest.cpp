@@ -226,6 +226,8 @@ private slots:
         QTest::newRow("a wrong token") << getRequest("/0123456789abcdef0123456789abcdef/");
         QTest::newRow("the token's first half") << getRequest("/@half/");
         QTest::newRow("the token but its last digit") << getRequest("/@less/");
+        QTest::newRow("the token's first half, then wrong") << getRequest("/@halfwrong/");
+        QTest::newRow("the token, its last digit wrong") << getRequest("/@lastwrong/");
         QTest::newRow("the token and a digit more") << getRequest("/@x/");
         QTest::newRow("the token without its slash") << getRequest("/@");
         QTest::newRow("the token in capitals") << getRequest("/@upper/");
@@ -248,6 +250,14 @@ private slots:
         share.start(kLoopback);
         const Target target = targetOf(share.link());
         const QByteArray token = target.path.mid(1, 32);
+        const auto flipped = [](char c) { return c == '0' ? '1' : '0'; };
+        QByteArray halfWrong = token;
+        for (qsizetype i = 16; i < halfWrong.size(); ++i)
+            halfWrong[i] = flipped(halfWrong[i]);
+        QByteArray lastWrong = token;
+        lastWrong[31] = flipped(lastWrong[31]);
+        request.replace("@halfwrong", halfWrong);
+        request.replace("@lastwrong", lastWrong);
         request.replace("@half", token.left(16));
         request.replace("@less", token.left(31));
         request.replace("@upper", token.toUpper() == token ? "NOTTHETOKEN" : token.toUpper());
@@ -291,6 +301,7 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::newRow("a header of 1 MB") << QStringLiteral("huge");
+        QTest::newRow("headers of 40 kB, whole") << QStringLiteral("padded");
         QTest::newRow("garbage") << QStringLiteral("garbage");
         QTest::newRow("a byte a second") << QStringLiteral("slow");
         QTest::newRow("silent") << QStringLiteral("silent");
@@ -311,6 +322,12 @@ private slots:
         if (kind == QLatin1String("huge")) {
             socket->write("GET " + target.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Big: ");
             socket->write(QByteArray(1024 * 1024, 'a'));
+        } else if (kind == QLatin1String("padded")) {
+            // Within what the HTTP parser takes, past what a page asks.
+            QByteArray headers;
+            for (int i = 0; i < 40; ++i)
+                headers += "X-Pad-" + QByteArray::number(i) + ": " + QByteArray(1000, 'a') + "\r\n";
+            socket->write(getRequest(target.path, headers));
         } else if (kind == QLatin1String("garbage")) {
             QRandomGenerator random(43);
             QByteArray bytes(8192, Qt::Uninitialized);
