@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
 #include <QtTest>
+#include <functional>
 #include <optional>
 #include <unistd.h>
 
@@ -46,8 +47,9 @@ QStringList chromiumArguments(const QString& profile)
 
 // Runs Chromium with these arguments, the event loop turning meanwhile (the
 // server lives on this thread); what it printed, or a null array when it
-// did not end in time.
-std::optional<QByteArray> runChromium(const QStringList& arguments)
+// did not end in time. While it runs, meanwhile() is called as the loop
+// turns, once each time.
+std::optional<QByteArray> runChromium(const QStringList& arguments, const std::function<void()>& meanwhile = {})
 {
     QTemporaryDir profile;
     QProcess chromium;
@@ -57,7 +59,13 @@ std::optional<QByteArray> runChromium(const QStringList& arguments)
     chromium.setProcessChannelMode(QProcess::SeparateChannels);
     chromium.start(
         QStringLiteral("chromium"), chromiumArguments(profile.path() + QStringLiteral("/profile")) + arguments);
-    const bool ended = spinUntil([&] { return chromium.state() == QProcess::NotRunning; }, 60s);
+    const bool ended = spinUntil(
+        [&] {
+            if (meanwhile)
+                meanwhile();
+            return chromium.state() == QProcess::NotRunning;
+        },
+        60s);
     if (!ended) {
         chromium.kill();
         chromium.waitForFinished(5000);
@@ -210,6 +218,43 @@ private slots:
             QVERIFY(runChromium(arguments << link));
             QVERIFY2(QFile::exists(file), qPrintable(file));
         }
+    }
+
+    void aPageFollowsTheCombatLiveAndSaysWhenCutOff()
+    {
+        // The page stays open (Chromium's virtual time lets it run for a
+        // few seconds before the page is read): once its stream is there,
+        // the combat moves, then New Link cuts it off.
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        session.addCharacter("Cy", 3, 12);
+        session.addCharacter("Ash", 12, 8);
+        PlayersView view(session);
+        view.show();
+        PlayersShare share(session);
+        share.start(QHostAddress(QHostAddress::LocalHost));
+        const QString link = share.link();
+        QStringList seen;
+        bool played = false;
+        const auto play = [&] {
+            if (played || share.devices() == 0)
+                return;
+            played = true;
+            session.nextPhase();
+            session.markActed(lineNamed(session, "Ash"));
+            session.nextPhase();
+            spinUntil([] { return false; }, 100ms);
+            seen = viewLines(view);
+            share.newLink();
+        };
+        const std::optional<QByteArray> dom
+            = runChromium({QStringLiteral("--virtual-time-budget=8000"), QStringLiteral("--dump-dom"), link}, play);
+        QVERIFY(dom);
+        QVERIFY2(played, "the page's stream never came");
+        QCOMPARE(seen.first(), QString("Turn 2 \u00B7 Phase 2"));
+        QCOMPARE(pageLines(*dom), seen);
+        // It says the connection is lost.
+        QVERIFY2(dom->contains("<p id=\"status\" class=\"status\" role=\"alert\">"), dom->constData());
     }
 };
 
