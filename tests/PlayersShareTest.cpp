@@ -354,6 +354,36 @@ private slots:
         QCOMPARE(exchange(target.port, request).status(), QByteArray("HTTP/1.1 200 OK"));
     }
 
+    void aPageThatStopsReadingIsCutOffNotWaitedFor()
+    {
+        // Ten characters with six long notes each let through: every state
+        // is some 15 kB, and the page reads none of them.
+        const auto session = sessionOf(
+            {"12 1 A", "12 2 B", "12 3 C", "12 4 D", "12 5 E", "12 6 F", "12 7 G", "12 8 H", "12 9 I", "12 10 J"});
+        for (int line = 0; line < 10; ++line) {
+            for (int note = 0; note < 6; ++note)
+                session->addNote(line, std::string(240, static_cast<char>('a' + note)), 0);
+            session->setNotesShown(line, true);
+        }
+        PlayersShare share(*session);
+        share.start(kLoopback);
+        const Target target = targetOf(share.link());
+        const auto stuck = connectTo(target.port);
+        stuck->setReadBufferSize(1024);
+        stuck->write(getRequest(target.path + "events"));
+        QVERIFY(spinUntil([&] { return share.devices() == 1; }, 2s));
+        // Its buffers and the system's fill, then the share's own up to
+        // the limit; the steps go on all the while.
+        int steps = 0;
+        while (share.devices() == 1 && steps < 20000) {
+            session->nextPhase();
+            ++steps;
+            QCoreApplication::processEvents();
+        }
+        QVERIFY2(share.devices() == 0, qPrintable(QStringLiteral("still following after %1 steps").arg(steps)));
+        QCOMPARE(exchange(target.port, getRequest(target.path)).status(), QByteArray("HTTP/1.1 200 OK"));
+    }
+
     void pastSixtyFourConnectionsTheRestAreTurnedAway()
     {
         const auto session = sessionOf({"3 12 Cy"});

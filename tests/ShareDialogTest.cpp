@@ -75,6 +75,11 @@ private slots:
         QTest::mouseClick(start, Qt::LeftButton);
         QVERIFY(p->share().isSharing());
         QVERIFY(!start->isEnabled());
+        // Sharing ends with the program.
+        const Target last = targetOf(p->share().link());
+        QCOMPARE(exchange(last.port, getRequest(last.path)).status(), QByteArray("HTTP/1.1 200 OK"));
+        p.reset();
+        QVERIFY(exchange(last.port, getRequest(last.path)).closed);
     }
 
     void theBoardChoosesWhatThePlayersSeeOfARow_data()
