@@ -458,7 +458,12 @@ private slots:
                 play(*without, step);
             // The page, the state and the stream, byte for byte; and a step
             // on Ghost alone sends nothing at all.
-            spinUntil([] { return false; }, 50ms);
+            const auto caughtUp = [](const StreamClient& stream, PlayersShare& share) {
+                return !stream.messages().isEmpty() && stream.messages().last() == share.snapshot();
+            };
+            QVERIFY(spinUntil(
+                [&] { return caughtUp(withStream, withShare) && caughtUp(withoutStream, withoutShare); }, 3s));
+            spinUntil([] { return false; }, 20ms);
             QCOMPARE(withStream.received(), withoutStream.received());
             QCOMPARE(withShare.snapshot(), withoutShare.snapshot());
             QCOMPARE(exchange(a.port, getRequest(a.path)).body, exchange(b.port, getRequest(b.path)).body);
