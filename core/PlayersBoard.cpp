@@ -78,7 +78,8 @@ PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
         board.nextFirst = std::string(nameOf(tracker.lineAt(firstActor)));
     for (int line = 0; line < combat.count(); ++line) {
         const Combatant& c = combat.at(line);
-        if (c.hidden || !account.takesPart(line))
+        // Most let nothing through: passed by before anything is read.
+        if (c.hidden || (c.countersShown == CountersShown::None && !c.notesShown) || !account.takesPart(line))
             continue;
         PlayersBoard::Detail detail;
         if (c.countersShown != CountersShown::None)
