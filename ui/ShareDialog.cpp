@@ -62,6 +62,8 @@ ShareDialog::ShareDialog(PlayersShare& share, QWidget* parent)
 void ShareDialog::createLayout()
 {
     auto* layout = new QVBoxLayout(this);
+    // Never smaller than what it shows: the code comes and goes.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
     auto* intro = new QLabel(tr("The players open this address on their phones, on the same network as this "
                                 "computer. Whoever has it can follow the combat."),
         this);
@@ -89,7 +91,6 @@ void ShareDialog::createLayout()
     linkLabel_->setObjectName(QStringLiteral("linkLabel"));
     linkLabel_->setTextFormat(Qt::PlainText);
     linkLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    linkLabel_->setWordWrap(true);
     QFont large = linkLabel_->font();
     large.setPointSizeF(large.pointSizeF() * 1.2);
     large.setBold(true);
@@ -172,6 +173,8 @@ void ShareDialog::showLink()
     newLinkButton_->setEnabled(sharing);
     stopButton_->setEnabled(sharing);
     showDevices(share_.devices());
+    // The wrapped lines take their height only from the width they get.
+    adjustSize();
 }
 
 void ShareDialog::showDevices(int devices)
