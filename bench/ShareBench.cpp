@@ -22,6 +22,7 @@
 #include <QGuiApplication>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <array>
@@ -87,6 +88,24 @@ public:
             });
         }
     }
+    // Connections that mean harm, beside the pages: silent ones, and ones
+    // that send a request a byte at a time, each tenth of a second.
+    void attack(quint16 port, const QByteArray& path, int silent, int slow)
+    {
+        for (int i = 0; i < silent + slow; ++i) {
+            auto* socket = new QTcpSocket(this);
+            socket->connectToHost(QHostAddress::LocalHost, port);
+            if (i < silent)
+                continue;
+            auto* drip = new QTimer(socket);
+            const QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+            QObject::connect(drip, &QTimer::timeout, socket, [socket, request, sent = qsizetype{0}]() mutable {
+                if (sent < request.size() - 1 && socket->state() == QAbstractSocket::ConnectedState)
+                    socket->write(request.mid(sent++, 1));
+            });
+            drip->start(100);
+        }
+    }
     int fewest() const
     {
         int least = INT32_MAX;
@@ -119,8 +138,11 @@ double seconds(Clock::duration d)
     return std::chrono::duration<double>(d).count();
 }
 
+// Arg 0: the ten pages alone; 1: with 40 silent and 10 slow connections
+// beside them.
 void BM_NextPhaseShared(benchmark::State& state)
 {
+    const bool attacked = state.range(0) == 1;
     const auto shared = fullSession();
     const auto alone = fullSession();
     PlayersShare share(*shared);
@@ -132,6 +154,9 @@ void BM_NextPhaseShared(benchmark::State& state)
     thread.start();
     QMetaObject::invokeMethod(
         &pages, [&] { pages.open(static_cast<quint16>(link.port()), link.path(QUrl::FullyEncoded).toLatin1()); });
+    if (attacked)
+        QMetaObject::invokeMethod(&pages,
+            [&] { pages.attack(static_cast<quint16>(link.port()), link.path(QUrl::FullyEncoded).toLatin1(), 40, 10); });
     const Clock::time_point waitUntil = Clock::now() + std::chrono::seconds(10);
     while ((pages.fewest() < 1 || share.devices() < kPages) && Clock::now() < waitUntil)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -174,18 +199,31 @@ void BM_NextPhaseShared(benchmark::State& state)
     state.counters["latency_ms"] = latencies.empty() ? 0 : 1e3 * latencies[latencies.size() / 2];
     state.counters["worst_ms"] = latencies.empty() ? 0 : 1e3 * latencies.back();
 }
-BENCHMARK(BM_NextPhaseShared)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each run lasts about as long as a connection has to ask, so that the
+// attackers are there all the while.
+BENCHMARK(BM_NextPhaseShared)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void printRatios(const orvanel::bench::RatioReporter& reporter)
 {
-    const char* run = "BM_NextPhaseShared/manual_time";
     std::printf("\nSharing with %d pages on a full roster (%d lines):\n", kPages, kFull);
-    const double ratio = reporter.counter(run, "ratio");
-    std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n", "Next Phase shared vs not shared", ratio,
-        verdict(ratio <= 1.5), reporter.counter(run, "step_ms"), reporter.counter(run, "floor_ms"));
-    const double latency = reporter.counter(run, "latency_ms");
-    std::printf("  %-62s %6.1f ms  goal <= 200  %s  (worst %.1f ms)\n", "The step to the last of the pages, median",
-        latency, verdict(latency <= 200), reporter.counter(run, "worst_ms"));
+    const struct {
+        const char* run;
+        const char* step;
+        const char* latency;
+    } runs[] = {
+        {"BM_NextPhaseShared/0/manual_time", "Next Phase shared vs not shared",
+            "The step to the last of the pages, median"},
+        {"BM_NextPhaseShared/1/manual_time", "The same with 40 silent and 10 slow connections beside",
+            "The step to the last of the pages then, median"},
+    };
+    for (const auto& r : runs) {
+        const double ratio = reporter.counter(r.run, "ratio");
+        std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n", r.step, ratio, verdict(ratio <= 1.5),
+            reporter.counter(r.run, "step_ms"), reporter.counter(r.run, "floor_ms"));
+        const double latency = reporter.counter(r.run, "latency_ms");
+        std::printf("  %-62s %6.1f ms  goal <= 200  %s  (worst %.1f ms)\n", r.latency, latency, verdict(latency <= 200),
+            reporter.counter(r.run, "worst_ms"));
+    }
 }
 
 } // namespace
