@@ -187,8 +187,15 @@ protected:
         }
         connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
         if (open_ >= kMaxConnections) {
+            // A flood is not waited for.
+            if (turnedAway_ >= kMaxConnections) {
+                socket->abort();
+                return;
+            }
             // Told so, and given a moment to read it: closed at once, with
             // its request unread, it would be reset before it had.
+            ++turnedAway_;
+            connect(socket, &QObject::destroyed, this, [this] { --turnedAway_; });
             socket->write(kBusy, sizeof kBusy - 1);
             connect(socket, &QIODevice::readyRead, socket, [socket] { socket->readAll(); });
             QTimer::singleShot(kBusyLinger, socket, [socket] { socket->abort(); });
@@ -222,6 +229,7 @@ protected:
 private:
     PlayersShare& share_;
     int open_ = 0;
+    int turnedAway_ = 0; // told 503, still lingering
 };
 
 // Qt's HTTP server, every request handed to the share.
