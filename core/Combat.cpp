@@ -181,6 +181,24 @@ bool Combat::setHidden(int line, bool hidden)
     return true;
 }
 
+bool Combat::setCountersShown(int line, CountersShown shown)
+{
+    Combatant& c = writable(line);
+    if (c.countersShown == shown)
+        return false;
+    c.countersShown = shown;
+    return true;
+}
+
+bool Combat::setNotesShown(int line, bool shown)
+{
+    Combatant& c = writable(line);
+    if (c.notesShown == shown)
+        return false;
+    c.notesShown = shown;
+    return true;
+}
+
 void Combat::addNote(int line, Note note)
 {
     note.ended = false;
@@ -416,11 +434,13 @@ std::vector<CounterChange> Combat::enterPhase(bool newTurn)
 
 void Combat::restart()
 {
-    // A new combat; who is hidden from the players stays hidden, and each
-    // keeps its counters, full.
+    // A new combat; who is hidden from the players stays hidden, what they
+    // are shown stays so, and each keeps its counters, full.
     BlockList<Combatant> kept(state_.combatants.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         kept[i].hidden = state_.combatants[i].hidden;
+        kept[i].countersShown = state_.combatants[i].countersShown;
+        kept[i].notesShown = state_.combatants[i].notesShown;
         kept[i].counters = std::move(state_.combatants[i].counters);
         for (Counter& counter : kept[i].counters)
             counter.value = counter.maximum;

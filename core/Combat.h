@@ -81,6 +81,14 @@ struct CounterChange {
     bool cameBack = false; // and climbed above it again
 };
 
+// What the players are shown of a character's counters: nothing, the
+// numbers ("22/30"), or a word for how it stands ("hurt").
+enum class CountersShown : std::uint8_t {
+    None,
+    Exact,
+    Words,
+};
+
 // One character's part in the combat, beside its roster line.
 struct Combatant {
     bool acted = false; // in the current phase
@@ -89,6 +97,10 @@ struct Combatant {
     bool recovering = false; // in the current phase
     bool out = false;
     bool hidden = false; // from the players' view
+    // What the players see of it besides its name; a choice of the game
+    // master's, not a mark of the combat.
+    CountersShown countersShown = CountersShown::None;
+    bool notesShown = false;
     // What its next actions are given to, in the order given: Aborted or
     // Recovers, each taking one action; None past the last.
     std::array<Deed, 2> pending{};
@@ -168,6 +180,8 @@ public:
     bool takeBack(int line, Deed deed);
     bool setOut(int line, bool out);
     bool setHidden(int line, bool hidden);
+    bool setCountersShown(int line, CountersShown shown);
+    bool setNotesShown(int line, bool shown);
     void addNote(int line, Note note);
     bool removeNote(int line, int index);
     // Gives the character these counters, in this order, values and maxima

@@ -12,9 +12,23 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvanel {
+
+std::string counterWord(const Counter& counter)
+{
+    if (counter.down())
+        return "down";
+    if (counter.value >= counter.maximum)
+        return "unhurt";
+    // Above half: the value's double past the maximum, without a division
+    // that rounds.
+    if (std::int64_t{counter.value} * 2 > counter.maximum)
+        return "hurt";
+    return "badly hurt";
+}
 
 PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
 {
@@ -62,6 +76,31 @@ PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
     board.nextPhase = phase;
     if (firstActor >= 0)
         board.nextFirst = std::string(nameOf(tracker.lineAt(firstActor)));
+    for (int line = 0; line < combat.count(); ++line) {
+        const Combatant& c = combat.at(line);
+        // Most let nothing through: passed by before anything is read.
+        if (c.hidden || (c.countersShown == CountersShown::None && !c.notesShown) || !account.takesPart(line))
+            continue;
+        PlayersBoard::Detail detail;
+        if (c.countersShown != CountersShown::None)
+            for (const Counter& counter : c.counters)
+                detail.counters.push_back(counter.name + ' '
+                    + (c.countersShown == CountersShown::Exact
+                            ? std::to_string(counter.value) + '/' + std::to_string(counter.maximum)
+                            : counterWord(counter)));
+        if (c.notesShown)
+            for (const Note& note : c.notes)
+                if (!note.ended)
+                    detail.notes.push_back(note.text);
+        if (detail.counters.empty() && detail.notes.empty())
+            continue;
+        if (board.details.size() < room) {
+            detail.name = std::string(nameOf(tracker.lineAt(line)));
+            board.details.push_back(std::move(detail));
+        } else {
+            ++board.moreDetails;
+        }
+    }
     return board;
 }
 

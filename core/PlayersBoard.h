@@ -12,6 +12,11 @@
 namespace orvanel {
 
 class Tracker;
+struct Counter;
+
+// How many of the phase's actors, and of the holders, the players are shown
+// by name; the rest are counted.
+constexpr std::size_t kPlayersNamesShown = 10;
 
 // What the players may see of the turn: no Speed, no Dexterity, no notes,
 // and nothing at all of a character hidden from them, not even in counts.
@@ -32,9 +37,22 @@ struct PlayersBoard {
     std::size_t moreHolders = 0;
     int nextPhase = 0; // the next phase in which anyone acts; 0: none
     std::string nextFirst; // and who acts first there
+    // What the game master lets the players see of a character besides its
+    // name: its counters ("STUN 22/30", or "STUN hurt") and its notes.
+    struct Detail {
+        std::string name;
+        std::vector<std::string> counters;
+        std::vector<std::string> notes;
+    };
+    std::vector<Detail> details; // in roster order, as many as there is room for
+    std::size_t moreDetails = 0;
 };
 
-// At most `room` actors and `room` holders by name; the one due next always
+// How a counter stands, in a word: "unhurt" at its maximum, "hurt" above
+// half of it, "badly hurt" above zero, "down" at or below.
+std::string counterWord(const Counter& counter);
+
+// At most `room` actors, `room` holders and `room` details by name; the one due next always
 // among them, after the one done just before it.
 PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room = SIZE_MAX);
 

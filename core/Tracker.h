@@ -132,6 +132,8 @@ public:
     bool takeBack(int line, Deed deed) { return combat_.takeBack(line, deed); }
     bool setOut(int line, bool out) { return combat_.setOut(line, out); }
     bool setHidden(int line, bool hidden) { return combat_.setHidden(line, hidden); }
+    bool setCountersShown(int line, CountersShown shown) { return combat_.setCountersShown(line, shown); }
+    bool setNotesShown(int line, bool shown) { return combat_.setNotesShown(line, shown); }
     void addNote(int line, Note note) { combat_.addNote(line, std::move(note)); }
     bool removeNote(int line, int index) { return combat_.removeNote(line, index); }
     bool setCounters(int line, std::vector<Counter> counters);

@@ -262,6 +262,8 @@ TurnEntry::TurnEntry(HistoryTarget& target, QString text)
         without.recovering = c.recovering;
         without.out = c.out;
         without.hidden = c.hidden;
+        without.countersShown = c.countersShown;
+        without.notesShown = c.notesShown;
         without.pending = c.pending;
         without.past = c.past;
         without.notes = c.notes;

@@ -391,6 +391,18 @@ bool Session::setHidden(int line, bool hidden)
         [line, hidden](Tracker& t) { return t.setHidden(line, hidden); });
 }
 
+bool Session::setCountersShown(int line, CountersShown shown)
+{
+    return applyRule(
+        line, tr("Counters for Players %1"), [line, shown](Tracker& t) { return t.setCountersShown(line, shown); });
+}
+
+bool Session::setNotesShown(int line, bool shown)
+{
+    return applyRule(
+        line, tr("Notes for Players %1"), [line, shown](Tracker& t) { return t.setNotesShown(line, shown); });
+}
+
 bool Session::setOut(int line, bool out)
 {
     return applyRule(

@@ -100,6 +100,9 @@ public:
     bool setOut(int line, bool out);
     // A secret character: never in the players' view.
     bool setHidden(int line, bool hidden);
+    // What the players are shown of its counters and notes.
+    bool setCountersShown(int line, CountersShown shown);
+    bool setNotesShown(int line, bool shown);
     // A note holding a control character is refused (NameError).
     bool addNote(int line, const std::string& text, int phases);
     // Counters, each change an entry of the history. The character's

@@ -411,7 +411,8 @@ private slots:
         QStringList names;
         for (QAction* action : file->actions())
             names << action->objectName();
-        QCOMPARE(names, (QStringList{"saveCombatAction", "openCombatAction"}));
+        // The combat's files, then sharing it with the players.
+        QCOMPARE(names, (QStringList{"saveCombatAction", "openCombatAction", "", "shareAction"}));
         // The keys work on the board, too.
         chosen = dir.filePath("board");
         chart.show();

@@ -376,6 +376,58 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlayersBoardWindow,
         BoardWindowCase{10, 7, {"K8+", "K9+", "K10*", "K11"}, 0},
         BoardWindowCase{12, 7, {"K8+", "K9+", "K10+", "K11+"}, 0}));
 
+// What the players are shown of a character besides its name, as chosen:
+// nothing by default, the numbers, or a word; notes only when let through,
+// never an ended one; never anything of one hidden.
+struct DetailCase {
+    CountersShown counters;
+    bool notes;
+    bool hidden;
+    int stun; // the value of STUN, of 30
+    std::vector<std::string> shown; // "name: counters | notes", empty: no line
+};
+
+class PlayersDetails : public ::testing::TestWithParam<DetailCase> { };
+
+TEST_P(PlayersDetails, ShowsWhatTheGameMasterLetsThrough)
+{
+    Tracker tracker(std::make_unique<testing::ScriptedRandom>());
+    tracker.addLine("3 20 Dov");
+    tracker.addLine("2 10 Bea");
+    tracker.recompute();
+    const int dov = nameOf(tracker.lineAt(0)) == "Dov" ? 0 : 1;
+    ASSERT_TRUE(tracker.setCounters(dov, {{"STUN", GetParam().stun, 30, 0, true}, {"END", 40, 40}}));
+    tracker.addNote(dov, {"Entangled", 3});
+    tracker.addNote(dov, {"Gone", 1});
+    tracker.nextPhase(); // "Gone" runs out
+    tracker.setCountersShown(dov, GetParam().counters);
+    tracker.setNotesShown(dov, GetParam().notes);
+    tracker.setHidden(dov, GetParam().hidden);
+    std::vector<std::string> shown;
+    for (const auto& detail : boardForPlayers(tracker).details) {
+        std::string line = detail.name + ':';
+        for (const auto& counter : detail.counters)
+            line += ' ' + counter;
+        line += " |";
+        for (const auto& note : detail.notes)
+            line += ' ' + note;
+        shown.push_back(line);
+    }
+    EXPECT_EQ(shown, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, PlayersDetails,
+    ::testing::Values(DetailCase{CountersShown::None, false, false, 22, {}},
+        DetailCase{CountersShown::Exact, false, false, 22, {"Dov: STUN 22/30 END 40/40 |"}},
+        DetailCase{CountersShown::Words, false, false, 22, {"Dov: STUN hurt END unhurt |"}},
+        DetailCase{CountersShown::Words, false, false, 15, {"Dov: STUN badly hurt END unhurt |"}},
+        DetailCase{CountersShown::Words, false, false, 16, {"Dov: STUN hurt END unhurt |"}},
+        DetailCase{CountersShown::Words, false, false, 0, {"Dov: STUN down END unhurt |"}},
+        DetailCase{CountersShown::Exact, false, false, -3, {"Dov: STUN -3/30 END 40/40 |"}},
+        DetailCase{CountersShown::None, true, false, 22, {"Dov: | Entangled"}},
+        DetailCase{CountersShown::Words, true, false, 30, {"Dov: STUN unhurt END unhurt | Entangled"}},
+        DetailCase{CountersShown::Exact, true, true, 22, {}}));
+
 } // namespace
 } // namespace orvanel
 

@@ -406,9 +406,9 @@ private slots:
             if (!a->isSeparator())
                 entries << a->text();
         QCOMPARE(entries,
-            QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Note\u2026",
-                "Remove Note\u2026", "Add Copies\u2026", "Counters\u2026", "Damage\u2026", "Set Counters for All\u2026",
-                "Next Phase", "Reset", "Undo", "Redo"}));
+            QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Counters for Players",
+                "Notes for Players", "Note\u2026", "Remove Note\u2026", "Add Copies\u2026", "Counters\u2026",
+                "Damage\u2026", "Set Counters for All\u2026", "Next Phase", "Reset", "Undo", "Redo"}));
         QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
         const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(table, k, m); };

@@ -7,6 +7,7 @@
 #include "core/PlayersBoard.h"
 #include "files/Settings.h"
 #include "files/Text.h"
+#include "session/PlayersShare.h"
 #include "session/Session.h"
 #include "ui/Zoom.h"
 
@@ -40,7 +41,7 @@ constexpr Measures kMeasures{
     .size{800, 600},
     .across = 24,
     .down = 16,
-    .namesShown = 10,
+    .namesShown = static_cast<int>(kPlayersNamesShown),
 };
 
 QString joined(const std::vector<std::string>& names)
@@ -129,6 +130,8 @@ void PlayersView::createLayout()
     next_ = makeLabel(this, QStringLiteral("playersNext"));
     layout->addWidget(holders_);
     layout->addWidget(next_);
+    details_ = makeLabel(this, QStringLiteral("playersDetails"));
+    layout->addWidget(details_);
     resize(kMeasures.size);
 }
 
@@ -165,6 +168,11 @@ void PlayersView::createMenus()
     // The context menu: the view's own actions, full screen first, then an
     // entry for each screen and the zoom.
     setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+void PlayersView::addSharing(QAction* share)
+{
+    addAction(share);
 }
 
 void PlayersView::open()
@@ -294,7 +302,10 @@ void PlayersView::refresh()
             ? QString()
             : tr("Next: phase %1, %2").arg(board.nextPhase).arg(toQString(board.nextFirst)));
     next_->setVisible(board.nextPhase != 0);
-    for (QLabel* label : {heading_, holders_, next_})
+    const QStringList details = playersDetails(board);
+    details_->setText(details.join(QLatin1Char('\n')));
+    details_->setVisible(!details.isEmpty());
+    for (QLabel* label : {heading_, holders_, next_, details_})
         label->setAccessibleName(label->text());
     scaleType();
 }
@@ -308,6 +319,8 @@ void PlayersView::scaleType()
     for (const QLabel* label : std::as_const(nameLabels_))
         lines += label->isVisibleTo(this) ? 1.0 : 0.0;
     lines += 1.2 + (holders_->isVisibleTo(this) ? 0.8 : 0.0) + (next_->isVisibleTo(this) ? 0.8 : 0.0);
+    lines
+        += details_->isVisibleTo(this) ? 0.8 * static_cast<double>(details_->text().count(QLatin1Char('\n')) + 1) : 0.0;
     const QMargins margins = layout()->contentsMargins();
     const double room = height() - margins.top() - margins.bottom();
     // A line of type takes about a quarter more than its pixel size.
@@ -342,6 +355,7 @@ void PlayersView::scaleType()
         sized(label, names);
     sized(holders_, names * 4 / 5);
     sized(next_, names * 4 / 5);
+    sized(details_, names * 4 / 5);
 }
 
 void PlayersView::keyPressEvent(QKeyEvent* event)

@@ -33,6 +33,8 @@ public:
     // Full screen on this screen, which the view comes back to next time
     // unless told not to remember it.
     void fullScreenOn(QScreen* screen, bool remember = true);
+    // Share with Players, in the view's menu.
+    void addSharing(QAction* share);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,6 +58,7 @@ private:
     QList<QLabel*> nameLabels_;
     QLabel* holders_;
     QLabel* next_;
+    QLabel* details_ = nullptr; // what the players are let see of counters and notes
     QAction* fullScreenAction_ = nullptr;
     QList<QAction*> screenEntries_;
     double zoom_ = 1.0;

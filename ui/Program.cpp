@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "files/CommandLine.h"
 #include "session/Journal.h"
+#include "session/PlayersShare.h"
 #include "ui/Modal.h"
 #include "ui/Restore.h"
 
@@ -30,6 +31,9 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     QObject::connect(
         &mainWindow, &MainWindow::editCharactersRequested, &mainWindow, [this] { runModal(editCharacters()); });
     QObject::connect(&mainWindow, &MainWindow::aboutRequested, &mainWindow, [this] { runModal(about()); });
+    shareAction_ = new QAction(QObject::tr("Share with Players\u2026"), &mainWindow);
+    shareAction_->setObjectName(QStringLiteral("shareAction"));
+    QObject::connect(shareAction_, &QAction::triggered, &mainWindow, [this] { shareDialog().open(); });
     mainWindow.start(roster);
     if (!journalFolder)
         return;
@@ -43,7 +47,12 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     QObject::connect(&mainWindow, &MainWindow::closing, journal_.get(), &SessionJournal::end);
 }
 
-Program::~Program() = default;
+Program::~Program()
+{
+    // Every device cut off before the windows go.
+    shareDialog_.reset();
+    share_.reset();
+}
 
 TurnChartWindow& Program::turnChart()
 {
@@ -57,6 +66,7 @@ TurnChartWindow& Program::turnChart()
         });
         // The program's keys work while the chart has the focus, too.
         turnChart_->addCommands(mainWindow.commandActions());
+        turnChart_->addSharing(shareAction_);
     }
     return *turnChart_;
 }
@@ -103,9 +113,26 @@ AboutBox& Program::about()
 PlayersView& Program::playersView()
 {
     // Made on first use, as the chart is.
-    if (!playersView_)
+    if (!playersView_) {
         playersView_ = std::make_unique<PlayersView>(session, &mainWindow);
+        playersView_->addSharing(shareAction_);
+    }
     return *playersView_;
+}
+
+PlayersShare& Program::share()
+{
+    // Off until started; it stops with the program.
+    if (!share_)
+        share_ = std::make_unique<PlayersShare>(session);
+    return *share_;
+}
+
+ShareDialog& Program::shareDialog()
+{
+    if (!shareDialog_)
+        shareDialog_ = std::make_unique<ShareDialog>(share(), &mainWindow);
+    return *shareDialog_;
 }
 
 } // namespace orvanel

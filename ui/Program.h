@@ -11,6 +11,7 @@
 #include "ui/EditCharactersDialog.h"
 #include "ui/MainWindow.h"
 #include "ui/PlayersView.h"
+#include "ui/ShareDialog.h"
 #include "ui/TurnChartWindow.h"
 
 #include <memory>
@@ -19,6 +20,7 @@
 namespace orvanel {
 
 class JournalShelf;
+class PlayersShare;
 class RandomSource;
 class SessionJournal;
 
@@ -44,6 +46,10 @@ struct Program {
     // The editor of one character, opened from the Edit dialog.
     CharacterEditor& characterEditor();
     AboutBox& about();
+    // Sharing the Players' View with the players' phones, and its dialog,
+    // opened by the Share with Players action of the board and the view.
+    PlayersShare& share();
+    ShareDialog& shareDialog();
 
     Session session;
     MainWindow mainWindow;
@@ -60,6 +66,9 @@ private:
     std::unique_ptr<EditCharactersDialog> editCharacters_;
     std::unique_ptr<CharacterEditor> characterEditor_;
     std::unique_ptr<AboutBox> about_;
+    std::unique_ptr<PlayersShare> share_;
+    std::unique_ptr<ShareDialog> shareDialog_;
+    QAction* shareAction_ = nullptr;
 };
 
 } // namespace orvanel

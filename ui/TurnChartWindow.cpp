@@ -23,6 +23,7 @@
 #include "ui/Zoom.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -334,6 +335,7 @@ void TurnChartWindow::createActions()
     connect(outAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleOut(); }); });
     hideAction_ = addRowCommand(tr("Hide from Players"), QStringLiteral("hideAction"), QKeySequence(Qt::Key_V));
     connect(hideAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleHidden(); }); });
+    createPlayersActions();
     noteAction_ = addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N));
     connect(noteAction_, &QAction::triggered, this, [this] { guard(this, [this] { addNote(); }); });
     removeNoteAction_
@@ -383,6 +385,7 @@ void TurnChartWindow::createMenus()
     combatMenu_->setObjectName(QStringLiteral("combatMenu"));
     combatMenu_->addActions({actedAction_, holdAction_, abortAction_, stunAction_, outAction_, hideAction_, noteAction_,
         removeNoteAction_, copiesAction_, countersAction_, damageAction_, countersForAllAction_});
+    combatMenu_->insertActions(noteAction_, {playersCountersMenu_->menuAction(), notesShownAction_});
     combatMenu_->addSeparator();
     combatMenu_->addActions({nextPhaseAction_, resetAction_});
     combatMenu_->addSeparator();
@@ -390,6 +393,19 @@ void TurnChartWindow::createMenus()
     table_->setContextMenuPolicy(Qt::ActionsContextMenu);
     table_->addActions({actedAction_, holdAction_, abortAction_, stunAction_, outAction_, hideAction_, noteAction_,
         removeNoteAction_, copiesAction_, countersAction_, damageAction_});
+    table_->insertActions(noteAction_, {playersCountersMenu_->menuAction(), notesShownAction_});
+    // The choices say what the current row's character shows now.
+    const auto shownNow = [this] {
+        const int line = currentLine();
+        const Combatant* c = line >= 0 ? &session_.tracker().combat().at(line) : nullptr;
+        const auto now = static_cast<int>(c ? c->countersShown : CountersShown::None);
+        for (int i = 0; i < countersShownActions_.size(); ++i)
+            countersShownActions_[i]->setChecked(i == now);
+        notesShownAction_->setChecked(c && c->notesShown);
+    };
+    connect(combatMenu_, &QMenu::aboutToShow, this, shownNow);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, shownNow);
+    connect(&session_, &Session::combatChanged, this, shownNow);
 
     // The views of the board: the players' window, and the board's own size.
     viewMenu_ = menuBar()->addMenu(tr("&View"));
@@ -421,6 +437,80 @@ void TurnChartWindow::toggleHidden()
     const QString name = session_.nameAt(line);
     announcer_->say(
         hidden ? tr("%1 is hidden from the players.").arg(name) : tr("%1 is shown to the players.").arg(name));
+}
+
+void TurnChartWindow::createPlayersActions()
+{
+    // The players see nothing of a character's counters or notes unless the
+    // game master lets them: the numbers, or a word for how it stands.
+    playersCountersMenu_ = new QMenu(tr("Counters for Players"), this);
+    playersCountersMenu_->setObjectName(QStringLiteral("playersCountersMenu"));
+    auto* choices = new QActionGroup(this);
+    const struct {
+        QString text;
+        const char* name;
+        CountersShown shown;
+    } kinds[] = {
+        {tr("Not Shown"), "countersNotShownAction", CountersShown::None},
+        {tr("Exact (22/30)"), "countersExactAction", CountersShown::Exact},
+        {tr("As Words (hurt)"), "countersWordsAction", CountersShown::Words},
+    };
+    for (const auto& kind : kinds) {
+        auto* action = new QAction(kind.text, choices);
+        action->setObjectName(QLatin1String(kind.name));
+        action->setCheckable(true);
+        const CountersShown shown = kind.shown;
+        connect(
+            action, &QAction::triggered, this, [this, shown] { guard(this, [this, shown] { showCounters(shown); }); });
+        playersCountersMenu_->addAction(action);
+        countersShownActions_ << action;
+    }
+    notesShownAction_ = new QAction(tr("Notes for Players"), this);
+    notesShownAction_->setObjectName(QStringLiteral("notesShownAction"));
+    notesShownAction_->setCheckable(true);
+    connect(notesShownAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleNotesShown(); }); });
+}
+
+void TurnChartWindow::showCounters(CountersShown shown)
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    const bool was = session_.tracker().combat().at(line).countersShown == shown;
+    if (!session_.setCountersShown(line, shown) && !was) {
+        QApplication::beep();
+        announcer_->say(refusal(line));
+        return;
+    }
+    const QString name = session_.nameAt(line);
+    announcer_->say(shown == CountersShown::None ? tr("The players see nothing of %1's counters.").arg(name)
+            : shown == CountersShown::Exact      ? tr("The players see %1's counters exactly.").arg(name)
+                                                 : tr("The players see %1's counters as words.").arg(name));
+}
+
+void TurnChartWindow::toggleNotesShown()
+{
+    const int line = currentLine();
+    if (line < 0)
+        return;
+    const bool shown = !session_.tracker().combat().at(line).notesShown;
+    if (!session_.setNotesShown(line, shown)) {
+        QApplication::beep();
+        announcer_->say(refusal(line));
+        return;
+    }
+    const QString name = session_.nameAt(line);
+    announcer_->say(
+        shown ? tr("The players see %1's notes.").arg(name) : tr("The players no longer see %1's notes.").arg(name));
+}
+
+void TurnChartWindow::addSharing(QAction* share)
+{
+    if (auto* file = findChild<QMenu*>(QStringLiteral("fileMenu"), Qt::FindDirectChildrenOnly)) {
+        file->addSeparator();
+        file->addAction(share);
+    }
+    addAction(share);
 }
 
 void TurnChartWindow::addCommands(const CommandActions& commands)

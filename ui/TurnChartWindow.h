@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/Combat.h"
 #include "ui/CommandActions.h"
 #include "ui/Zoom.h"
 
@@ -40,6 +41,8 @@ public:
     // The program's commands (Load, Save, Undo, Redo...), whose keys work
     // here too; Undo and Redo join the Combat menu.
     void addCommands(const CommandActions& commands);
+    // Share with Players, at the end of the File menu.
+    void addSharing(QAction* share);
 
 signals:
     // Closed by the user, who goes back to the main window.
@@ -72,6 +75,10 @@ private:
     void widenToFit();
     void toggleOut();
     void toggleHidden();
+    // What the players are shown of the current row's counters and notes.
+    void createPlayersActions();
+    void showCounters(CountersShown shown);
+    void toggleNotesShown();
     void addNote();
     void removeNote();
     // Why a mark on the line was refused, when it is not the rule's own
@@ -106,6 +113,9 @@ private:
     QAction* stunAction_ = nullptr;
     QAction* outAction_ = nullptr;
     QAction* hideAction_ = nullptr;
+    QMenu* playersCountersMenu_ = nullptr;
+    QList<QAction*> countersShownActions_; // none, exact, words
+    QAction* notesShownAction_ = nullptr;
     QAction* noteAction_ = nullptr;
     QAction* removeNoteAction_ = nullptr;
     QAction* copiesAction_ = nullptr;
