@@ -51,7 +51,7 @@ FileName combatFileName(const FileName& chosen)
     return isCombatFileName(chosen) ? chosen : chosen + std::string(kCombatSuffix);
 }
 
-FileName saveCombatFile(const Session& session, const FileName& chosen)
+FileName saveCombatFile(Session& session, const FileName& chosen)
 {
     FileName target = combatFileName(chosen);
     struct stat old { };
@@ -82,6 +82,7 @@ FileName saveCombatFile(const Session& session, const FileName& chosen)
         (void)calls().fsync(fd);
         calls().close(fd);
     }
+    session.keepCombatFile(target);
     return target;
 }
 
@@ -100,6 +101,7 @@ void openCombatFile(Session& session, const FileName& path)
     JournalRecord record = readCombatFile(path);
     const bool saved = rosterFileHolds(record);
     session.restore(std::move(record), saved);
+    session.keepCombatFile(path);
 }
 
 } // namespace orvanel

@@ -24,7 +24,6 @@ namespace orvanel {
 inline constexpr std::size_t kMaxNotes = 6; // per character
 inline constexpr std::size_t kMaxNoteBytes = 255;
 inline constexpr int kMaxNotePhases = 99;
-inline constexpr int kMaxTurn = 1'000'000;
 inline constexpr std::size_t kMaxFileNameBytes = 4096;
 // A database past this is none of ours: a full roster with every note and
 // both orders is well below it.
