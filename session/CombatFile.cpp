@@ -64,7 +64,10 @@ FileName saveCombatFile(Session& session, const FileName& chosen)
     try {
         // Synced at its commit, then closed before it takes the old one's place.
         SessionStore store(temporary, SessionStore::Kind::CombatFile);
-        store.apply(wholeSession(session, QDateTime::currentSecsSinceEpoch(), false));
+        StoreChange change = wholeSession(session, QDateTime::currentSecsSinceEpoch(), false);
+        // Where it lies is no part of what it holds.
+        change.head.combat.clear();
+        store.apply(change);
     } catch (const FileError& error) {
         calls().unlink(temporary.c_str());
         calls().unlink((temporary + "-journal").c_str());

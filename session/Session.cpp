@@ -186,7 +186,7 @@ void Session::restore(JournalRecord&& record, bool saved)
     tracker_->restore(std::move(record.lines), record.readings, std::move(record.turn));
     // A journal of an older version may hold the name as it was typed.
     setFileName(absoluteFileName(record.file));
-    setCombatFile(FileName());
+    setCombatFile(record.combat.empty() ? FileName() : absoluteFileName(record.combat));
     if (saved)
         history_->setClean();
     else

@@ -36,7 +36,8 @@ constexpr std::int64_t kApplicationId = 0x4F52564E;
 constexpr const char* kSchema[] = {
     ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
      "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
-     "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT"),
+     "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL, "
+     "combat BLOB NOT NULL) STRICT"),
     ("CREATE TABLE line_block(block INTEGER PRIMARY KEY, lines BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
      "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
@@ -423,7 +424,7 @@ void SessionStore::apply(const StoreChange& change)
     {
         Statement head(db,
             "INSERT OR REPLACE INTO session(id, written, clean, saved, file, phase, turn, showing_previous, "
-            "order_id, previous_id) VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "order_id, previous_id, combat) VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const auto& h = change.head;
         head.bind(1, h.written)
             .bind(2, std::int64_t{h.clean})
@@ -433,7 +434,8 @@ void SessionStore::apply(const StoreChange& change)
             .bind(6, std::int64_t{h.turn})
             .bind(7, std::int64_t{h.showingPrevious})
             .bind(8, h.orderId)
-            .bind(9, h.previousId);
+            .bind(9, h.previousId)
+            .bind(10, std::string_view(h.combat));
         head.run();
     }
     if (!change.packed.empty()) {
@@ -696,7 +698,7 @@ JournalRecord Reader::read()
     std::int64_t previousId = 0;
     {
         Statement s(db_,
-            "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id "
+            "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, combat "
             "FROM session");
         if (!s.step())
             refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
@@ -711,6 +713,9 @@ JournalRecord Reader::read()
         record.turn.showingPrevious = flag(s, 6);
         orderId = integer(s, 7, 0, INT64_MAX);
         previousId = integer(s, 8, 0, INT64_MAX);
+        record.combat = blob(s, 9, kMaxFileNameBytes);
+        if (record.combat.find('\0') != std::string::npos)
+            refuse();
         if (s.step())
             refuse();
     }

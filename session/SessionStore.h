@@ -36,6 +36,9 @@ struct JournalRecord {
     bool clean = false; // the program ended by Exit, its combat to resume
     FileName file; // the roster's file, empty for a new roster
     bool saved = true;
+    // The combat file the session was last saved to or opened from, empty
+    // for none; a combat file itself leaves it empty.
+    FileName combat;
     std::vector<std::string> lines;
     // Each line's reading, made as the line was read; empty where a
     // record was made otherwise.
@@ -59,6 +62,7 @@ struct StoreChange {
         bool showingPrevious = false;
         std::int64_t orderId = 0;
         std::int64_t previousId = 0;
+        FileName combat;
     } head;
     struct NewLine {
         std::int64_t id;
@@ -159,7 +163,7 @@ std::string packNames(const Order& names);
 bool hasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.
-inline constexpr int kStoreVersion = 4;
+inline constexpr int kStoreVersion = 5;
 
 // Lines are kept in blocks, a block to a row: the line with id `id` in
 // block (id - 1) / kLinesPerBlock, so that a change finds its line's block
