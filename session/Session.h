@@ -81,7 +81,8 @@ public:
     LoadOutcome start(const std::optional<FileName>& roster);
 
     // The session as a journal recorded it, once started, with nothing to
-    // undo; saved as said. Throws NameError, nothing changed, for a record
+    // undo, its combat file the one recorded; saved as said, its combat
+    // not (its file may hold another). Throws NameError, nothing changed, for a record
     // CheckRestorable refuses.
     void restore(JournalRecord&& record, bool saved);
 

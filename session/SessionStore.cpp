@@ -51,6 +51,13 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL) "
      "STRICT"),
 };
+// Version 4's session table, without the combat file: such a journal or
+// combat file is still read, its combat file none.
+constexpr int kFirstReadVersion = 4;
+constexpr const char* kSessionVersion4
+    = ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
+       "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
+       "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT");
 // Blocks written by one statement where a roster comes whole.
 constexpr std::size_t kBlocksPerInsert = 64;
 
@@ -655,14 +662,14 @@ private:
         }
         return out;
     }
-    void checkSchema();
+    void checkSchema(bool version4);
     Database& db_;
 };
 
-void Reader::checkSchema()
+void Reader::checkSchema(bool version4)
 {
-    // The schema as this version makes it, compared text for text; made
-    // once.
+    // The schema as this version makes it (or version 4 made it), compared
+    // text for text; made once.
     const auto listing = [](Database& db) {
         std::vector<std::string> rows;
         Statement s(db, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master ORDER BY name, type");
@@ -670,13 +677,15 @@ void Reader::checkSchema()
             rows.push_back(s.bytes(0) + '\n' + s.bytes(1) + '\n' + s.bytes(2) + '\n' + s.bytes(3));
         return rows;
     };
-    static const std::vector<std::string> expected = [&] {
+    const auto made = [&](bool old) {
         Database fresh(":memory:", Database::Mode::Create);
         for (const char* create : kSchema)
-            fresh.exec(create);
+            fresh.exec(old && create == kSchema[0] ? kSessionVersion4 : create);
         return listing(fresh);
-    }();
-    if (listing(db_) != expected)
+    };
+    static const std::vector<std::string> expected = made(false);
+    static const std::vector<std::string> expected4 = made(true);
+    if (listing(db_) != (version4 ? expected4 : expected))
         refuse();
 }
 
@@ -684,22 +693,26 @@ JournalRecord Reader::read()
 {
     if (db_.number("PRAGMA application_id") != kApplicationId)
         refuse(QT_TRANSLATE_NOOP("SessionStore", "it is not a session journal"));
-    if (db_.number("PRAGMA user_version") != kStoreVersion)
+    const std::int64_t version = db_.number("PRAGMA user_version");
+    if (version < kFirstReadVersion || version > kStoreVersion)
         refuse(QT_TRANSLATE_NOOP("SessionStore", "it was written by another version of Orvanel"));
+    const bool version4 = version == kFirstReadVersion;
     {
         Statement check(db_, "PRAGMA quick_check");
         if (!check.step() || check.bytes(0) != "ok" || check.step())
             refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
     }
-    checkSchema();
+    checkSchema(version4);
 
     JournalRecord record;
     std::int64_t orderId = 0;
     std::int64_t previousId = 0;
     {
         Statement s(db_,
-            "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, combat "
-            "FROM session");
+            version4 ? "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, x'' "
+                       "FROM session"
+                     : "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, "
+                       "combat FROM session");
         if (!s.step())
             refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
         record.written = integer(s, 0, 0, INT64_MAX);

@@ -490,6 +490,8 @@ private slots:
         QVERIFY(QFile::exists(dir.filePath("fight.orvc")));
         QCOMPARE(chart.windowTitle(), QString("Turn Chart \u2013 fight.orvc"));
         QCOMPARE(p->session.combatFile(), bytesOf(dir.filePath("fight.orvc")));
+        // Where it lies is no part of what it holds.
+        QVERIFY(readCombatFile(bytesOf(dir.filePath("fight.orvc"))).combat.empty());
         QVERIFY(p->session.markActed(p->session.firstDue()));
         p->session.nextPhase();
         const std::string seen = sessionDigest(p->session);

@@ -403,7 +403,8 @@ private slots:
         row("index");
         row("schema edited");
         row("other version", "it was written by another version of Orvanel");
-        row("the version before", "it was written by another version of Orvanel");
+        row("a version before those read", "it was written by another version of Orvanel");
+        row("this schema, version 4's number");
         row("not ours", "it is not a session journal");
         row("phase past 12");
         row("turn past the limit");
@@ -475,7 +476,9 @@ private slots:
                 "WHERE name = 'line_block'");
         else if (kind == "other version")
             sql(("PRAGMA user_version=" + std::to_string(kStoreVersion + 1)).c_str());
-        else if (kind == "the version before")
+        else if (kind == "a version before those read")
+            sql(("PRAGMA user_version=" + std::to_string(kStoreVersion - 2)).c_str());
+        else if (kind == "this schema, version 4's number")
             sql(("PRAGMA user_version=" + std::to_string(kStoreVersion - 1)).c_str());
         else if (kind == "deeds past their lines")
             // One more run: one who is out.
@@ -603,6 +606,28 @@ private slots:
 
     // Cut short anywhere, a journal gives nothing; with bytes of its pages'
     // structure changed, nothing or the very session.
+    // A journal or combat file of version 4, before the combat file's name
+    // was kept, is read as it was, with no combat file.
+    void aVersion4SessionIsStillRead()
+    {
+        QTemporaryDir dir;
+        const FileName good = makeJournal(dir);
+        QString why;
+        auto now = readBack(good, &why);
+        QVERIFY2(now, qPrintable(why));
+        const std::string seen = restored(std::move(*now));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(good.c_str(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(
+                     db, "ALTER TABLE session DROP COLUMN combat; PRAGMA user_version=4", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        auto old = readBack(good, &why);
+        QVERIFY2(old, qPrintable(why));
+        QVERIFY(old->combat.empty());
+        QCOMPARE(restored(std::move(*old)), seen);
+    }
+
     void aDamagedJournalIsNeverLoadedHalf()
     {
         QTemporaryDir dir;
