@@ -7,12 +7,16 @@
 #include "files/SystemCalls.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sqlite3.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace orvanel {
 
@@ -25,10 +29,41 @@ std::atomic<std::int64_t> written[2] = {0, 0};
 constexpr int kTracked = 4096;
 std::atomic<bool> logFd[kTracked];
 
+// The system's reason for the last call of a database that failed on this
+// thread, for its message: SQLite's own words ("disk I/O error") say less,
+// and the errno it keeps may be a later call's.
+thread_local int lastFailure = 0;
+
+int failed(int error)
+{
+    lastFailure = error;
+    errno = error;
+    return -1;
+}
+
+// Every file a database opens: the file itself never a link (a folder on
+// the way may be), never a pipe or a device, never waited on. A folder is
+// opened only to be synced.
 int openCall(const char* path, int flags, int mode)
 {
-    const int fd = calls().open(path, flags, static_cast<mode_t>(mode));
-    if (fd >= 0 && fd < kTracked) {
+    int fd = calls().open(path, flags | O_NOFOLLOW | O_NONBLOCK, static_cast<mode_t>(mode));
+    if (fd < 0 && errno == ELOOP && (flags & (O_ACCMODE | O_CREAT)) == O_RDONLY) {
+        // A folder on a link, opened to be synced.
+        fd = calls().open(path, flags | O_DIRECTORY | O_NONBLOCK, static_cast<mode_t>(mode));
+        if (fd < 0)
+            return failed(ELOOP);
+    }
+    if (fd < 0)
+        return failed(errno);
+    struct stat info { };
+    const int error = calls().fstat(fd, &info) != 0      ? errno
+        : S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) ? 0
+                                                         : EINVAL;
+    if (error != 0) {
+        calls().close(fd);
+        return failed(error);
+    }
+    if (fd < kTracked) {
         const std::string_view name(path);
         logFd[fd] = name.size() > 4 && name.substr(name.size() - 4) == "-wal";
     }
@@ -58,6 +93,8 @@ ssize_t pwriteCall(int fd, const void* data, size_t size, off_t offset)
 {
     watch(fd);
     const ssize_t n = calls().pwrite(fd, data, size, offset);
+    if (n < 0)
+        lastFailure = errno;
     count(fd, n);
     return n;
 }
@@ -66,23 +103,34 @@ ssize_t writeCall(int fd, const void* data, size_t size)
 {
     watch(fd);
     const ssize_t n = calls().write(fd, data, size);
+    if (n < 0)
+        lastFailure = errno;
     count(fd, n);
     return n;
 }
 
 int ftruncateCall(int fd, off_t size)
 {
-    return calls().ftruncate(fd, size);
+    const int result = calls().ftruncate(fd, size);
+    if (result != 0)
+        lastFailure = errno;
+    return result;
 }
 
 QString message(sqlite3* db, int code)
 {
     // A failure of the system is said in the system's words ("No space
-    // left on device").
+    // left on device", "Disk quota exceeded"), as a roster's Save says it.
     const int primary = code & 0xFF;
-    if (db && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)
-        && sqlite3_system_errno(db) != 0)
-        return QString::fromLocal8Bit(std::strerror(sqlite3_system_errno(db)));
+    const int system = std::exchange(lastFailure, 0);
+    if (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN) {
+        if (system != 0)
+            return QString::fromLocal8Bit(std::strerror(system));
+        if (primary == SQLITE_FULL)
+            return QString::fromLocal8Bit(std::strerror(ENOSPC));
+        if (db && sqlite3_system_errno(db) != 0)
+            return QString::fromLocal8Bit(std::strerror(sqlite3_system_errno(db)));
+    }
     const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     return QString::fromUtf8(text ? text : sqlite3_errstr(code));
 }
@@ -118,11 +166,44 @@ void routeDatabaseCalls()
 Database::Database(const FileName& path, Mode mode)
 {
     routeDatabaseCalls();
-    int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
+    lastFailure = 0;
+    // The file itself is never a link; a folder on the way to it may be, as
+    // for a roster file. SQLite's own rule (SQLITE_OPEN_NOFOLLOW) would
+    // refuse a link anywhere on the path, and every name it opens beside
+    // the file is kept from links by openCall.
+    struct stat named { };
+    if (path != ":memory:" && calls().lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode))
+        throw DatabaseError(QString::fromLocal8Bit(std::strerror(ELOOP)), SQLITE_CANTOPEN);
+    int flags = SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (mode == Mode::Create)
         flags |= SQLITE_OPEN_CREATE;
-    const int code = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    open(path.c_str(), flags);
+}
+
+Database::Database(std::string image)
+    : image_(std::move(image))
+{
+    routeDatabaseCalls();
+    lastFailure = 0;
+    // Bytes 18 and 19 say whether the file keeps a write-ahead log; the
+    // image holds whatever its log held, so it is read as a file without.
+    constexpr std::size_t kHeader = 100;
+    if (image_.size() >= kHeader && image_[18] == 2 && image_[19] == 2) {
+        image_[18] = 1;
+        image_[19] = 1;
+    }
+    open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX);
+    if (!image_.empty()) {
+        const auto size = static_cast<sqlite3_int64>(image_.size());
+        check(sqlite3_deserialize(
+            db_, "main", reinterpret_cast<unsigned char*>(image_.data()), size, size, SQLITE_DESERIALIZE_READONLY));
+    }
+}
+
+void Database::open(const char* name, int flags)
+{
+    const int code = sqlite3_open_v2(name, &db_, flags, nullptr);
     if (code != SQLITE_OK) {
         const QString text = message(db_, code);
         sqlite3_close(db_);
@@ -147,6 +228,7 @@ void Database::check(int code) const
 {
     if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
         throw DatabaseError(message(db_, code), code);
+    lastFailure = 0;
 }
 
 void Database::exec(const char* sql)
@@ -285,6 +367,92 @@ void Transaction::commit()
 {
     db_.exec("COMMIT");
     open_ = false;
+}
+
+namespace {
+
+std::uint32_t bigEndian(std::string_view bytes, std::size_t at)
+{
+    const auto byte
+        = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + k])); };
+    return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
+}
+
+// The log's running sum: over pairs of 32-bit words, in the byte order
+// its magic number names.
+struct LogSum {
+    std::uint32_t s0 = 0;
+    std::uint32_t s1 = 0;
+    void add(std::string_view bytes, bool big)
+    {
+        for (std::size_t at = 0; at + 8 <= bytes.size(); at += 8) {
+            std::uint32_t x0 = bigEndian(bytes, at);
+            std::uint32_t x1 = bigEndian(bytes, at + 4);
+            if (!big) {
+                x0 = __builtin_bswap32(x0);
+                x1 = __builtin_bswap32(x1);
+            }
+            s0 += x0 + s1;
+            s1 += x1 + s0;
+        }
+    }
+};
+
+} // namespace
+
+bool replayLog(std::string& image, std::string_view log, std::size_t most)
+{
+    constexpr std::size_t kLogHeader = 32;
+    constexpr std::size_t kFrameHeader = 24;
+    if (log.size() < kLogHeader)
+        return true;
+    const std::uint32_t magic = bigEndian(log, 0);
+    if ((magic & 0xFFFFFFFEu) != 0x377F0682u || bigEndian(log, 4) != 3007000u)
+        return true;
+    const bool big = (magic & 1u) != 0;
+    const std::uint32_t pageSize = bigEndian(log, 8);
+    if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+        return true;
+    LogSum sum;
+    sum.add(log.substr(0, 24), big);
+    if (sum.s0 != bigEndian(log, 24) || sum.s1 != bigEndian(log, 28))
+        return true;
+    // A database of pages of another size is not the one this log was
+    // written for.
+    if (image.size() >= 100) {
+        const std::uint32_t own = (static_cast<std::uint32_t>(static_cast<unsigned char>(image[16])) << 8)
+            | static_cast<unsigned char>(image[17]);
+        if ((own == 1 ? 65536u : own) != pageSize)
+            return false;
+    }
+    const std::uint32_t salt1 = bigEndian(log, 16);
+    const std::uint32_t salt2 = bigEndian(log, 20);
+    // The pages of the commit under way, put in only once it is whole.
+    std::vector<std::pair<std::uint32_t, std::string_view>> pending;
+    for (std::size_t at = kLogHeader; at + kFrameHeader + pageSize <= log.size(); at += kFrameHeader + pageSize) {
+        const std::string_view frame = log.substr(at, kFrameHeader);
+        const std::string_view page = log.substr(at + kFrameHeader, pageSize);
+        const std::uint32_t number = bigEndian(frame, 0);
+        if (number == 0 || bigEndian(frame, 8) != salt1 || bigEndian(frame, 12) != salt2)
+            break;
+        LogSum next = sum;
+        next.add(frame.substr(0, 8), big);
+        next.add(page, big);
+        if (next.s0 != bigEndian(frame, 16) || next.s1 != bigEndian(frame, 20))
+            break;
+        sum = next;
+        pending.emplace_back(number, page);
+        if (const std::uint32_t pages = bigEndian(frame, 4); pages != 0) {
+            if (std::uint64_t{pages} * pageSize > most)
+                return false;
+            image.resize(std::size_t{pages} * pageSize);
+            for (const auto& [n, bytes] : pending)
+                if (n <= pages)
+                    image.replace(std::size_t{n - 1} * pageSize, pageSize, bytes);
+            pending.clear();
+        }
+    }
+    return true;
 }
 
 } // namespace orvanel

@@ -7,6 +7,7 @@
 #include "files/FileError.h"
 #include "files/RosterFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,13 +28,18 @@ private:
     int code_;
 };
 
-// One SQLite database, open while this lives. Opened as outside input: no
-// links followed, no extensions, the defensive mode on, the schema not
-// trusted. Every failure is a DatabaseError.
+// One SQLite database, open while this lives. Opened as outside input: the
+// file itself no link, nothing beside it a pipe or a device, no extensions,
+// the defensive mode on, the schema not trusted. Every failure is a
+// DatabaseError, said in the system's words where the system failed.
 class Database {
 public:
     enum class Mode { ReadOnly, ReadWrite, Create };
     Database(const FileName& path, Mode mode);
+    // A database read from these bytes, a file's as it was read: nothing
+    // on the disk is opened, locked or written, and no file beside it (a
+    // rollback journal, a log, its index) is looked at. Read only.
+    explicit Database(std::string image);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -47,8 +53,20 @@ public:
     void check(int code) const;
 
 private:
+    void open(const char* name, int flags);
+
+    // Before the handle: it lives while the handle reads it.
+    std::string image_;
     sqlite3* db_ = nullptr;
 };
+
+// Puts the frames of a write-ahead log that its commits hold into the
+// bytes of its database, as SQLite reads them back after a crash: up to
+// the last whole commit, each frame checked by the log's salts and sums.
+// A log whose header does not check holds nothing. False for a log that
+// cannot be this database's (its pages of another size) or that would make
+// it larger than most bytes.
+bool replayLog(std::string& image, std::string_view log, std::size_t most);
 
 // A prepared statement, reset after every use.
 class Statement {

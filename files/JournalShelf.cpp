@@ -149,8 +149,7 @@ FileName JournalShelf::own()
     struct stat info { };
     if (calls().stat(folder_.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         throw systemError(ENOTDIR);
-    FileName journal = folder_ + "/" + std::to_string(::getpid()) + "-"
-        + std::to_string(QDateTime::currentMSecsSinceEpoch()) + std::string(kJournal);
+    FileName journal = newName();
     const int lock = takeLock(lockOf(journal));
     if (lock < 0)
         throw systemError(errno);
@@ -158,9 +157,37 @@ FileName JournalShelf::own()
     return journal;
 }
 
+FileName JournalShelf::newName() const
+{
+    return folder_ + "/" + std::to_string(::getpid()) + "-" + std::to_string(QDateTime::currentMSecsSinceEpoch())
+        + std::string(kJournal);
+}
+
 void JournalShelf::adopt(Left left)
 {
     release(own_);
+    // Where a name SQLite writes beside the journal (its rollback journal,
+    // its log's index) holds what is no file (a pipe, a folder, a link),
+    // every write of it would fail: the journal and its log move to a name
+    // of their own, and what lay beside is left where it was, not ours.
+    const auto notAFile = [](const FileName& name) {
+        struct stat info { };
+        return calls().lstat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    };
+    if (notAFile(left.journal + "-journal") || notAFile(left.journal + "-shm")) {
+        const FileName moved = newName();
+        const int lock = takeLock(lockOf(moved));
+        if (lock >= 0 && calls().rename(left.journal.c_str(), moved.c_str()) == 0) {
+            (void)calls().rename((left.journal + "-wal").c_str(), (moved + "-wal").c_str());
+            calls().unlink(lockOf(left.journal).c_str());
+            release(left);
+            left.journal = moved;
+            left.lock = lock;
+        } else if (lock >= 0) {
+            calls().unlink(lockOf(moved).c_str());
+            calls().close(lock);
+        }
+    }
     own_ = std::move(left);
 }
 
@@ -175,7 +202,12 @@ void JournalShelf::remove(Left& left)
 
 FileName JournalShelf::setAside(Left& left)
 {
-    FileName aside = left.journal + ".damaged";
+    // One the program may not read is not called damaged: it may be whole.
+    const int fd = calls().open(left.journal.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0);
+    const bool unreadable = fd < 0 && (errno == EACCES || errno == EPERM);
+    if (fd >= 0)
+        calls().close(fd);
+    FileName aside = left.journal + (unreadable ? ".unreadable" : ".damaged");
     // Where it could not be moved aside, it is kept where it is; its log
     // goes with it, under the name the database's reader looks for.
     if (calls().rename(left.journal.c_str(), aside.c_str()) != 0) {

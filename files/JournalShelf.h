@@ -41,9 +41,12 @@ public:
     // This program's own journal: a new one, or one left behind, taken over.
     // Throws FileError when the folder cannot hold one.
     FileName own();
+    // A journal with what is no file by a name SQLite writes beside it
+    // (a pipe as its rollback journal) is moved to a name of its own first.
     void adopt(Left left);
     // Let go of one left behind: removed, or kept aside under a new name
-    // (returned) when it could not be read.
+    // (returned) when it could not be read: ".damaged", or ".unreadable"
+    // for one the program may not open.
     void remove(Left& left);
     FileName setAside(Left& left);
     void release(Left& left);
@@ -51,6 +54,8 @@ public:
     void removeOwn();
 
 private:
+    FileName newName() const;
+
     FileName folder_;
     Left own_;
 };

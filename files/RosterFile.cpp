@@ -21,7 +21,12 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <algorithm>
+#include <csignal>
+#include <limits>
 #include <random>
+#include <string_view>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace orvanel {
@@ -131,17 +136,19 @@ std::optional<FileError> loadRosterFrom(
         beyond.clear();
     };
     for (bool more = true; more;) {
-        if (total >= kMaxRosterFileBytes) {
-            failure.emplace(readError(name, QObject::tr("It is too large to be a roster")));
-            break;
-        }
-        const ssize_t got = read(buffer.data(), std::min(buffer.size(), kMaxRosterFileBytes - total));
+        // A byte past the bound is asked for, so that a file of the bound
+        // exactly reads whole and one larger is known by that byte.
+        const ssize_t got = read(buffer.data(), std::min(buffer.size(), kMaxRosterFileBytes + 1 - total));
         if (got < 0) {
             failure.emplace(readError(name, reason(errno)));
             break;
         }
         if (got == 0)
             break;
+        if (total + static_cast<std::size_t>(got) > kMaxRosterFileBytes) {
+            failure.emplace(readError(name, QObject::tr("It is too large to be a roster")));
+            break;
+        }
         total += static_cast<std::size_t>(got);
         more = splitter.feed(
             std::string_view(buffer.data(), static_cast<std::size_t>(got)), lines.size() < kFits ? lines : beyond);
@@ -198,12 +205,114 @@ std::optional<FileError> loadRosterFile(Tracker& tracker, const FileName& path, 
 
 namespace {
 
+// A write that failed, by the system's reason, for the save to name its file.
+struct SystemFailure {
+    int error;
+};
+
+void writeAll(int fd, const std::string& bytes)
+{
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = calls().write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0) {
+            if (errno == EINTR)
+                continue;
+            throw SystemFailure{errno};
+        }
+        if (wrote == 0)
+            throw SystemFailure{ENOSPC};
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+
+// The new file a save writes beside its target: ".NAME.NUMBER.tmp".
+FileName temporaryName(const FileName& base, unsigned number)
+{
+    return "." + base + "." + std::to_string(number) + ".tmp";
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && text.size() <= 10
+        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a name is that of a new file a save of base wrote: 0 for none, 1
+// for one of ours, locked while its writer lives; -1 for the new file of a
+// combat file as an earlier version wrote it ("NAME.new-PID", and its
+// rollback journal), unlocked, known by the writer's process id, put in pid.
+int temporaryOf(std::string_view name, const FileName& base, long& pid)
+{
+    if (name.size() > base.size() + 6 && name.front() == '.' && name.substr(1, base.size()) == base
+        && name[base.size() + 1] == '.' && name.substr(name.size() - 4) == ".tmp")
+        return allDigits(name.substr(base.size() + 2, name.size() - base.size() - 6)) ? 1 : 0;
+    constexpr std::string_view kNew = ".new-";
+    constexpr std::string_view kJournal = "-journal";
+    if (name.size() <= base.size() + kNew.size() || name.substr(0, base.size()) != base
+        || name.substr(base.size(), kNew.size()) != kNew)
+        return 0;
+    std::string_view number = name.substr(base.size() + kNew.size());
+    if (number.size() > kJournal.size() && number.substr(number.size() - kJournal.size()) == kJournal)
+        number.remove_suffix(kJournal.size());
+    if (!allDigits(number))
+        return 0;
+    pid = std::stol(std::string(number));
+    return -1;
+}
+
+} // namespace
+
+void removeStaleTemporaries(const FileName& target)
+{
+    const auto slash = target.rfind('/');
+    const FileName folder = slash == FileName::npos ? FileName() : target.substr(0, slash + 1);
+    const FileName base = slash == FileName::npos ? target : target.substr(slash + 1);
+    if (base.empty())
+        return;
+    // Best done, never said: a file left costs room, not a roster. The
+    // system's own calls, so that a save's faults are only the save's.
+    static SystemCalls system;
+    std::vector<std::string> names;
+    if (system.listFolder(folder.empty() ? "." : folder.c_str(), names) != 0)
+        return;
+    for (const std::string& name : names) {
+        long pid = 0;
+        const int kind = temporaryOf(name, base, pid);
+        if (kind == 0)
+            continue;
+        const FileName path = folder + name;
+        struct stat named { };
+        // A regular file of this user's, never a link; an earlier
+        // version's only once its process is gone.
+        if (system.lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid())
+            continue;
+        if (kind < 0
+            && (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || ::kill(static_cast<pid_t>(pid), 0) == 0
+                || errno != ESRCH))
+            continue;
+        const int fd = system.open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+        if (fd < 0)
+            continue;
+        // Unlocked: its writer ended before it was in place. Still the
+        // file looked at, not one put there since.
+        struct stat held { };
+        if (system.flock(fd, LOCK_EX | LOCK_NB) == 0 && system.fstat(fd, &held) == 0 && held.st_ino == named.st_ino
+            && held.st_dev == named.st_dev)
+            system.unlink(path.c_str());
+        system.close(fd);
+    }
+}
+
+namespace {
+
 // What a save puts in the target's place, as one file beside it.
 class Replacement {
 public:
-    Replacement(FileName target, Links links)
+    Replacement(FileName target, Links links, mode_t mode)
         : target_(std::move(target))
         , links_(links)
+        , mode_(mode)
     { }
 
     ~Replacement()
@@ -220,12 +329,17 @@ public:
 
     // Returns what went wrong once the new file was in place: the save
     // stands, but the folder could not be synced.
-    std::optional<FileError> save(const std::string& bytes)
+    std::optional<FileError> save(const FillFile& fill)
     {
         struct stat old { };
         const bool replacing = inspect(old);
+        removeStaleTemporaries(target_);
         Descriptor file(createTemporary());
-        writeAll(file.get(), bytes);
+        try {
+            fill(file.get(), temporary_);
+        } catch (const SystemFailure& failure) {
+            fail(failure.error);
+        }
         keepModeAndOwner(file.get(), replacing ? &old : nullptr);
         if (calls().fsync(file.get()) != 0)
             fail(errno);
@@ -250,6 +364,9 @@ private:
     {
         shown_ = target_;
         followLinks();
+        const auto slash = target_.rfind('/');
+        folder_ = slash == FileName::npos ? FileName() : target_.substr(0, slash + 1);
+        base_ = slash == FileName::npos ? target_ : target_.substr(slash + 1);
         if (calls().stat(target_.c_str(), &old) != 0) {
             if (errno == ENOENT)
                 return false;
@@ -293,41 +410,62 @@ private:
         }
     }
 
+    // The new file, locked while this program writes it: a later save
+    // into the folder tells by the lock that its writer is gone.
     int createTemporary()
     {
-        const auto slash = target_.rfind('/');
-        folder_ = slash == FileName::npos ? FileName(".") : target_.substr(0, slash + 1);
-        const FileName base = slash == FileName::npos ? target_ : target_.substr(slash + 1);
         std::random_device seed;
         std::mt19937 draw(seed());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const FileName name = (slash == FileName::npos ? FileName() : folder_) + "." + base + "."
-                + std::to_string(draw() % 1000000) + ".tmp";
+            const FileName name = folder_ + temporaryName(base_, static_cast<unsigned>(draw() % 1000000));
             const int fd = calls().open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
-            if (fd >= 0) {
-                temporary_ = name;
-                return fd;
+            if (fd < 0) {
+                if (errno != EEXIST)
+                    fail(errno);
+                continue;
             }
-            if (errno != EEXIST)
-                fail(errno);
+            temporary_ = name;
+            switch (lockTemporary(fd, name)) {
+            case Lock::Held:
+            case Lock::Unsupported:
+                return fd;
+            case Lock::Lost:
+                // Taken for a dead one's by another save before it was
+                // locked; it is another's now, or gone.
+                temporary_.clear();
+                calls().close(fd);
+                continue;
+            case Lock::Failed: {
+                const int error = errno;
+                calls().close(fd);
+                fail(error);
+            }
+            }
         }
         fail(EEXIST);
     }
 
-    void writeAll(int fd, const std::string& bytes)
+    enum class Lock { Held, Unsupported, Lost, Failed };
+    static Lock lockTemporary(int fd, const FileName& name)
     {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t wrote = calls().write(fd, bytes.data() + done, bytes.size() - done);
-            if (wrote < 0) {
-                if (errno == EINTR)
-                    continue;
-                fail(errno);
-            }
-            if (wrote == 0)
-                fail(ENOSPC);
-            done += static_cast<std::size_t>(wrote);
+        if (calls().flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK)
+                return Lock::Lost;
+            // A file system without locks: saved all the same, its new
+            // file only never taken for a dead one's while unlocked ones
+            // are there to tell.
+            return errno == ENOLCK || errno == ENOTSUP || errno == EINVAL || errno == ENOSYS ? Lock::Unsupported
+                                                                                             : Lock::Failed;
         }
+        struct stat held { };
+        struct stat named { };
+        if (calls().fstat(fd, &held) != 0)
+            return Lock::Failed;
+        if (calls().lstat(name.c_str(), &named) != 0)
+            return errno == ENOENT ? Lock::Lost : Lock::Failed;
+        if (held.st_ino != named.st_ino || held.st_dev != named.st_dev)
+            return Lock::Lost;
+        return Lock::Held;
     }
 
     // The new file gets the old one's permission bits, or those a new file
@@ -335,7 +473,9 @@ private:
     void keepModeAndOwner(int fd, const struct stat* old)
     {
         mode_t mode = 0;
-        if (old) {
+        if (mode_ != 0) {
+            mode = mode_;
+        } else if (old) {
             mode = old->st_mode & 07777;
         } else {
             const mode_t mask = umask(0);
@@ -353,7 +493,8 @@ private:
     // system's reason when that failed, 0 when it went through.
     int syncFolder()
     {
-        const int fd = calls().open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+        const FileName name = folder_.empty() ? FileName(".") : folder_;
+        const int fd = calls().open(name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
         if (fd < 0)
             return errno;
         Descriptor folder(fd);
@@ -367,8 +508,10 @@ private:
 
     FileName target_;
     Links links_;
+    mode_t mode_; // 0: the old file's, or a new file's here
     FileName shown_;
-    FileName folder_;
+    FileName folder_; // with its slash; empty for the working folder
+    FileName base_;
     FileName temporary_;
 };
 
@@ -376,7 +519,12 @@ private:
 
 std::optional<FileError> replaceFile(const FileName& path, const std::string& bytes, Links links)
 {
-    return Replacement(path, links).save(bytes);
+    return replaceFileWith(path, links, [&](int fd, const FileName&) { writeAll(fd, bytes); });
+}
+
+std::optional<FileError> replaceFileWith(const FileName& path, Links links, const FillFile& fill, mode_t mode)
+{
+    return Replacement(path, links, mode).save(fill);
 }
 
 std::optional<FileError> saveRosterFile(const Tracker& tracker, const FileName& path)

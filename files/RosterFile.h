@@ -60,8 +60,26 @@ using ReadBytes = std::function<ssize_t(char* buffer, std::size_t size)>;
 
 // The same for any bytes: the save's checked, synced, atomic path. With
 // Links::Refuse a link in the file's place is refused (ELOOP), not followed.
+// The new file is ".NAME.NUMBER.tmp" beside the target, locked while it is
+// written; those that a save killed part way left (unlocked) go first.
 enum class Links { Follow, Refuse };
 [[nodiscard]] std::optional<FileError> replaceFile(const FileName& path, const std::string& bytes, Links links);
+
+// The same with the new file's bytes written by fill, given its descriptor
+// and its name (SQLite writes a database by its name), before it is synced
+// and takes the target's place. A FileError that fill throws leaves as it
+// is, after the new file is gone. A mode, where given, is the new file's
+// permission bits, whatever the old one's were.
+using FillFile = std::function<void(int fd, const FileName& name)>;
+[[nodiscard]] std::optional<FileError> replaceFileWith(
+    const FileName& path, Links links, const FillFile& fill, mode_t mode = 0);
+
+// Removes the new files that saves of target left beside it when they were
+// killed part way: only regular files of this user's named as a save names
+// them, whose writer is gone (no lock on them; for a combat file's as an
+// earlier version named it, "NAME.new-PID", no such process). A save does
+// it first; a start does it for the file it is given. Failures are not said.
+void removeStaleTemporaries(const FileName& target);
 
 // The chosen name with its extension replaced by ".orv".
 FileName rosterFileName(const FileName& chosen);

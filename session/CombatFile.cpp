@@ -21,11 +21,6 @@ namespace orvanel {
 
 namespace {
 
-QString reason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 FileError saveFailure(const FileName& name, const QString& reason)
 {
     return FileError(QObject::tr("Unable to save the combat file \"%1\": %2").arg(displayName(name), reason));
@@ -51,48 +46,45 @@ FileName combatFileName(const FileName& chosen)
     return isCombatFileName(chosen) ? chosen : chosen + std::string(kCombatSuffix);
 }
 
-FileName saveCombatFile(Session& session, const FileName& chosen)
+FileName saveCombatFile(Session& session, const FileName& chosen, std::optional<FileError>* unsyncedFolder)
 {
     FileName target = combatFileName(chosen);
-    struct stat old { };
-    if (calls().lstat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode))
-        throw saveFailure(target, S_ISDIR(old.st_mode) ? reason(EISDIR) : QObject::tr("It is not a regular file"));
-    const auto slash = target.rfind('/');
-    const FileName folder = slash == FileName::npos ? FileName(".") : target.substr(0, slash + 1);
-    const FileName temporary = target + ".new-" + std::to_string(::getpid());
-    calls().unlink(temporary.c_str());
+    std::optional<FileError> unsynced;
     try {
-        // Synced at its commit, then closed before it takes the old one's place.
-        SessionStore store(temporary, SessionStore::Kind::CombatFile);
-        StoreChange change = wholeSession(session, QDateTime::currentSecsSinceEpoch(), false);
-        // Where it lies is no part of what it holds.
-        change.head.combat.clear();
-        store.apply(change);
+        // Written as a roster is saved, by the one path that replaces a
+        // file whole: a new file beside it, the user's alone, synced at its
+        // commit and again before it takes the old one's place, then the
+        // folder synced. A link in its place is refused, as on reading.
+        unsynced = replaceFileWith(
+            target, Links::Refuse,
+            [&](int, const FileName& temporary) {
+                // Closed before the new file is synced and renamed.
+                SessionStore store(temporary, SessionStore::Kind::CombatFile);
+                StoreChange change = wholeSession(session, QDateTime::currentSecsSinceEpoch(), false);
+                // Where it lies is no part of what it holds.
+                change.head.combat.clear();
+                store.apply(change);
+            },
+            0600);
     } catch (const FileError& error) {
-        calls().unlink(temporary.c_str());
-        calls().unlink((temporary + "-journal").c_str());
         throw saveFailure(target, reasonOf(error));
     }
-    if (calls().rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        calls().unlink(temporary.c_str());
-        throw saveFailure(target, reason(error));
-    }
-    // The rename is on the disk once the folder is; a file system that
-    // cannot sync a folder is no failure.
-    const int fd = calls().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd >= 0) {
-        (void)calls().fsync(fd);
-        calls().close(fd);
-    }
+    // Saved, whether or not its folder could be synced.
     session.keepCombatFile(target);
+    if (unsynced) {
+        FileError warning(QObject::tr("The combat file \"%1\" was saved, but its folder could not be synced: %2")
+                              .arg(displayName(target), reasonOf(*unsynced)));
+        if (!unsyncedFolder)
+            throw warning;
+        *unsyncedFolder = std::move(warning);
+    }
     return target;
 }
 
 JournalRecord readCombatFile(const FileName& path)
 {
     QString why;
-    auto record = readStore(path, &why);
+    auto record = readStore(path, &why, SessionStore::Kind::CombatFile);
     if (!record)
         throw FileError(QObject::tr("Unable to open the combat file \"%1\": %2").arg(displayName(path), why));
     record->clean = false;

@@ -7,6 +7,7 @@
 #include "files/RosterFile.h"
 #include "session/SessionStore.h"
 
+#include <optional>
 #include <string_view>
 
 namespace orvanel {
@@ -28,8 +29,10 @@ FileName combatFileName(const FileName& chosen);
 // saved: a new file beside it, the user's alone, synced, then renamed over
 // the old one; the file is then the session's combat file. Never writes the
 // roster file. Returns the name written; throws FileError, leaving any old
-// file as it was.
-FileName saveCombatFile(Session& session, const FileName& chosen);
+// file as it was. A folder that could not be synced once the file was in
+// place is put in unsyncedFolder, where given (the file is saved then, and
+// the caller says so), else thrown.
+FileName saveCombatFile(Session& session, const FileName& chosen, std::optional<FileError>* unsyncedFolder = nullptr);
 
 // Reads a combat file, checked through as a journal is; throws FileError
 // with the reason.

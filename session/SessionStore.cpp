@@ -1078,7 +1078,7 @@ int checkFile(const FileName& path, bool mayBeMissing)
     if (calls().lstat(path.c_str(), &named) != 0)
         return mayBeMissing && errno == ENOENT ? 0 : errno;
     if (!S_ISREG(named.st_mode))
-        return S_ISDIR(named.st_mode) ? EISDIR : EINVAL;
+        return S_ISDIR(named.st_mode) ? EISDIR : S_ISLNK(named.st_mode) ? ELOOP : EINVAL;
     if (named.st_size > kMaxStoreBytes)
         return EFBIG;
     const int fd = calls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC, 0);
@@ -1100,39 +1100,61 @@ int checkFile(const FileName& path, bool mayBeMissing)
 
 namespace {
 
-// Opened to be read, never written: the log is left as it is, not
-// checkpointed.
-std::unique_ptr<Database> openToRead(const FileName& path)
+// A database is read from its bytes in memory, never opened as a file:
+// read so, nothing can be written in it or beside it (no index of its log
+// made, no rollback journal beside it played back into it, no lock taken,
+// nothing left behind), and no name beside it that SQLite would look at (a
+// pipe named as its rollback journal) can hold the program. A journal's
+// log is checked as the journal is and its commits put in; a combat file
+// keeps no log, so one beside it is another database's and is not read.
+// 0 and the bytes, or the system's reason; -1 for a log of another
+// database.
+int readImage(const FileName& path, SessionStore::Kind kind, std::string& image)
 {
-    auto db = std::make_unique<Database>(path, Database::Mode::ReadWrite);
-    db->check(sqlite3_db_config(db->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr));
+    const bool logged = kind == SessionStore::Kind::Journal;
+    const FileName logName = path + "-wal";
+    if (const int reason = checkFile(path, false); reason != 0)
+        return reason;
+    if (logged)
+        if (const int reason = checkFile(logName, true); reason != 0)
+            return reason;
+    if (const int reason = readSmallFile(path, static_cast<std::size_t>(kMaxStoreBytes), image); reason != 0)
+        return reason;
+    if (!logged)
+        return 0;
+    std::string log;
+    const int reason = readSmallFile(logName, static_cast<std::size_t>(kMaxStoreBytes), log);
+    if (reason == ENOENT)
+        return 0;
+    if (reason != 0)
+        return reason;
+    return replayLog(image, log, static_cast<std::size_t>(kMaxStoreBytes)) ? 0 : -1;
+}
+
+// Read only, its pages' cells checked as they are read.
+std::unique_ptr<Database> openImage(std::string image)
+{
+    auto db = std::make_unique<Database>(std::move(image));
     db->exec("PRAGMA query_only=1");
     db->exec("PRAGMA cell_size_check=ON");
     return db;
-}
-
-bool empty(const FileName& path)
-{
-    // The first commit goes to the log; the database itself may still be
-    // empty.
-    struct stat info { };
-    struct stat log { };
-    return calls().lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0
-        && (calls().lstat((path + "-wal").c_str(), &log) != 0 || (S_ISREG(log.st_mode) && log.st_size == 0));
 }
 
 } // namespace
 
 bool nothingStored(const FileName& path)
 {
-    if (empty(path))
-        return true;
-    if (checkFile(path, false) != 0 || checkFile(path + "-wal", true) != 0)
+    std::string image;
+    if (readImage(path, SessionStore::Kind::Journal, image) != 0)
         return false;
+    // The first commit goes to the log; the database itself may still be
+    // empty.
+    if (image.empty())
+        return true;
     try {
         // A program ended before its first commit leaves a database with
         // no table and no mark of ours.
-        auto db = openToRead(path);
+        auto db = openImage(std::move(image));
         return db->number("PRAGMA application_id") == 0 && db->number("PRAGMA user_version") == 0
             && db->number("SELECT count(*) FROM sqlite_master") == 0;
     } catch (const FileError&) {
@@ -1203,20 +1225,22 @@ bool rosterFileHolds(const JournalRecord& record)
     return read == record.lines;
 }
 
-std::optional<JournalRecord> readStore(const FileName& path, QString* why)
+std::optional<JournalRecord> readStore(const FileName& path, QString* why, SessionStore::Kind kind)
 {
     const auto fail = [why](const QString& reason) {
         if (why)
             *why = reason;
         return std::nullopt;
     };
-    for (const auto& [file, optional] : {std::pair(path, false), std::pair(path + "-wal", true)})
-        if (const int reason = checkFile(file, optional); reason != 0)
-            return fail(QString::fromLocal8Bit(std::strerror(reason)));
-    if (empty(path))
+    std::string image;
+    if (const int reason = readImage(path, kind, image); reason != 0)
+        return fail(reason < 0     ? refusal(QT_TRANSLATE_NOOP("SessionStore", "it is damaged"))
+                : reason == EINVAL ? QObject::tr("It is not a regular file")
+                                   : QString::fromLocal8Bit(std::strerror(reason)));
+    if (image.empty())
         return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is cut short")));
     try {
-        auto db = openToRead(path);
+        auto db = openImage(std::move(image));
         Reader reader(*db);
         return reader.read();
     } catch (const Refused& refused) {

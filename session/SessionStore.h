@@ -139,8 +139,10 @@ private:
 // Reads a session database, checked through as outside input: a file that
 // is no regular file, past the bound, damaged, of another version, or with
 // any value the program never writes gives nothing and the reason; nothing
-// of it is changed.
-std::optional<JournalRecord> readStore(const FileName& path, QString* why);
+// of it, or beside it, is changed or made. A journal's log is read with
+// it; a combat file has none.
+std::optional<JournalRecord> readStore(
+    const FileName& path, QString* why, SessionStore::Kind kind = SessionStore::Kind::Journal);
 
 // Whether the record's roster file still gives its lines (another program
 // may have written it since), as a Save of them writes it or as a Load

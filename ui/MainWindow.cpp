@@ -315,7 +315,7 @@ bool MainWindow::saveCombat()
 {
     if (session_.combatFile().empty())
         return saveCombatAs();
-    saveCombatFile(session_, session_.combatFile());
+    saveCombatTo(session_.combatFile());
     return true;
 }
 
@@ -324,8 +324,19 @@ bool MainWindow::saveCombatAs()
     const auto name = fileDialogs_->askSaveCombat();
     if (!name)
         return false;
-    fileDialogs_->rememberFolder(saveCombatFile(session_, *name));
+    fileDialogs_->rememberFolder(saveCombatTo(*name));
     return true;
+}
+
+FileName MainWindow::saveCombatTo(const FileName& name)
+{
+    std::optional<FileError> unsynced;
+    const FileName written = saveCombatFile(session_, name, &unsynced);
+    // Saved all the same, so whatever asked for the save goes on; the user
+    // is told why it may not outlast a power cut.
+    if (unsynced)
+        showError(this, unsynced->text());
+    return written;
 }
 
 void MainWindow::openCombat(const std::optional<FileName>& name)

@@ -87,6 +87,8 @@ private:
     // for, once unsaved changes are seen to.
     bool saveCombat();
     bool saveCombatAs();
+    // Returns the name written.
+    FileName saveCombatTo(const FileName& name);
     void openCombat(const std::optional<FileName>& name);
     // With unsaved changes, asks whether to save them first; false: Cancel.
     bool mayReplaceRoster();

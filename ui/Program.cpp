@@ -20,6 +20,9 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     // The command line is read here alone: the main window is handed the
     // file it names.
     const std::optional<FileName> roster = rosterArgument(arguments);
+    // What saves of it killed part way left beside it goes.
+    if (roster)
+        removeStaleTemporaries(*roster);
     QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &mainWindow, [this] { turnChart().open(); });
     QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] { playersView().open(); });
     QObject::connect(
