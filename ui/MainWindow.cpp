@@ -331,7 +331,7 @@ bool MainWindow::saveCombatAs()
 FileName MainWindow::saveCombatTo(const FileName& name)
 {
     std::optional<FileError> unsynced;
-    const FileName written = saveCombatFile(session_, name, &unsynced);
+    FileName written = saveCombatFile(session_, name, &unsynced);
     // Saved all the same, so whatever asked for the save goes on; the user
     // is told why it may not outlast a power cut.
     if (unsynced)
