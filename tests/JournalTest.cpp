@@ -10,6 +10,7 @@
 #include "core/RosterLine.h"
 #include "files/SmallFile.h"
 #include "session/CombatFile.h"
+#include "session/Recovery.h"
 #include "session/Session.h"
 #include "session/SessionStore.h"
 #include "tests/FaultyCalls.h"
@@ -1210,6 +1211,71 @@ private slots:
         QCOMPARE(asked,
             question.contains("%1") ? question.arg(QDateTime::fromSecsSinceEpoch(written).toString("yyyy-MM-dd HH:mm"))
                                     : question);
+    }
+
+    // What a start does with each journal is the session's, with no window:
+    // one that holds nothing, or nothing to lose, goes; a damaged one is
+    // set aside; the newest worth offering is the offer, the others counted.
+    // Left for later, each waits; Discard All removes those that wait.
+    void theRecoveryIsDecidedWithoutAWindow()
+    {
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        const auto leave = [&](const std::function<void(Session&)>& change) {
+            Session session(std::make_unique<ScriptedRandom>());
+            session.start(bytesOf(roster));
+            JournalShelf shelf(folder);
+            SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+            change(session);
+            journal.flush();
+            QTest::qWait(20);
+        };
+        leave([](Session&) {}); // saved, no combat: nothing to lose
+        leave([](Session& s) { s.addCharacter("Ash", 3, 9); });
+        leave([](Session& s) { s.nextPhase(); });
+        writeFile(dir, "journal/1-1.journal", "Orvanel journal 1\n");
+        const std::string newest = [&] {
+            Session s(std::make_unique<ScriptedRandom>());
+            s.start(bytesOf(roster));
+            s.nextPhase();
+            return sessionDigest(s);
+        }();
+        const auto count
+            = [&](const char* pattern) { return QDir(dir.filePath("journal")).entryList({pattern}).size(); };
+        QCOMPARE(count("*.journal"), 4);
+        JournalShelf shelf(folder);
+        {
+            JournalRecovery recovery(shelf);
+            QCOMPARE(recovery.setAside().size(), std::size_t{1});
+            QVERIFY(recovery.setAside().front().kept.ends_with("1-1.journal.damaged"));
+            QVERIFY(recovery.offer());
+            QCOMPARE(recovery.offer()->turn.combat.turn, 2);
+            QCOMPARE(recovery.othersWaiting(), 1);
+            recovery.later();
+        }
+        QCOMPARE(count("*.journal"), 2);
+        QCOMPARE(count("*.damaged"), 1);
+        {
+            JournalRecovery again(shelf);
+            QVERIFY(again.setAside().empty());
+            QCOMPARE(again.othersWaiting(), 1);
+            Session taken(std::make_unique<ScriptedRandom>());
+            taken.start(std::nullopt);
+            again.take(taken);
+            QCOMPARE(sessionDigest(taken), newest);
+        }
+        // Taken, it is this program's own; the other still waits.
+        QCOMPARE(count("*.journal"), 2);
+        JournalShelf other(folder);
+        {
+            JournalRecovery last(other);
+            QCOMPARE(last.othersWaiting(), 0);
+            QVERIFY(last.offer() && !last.offer()->saved);
+            last.discardAll();
+        }
+        QCOMPARE(count("*.journal"), 1);
+        QCOMPARE(count("*.damaged"), 1);
     }
 
     void aRosterNamedAtStartIsLoadedWithoutAsking()
