@@ -5,6 +5,7 @@
 #include "core/Combat.h"
 
 #include "core/Failure.h"
+#include "core/RosterText.h"
 
 #include <algorithm>
 #include <utility>
@@ -28,13 +29,7 @@ bool counterNameReads(std::string_view name)
 {
     if (name.empty() || name.size() > kMaxCounterName)
         return false;
-    return std::none_of(name.begin(), name.end(), [](char ch) {
-        const auto byte = static_cast<unsigned char>(ch);
-        // The C0 and C1 controls, and the five bytes Windows-1252 leaves
-        // without a character.
-        return byte < 0x20 || byte == 0x7F || byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90
-            || byte == 0x9D;
-    });
+    return firstUntyped(name) == std::string_view::npos;
 }
 
 bool Combatant::downAtZero() const
@@ -45,6 +40,15 @@ bool Combatant::downAtZero() const
 bool Combatant::isPending(Deed deed) const
 {
     return std::find(pending.begin(), pending.end(), deed) != pending.end();
+}
+
+bool Combatant::possible() const
+{
+    const int now = int{acted} + int{holding} + int{aborted} + int{recovering};
+    const bool queue = (pending[0] == Deed::None && pending[1] == Deed::None)
+        || (pending[0] != pending[1] && (pending[0] == Deed::Aborted || pending[0] == Deed::Recovers)
+            && (pending[1] == Deed::None || pending[1] == Deed::Aborted || pending[1] == Deed::Recovers));
+    return now <= 1 && !(holding && out) && queue && !(recovering && isPending(Deed::Recovers));
 }
 
 int Combatant::pendingCount() const

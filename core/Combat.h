@@ -110,6 +110,12 @@ struct Combatant {
     const Counter* counterNamed(std::string_view name) const;
     // Whether a counter that puts it out at zero is at or below zero.
     bool downAtZero() const;
+    // Whether the rules can give a character these marks together: at
+    // most one of acted, holding, aborted and recovering; no hold while
+    // out; no deed pending twice, none after a free action, and no
+    // recovery pending while it recovers. A state read from a file is
+    // checked by it.
+    bool possible() const;
 };
 
 // A note that ran out at a Next Phase, to be told.

@@ -19,17 +19,36 @@ constexpr char kEndOfData = '\x1a';
 
 void LineSplitter::endLine(std::vector<std::string>& lines)
 {
+    if (line_.find(kLf) != std::string::npos)
+        lfInLine_ = true;
     lines.push_back(std::move(line_));
     line_.clear();
 }
 
+void LineSplitter::keepLine(std::vector<std::string>& lines, std::string_view line)
+{
+    if (line.size() > kMaxTextLength) {
+        shortRead_ |= CutLine;
+        line = line.substr(0, kMaxTextLength);
+    }
+    if (line.find(kLf) != std::string_view::npos)
+        lfInLine_ = true;
+    lines.emplace_back(line);
+}
+
 bool LineSplitter::feed(std::string_view bytes, std::vector<std::string>& lines)
 {
-    if (ended_)
+    if (ended_) {
+        // Bytes after the Ctrl-Z: what a Load leaves out.
+        if (!bytes.empty())
+            shortRead_ |= EndOfData;
         return false;
+    }
     // Ctrl-Z ends the data: nothing from it onward counts.
     const auto endOfData = bytes.find(kEndOfData);
     const std::string_view data = bytes.substr(0, endOfData);
+    if (data.find(kCr) != std::string_view::npos)
+        sawCr_ = true;
     std::size_t at = 0;
     if (afterCr_ && !data.empty()) {
         afterCr_ = false;
@@ -42,7 +61,7 @@ bool LineSplitter::feed(std::string_view bytes, std::vector<std::string>& lines)
         if (line_.empty() && cr != std::string_view::npos) {
             // A whole line in these bytes: made at once, no larger than it
             // is, which on a full roster is a sixth less memory.
-            lines.emplace_back(piece.substr(0, kMaxTextLength));
+            keepLine(lines, piece);
             at = cr + 1;
             if (at == data.size())
                 afterCr_ = true;
@@ -51,6 +70,8 @@ bool LineSplitter::feed(std::string_view bytes, std::vector<std::string>& lines)
             continue;
         }
         // A line keeps its first 255 characters; the rest up to its end is skipped.
+        if (line_.size() + piece.size() > kMaxTextLength)
+            shortRead_ |= CutLine;
         if (line_.size() < kMaxTextLength)
             line_.append(piece.substr(0, kMaxTextLength - line_.size()));
         if (cr == std::string_view::npos)
@@ -63,6 +84,10 @@ bool LineSplitter::feed(std::string_view bytes, std::vector<std::string>& lines)
             ++at;
     }
     if (endOfData != std::string_view::npos) {
+        // The Ctrl-Z and whatever follows it are not read. A Ctrl-Z that
+        // ends the file, as old editors wrote it, leaves nothing out.
+        if (endOfData + 1 < bytes.size())
+            shortRead_ |= EndOfData;
         finish(lines);
         ended_ = true;
     }
@@ -75,12 +100,14 @@ void LineSplitter::finish(std::vector<std::string>& lines)
         endLine(lines);
 }
 
-std::vector<std::string> splitRosterBytes(std::string_view bytes)
+std::vector<std::string> splitRosterBytes(std::string_view bytes, std::uint8_t* shortRead)
 {
     LineSplitter splitter;
     std::vector<std::string> lines;
     splitter.feed(bytes, lines);
     splitter.finish(lines);
+    if (shortRead)
+        *shortRead = splitter.shortRead();
     return lines;
 }
 

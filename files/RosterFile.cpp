@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QObject>
+#include <QStringList>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -114,6 +115,27 @@ FileError overfullError(const FileName& name, std::size_t lines)
                              displayName(name.substr(name.rfind('/') + 1))));
 }
 
+namespace {
+
+FileError shortReadError(const FileName& name, std::uint8_t what)
+{
+    const QString file = displayName(name.substr(name.rfind('/') + 1));
+    // Whole sentences, each said once; the box ends the last.
+    QStringList said;
+    if ((what & CutLine) != 0)
+        said << QObject::tr("Lines of %1 longer than 255 characters were cut to their first 255").arg(file);
+    if ((what & EndOfData) != 0)
+        said << QObject::tr("%1 holds bytes after a Ctrl-Z, which ends a roster's data: they were not read").arg(file);
+    if ((what & MergedLines) != 0)
+        said << QObject::tr("Lines of %1 end in a line feed alone, which a roster keeps inside a line: lines were "
+                            "run together")
+                    .arg(file);
+    said << QObject::tr("It is loaded as a new roster, so that a Save does not write what was read over the file");
+    return FileError(said.join(QStringLiteral(". ")));
+}
+
+} // namespace
+
 std::optional<FileError> loadRosterFrom(
     Tracker& tracker, const ReadBytes& read, const FileName& name, std::vector<std::string>* previous)
 {
@@ -150,14 +172,21 @@ std::optional<FileError> loadRosterFrom(
             break;
         }
         total += static_cast<std::size_t>(got);
-        more = splitter.feed(
+        splitter.feed(
             std::string_view(buffer.data(), static_cast<std::size_t>(got)), lines.size() < kFits ? lines : beyond);
         keep();
+        // After a Ctrl-Z, reading goes on only until a byte after it is
+        // seen: that one says the Load left something out.
+        more = !splitter.ended() || (splitter.shortRead() & EndOfData) == 0;
     }
     splitter.finish(lines.size() < kFits ? lines : beyond);
     keep();
     if (counted > 0 && !failure)
         failure.emplace(overfullError(name, kFits + counted));
+    // Read to its end, but not all of it kept: the roster is only part of
+    // the file, as it is for a read that broke off.
+    if (splitter.shortRead() != ReadWhole && !failure)
+        failure.emplace(shortReadError(name, splitter.shortRead()));
     // Each line is read as the sort goes over it, while its bytes are at
     // hand; the roster takes the readings with the lines.
     std::vector<LineReading> readings;

@@ -31,10 +31,11 @@ inline constexpr std::size_t kMaxRosterFileBytes = std::size_t{64} * 1024 * 1024
 // empty roster, which is how a new roster starts. Throws FileError, roster
 // untouched, when the file cannot be opened, is no regular file (a folder,
 // a pipe, a device) or is larger than a roster can be. When reading breaks
-// off part way, or the file holds more lines than the roster takes, the
-// lines read so far (those that fit) stay, and the error is returned for
-// the caller to raise once it has recomputed: the roster is then only part
-// of the file.
+// off part way, the file holds more lines than the roster takes, or its
+// lines were not all kept as they are (a line cut at 255 bytes, bytes from
+// a Ctrl-Z on, an LF kept inside a line), the lines read so far (those
+// that fit) stay, and the error is returned for the caller to raise once it
+// has recomputed: the roster is then only part of the file.
 // previous, when given, gets the lines the load replaced, moved out.
 [[nodiscard]] std::optional<FileError> loadRosterFile(
     Tracker& tracker, const FileName& path, std::vector<std::string>* previous = nullptr);

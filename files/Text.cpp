@@ -4,8 +4,11 @@
 
 #include "files/Text.h"
 
+#include "core/RosterText.h"
+
 #include <QChar>
 #include <QObject>
+#include <algorithm>
 #include <array>
 
 namespace orvanel {
@@ -75,25 +78,34 @@ QString nameRefusal(QChar c)
                                                 : QObject::tr("A roster name cannot hold \u201C%1\u201D").arg(c);
 }
 
-std::string rosterNameOf(const QString& name)
+bool nameKeeps(QChar c, const QString& held)
+{
+    if (nameCharacter(c))
+        return true;
+    const auto byte = encode(c.unicode());
+    return byte && lineByte(*byte) && held.contains(c);
+}
+
+std::string rosterNameOf(const QString& name, const QString& held)
 {
     for (const QChar c : name)
-        if (!nameCharacter(c))
+        if (!nameKeeps(c, held))
             throw NameError(nameRefusal(c));
     return fromQString(name).value_or(std::string());
 }
 
-void checkRosterName(std::string_view name, NameUse what)
+void checkRosterName(std::string_view name, NameUse what, std::string_view held)
 {
     // Every byte stands for a character of the code page; only control
-    // characters can be refused here.
-    for (const char byte : name) {
-        const auto b = static_cast<unsigned char>(byte);
-        const QChar c(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t{b});
-        if (c.category() == QChar::Other_Control)
-            throw NameError(
-                what == NameUse::Note ? QObject::tr("A note cannot hold control characters") : nameRefusal(c));
-    }
+    // characters can be refused here, by the rule typing follows.
+    if (what == NameUse::Name ? nameKeeps(name, held) : firstUntyped(name) == std::string_view::npos)
+        return;
+    const auto at = std::find_if_not(name.begin(), name.end(), [&](char byte) {
+        return what == NameUse::Name ? nameKeeps(std::string_view(&byte, 1), held) : typedByte(byte);
+    });
+    const auto b = static_cast<unsigned char>(*at);
+    const QChar c(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t{b});
+    throw NameError(what == NameUse::Note ? QObject::tr("A note cannot hold control characters") : nameRefusal(c));
 }
 
 } // namespace orvanel

@@ -50,11 +50,17 @@ QString nameRefusal(QChar c);
 
 // The name as roster text. Throws NameError, saying why, at the first
 // character a name may not hold, so that none passes as another or none.
-std::string rosterNameOf(const QString& name);
+// A character the held name has (the name as it was) may stay: what a
+// roster file gave is kept.
+std::string rosterNameOf(const QString& name, const QString& held = QString());
 
-// Throws NameError when the roster text holds a byte a name may not hold;
-// a note (what) is told so in its own words.
+// Whether a name may hold the character, given the name it had.
+bool nameKeeps(QChar c, const QString& held);
+
+// Throws NameError when the roster text holds a byte a name may not hold
+// (typing's rule, bar the bytes held, the name as it was); a note (what)
+// is told so in its own words.
 enum class NameUse { Name, Note };
-void checkRosterName(std::string_view name, NameUse what = NameUse::Name);
+void checkRosterName(std::string_view name, NameUse what = NameUse::Name, std::string_view held = {});
 
 } // namespace orvanel

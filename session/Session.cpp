@@ -7,6 +7,7 @@
 #include "core/CombatAccount.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
+#include "core/RosterText.h"
 #include "files/Text.h"
 #include "session/History.h"
 #include "session/RosterEdits.h"
@@ -55,10 +56,8 @@ void checkRestorable(const JournalRecord& record)
 {
     // No Load gives such a line and no name lets one in; a Save of it
     // would end the line, or the file, part way.
-    // One pass over each line for the two bytes, not a search for each.
     for (const std::string& line : record.lines)
-        if (const auto at = std::find_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\x1A'; });
-            at != line.end())
+        if (const auto at = std::find_if_not(line.begin(), line.end(), lineByte); at != line.end())
             throw NameError(nameRefusal(QChar(*at)));
 }
 
@@ -210,13 +209,13 @@ void Session::followLoad(const FileName& name, bool whole)
 
 void Session::addCharacter(std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
-    addCharacterAs(name, speed, dexterity, {});
+    addCharacterAs(name, speed, dexterity, {}, {});
 }
 
-void Session::addCharacterAs(
-    std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant)
+void Session::addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity,
+    const Combatant& combatant, std::string_view held)
 {
-    checkRosterName(name);
+    checkRosterName(name, NameUse::Name, held);
     changeRoster(tr("Add %1").arg(nameText(name)),
         [&](RosterChange* change) { orvanel::addCharacter(*tracker_, name, speed, dexterity, change, combatant); });
 }
@@ -234,7 +233,9 @@ void Session::deleteCharacter(int index)
 
 void Session::editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
-    checkRosterName(name);
+    // The name may keep what the line's own name holds, as a file gave it.
+    checkRosterName(name, NameUse::Name,
+        index >= 0 && index < tracker_->lineCount() ? nameOf(tracker_->lineAt(index)) : std::string_view());
     changeRoster(tr("Edit %1").arg(nameText(name)),
         [&](RosterChange* change) { replaceCharacter(*tracker_, index, name, speed, dexterity, change); });
 }
@@ -470,7 +471,7 @@ int Session::addCopies(int line, int copies)
         const std::string name = base + ' ' + std::to_string(number);
         if (std::find(names.begin(), names.end(), name) != names.end())
             continue;
-        addCharacterAs(name, speed, dexterity, copy);
+        addCharacterAs(name, speed, dexterity, copy, base);
         ++added;
     }
     return added;

@@ -88,8 +88,9 @@ public:
 
     // The changes of the roster, each an entry of the history (text "Add
     // Zed"). Each throws what the user is to be told; one that changed
-    // nothing leaves no entry. A name holding what a roster line cannot
-    // carry is refused (NameError), as the Name box refuses it.
+    // nothing leaves no entry. A name holding what typing refuses is
+    // refused (NameError), as the Name box refuses it, unless an edited
+    // line's name held that byte already: what a file gave stays.
     void addCharacter(std::string_view name, std::int32_t speed, std::int32_t dexterity);
     void deleteCharacter(int index);
     void editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity);
@@ -210,7 +211,9 @@ private:
     void tellSaved();
     bool applyRule(int line, const QString& verb, const std::function<bool(Tracker&)>& rule);
     void followLoad(const FileName& name, bool whole);
-    void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant);
+    // held: a name whose bytes the new one may keep (a copy's original).
+    void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant,
+        std::string_view held);
     // One entry for a rule on many lines; returns whether it changed any.
     bool applyToLines(const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule);
 

@@ -7,6 +7,7 @@
 #include "core/Failure.h"
 #include "core/Roster.h"
 #include "core/RosterLine.h"
+#include "core/RosterText.h"
 #include "files/LineSplitter.h"
 #include "files/SmallFile.h"
 #include "files/SystemCalls.h"
@@ -17,6 +18,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -32,12 +34,32 @@ constexpr std::int64_t kApplicationId = 0x4F52564E;
 
 // The tables, as sqlite_master keeps their text: a database whose schema
 // reads otherwise, or has anything more (a trigger, a view, an index), is
-// none of ours.
+// none of ours. This version's: each row bears a sum of its values, and
+// the session's row one of its own and of every table's rows.
 constexpr const char* kSchema[] = {
     ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
      "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
      "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL, "
-     "combat BLOB NOT NULL) STRICT"),
+     "combat BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
+    ("CREATE TABLE line_block(block INTEGER PRIMARY KEY, lines BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
+    ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
+     "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
+     "pending TEXT NOT NULL, sum INTEGER NOT NULL) STRICT"),
+    ("CREATE TABLE note(line INTEGER NOT NULL, seq INTEGER NOT NULL, text BLOB NOT NULL, "
+     "phases_left INTEGER NOT NULL, ended INTEGER NOT NULL, sum INTEGER NOT NULL, PRIMARY KEY(line, seq)) STRICT, "
+     "WITHOUT ROWID"),
+    ("CREATE TABLE counter(line INTEGER NOT NULL, seq INTEGER NOT NULL, name BLOB NOT NULL, "
+     "value INTEGER NOT NULL, maximum INTEGER NOT NULL, recovery INTEGER NOT NULL, out_at_zero INTEGER NOT NULL, "
+     "sum INTEGER NOT NULL, PRIMARY KEY(line, seq)) STRICT, WITHOUT ROWID"),
+    ("CREATE TABLE turn_order(id INTEGER PRIMARY KEY, lines BLOB, names BLOB, sum INTEGER NOT NULL) STRICT"),
+    ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL, "
+     "sum INTEGER NOT NULL) STRICT"),
+};
+// Version 4's, still read: only the blocks of lines bore sums.
+constexpr const char* kSchemaBefore[] = {
+    ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
+     "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
+     "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE line_block(block INTEGER PRIMARY KEY, lines BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
      "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
@@ -51,13 +73,6 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL) "
      "STRICT"),
 };
-// Version 4's session table, without the combat file: such a journal or
-// combat file is still read, its combat file none.
-constexpr int kFirstReadVersion = 4;
-constexpr const char* kSessionVersion4
-    = ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
-       "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
-       "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL) STRICT");
 // Blocks written by one statement where a roster comes whole.
 constexpr std::size_t kBlocksPerInsert = 64;
 
@@ -65,6 +80,9 @@ constexpr std::size_t kBlocksPerInsert = 64;
 // so that a database taken over keeps none of another's.
 constexpr const char* kTables[]
     = {"session", "line", "line_block", "combatant", "note", "counter", "turn_order", "phase_record"};
+
+// The tables whose rows the session's sum counts.
+constexpr const char* kSummed[] = {"line_block", "combatant", "note", "counter", "turn_order", "phase_record"};
 
 // Line ids as unsigned LEB128 numbers, names as such a length and the bytes.
 void putNumber(std::string& out, std::uint64_t value)
@@ -192,7 +210,7 @@ struct BlockLine {
 // The next line of a block, checked as the program writes one: its id
 // after the one before (after) and inside the block, its place a number a
 // place may be, its text within its length, the block and a line's bound,
-// and without CR or LF. False for anything else.
+// and holding only what a roster line may. False for anything else.
 bool takeLine(std::string_view& in, std::int64_t block, std::int64_t after, BlockLine& line)
 {
     std::uint64_t offset = 0;
@@ -208,8 +226,7 @@ bool takeLine(std::string_view& in, std::int64_t block, std::int64_t after, Bloc
     line.pos = static_cast<std::int64_t>(pos);
     line.text = in.substr(0, size);
     in.remove_prefix(size);
-    // One pass, not a search of the line for each of the two.
-    return std::none_of(line.text.begin(), line.text.end(), [](char c) { return c == '\r' || c == '\n'; });
+    return std::all_of(line.text.begin(), line.text.end(), lineByte);
 }
 
 // The most a block's bytes can be: each of its lines at its longest.
@@ -252,6 +269,137 @@ std::int64_t textSum(std::string_view bytes)
     h ^= h >> 29;
     return static_cast<std::int64_t>(h & 0xFFFFFFFFu);
 }
+
+std::int64_t blockSum(std::int64_t block, std::string_view lines)
+{
+    // The bytes are hashed where they lie, not copied with the number.
+    const std::uint64_t spread = static_cast<std::uint64_t>(block + 1) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(textSum(lines)) ^ (spread >> 32)) & 0xFFFFFFFFu);
+}
+
+namespace {
+
+// The sum a row is kept with: its values, each marked by its kind, in
+// the order of its columns, under its table's tag; 32 bits of textSum.
+class RowSum {
+public:
+    explicit RowSum(char table) { bytes_.push_back(table); }
+    RowSum& add(std::int64_t value)
+    {
+        bytes_.push_back('i');
+        const auto bits = static_cast<std::uint64_t>(value);
+        for (int k = 0; k < 8; ++k)
+            bytes_.push_back(static_cast<char>((bits >> (8 * k)) & 0xFF));
+        return *this;
+    }
+    RowSum& add(std::string_view text)
+    {
+        bytes_.push_back('b');
+        add(static_cast<std::int64_t>(text.size()));
+        bytes_ += text;
+        return *this;
+    }
+    RowSum& add(const std::optional<std::string_view>& text)
+    {
+        if (text)
+            return add(*text);
+        bytes_.push_back('n');
+        return *this;
+    }
+    std::int64_t value() const { return textSum(bytes_); }
+
+private:
+    std::string bytes_;
+};
+
+// What each summed table holds: its rows and the total of their sums.
+struct TableSums {
+    std::array<std::int64_t, std::size(kSummed)> rows{};
+    std::array<std::int64_t, std::size(kSummed)> total{};
+    void count(std::size_t table, std::int64_t sum)
+    {
+        ++rows[table];
+        total[table] += sum;
+    }
+};
+
+// The session row's sum: its values and what every table holds, so that a
+// row gone, or one more, is known as damage as a byte changed is.
+std::int64_t headSum(const StoreChange::Head& h, const TableSums& tables)
+{
+    RowSum sum('s');
+    sum.add(h.written)
+        .add(std::int64_t{h.clean})
+        .add(std::int64_t{h.saved})
+        .add(std::string_view(h.file))
+        .add(std::int64_t{h.phase})
+        .add(std::int64_t{h.turn})
+        .add(std::int64_t{h.showingPrevious})
+        .add(h.orderId)
+        .add(h.previousId)
+        .add(std::string_view(h.combat));
+    for (std::size_t k = 0; k < std::size(kSummed); ++k)
+        sum.add(tables.rows[k]).add(tables.total[k]);
+    return sum.value();
+}
+
+std::int64_t combatantSum(std::int64_t line, const Combatant& c, std::string_view pending)
+{
+    return RowSum('c')
+        .add(line)
+        .add(std::int64_t{c.acted})
+        .add(std::int64_t{c.holding})
+        .add(std::int64_t{c.aborted})
+        .add(std::int64_t{c.recovering})
+        .add(std::int64_t{c.out})
+        .add(std::int64_t{c.hidden})
+        .add(pending)
+        .value();
+}
+
+std::int64_t noteSum(std::int64_t line, std::int64_t seq, const Note& n)
+{
+    return RowSum('n')
+        .add(line)
+        .add(seq)
+        .add(std::string_view(n.text))
+        .add(std::int64_t{n.phasesLeft})
+        .add(std::int64_t{n.ended})
+        .value();
+}
+
+std::int64_t counterSum(std::int64_t line, std::int64_t seq, const Counter& k)
+{
+    return RowSum('k')
+        .add(line)
+        .add(seq)
+        .add(std::string_view(k.name))
+        .add(std::int64_t{k.value})
+        .add(std::int64_t{k.maximum})
+        .add(std::int64_t{k.recovery})
+        .add(std::int64_t{k.outAtZero})
+        .value();
+}
+
+std::int64_t orderSum(
+    std::int64_t id, const std::optional<std::string_view>& lines, const std::optional<std::string_view>& names)
+{
+    return RowSum('o').add(id).add(lines).add(names).value();
+}
+
+std::int64_t phaseSum(std::int64_t phase, const std::optional<std::int64_t>& order,
+    const std::optional<std::string_view>& lines, std::string_view deeds)
+{
+    RowSum sum('p');
+    sum.add(phase);
+    if (order)
+        sum.add(*order);
+    else
+        sum.add(std::optional<std::string_view>());
+    return sum.add(lines).add(deeds).value();
+}
+
+} // namespace
 
 // --- Writing ---
 
@@ -400,7 +548,7 @@ void editLines(Database& db, const StoreChange& change)
         bytes.clear();
         for (const Line& line : lines)
             putLine(bytes, line.id, line.id - 1 - number * kLinesPerBlock, line.pos, line.text);
-        put.bind(1, number).bindKept(2, bytes).bind(3, textSum(bytes)).run();
+        put.bind(1, number).bindKept(2, bytes).bind(3, blockSum(number, bytes)).run();
     }
 }
 
@@ -428,23 +576,6 @@ void SessionStore::apply(const StoreChange& change)
         }();
         db.exec((fresh_ ? kMake : kDropAndMake).c_str());
     }
-    {
-        Statement head(db,
-            "INSERT OR REPLACE INTO session(id, written, clean, saved, file, phase, turn, showing_previous, "
-            "order_id, previous_id, combat) VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        const auto& h = change.head;
-        head.bind(1, h.written)
-            .bind(2, std::int64_t{h.clean})
-            .bind(3, std::int64_t{h.saved})
-            .bind(4, std::string_view(h.file))
-            .bind(5, std::int64_t{h.phase})
-            .bind(6, std::int64_t{h.turn})
-            .bind(7, std::int64_t{h.showingPrevious})
-            .bind(8, h.orderId)
-            .bind(9, h.previousId)
-            .bind(10, std::string_view(h.combat));
-        head.run();
-    }
     if (!change.packed.empty()) {
         // Many blocks to a statement: a full roster's are then a few steps.
         const auto& packed = change.packed;
@@ -460,14 +591,17 @@ void SessionStore::apply(const StoreChange& change)
                     const int first = static_cast<int>(3 * k + 1);
                     batch.bind(first, block.block)
                         .bindKept(first + 1, block.lines)
-                        .bind(first + 2, textSum(block.lines));
+                        .bind(first + 2, blockSum(block.block, block.lines));
                 }
                 batch.run();
             }
         }
         Statement put(db, "INSERT OR REPLACE INTO line_block(block, lines, sum) VALUES(?, ?, ?)");
         for (; at < packed.size(); ++at)
-            put.bind(1, packed[at].block).bindKept(2, packed[at].lines).bind(3, textSum(packed[at].lines)).run();
+            put.bind(1, packed[at].block)
+                .bindKept(2, packed[at].lines)
+                .bind(3, blockSum(packed[at].block, packed[at].lines))
+                .run();
     }
     if (!change.removed.empty()) {
         Statement state(db, "DELETE FROM combatant WHERE line = ?");
@@ -483,8 +617,8 @@ void SessionStore::apply(const StoreChange& change)
         editLines(db, change);
     if (!change.combatants.empty()) {
         Statement put(db,
-            "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending) "
-            "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+            "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending, sum) "
+            "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
         // Each made when first wanted: a whole change clears nothing, and
         // most characters have no note or counter.
         std::optional<Statement> clear;
@@ -517,22 +651,24 @@ void SessionStore::apply(const StoreChange& change)
                 .bind(6, std::int64_t{c.out})
                 .bind(7, std::int64_t{c.hidden})
                 .bindText(8, pending)
+                .bind(9, combatantSum(id, c, pending))
                 .run();
             for (std::size_t i = 0; i < c.notes.size(); ++i) {
                 const Note& n = c.notes[i];
-                made(note, "INSERT INTO note(line, seq, text, phases_left, ended) VALUES(?, ?, ?, ?, ?)")
+                made(note, "INSERT INTO note(line, seq, text, phases_left, ended, sum) VALUES(?, ?, ?, ?, ?, ?)")
                     .bind(1, id)
                     .bind(2, static_cast<std::int64_t>(i))
                     .bind(3, std::string_view(n.text))
                     .bind(4, std::int64_t{n.phasesLeft})
                     .bind(5, std::int64_t{n.ended})
+                    .bind(6, noteSum(id, static_cast<std::int64_t>(i), n))
                     .run();
             }
             for (std::size_t i = 0; i < c.counters.size(); ++i) {
                 const Counter& k = c.counters[i];
                 made(counter,
-                    "INSERT INTO counter(line, seq, name, value, maximum, recovery, out_at_zero) "
-                    "VALUES(?, ?, ?, ?, ?, ?, ?)")
+                    "INSERT INTO counter(line, seq, name, value, maximum, recovery, out_at_zero, sum) "
+                    "VALUES(?, ?, ?, ?, ?, ?, ?, ?)")
                     .bind(1, id)
                     .bind(2, static_cast<std::int64_t>(i))
                     .bind(3, std::string_view(k.name))
@@ -540,22 +676,27 @@ void SessionStore::apply(const StoreChange& change)
                     .bind(5, std::int64_t{k.maximum})
                     .bind(6, std::int64_t{k.recovery})
                     .bind(7, std::int64_t{k.outAtZero})
+                    .bind(8, counterSum(id, static_cast<std::int64_t>(i), k))
                     .run();
             }
         }
     }
     if (!change.orders.empty()) {
-        Statement order(db, "INSERT OR REPLACE INTO turn_order(id, lines, names) VALUES(?, ?, ?)");
+        Statement order(db, "INSERT OR REPLACE INTO turn_order(id, lines, names, sum) VALUES(?, ?, ?, ?)");
         for (const auto& row : change.orders) {
             order.bind(1, row.id);
-            if (row.lines)
-                order.bind(2, std::string_view(encodeIds(*row.lines)));
+            const std::optional<std::string> lines = row.lines ? std::optional(encodeIds(*row.lines)) : std::nullopt;
+            if (lines)
+                order.bind(2, std::string_view(*lines));
             else
                 order.bindNull(2);
             if (row.names)
                 order.bindKept(3, *row.names);
             else
                 order.bindNull(3);
+            order.bind(4,
+                orderSum(row.id, lines ? std::optional<std::string_view>(*lines) : std::nullopt,
+                    row.names ? std::optional<std::string_view>(*row.names) : std::nullopt));
             order.run();
         }
     }
@@ -565,15 +706,22 @@ void SessionStore::apply(const StoreChange& change)
             gone.bind(1, std::int64_t{phase}).run();
     }
     if (!change.phases.empty()) {
-        Statement put(db, "INSERT OR REPLACE INTO phase_record(phase, order_id, lines, deeds) VALUES(?, ?, ?, ?)");
+        Statement put(
+            db, "INSERT OR REPLACE INTO phase_record(phase, order_id, lines, deeds, sum) VALUES(?, ?, ?, ?, ?)");
         for (const auto& row : change.phases) {
             put.bind(1, std::int64_t{row.phase});
+            const std::optional<std::string> lines = row.order ? std::nullopt : std::optional(encodeIds(row.lines));
             if (row.order) {
                 put.bind(2, *row.order).bindNull(3);
             } else {
-                put.bindNull(2).bind(3, std::string_view(encodeIds(row.lines)));
+                put.bindNull(2).bind(3, std::string_view(*lines));
             }
-            put.bind(4, std::string_view(encodeDeeds(row.deeds))).run();
+            const std::string deeds = encodeDeeds(row.deeds);
+            put.bind(4, std::string_view(deeds))
+                .bind(5,
+                    phaseSum(
+                        row.phase, row.order, lines ? std::optional<std::string_view>(*lines) : std::nullopt, deeds))
+                .run();
         }
     }
     if (!change.whole) {
@@ -583,6 +731,33 @@ void SessionStore::apply(const StoreChange& change)
             "DELETE FROM turn_order WHERE id <> ? AND id <> ? AND id NOT IN "
             "(SELECT order_id FROM phase_record WHERE order_id IS NOT NULL)");
         drop.bind(1, change.head.orderId).bind(2, change.head.previousId).run();
+    }
+    {
+        // Last, once every table holds what it will: the head's sum counts
+        // their rows and sums.
+        TableSums tables;
+        for (std::size_t k = 0; k < std::size(kSummed); ++k) {
+            Statement count(db, ("SELECT count(*), coalesce(sum(sum), 0) FROM " + std::string(kSummed[k])).c_str());
+            count.step();
+            tables.rows[k] = count.integer(0);
+            tables.total[k] = count.integer(1);
+        }
+        Statement head(db,
+            "INSERT OR REPLACE INTO session(id, written, clean, saved, file, phase, turn, showing_previous, "
+            "order_id, previous_id, combat, sum) VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        const auto& h = change.head;
+        head.bind(1, h.written)
+            .bind(2, std::int64_t{h.clean})
+            .bind(3, std::int64_t{h.saved})
+            .bind(4, std::string_view(h.file))
+            .bind(5, std::int64_t{h.phase})
+            .bind(6, std::int64_t{h.turn})
+            .bind(7, std::int64_t{h.showingPrevious})
+            .bind(8, h.orderId)
+            .bind(9, h.previousId)
+            .bind(10, std::string_view(h.combat))
+            .bind(11, headSum(h, tables));
+        head.run();
     }
     transaction.commit();
     if (change.whole)
@@ -616,6 +791,27 @@ private:
         return value;
     }
     static bool flag(const Statement& s, int column) { return integer(s, column, 0, 1) == 1; }
+    // Refuses ids given twice: marked off one by one where they are as
+    // small as a whole write makes them, else sorted.
+    static void unique(const std::vector<std::int64_t>& ids)
+    {
+        if (ids.size() < 2)
+            return;
+        const std::int64_t most = *std::max_element(ids.begin(), ids.end());
+        if (most <= std::int64_t{4} * Tracker::kMaxLines) {
+            std::vector<bool> seen(static_cast<std::size_t>(most) + 1, false);
+            for (const std::int64_t id : ids) {
+                if (seen[static_cast<std::size_t>(id)])
+                    refuse();
+                seen[static_cast<std::size_t>(id)] = true;
+            }
+            return;
+        }
+        std::vector<std::int64_t> sorted = ids;
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            refuse();
+    }
     // The column's bytes, valid until the next step.
     static std::string_view blobView(const Statement& s, int column, std::size_t most)
     {
@@ -662,13 +858,26 @@ private:
         }
         return out;
     }
-    void checkSchema(bool version4);
+    // The sum column of a row, checked against the sum of its values, and
+    // counted for the head's sum; a version before sums passes.
+    void checkSum(const Statement& s, int column, std::size_t table, const std::function<std::int64_t()>& sum)
+    {
+        if (!summed_)
+            return;
+        const std::int64_t stored = integer(s, column, 0, 0xFFFFFFFF);
+        if (stored != sum())
+            refuse();
+        tables_.count(table, stored);
+    }
+    void checkSchema(int version);
     Database& db_;
+    bool summed_ = true;
+    TableSums tables_;
 };
 
-void Reader::checkSchema(bool version4)
+void Reader::checkSchema(int version)
 {
-    // The schema as this version makes it (or version 4 made it), compared
+    // The schema as this version, or the one before, makes it, compared
     // text for text; made once.
     const auto listing = [](Database& db) {
         std::vector<std::string> rows;
@@ -677,15 +886,15 @@ void Reader::checkSchema(bool version4)
             rows.push_back(s.bytes(0) + '\n' + s.bytes(1) + '\n' + s.bytes(2) + '\n' + s.bytes(3));
         return rows;
     };
-    const auto made = [&](bool old) {
+    const auto made = [&](const auto& schema) {
         Database fresh(":memory:", Database::Mode::Create);
-        for (const char* create : kSchema)
-            fresh.exec(old && create == kSchema[0] ? kSessionVersion4 : create);
+        for (const char* create : schema)
+            fresh.exec(create);
         return listing(fresh);
     };
-    static const std::vector<std::string> expected = made(false);
-    static const std::vector<std::string> expected4 = made(true);
-    if (listing(db_) != (version4 ? expected4 : expected))
+    static const std::vector<std::string> expected = made(kSchema);
+    static const std::vector<std::string> before = made(kSchemaBefore);
+    if (listing(db_) != (version == kStoreVersion ? expected : before))
         refuse();
 }
 
@@ -693,33 +902,38 @@ JournalRecord Reader::read()
 {
     if (db_.number("PRAGMA application_id") != kApplicationId)
         refuse(QT_TRANSLATE_NOOP("SessionStore", "it is not a session journal"));
+    // The version before wrote no sums but that of each block's bytes; it
+    // is read as it was written.
     const std::int64_t version = db_.number("PRAGMA user_version");
-    if (version < kFirstReadVersion || version > kStoreVersion)
+    if (version != kStoreVersion && version != kStoreVersion - 1)
         refuse(QT_TRANSLATE_NOOP("SessionStore", "it was written by another version of Orvanel"));
-    const bool version4 = version == kFirstReadVersion;
+    summed_ = version == kStoreVersion;
     {
         Statement check(db_, "PRAGMA quick_check");
         if (!check.step() || check.bytes(0) != "ok" || check.step())
             refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
     }
-    checkSchema(version4);
+    checkSchema(static_cast<int>(version));
 
     JournalRecord record;
+    std::int64_t headStored = 0;
     std::int64_t orderId = 0;
     std::int64_t previousId = 0;
     {
         Statement s(db_,
-            version4 ? "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, x'' "
-                       "FROM session"
-                     : "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, "
-                       "combat FROM session");
+            summed_ ? "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, "
+                      "combat, sum FROM session"
+                    // Version 4 kept no combat file.
+                    : "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, "
+                      "x'', 0 FROM session");
         if (!s.step())
             refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
         record.written = integer(s, 0, 0, INT64_MAX);
         record.clean = flag(s, 1);
         record.saved = flag(s, 2);
         record.file = blob(s, 3, kMaxFileNameBytes);
-        if (record.file.find('\0') != std::string::npos)
+        // None or a whole name, as the program gives a roster one.
+        if (record.file.find('\0') != std::string::npos || (!record.file.empty() && record.file.front() != '/'))
             refuse();
         record.turn.phase = static_cast<int>(integer(s, 4, 1, kPhases));
         record.turn.combat.turn = static_cast<int>(integer(s, 5, 1, kMaxTurn));
@@ -727,8 +941,10 @@ JournalRecord Reader::read()
         orderId = integer(s, 7, 0, INT64_MAX);
         previousId = integer(s, 8, 0, INT64_MAX);
         record.combat = blob(s, 9, kMaxFileNameBytes);
-        if (record.combat.find('\0') != std::string::npos)
+        if (record.combat.find('\0') != std::string::npos || (!record.combat.empty() && record.combat.front() != '/'))
             refuse();
+        if (summed_)
+            headStored = integer(s, 10, 0, 0xFFFFFFFF);
         if (s.step())
             refuse();
     }
@@ -771,8 +987,11 @@ JournalRecord Reader::read()
                 refuse();
             std::string_view in = s.view(1);
             // A byte of it changed since it was written.
-            if (in.empty() || in.size() > kMaxBlockBytes || integer(s, 2, 0, 0xFFFFFFFF) != textSum(in))
+            if (in.empty() || in.size() > kMaxBlockBytes
+                || integer(s, 2, 0, 0xFFFFFFFF) != (summed_ ? blockSum(block, in) : textSum(in)))
                 refuse();
+            if (summed_)
+                tables_.count(0, s.integer(2));
             BlockLine line{};
             std::int64_t after = block * kLinesPerBlock;
             while (!in.empty()) {
@@ -845,9 +1064,12 @@ JournalRecord Reader::read()
     };
     std::vector<bool> marked(rows.size(), false);
     {
-        Statement s(db_, "SELECT line, acted, holding, aborted, recovering, out, hidden, pending FROM combatant");
+        Statement s(db_,
+            summed_ ? "SELECT line, acted, holding, aborted, recovering, out, hidden, pending, sum FROM combatant"
+                    : "SELECT line, acted, holding, aborted, recovering, out, hidden, pending, 0 FROM combatant");
         while (s.step()) {
-            const int line = lineOf(integer(s, 0, 1, INT64_MAX));
+            const std::int64_t id = integer(s, 0, 1, INT64_MAX);
+            const int line = lineOf(id);
             Combatant& c = record.turn.combat.combatants[static_cast<std::size_t>(line)];
             c.acted = flag(s, 1);
             c.holding = flag(s, 2);
@@ -865,13 +1087,20 @@ JournalRecord Reader::read()
                     refuse();
                 c.pending[i] = pending[i] == 'A' ? Deed::Aborted : Deed::Recovers;
             }
+            // Marks as the rules give them, no deed pending twice.
+            if (!c.possible())
+                refuse();
+            checkSum(s, 8, 1, [&] { return combatantSum(id, c, pending); });
             marked[static_cast<std::size_t>(line)] = true;
         }
     }
     {
-        Statement s(db_, "SELECT line, seq, text, phases_left, ended FROM note ORDER BY line, seq");
+        Statement s(db_,
+            summed_ ? "SELECT line, seq, text, phases_left, ended, sum FROM note ORDER BY line, seq"
+                    : "SELECT line, seq, text, phases_left, ended, 0 FROM note ORDER BY line, seq");
         while (s.step()) {
-            const int line = lineOf(integer(s, 0, 1, INT64_MAX));
+            const std::int64_t id = integer(s, 0, 1, INT64_MAX);
+            const int line = lineOf(id);
             if (!marked[static_cast<std::size_t>(line)])
                 refuse();
             auto& notes = record.turn.combat.combatants[static_cast<std::size_t>(line)].notes;
@@ -880,18 +1109,25 @@ JournalRecord Reader::read()
                 refuse();
             Note note;
             note.text = blob(s, 2, kMaxNoteBytes);
-            if (note.text.empty())
+            // As typing lets a note in; one that ran out has no phase left.
+            if (note.text.empty() || firstUntyped(note.text) != std::string::npos)
                 refuse();
             note.phasesLeft = static_cast<int>(integer(s, 3, 0, kMaxNotePhases));
             note.ended = flag(s, 4);
+            if (note.ended && note.phasesLeft != 0)
+                refuse();
+            checkSum(s, 5, 2, [&] { return noteSum(id, static_cast<std::int64_t>(notes.size()), note); });
             notes.push_back(std::move(note));
         }
     }
     {
-        Statement s(
-            db_, "SELECT line, seq, name, value, maximum, recovery, out_at_zero FROM counter ORDER BY line, seq");
+        Statement s(db_,
+            summed_
+                ? "SELECT line, seq, name, value, maximum, recovery, out_at_zero, sum FROM counter ORDER BY line, seq"
+                : "SELECT line, seq, name, value, maximum, recovery, out_at_zero, 0 FROM counter ORDER BY line, seq");
         while (s.step()) {
-            const int line = lineOf(integer(s, 0, 1, INT64_MAX));
+            const std::int64_t id = integer(s, 0, 1, INT64_MAX);
+            const int line = lineOf(id);
             if (!marked[static_cast<std::size_t>(line)])
                 refuse();
             auto& counters = record.turn.combat.combatants[static_cast<std::size_t>(line)].counters;
@@ -905,6 +1141,7 @@ JournalRecord Reader::read()
             counter.maximum = static_cast<int>(integer(s, 4, -kCounterLimit, kCounterLimit));
             counter.recovery = static_cast<int>(integer(s, 5, -kCounterLimit, kCounterLimit));
             counter.outAtZero = flag(s, 6);
+            checkSum(s, 7, 3, [&] { return counterSum(id, static_cast<std::int64_t>(counters.size()), counter); });
             counters.push_back(std::move(counter));
         }
     }
@@ -931,7 +1168,9 @@ JournalRecord Reader::read()
     std::vector<PhaseRecord> phases;
     std::unordered_map<std::int64_t, std::optional<std::vector<std::int64_t>>> phaseOrders;
     {
-        Statement s(db_, "SELECT phase, order_id, lines, deeds FROM phase_record");
+        Statement s(db_,
+            summed_ ? "SELECT phase, order_id, lines, deeds, sum FROM phase_record"
+                    : "SELECT phase, order_id, lines, deeds, 0 FROM phase_record");
         while (s.step()) {
             PhaseRecord r;
             r.phase = static_cast<int>(integer(s, 0, 1, kPhases));
@@ -942,8 +1181,12 @@ JournalRecord Reader::read()
                 phaseOrders.emplace(*r.order, std::nullopt);
             } else {
                 r.lines = ids(s, 2);
+                unique(r.lines);
             }
             r.deeds = blob(s, 3, Tracker::kMaxLines);
+            checkSum(s, 4, 5, [&] {
+                return phaseSum(r.phase, r.order, s.isNull(2) ? std::nullopt : std::optional(s.view(2)), r.deeds);
+            });
             phases.push_back(std::move(r));
         }
     }
@@ -952,15 +1195,22 @@ JournalRecord Reader::read()
     bool sawOrder = false;
     bool sawPrevious = previousId == orderId;
     {
-        Statement s(db_, "SELECT id, lines, names FROM turn_order");
+        Statement s(db_,
+            summed_ ? "SELECT id, lines, names, sum FROM turn_order" : "SELECT id, lines, names, 0 FROM turn_order");
         while (s.step()) {
             const std::int64_t id = integer(s, 0, 0, INT64_MAX);
+            checkSum(s, 3, 4, [&] {
+                return orderSum(id, s.isNull(1) ? std::nullopt : std::optional(s.view(1)),
+                    s.isNull(2) ? std::nullopt : std::optional(s.view(2)));
+            });
             const auto phaseOrder = phaseOrders.find(id);
             if (id != orderId && id != previousId && phaseOrder == phaseOrders.end())
                 refuse();
             std::vector<std::int64_t> ids;
             if (!s.isNull(1))
                 ids = this->ids(s, 1);
+            // Each line in an order once, as an order is built.
+            unique(ids);
             if (phaseOrder != phaseOrders.end()) {
                 if (s.isNull(1))
                     refuse();
@@ -987,6 +1237,10 @@ JournalRecord Reader::read()
                 record.turn.phaseOrder.reserve(ids.size());
                 for (std::size_t i = 0; i < ids.size(); ++i) {
                     const int line = lineOf(ids[i]);
+                    // Only those that act in the phase are in its order.
+                    const LineReading& reading = record.readings[static_cast<std::size_t>(line)];
+                    if (!reading.reads() || !reading.actsIn(record.turn.phase))
+                        refuse();
                     record.turn.phaseLines.push_back(line);
                     record.turn.phaseOrder.push_back(names ? (*names)[i] : nameAt(static_cast<std::size_t>(line)));
                 }
@@ -1066,6 +1320,13 @@ JournalRecord Reader::read()
     }
     if (!sawOrder || !sawPrevious)
         refuse();
+    // Every table's rows as many, and as summed, as the head counted.
+    if (summed_) {
+        const StoreChange::Head head{record.written, record.clean, record.saved, record.file, record.turn.phase,
+            record.turn.combat.turn, record.turn.showingPrevious, orderId, previousId, record.combat};
+        if (headSum(head, tables_) != headStored)
+            refuse();
+    }
     return record;
 }
 
@@ -1217,9 +1478,11 @@ bool rosterFileHolds(const JournalRecord& record)
     if (readSmallFile(record.file, kMaxRosterFileBytes, bytes) != 0)
         return false;
     // Or the roster a Load of the file gives: one written by hand need not
-    // be in the roster's order, nor end its lines with CR LF.
-    std::vector<std::string> read = splitRosterBytes(bytes);
-    if (read.size() != record.lines.size())
+    // be in the roster's order, nor end its lines with CR LF. Only one read
+    // whole: a Save of a part would write less than the file holds.
+    std::uint8_t shortRead = ReadWhole;
+    std::vector<std::string> read = splitRosterBytes(bytes, &shortRead);
+    if (shortRead != ReadWhole || read.size() != record.lines.size())
         return false;
     sortRosterLines(read);
     return read == record.lines;

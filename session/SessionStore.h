@@ -156,6 +156,9 @@ bool nothingStored(const FileName& path);
 // disk is known as damage: 32 bits of a hash, not a guard against a file
 // made to deceive (whose values are checked as they are).
 std::int64_t textSum(std::string_view bytes);
+// A block of lines' sum: that of its bytes, with its number spread over it,
+// so that a block read under another number is damage too.
+std::int64_t blockSum(std::int64_t block, std::string_view lines);
 
 // An order's names as the store keeps them: packed once, so that a change
 // carries no copy of each.

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <random>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -87,9 +88,8 @@ void make(Session& session, const QString& kind, const FileName& roster)
         session.stun(1);
         session.stun(2);
     } else if (kind == "notes") {
-        // Odd bytes no note typed can hold, put straight in: the file keeps
-        // every byte all the same.
-        t.addNote(0, {"Entangled \x01\x7F\xE9", 3});
+        // Odd bytes a note typed can hold: the file keeps every byte.
+        t.addNote(0, {"Entangled \xA0\xFF\xE9\x80", 3});
         session.addNote(0, "Blessed", 0);
         session.addNote(4, std::string(300, 'n'), 99);
         session.nextPhase();
@@ -289,6 +289,59 @@ private slots:
         QCOMPARE(back.isSaved(), saved);
         QCOMPARE(back.tracker().roster().lines(), session.tracker().roster().lines());
         QVERIFY(back.tracker().combat().current() == session.tracker().combat().current());
+    }
+
+    // A bit flipped anywhere in a combat file, a few hundred times over
+    // (seeded; half of them in bytes that are not zero, where the rows
+    // are): each is refused, or gives the very session saved, never
+    // another.
+    void aFlippedBitIsRefusedOrGivesTheVerySession()
+    {
+        MadeCombat made("counters");
+        made.session.addNote(0, "Blessed", 3);
+        made.session.setHidden(3, true);
+        const FileName fight = saveCombatFile(made.session, bytesOf(made.dir.filePath("fight.orvc")));
+        const std::string bytes = readAll(fight);
+        const auto digestOf = [](const FileName& path) {
+            Session back(std::make_unique<ScriptedRandom>());
+            back.start(std::nullopt);
+            openCombatFile(back, path);
+            return sessionDigest(back);
+        };
+        const std::string saved = digestOf(fight);
+        std::vector<std::size_t> used;
+        for (std::size_t at = 0; at < bytes.size(); ++at)
+            if (bytes[at] != 0)
+                used.push_back(at);
+        const int flips
+            = qEnvironmentVariableIsSet("ORVANEL_FLIPS") ? qEnvironmentVariableIntValue("ORVANEL_FLIPS") : 400;
+        std::mt19937 gen(37);
+        const FileName path = bytesOf(made.dir.filePath("flipped.orvc"));
+        int refused = 0;
+        int identical = 0;
+        QStringList changed;
+        for (int i = 0; i < flips; ++i) {
+            const std::size_t at = i % 2 == 0 ? gen() % bytes.size() : used[gen() % used.size()];
+            std::string flipped = bytes;
+            flipped[at] = static_cast<char>(flipped[at] ^ (1 << (gen() % 8)));
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(flipped.data(), static_cast<qint64>(flipped.size()));
+            file.close();
+            try {
+                if (digestOf(path) == saved)
+                    ++identical;
+                else
+                    changed << QString::number(at);
+            } catch (const FileError&) {
+                ++refused;
+            }
+        }
+        qInfo("bit flips tried %d (%zu-byte file, half of them in its %zu bytes not zero): refused %d, gave the "
+              "very session %d, gave another %lld",
+            flips, bytes.size(), used.size(), refused, identical, static_cast<long long>(changed.size()));
+        QVERIFY2(changed.isEmpty(), qPrintable("another session from flips at " + changed.join(", ")));
+        QVERIFY(refused > 0);
     }
 
     // A hostile combat file is refused whole: the session stays as it was.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -186,6 +187,73 @@ INSTANTIATE_TEST_SUITE_P(Rules, CombatSequences,
             {{"next", true, {"Bea"}, 2, 1}, {"hold Bea", true, {}, 2, 1}, {"out Cy", true, {}, 2, 1},
                 {"reset", true, kTwelve, 1, 12}}}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Every state the rules give a character is one a file may hold, and the
+// states they never give are refused: a reader checks a combat against it.
+TEST_F(CombatRules, EveryStateTheRulesGiveIsPossibleAndNoOther)
+{
+    std::mt19937 gen(37);
+    tracker_.setCounters(0, {{"STUN", 5, 10, 3, true}});
+    tracker_.setCounters(2, {{"STUN", 2, 10, 3, true}});
+    for (int step = 0; step < 20000; ++step) {
+        const int line = static_cast<int>(gen() % 4);
+        switch (gen() % 11) {
+        case 0:
+            tracker_.markActed(line);
+            break;
+        case 1:
+            tracker_.hold(line);
+            break;
+        case 2:
+            tracker_.abort(line);
+            break;
+        case 3:
+            tracker_.stun(line);
+            break;
+        case 4:
+            tracker_.takeBack(line, gen() % 2 == 0 ? Deed::Aborted : Deed::Recovers);
+            break;
+        case 5:
+            tracker_.setOut(line, gen() % 2 == 0);
+            break;
+        case 6:
+            tracker_.setHidden(line, gen() % 2 == 0);
+            break;
+        case 7:
+            tracker_.damage(line, {{"STUN", static_cast<int>(gen() % 9) - 4}});
+            break;
+        case 8:
+            tracker_.resetPhase();
+            break;
+        default:
+            tracker_.nextPhase();
+            break;
+        }
+        for (int i = 0; i < tracker_.lineCount(); ++i)
+            ASSERT_TRUE(tracker_.combat().at(i).possible()) << "step " << step << ", line " << i;
+    }
+    const auto with = [](const std::function<void(Combatant&)>& make) {
+        Combatant c;
+        make(c);
+        return c.possible();
+    };
+    EXPECT_TRUE(with([](Combatant& c) {
+        c.aborted = c.out = c.hidden = true;
+        c.pending = {Deed::Aborted, Deed::Recovers};
+    }));
+    EXPECT_FALSE(with([](Combatant& c) { c.acted = c.holding = true; }));
+    EXPECT_FALSE(with([](Combatant& c) { c.acted = c.holding = c.aborted = c.recovering = c.out = c.hidden = true; }));
+    EXPECT_FALSE(with([](Combatant& c) { c.aborted = c.recovering = true; }));
+    EXPECT_FALSE(with([](Combatant& c) { c.holding = c.out = true; }));
+    EXPECT_FALSE(with([](Combatant& c) { c.pending = {Deed::Aborted, Deed::Aborted}; }));
+    EXPECT_FALSE(with([](Combatant& c) { c.pending = {Deed::Recovers, Deed::Recovers}; }));
+    EXPECT_FALSE(with([](Combatant& c) { c.pending = {Deed::None, Deed::Aborted}; }));
+    EXPECT_FALSE(with([](Combatant& c) { c.pending = {Deed::Acted, Deed::None}; }));
+    EXPECT_FALSE(with([](Combatant& c) {
+        c.recovering = true;
+        c.pending = {Deed::Recovers, Deed::None};
+    }));
+}
 
 TEST_F(CombatRules, ANoteCountsDownAndIsShownAsEndedForOnePhase)
 {

@@ -2,7 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "core/RosterText.h"
 #include "core/Tracker.h"
+#include "files/Text.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/Palettes.h"
@@ -271,6 +273,59 @@ private slots:
         QCOMPARE(modals.errors.front().text, word);
         QCOMPARE(p->session.tracker().roster().lines(), before);
         QVERIFY(!p->session.history()->canUndo());
+    }
+
+    // A name a roster file gave may hold any byte a line holds, control
+    // characters among them: the editor shows it, lets the user type
+    // beside it (by keys, or through the accessible text), and Make Edit
+    // keeps it byte for byte; a control character it did not hold is still
+    // refused.
+    void aNameAFileGaveKeepsItsBytesThroughTheEditor_data()
+    {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<bool>("accessible");
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            if (!lineByte(c) || typedByte(c) || byte == ' ')
+                continue;
+            QTest::newRow(qPrintable(QString("0x%1 keys").arg(byte, 2, 16, QChar('0')))) << byte << false;
+            QTest::newRow(qPrintable(QString("0x%1 accessible").arg(byte, 2, 16, QChar('0')))) << byte << true;
+        }
+    }
+
+    void aNameAFileGaveKeepsItsBytesThroughTheEditor()
+    {
+        QFETCH(int, byte);
+        QFETCH(bool, accessible);
+        ModalScript modals;
+        const std::string held = std::string("B") + static_cast<char>(byte) + "e";
+        auto p = start({"12 14 " + held});
+        modals.on<CharacterEditor>([&](CharacterEditor& e) {
+            NameBox* box = find<NameBox>(e, "nameEdit");
+            QCOMPARE(box->text(), toQString(held));
+            box->setFocus();
+            box->end(false);
+            if (accessible) {
+                QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+                QVERIFY(face && face->editableTextInterface());
+                face->editableTextInterface()->replaceText(
+                    0, static_cast<int>(box->text().size()), toQString(held) + "x");
+            } else {
+                QTest::keyClicks(box, "x");
+                // A control character the name did not hold, pasted, is
+                // refused.
+                box->insert(QString(QChar(byte == 0x1B ? 0x01 : 0x1B)));
+            }
+            QCOMPARE(box->text(), toQString(held + "x"));
+            QTest::mouseClick(find<QPushButton>(e, "makeEditButton"), Qt::LeftButton);
+        });
+        modals.on<EditCharactersDialog>([](EditCharactersDialog& d) {
+            select(find<QAbstractItemView>(d, "nameList"), 0);
+            QTest::mouseClick(find<QPushButton>(d, "editButton"), Qt::LeftButton);
+        });
+        QTest::mouseClick(find<QPushButton>(p->mainWindow, "editButton"), Qt::LeftButton);
+        QVERIFY2(modals.errors.empty(), modals.errors.empty() ? "" : qPrintable(modals.errors.front().text));
+        QCOMPARE(p->session.tracker().roster().lines(), Lines{"12 14 " + held + "x"});
     }
 
     void tenStepButtons_data()

@@ -355,7 +355,9 @@ private slots:
             return QFile::encodeName(file.fileName()).toStdString();
         };
         const std::string a = write("a.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 \xC9lise\r\n");
-        const std::string b = write("b \xFF.orv", "7 10 Cy\r\n3 200 Gor\x01\r\n");
+        // A line holding an LF and one holding a tab, as a file may give
+        // them: every later stage keeps them.
+        const std::string b = write("b \xFF.orv", "7 10 Cy\r\n3 200 Gor\x01\r\n4 40 L\nf\tx\r\n");
         const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 
         std::vector<Kill> done(static_cast<std::size_t>(all));

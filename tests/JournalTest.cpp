@@ -8,6 +8,7 @@
 #include "session/Journal.h"
 #include "core/Combat.h"
 #include "core/RosterLine.h"
+#include "core/RosterText.h"
 #include "files/SmallFile.h"
 #include "session/CombatFile.h"
 #include "session/Recovery.h"
@@ -69,15 +70,16 @@ std::string restored(JournalRecord record)
 }
 
 // A session with all of it in use: lines with every byte a line can hold
-// (a file ends a line at CR, and its data at Ctrl-Z), a file name that is no
-// UTF-8, a turn past the first with marks, holds, a stun, someone out and
-// hidden, notes with odd bytes (the rest of them), the order before.
+// (a file ends a line at CR, and its data at Ctrl-Z; an LF stays in its
+// line), a file name that is no UTF-8, a turn past the first with marks,
+// holds, a stun, someone out and hidden, notes with every byte typing lets
+// in, counters, the order before.
 void fillSession(Session& session, const FileName& file)
 {
     std::vector<std::string> lines;
     std::string odd;
     for (int byte = 0; byte < 256; ++byte)
-        if (byte != '\r' && byte != '\n' && byte != 0x1A)
+        if (byte != '\r' && byte != 0x1A)
             odd += static_cast<char>(byte);
     lines.push_back("12 14 Bea " + odd.substr(0, 120));
     lines.push_back("2 20 Dov " + odd.substr(120));
@@ -96,9 +98,13 @@ void fillSession(Session& session, const FileName& file)
     session.stun(2);
     session.setOut(3, true);
     session.setHidden(0, true);
-    // Bytes no note typed may hold, as a journal of any version may.
-    mutableTracker(session).addNote(1, {std::string("Ent\xE2ngled \x01\r\n\x1A\x7F"), 3});
-    session.addNote(1, "Blessed", 0);
+    std::string typed;
+    for (int byte = 0x20; byte < 256; ++byte)
+        if (firstUntyped(std::string(1, static_cast<char>(byte))) == std::string::npos)
+            typed += static_cast<char>(byte);
+    session.addNote(1, "Ent\xE2ngled " + typed.substr(0, 200), 3);
+    session.addNote(1, typed.substr(200), 0);
+    session.setCounters(4, {{"ST\xDCN", -3, 30, 5, true}, {"END", 40, 40, 4, false}});
 }
 
 // A journal of a full session, closed: the database alone, no log.
@@ -106,7 +112,7 @@ FileName makeJournal(const QTemporaryDir& dir)
 {
     Session session(std::make_unique<ScriptedRandom>());
     session.start(std::nullopt);
-    fillSession(session, "r5.orv");
+    fillSession(session, bytesOf(dir.path()) + "/r5.orv");
     JournalShelf shelf(bytesOf(dir.filePath("made")));
     FileName path;
     {
@@ -207,7 +213,7 @@ void craftBlocks(const FileName& path, const std::function<void(CraftedBlocks&)>
         const std::string bytes = packBlock(block, lines);
         sqlite3_bind_int64(put, 1, block);
         sqlite3_bind_blob64(put, 2, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(put, 3, textSum(bytes));
+        sqlite3_bind_int64(put, 3, blockSum(block, bytes));
         QCOMPARE(sqlite3_step(put), SQLITE_DONE);
         sqlite3_reset(put);
     }
@@ -404,8 +410,8 @@ private slots:
         row("index");
         row("schema edited");
         row("other version", "it was written by another version of Orvanel");
-        row("a version before those read", "it was written by another version of Orvanel");
-        row("this schema, version 4's number");
+        row("two versions before", "it was written by another version of Orvanel");
+        row("this version's tables marked as the one before");
         row("not ours", "it is not a session journal");
         row("phase past 12");
         row("turn past the limit");
@@ -428,6 +434,31 @@ private slots:
         row("note of nobody");
         row("note too long");
         row("file name with NUL");
+        // Written with sums that bear them out: values the program never
+        // makes, refused for what they are.
+        row("line with CR, summed");
+        row("line with Ctrl-Z, summed");
+        row("note with LF");
+        row("note with CR");
+        row("note with NUL");
+        row("note with Ctrl-Z");
+        row("note with ESC");
+        row("note ended with phases left");
+        row("every flag at once");
+        row("acted and holding");
+        row("holding while out");
+        row("an abort pending twice");
+        row("a recovery pending while recovering");
+        row("order with a line twice");
+        row("order with a line that does not act");
+        row("relative file name");
+        // A byte changed outside the lines.
+        row("a changed byte in a note");
+        row("a changed counter");
+        row("a changed mark");
+        row("a changed turn");
+        row("a counter gone");
+        row("an order's entry changed");
         row("no session row", "it is cut short or damaged");
         row("cut short", "");
         row("damaged pages", "");
@@ -462,6 +493,37 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(content.data(), static_cast<qint64>(content.size()));
         };
+        // A session made past the program's own checks, written as the
+        // program writes one, with every sum made.
+        const auto made = [&](const std::function<void(Session&, Tracker&)>& edit) {
+            Session session(std::make_unique<ScriptedRandom>());
+            session.start(std::nullopt);
+            fillSession(session, bytesOf(dir.path()) + "/r5.orv");
+            edit(session, mutableTracker(session));
+            SessionStore store(path, SessionStore::Kind::Journal);
+            store.apply(wholeSession(session, 5, false));
+        };
+        const auto note = [&](const std::string& text, int phases = 0, bool ended = false) {
+            made([&](Session&, Tracker& t) {
+                Combatant c = t.combat().at(0);
+                c.notes.push_back({text, phases, ended});
+                t.putCombatant(0, c);
+            });
+        };
+        const auto marks = [&](const std::function<void(Combatant&)>& edit) {
+            made([&](Session&, Tracker& t) {
+                Combatant c = t.combat().at(2);
+                edit(c);
+                t.putCombatant(2, c);
+            });
+        };
+        const auto order = [&](const std::function<void(Tracker::TurnState&)>& edit) {
+            made([&](Session&, Tracker& t) {
+                Tracker::TurnState state = t.takeTurn();
+                edit(state);
+                t.putTurn(std::move(state));
+            });
+        };
         const auto crafted = [&](const std::function<void(CraftedBlocks&)>& edit) {
             QVERIFY(QFile::copy(QString::fromStdString(good), QString::fromStdString(path)));
             craftBlocks(path, edit);
@@ -477,9 +539,9 @@ private slots:
                 "WHERE name = 'line_block'");
         else if (kind == "other version")
             sql(("PRAGMA user_version=" + std::to_string(kStoreVersion + 1)).c_str());
-        else if (kind == "a version before those read")
+        else if (kind == "two versions before")
             sql(("PRAGMA user_version=" + std::to_string(kStoreVersion - 2)).c_str());
-        else if (kind == "this schema, version 4's number")
+        else if (kind == "this version's tables marked as the one before")
             sql(("PRAGMA user_version=" + std::to_string(kStoreVersion - 1)).c_str());
         else if (kind == "deeds past their lines")
             // One more run: one who is out.
@@ -539,7 +601,7 @@ private slots:
                         blocks[block].push_back({k, (std::uint64_t{1} << 40) + count, "1 1 X"});
             });
         else if (kind == "a block with no line")
-            sql(("INSERT INTO line_block VALUES(999, X'', " + std::to_string(textSum("")) + ")").c_str());
+            sql(("INSERT INTO line_block VALUES(999, X'', " + std::to_string(blockSum(999, "")) + ")").c_str());
         else if (kind == "order past the roster")
             sql("UPDATE turn_order SET lines = X'FF7F' WHERE id = (SELECT order_id FROM session)");
         else if (kind == "order entry gone")
@@ -552,17 +614,81 @@ private slots:
                 }
             });
         else if (kind == "a third order")
-            sql("INSERT INTO turn_order VALUES(999, NULL, X'')");
+            sql("INSERT INTO turn_order VALUES(999, NULL, X'', 0)");
         else if (kind == "note past the limit")
             // Notes 0 and 1 are there; 2 to 6 make one more than a character may have.
             sql("WITH RECURSIVE k(n) AS (SELECT 2 UNION ALL SELECT n + 1 FROM k WHERE n < 6) "
-                "INSERT INTO note SELECT (SELECT line FROM note LIMIT 1), n, X'41', 0, 0 FROM k");
+                "INSERT INTO note SELECT (SELECT line FROM note LIMIT 1), n, X'41', 0, 0, 0 FROM k");
         else if (kind == "note of nobody")
-            sql("INSERT INTO note VALUES(99999, 0, X'41', 0, 0)");
+            sql("INSERT INTO note VALUES(99999, 0, X'41', 0, 0, 0)");
         else if (kind == "note too long")
             sql("UPDATE note SET text = zeroblob(256)");
         else if (kind == "file name with NUL")
             sql("UPDATE session SET file = X'610062'");
+        else if (kind == "line with CR, summed")
+            made([](Session&, Tracker& t) { t.addLine("5 5 Two\rLines"); });
+        else if (kind == "line with Ctrl-Z, summed")
+            made([](Session&, Tracker& t) { t.addLine("5 5 End\x1A"); });
+        else if (kind == "note with LF")
+            note("Two\nlines");
+        else if (kind == "note with CR")
+            note("Two\rlines");
+        else if (kind == "note with NUL")
+            note(std::string("Nul\0here", 8));
+        else if (kind == "note with Ctrl-Z")
+            note("End\x1A");
+        else if (kind == "note with ESC")
+            note("\x1B[31mRed");
+        else if (kind == "note ended with phases left")
+            note("Entangled", 3, true);
+        else if (kind == "every flag at once")
+            marks([](Combatant& c) { c.acted = c.holding = c.aborted = c.recovering = c.out = c.hidden = true; });
+        else if (kind == "acted and holding")
+            marks([](Combatant& c) { c.acted = c.holding = true; });
+        else if (kind == "holding while out")
+            marks([](Combatant& c) {
+                c = {};
+                c.holding = c.out = true;
+            });
+        else if (kind == "an abort pending twice")
+            marks([](Combatant& c) { c.pending = {Deed::Aborted, Deed::Aborted}; });
+        else if (kind == "a recovery pending while recovering")
+            marks([](Combatant& c) {
+                c = {};
+                c.recovering = true;
+                c.pending = {Deed::Recovers, Deed::None};
+            });
+        else if (kind == "order with a line twice")
+            order([](Tracker::TurnState& s) {
+                s.phaseLines.push_back(s.phaseLines.front());
+                s.phaseOrder.push_back(s.phaseOrder.front());
+            });
+        else if (kind == "order with a line that does not act")
+            // "0 5 Nobody", whose Speed acts in no phase.
+            made([](Session&, Tracker& t) {
+                Tracker::TurnState state = t.takeTurn();
+                for (int line = 0; line < t.lineCount(); ++line)
+                    if (nameOf(t.lineAt(line)) == "Nobody") {
+                        state.phaseLines.push_back(line);
+                        state.phaseOrder.push_back("Nobody");
+                    }
+                t.putTurn(std::move(state));
+            });
+        else if (kind == "relative file name")
+            made([](Session& s, Tracker&) { SessionProbe::setFileName(s, "r5.orv"); });
+        else if (kind == "a changed byte in a note")
+            sql("UPDATE note SET text = CAST(X'46' || substr(text, 2) AS BLOB) WHERE seq = 0");
+        else if (kind == "a changed counter")
+            sql("UPDATE counter SET value = value + 1 WHERE seq = 0");
+        else if (kind == "a changed mark")
+            sql("UPDATE combatant SET hidden = 1 - hidden WHERE line = (SELECT min(line) FROM combatant)");
+        else if (kind == "a changed turn")
+            sql("UPDATE session SET turn = turn + 1");
+        else if (kind == "a counter gone")
+            sql("DELETE FROM counter WHERE seq = 1");
+        else if (kind == "an order's entry changed")
+            sql("UPDATE turn_order SET lines = CAST(X'02' || substr(lines, 4, 2) || substr(lines, 2, 2) || "
+                "substr(lines, 6) AS BLOB) WHERE id = (SELECT order_id FROM session)");
         else if (kind == "no session row")
             sql("DELETE FROM session");
         else if (kind == "cut short")
@@ -605,30 +731,75 @@ private slots:
         QVERIFY(readStore(good, nullptr));
     }
 
-    // Cut short anywhere, a journal gives nothing; with bytes of its pages'
-    // structure changed, nothing or the very session.
-    // A journal or combat file of version 4, before the combat file's name
-    // was kept, is read as it was, with no combat file.
-    void aVersion4SessionIsStillRead()
+    // A journal or combat file of the version before, whose rows bore no
+    // sums but those of the blocks of lines, is read as it was written.
+    void aJournalOfTheVersionBeforeIsReadAsItWas()
     {
         QTemporaryDir dir;
         const FileName good = makeJournal(dir);
-        QString why;
-        auto now = readBack(good, &why);
-        QVERIFY2(now, qPrintable(why));
-        const std::string seen = restored(std::move(*now));
+        const FileName old = bytesOf(dir.filePath("old.journal"));
         sqlite3* db = nullptr;
-        QCOMPARE(sqlite3_open(good.c_str(), &db), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(
-                     db, "ALTER TABLE session DROP COLUMN combat; PRAGMA user_version=4", nullptr, nullptr, nullptr),
+        QCOMPARE(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+        const auto exec = [&](const std::string& sql) {
+            char* error = nullptr;
+            QVERIFY2(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK, error);
+        };
+        exec("ATTACH '" + good + "' AS new");
+        std::vector<std::pair<std::string, std::string>> tables;
+        sqlite3_stmt* list = nullptr;
+        QCOMPARE(
+            sqlite3_prepare_v2(db, "SELECT name, sql FROM new.sqlite_master WHERE type = 'table'", -1, &list, nullptr),
             SQLITE_OK);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
+                reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+        sqlite3_finalize(list);
+        QCOMPARE(tables.size(), std::size_t{7});
+        for (auto [name, sql] : tables) {
+            // The tables as the version before made them: no sum but the
+            // blocks', and no combat file.
+            const std::string column = ", sum INTEGER NOT NULL";
+            if (name != "line_block")
+                sql.erase(sql.find(column), column.size());
+            const std::string combat = ", combat BLOB NOT NULL";
+            if (name == "session")
+                sql.erase(sql.find(combat), combat.size());
+            exec(sql);
+            std::string columns;
+            sqlite3_stmt* info = nullptr;
+            QCOMPARE(
+                sqlite3_prepare_v2(db, ("PRAGMA table_info(" + name + ")").c_str(), -1, &info, nullptr), SQLITE_OK);
+            while (sqlite3_step(info) == SQLITE_ROW)
+                columns += (columns.empty() ? "" : ", ")
+                    + std::string(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            sqlite3_finalize(info);
+            exec("INSERT INTO main." + name + " SELECT " + columns + " FROM new." + name);
+        }
+        // The blocks' sums of their bytes alone.
+        std::vector<std::pair<std::int64_t, std::string>> blocks;
+        sqlite3_stmt* get = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT block, lines FROM line_block", -1, &get, nullptr), SQLITE_OK);
+        while (sqlite3_step(get) == SQLITE_ROW)
+            blocks.emplace_back(sqlite3_column_int64(get, 0),
+                std::string(static_cast<const char*>(sqlite3_column_blob(get, 1)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(get, 1))));
+        sqlite3_finalize(get);
+        for (const auto& [block, lines] : blocks)
+            exec("UPDATE line_block SET sum = " + std::to_string(textSum(lines))
+                + " WHERE block = " + std::to_string(block));
+        exec("DETACH new");
+        exec("PRAGMA application_id=1330796110"); // "ORVN"
+        exec("PRAGMA user_version=" + std::to_string(kStoreVersion - 1));
         QCOMPARE(sqlite3_close(db), SQLITE_OK);
-        auto old = readBack(good, &why);
-        QVERIFY2(old, qPrintable(why));
-        QVERIFY(old->combat.empty());
-        QCOMPARE(restored(std::move(*old)), seen);
+        QString why;
+        auto record = readBack(old, &why);
+        QVERIFY2(record, qPrintable(why));
+        QVERIFY(record->combat.empty());
+        QCOMPARE(restored(std::move(*record)), restored(*readBack(good)));
     }
 
+    // Cut short anywhere, a journal gives nothing; with bytes of its pages'
+    // structure changed, nothing or the very session.
     void aDamagedJournalIsNeverLoadedHalf()
     {
         QTemporaryDir dir;
@@ -1412,7 +1583,8 @@ private slots:
         QVERIFY(modals.questions.isEmpty());
         QCOMPARE(modals.errors.size(), std::size_t{1});
         const QString said = modals.errors.front().text;
-        QVERIFY2(said.startsWith("A session journal could not be read: A roster name cannot hold control characters. "
+        // The journal's reader holds lines to what a roster line may hold.
+        QVERIFY2(said.startsWith("A session journal could not be read: it is damaged. "
                                  "It is kept as "
                      + dir.filePath("journal/"))
                 && said.endsWith(".journal.damaged."),

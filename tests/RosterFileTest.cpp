@@ -39,13 +39,17 @@ struct Split {
     std::string name;
     std::string bytes;
     Lines lines;
+    // What the lines leave out of the bytes: a Load says so.
+    std::uint8_t shortRead = ReadWhole;
 };
 
 class ReadingRules : public ::testing::TestWithParam<Split> { };
 
 TEST_P(ReadingRules, SplitTheBytesIntoLines)
 {
-    EXPECT_EQ(splitRosterBytes(GetParam().bytes), GetParam().lines);
+    std::uint8_t shortRead = 0xFF;
+    EXPECT_EQ(splitRosterBytes(GetParam().bytes, &shortRead), GetParam().lines);
+    EXPECT_EQ(int{shortRead}, int{GetParam().shortRead});
 }
 
 TEST_P(ReadingRules, GiveTheSameLinesWhateverTheChunks)
@@ -58,6 +62,7 @@ TEST_P(ReadingRules, GiveTheSameLinesWhateverTheChunks)
             splitter.feed(std::string_view(bytes).substr(i, chunk), lines);
         splitter.finish(lines);
         EXPECT_EQ(lines, GetParam().lines) << "chunks of " << chunk;
+        EXPECT_EQ(int{splitter.shortRead()}, int{GetParam().shortRead}) << "chunks of " << chunk;
     }
 }
 
@@ -68,18 +73,29 @@ INSTANTIATE_TEST_SUITE_P(Files, ReadingRules,
         Split{"ThreeLines", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n", {"12 14 Bea", "2 20 Dov", "5 10 Ash"}},
         Split{"LoneCrNoFinalEnd", "12 14 Bea\r2 20 Dov", {"12 14 Bea", "2 20 Dov"}},
         Split{"CtrlZAfterLastLine", "5 10 Ash\r\n\x1a", {"5 10 Ash"}},
+        Split{"BytesAfterTheCtrlZ", "5 10 Ash\r\n\x1a\r\n", {"5 10 Ash"}, EndOfData},
         Split{"CtrlZInsideALine",
             "5 10 Ash\x1a"
             "7 3 Bob\r\n",
-            {"5 10 Ash"}},
+            {"5 10 Ash"}, EndOfData},
         Split{"StartsWithCtrlZ",
             "\x1a"
             "5 10 Ash\r\n",
-            {}},
-        Split{"LongLineIsCut", k300 + "\r\n7 3 Bob\r\n", {k300.substr(0, 255), "7 3 Bob"}},
+            {}, EndOfData},
+        Split{"LongLineIsCut", k300 + "\r\n7 3 Bob\r\n", {k300.substr(0, 255), "7 3 Bob"}, CutLine},
+        Split{"LineOf255IsWhole", k300.substr(0, 255) + "\r\n", {k300.substr(0, 255)}},
+        Split{"LongLastLineIsCut", k300, {k300.substr(0, 255)}, CutLine},
+        Split{"LfInACutLine", k300 + "\n7\r\n", {k300.substr(0, 255)}, CutLine},
+        Split{"CutAndCtrlZ",
+            k300
+                + "\r\n\x1a"
+                  "7",
+            {k300.substr(0, 255)}, CutLine | EndOfData},
         Split{"TwoLineEndsInARow", "5 10 Ash\r\n\r\n7 3 Bob\r\n", {"5 10 Ash", "", "7 3 Bob"}},
         Split{"LineEndFirst", "\r\n5 10 Ash", {"", "5 10 Ash"}},
-        Split{"LfIsOrdinary", "5 10 Ash\n7 3 Bob\n", {"5 10 Ash\n7 3 Bob\n"}},
+        Split{"LfIsOrdinary", "5 10 Ash\n7 3 Bob\n", {"5 10 Ash\n7 3 Bob\n"}, MergedLines},
+        Split{"LfFirst", "\n5 10 Ash\r\n", {"\n5 10 Ash"}},
+        Split{"LfInsideALineOfCrLfs", "12 14 Be\na\r\n2 20 Dov\r\n", {"12 14 Be\na", "2 20 Dov"}},
         Split{"CrCrLf", "a\r\r\nb", {"a", "", "b"}}, Split{"LfCr", "a\n\rb", {"a\n", "b"}}, Split{"Empty", "", {}},
         Split{"OnlyCrLf", "\r\n", {""}}),
     [](const auto& row) { return row.param.name; });
@@ -160,6 +176,8 @@ TEST_F(RosterFileTest, EveryByteSurvivesSaveAndLoad)
     }
     // CR and Ctrl-Z are line and data ends, so they travel at the end of a line
     // only as what they are; every other byte must come back unchanged.
+    // An LF comes back inside its line, and a file Save wrote reads whole:
+    // its lines end in CR LF.
     tracker_.addLines(lines);
     const Lines saved = tracker_.roster().lines();
     EXPECT_FALSE(saveRosterFile(tracker_, path("bytes.orv")));

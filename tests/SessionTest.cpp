@@ -376,7 +376,12 @@ private slots:
         QTest::newRow("edit tab") << "edit" << QByteArray("Tab\tName") << control;
         QTest::newRow("edit ESC") << "edit" << QByteArray("\x1B") << control;
         QTest::newRow("edit Latin") << "edit" << QByteArray("\xC9lise") << QString();
-        QTest::newRow("copies of a name read so") << "copies" << QByteArray("Gor\x01") << control;
+        // A name a file gave keeps its bytes: its copies, and an edit that
+        // keeps them, are taken; a byte it did not hold is not.
+        QTest::newRow("copies of a name read so") << "copies" << QByteArray("Gor\x01") << QString();
+        QTest::newRow("copies of a name with an LF") << "copies" << QByteArray("Two\nLines") << QString();
+        QTest::newRow("edit keeping a file's LF") << "keep" << QByteArray("Two\nLines") << QString();
+        QTest::newRow("edit adding a tab to a file's LF") << "keep" << QByteArray("Two\nLi\tnes") << control;
         QTest::newRow("note CR") << "note" << QByteArray("Ent\rangled") << "A note cannot hold control characters";
         QTest::newRow("note Latin") << "note" << QByteArray("Ent\xE2ngled") << QString();
     }
@@ -389,9 +394,9 @@ private slots:
         Session session(std::make_unique<ScriptedRandom>());
         (void)session.start(std::nullopt);
         session.addCharacter("Bea", 12, 14);
-        if (how == "copies") {
+        if (how == "copies" || how == "keep") {
             // A file may hold any byte but CR and Ctrl-Z in a line.
-            mutableTracker(session).addLine("3 9 " + name.toStdString());
+            mutableTracker(session).addLine("3 9 " + (how == "keep" ? std::string("Two\nLines") : name.toStdString()));
             mutableTracker(session).recompute();
         }
         const Lines before = session.tracker().roster().lines();
@@ -405,6 +410,8 @@ private slots:
                 session.editCharacter(0, bytes, 3, 9);
             else if (how == "copies")
                 session.addCopies(1, 2);
+            else if (how == "keep")
+                session.editCharacter(1, bytes, 4, 9);
             else
                 session.addNote(0, bytes, 2);
         } catch (const Failure&) {
@@ -412,7 +419,7 @@ private slots:
         }
         QCOMPARE(said, word);
         if (word.isEmpty()) {
-            QCOMPARE(session.history()->count(), entries + 1);
+            QCOMPARE(session.history()->count(), entries + (how == "copies" ? 2 : 1));
             return;
         }
         QCOMPARE(session.tracker().roster().lines(), before);

@@ -144,6 +144,7 @@ std::int32_t CharacterForm::dexterity() const
 
 void CharacterForm::setCharacter(const QString& name, std::int32_t speed, std::int32_t dexterity)
 {
+    nameEdit_->setHeldName(name);
     nameEdit_->setText(name);
     speedBox_->setClampedValue(speed);
     dexterityBox_->setClampedValue(dexterity);

@@ -189,7 +189,7 @@ void EditCharactersDialog::applyEdit(const QString& name, std::int32_t speed, st
     guard(this, [&] {
         const int i = nameList_->selectedRow();
         // Refused before anything is done or said.
-        const std::string bytes = rosterNameOf(name);
+        const std::string bytes = rosterNameOf(name, i >= 0 ? session_.nameAt(i) : QString());
         // In place, also when the recompute after the change fails: the
         // edited entry stays the selected one and shows the line as stored.
         const auto refresh = qScopeGuard([&] {

@@ -19,17 +19,19 @@ namespace {
 
 class CodePageValidator : public QValidator {
 public:
-    CodePageValidator(std::function<void(QChar)> refused, QObject* parent)
+    CodePageValidator(std::function<void(QChar)> refused, const QString& held, QObject* parent)
         : QValidator(parent)
         , refused_(std::move(refused))
+        , held_(held)
     { }
 
     State validate(QString& text, int&) const override
     {
         for (const QChar c : text) {
             // Control characters are invisible in a name, and a roster file
-            // reads CR and Ctrl-Z as the end of a line or of the data.
-            if (!nameCharacter(c)) {
+            // reads CR and Ctrl-Z as the end of a line or of the data; those
+            // the name held (a file gave them) stay.
+            if (!nameKeeps(c, held_)) {
                 QApplication::beep();
                 refused_(c);
                 return Invalid;
@@ -40,6 +42,7 @@ public:
 
 private:
     std::function<void(QChar)> refused_;
+    const QString& held_;
 };
 
 } // namespace
@@ -47,7 +50,7 @@ private:
 NameBox::NameBox(QWidget* parent)
     : QLineEdit(parent)
 {
-    setValidator(new CodePageValidator([this](QChar c) { tellRefused(c); }, this));
+    setValidator(new CodePageValidator([this](QChar c) { tellRefused(c); }, held_, this));
 }
 
 void NameBox::tellRefused(QChar c)
@@ -71,7 +74,7 @@ std::string NameBox::rosterName() const
 {
     // The validator sees only what is typed or pasted; text set another
     // way (a screen reader's text interface) is refused here.
-    return rosterNameOf(nameText());
+    return rosterNameOf(nameText(), held_);
 }
 
 } // namespace orvanel

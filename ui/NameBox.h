@@ -24,12 +24,16 @@ public:
     std::string rosterName() const;
     // Those same characters as the box shows them.
     QString nameText() const;
+    // The name the character has: the characters of it that typing would
+    // refuse (a file may give a name any byte a line holds) may stay.
+    void setHeldName(const QString& name) { held_ = name; }
 
 private:
     // A character the roster cannot hold was typed or pasted: says why.
     void tellRefused(QChar c);
 
     Announcer* announcer_ = nullptr;
+    QString held_;
 };
 
 } // namespace orvanel

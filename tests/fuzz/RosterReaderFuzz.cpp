@@ -5,6 +5,7 @@
 // Any bytes, in chunks of any size, make roster lines of at most 255
 // characters and a roster of at most 32,767 lines, and never a crash.
 #include "core/Failure.h"
+#include "core/RosterText.h"
 #include "core/Tracker.h"
 #include "files/LineSplitter.h"
 #include "files/RosterFile.h"
@@ -27,10 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < bytes.size(); at += chunk)
         splitter.feed(bytes.substr(at, chunk), lines);
     splitter.finish(lines);
-    if (lines != splitRosterBytes(bytes))
+    std::uint8_t shortRead = ReadWhole;
+    if (lines != splitRosterBytes(bytes, &shortRead) || shortRead != splitter.shortRead())
         std::abort();
+    std::string saved;
     for (const auto& line : lines) {
-        if (line.size() > 255 || line.find('\r') != std::string::npos || line.find('\x1a') != std::string::npos)
+        if (!lineHolds(line))
+            std::abort();
+        saved += line + "\r\n";
+    }
+    // Read whole, the file's Save is no shorter than the file, and reads
+    // back whole as the same lines.
+    if (shortRead == ReadWhole) {
+        std::uint8_t again = 0xFF;
+        if (saved.size() < bytes.size() || splitRosterBytes(saved, &again) != lines || again != ReadWhole)
             std::abort();
     }
 
