@@ -17,6 +17,10 @@
 
 namespace orvanel {
 
+// The last turn of a combat: a Next Phase at its phase 12 is refused, so
+// that every turn the program shows is one a journal takes back.
+inline constexpr int kMaxTurn = 1'000'000;
+
 // What a character does, or did, in a phase of the turn.
 enum class Deed : std::uint8_t {
     None, // it has no action there

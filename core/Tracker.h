@@ -116,6 +116,9 @@ public:
     // recovered.
     // dropped, when given, gets the previous order the step replaces, moved.
     PhaseStep nextPhase(Order* dropped = nullptr);
+    // Whether the turn stands at the last phase of the last turn, past
+    // which Next Phase goes nowhere.
+    bool atLastPhase() const { return combat_.turn() >= kMaxTurn && phase() == kPhases; }
     // A new combat: turn 1, phase 12, every mark and note cleared.
     void resetPhase(Order* dropped = nullptr);
 

@@ -46,7 +46,7 @@ FileName combatFileName(const FileName& chosen)
     return isCombatFileName(chosen) ? chosen : chosen + std::string(kCombatSuffix);
 }
 
-FileName saveCombatFile(const Session& session, const FileName& chosen, std::optional<FileError>* unsyncedFolder)
+FileName saveCombatFile(Session& session, const FileName& chosen, std::optional<FileError>* unsyncedFolder)
 {
     FileName target = combatFileName(chosen);
     std::optional<FileError> unsynced;
@@ -60,12 +60,17 @@ FileName saveCombatFile(const Session& session, const FileName& chosen, std::opt
             [&](int, const FileName& temporary) {
                 // Closed before the new file is synced and renamed.
                 SessionStore store(temporary, SessionStore::Kind::CombatFile);
-                store.apply(wholeSession(session, QDateTime::currentSecsSinceEpoch(), false));
+                StoreChange change = wholeSession(session, QDateTime::currentSecsSinceEpoch(), false);
+                // Where it lies is no part of what it holds.
+                change.head.combat.clear();
+                store.apply(change);
             },
             0600);
     } catch (const FileError& error) {
         throw saveFailure(target, reasonOf(error));
     }
+    // Saved, whether or not its folder could be synced.
+    session.keepCombatFile(target);
     if (unsynced) {
         FileError warning(QObject::tr("The combat file \"%1\" was saved, but its folder could not be synced: %2")
                               .arg(displayName(target), reasonOf(*unsynced)));
@@ -91,6 +96,7 @@ void openCombatFile(Session& session, const FileName& path)
     JournalRecord record = readCombatFile(path);
     const bool saved = rosterFileHolds(record);
     session.restore(std::move(record), saved);
+    session.keepCombatFile(path);
 }
 
 } // namespace orvanel

@@ -27,20 +27,20 @@ FileName combatFileName(const FileName& chosen);
 
 // Writes the session at the chosen name (as ".orvc") the way a roster is
 // saved: a new file beside it, the user's alone, synced, then renamed over
-// the old one. Never writes the roster file. Returns the name written;
-// throws FileError, leaving any old file as it was. A folder that could not
-// be synced once the file was in place is put in unsyncedFolder, where
-// given (the file is saved then, and the caller says so), else thrown.
-FileName saveCombatFile(
-    const Session& session, const FileName& chosen, std::optional<FileError>* unsyncedFolder = nullptr);
+// the old one; the file is then the session's combat file. Never writes the
+// roster file. Returns the name written; throws FileError, leaving any old
+// file as it was. A folder that could not be synced once the file was in
+// place is put in unsyncedFolder, where given (the file is saved then, and
+// the caller says so), else thrown.
+FileName saveCombatFile(Session& session, const FileName& chosen, std::optional<FileError>* unsyncedFolder = nullptr);
 
 // Reads a combat file, checked through as a journal is; throws FileError
 // with the reason.
 JournalRecord readCombatFile(const FileName& path);
 
 // Opens a combat file in the session: the session as it was saved, with
-// nothing to undo; saved only while its roster file still holds its
-// lines. Throws FileError, the session as it was.
+// nothing to undo, the file its combat file; saved only while its roster
+// file still holds its lines. Throws FileError, the session as it was.
 void openCombatFile(Session& session, const FileName& path);
 
 } // namespace orvanel

@@ -58,6 +58,8 @@ void History::push(std::unique_ptr<HistoryEntry> entry, Clean clean)
     entries_.resize(static_cast<std::size_t>(index_));
     if (clean_ > index_)
         clean_ = -1; // the saved state was undone and is gone
+    if (combatMark_ > index_)
+        combatMark_ = -1;
     if (entry) {
         entries_.push_back(std::move(entry));
         ++index_;
@@ -84,6 +86,8 @@ void History::keepWithinLimits()
     index_ -= dropped;
     if (clean_ >= 0)
         clean_ = clean_ < dropped ? -1 : clean_ - dropped;
+    if (combatMark_ >= 0)
+        combatMark_ = combatMark_ < dropped ? -1 : combatMark_ - dropped;
 }
 
 void History::step(bool undone)
@@ -139,6 +143,7 @@ void History::clear()
     entries_.clear();
     index_ = 0;
     clean_ = 0;
+    combatMark_ = -1;
     tell(before);
 }
 

@@ -52,9 +52,11 @@ private:
 };
 
 // The entries, the one they stand at (index: how many of them are done),
-// and the clean index, where the roster was last saved (-1: out of reach).
-// It keeps at most so many entries and so many roster lines in all; past
-// either, the oldest go, and the clean index with them when it was theirs.
+// and the clean index, where the roster was last saved (-1: out of reach);
+// beside it the combat's mark, where the combat was last saved or opened as
+// a combat file (-1: out of reach, or never). It keeps at most so many
+// entries and so many roster lines in all; past either, the oldest go, and
+// the clean index and the mark with them when they were theirs.
 class History : public QObject {
     Q_OBJECT
 
@@ -88,7 +90,11 @@ public:
     void redo();
     void setClean();
     void resetClean();
-    // No entries, clean.
+    // The combat stands as saved in its file here; atCombatMark: whether it
+    // still does.
+    void setCombatMark() { combatMark_ = index_; }
+    bool atCombatMark() const { return combatMark_ == index_; }
+    // No entries, clean, and no combat mark.
     void clear();
 
     // Undo and Redo for a menu, enabled while there is such a step, their
@@ -126,6 +132,7 @@ private:
     std::deque<std::unique_ptr<HistoryEntry>> entries_;
     int index_ = 0;
     int clean_ = 0;
+    int combatMark_ = -1;
     int entryLimit_;
     std::size_t lineBudget_;
 };

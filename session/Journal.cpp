@@ -257,8 +257,8 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     const Tracker& t = session.tracker();
     StoreChange change;
     change.whole = true;
-    change.head = {
-        written, clean, session.isSaved(), session.fileName(), t.phase(), t.combat().turn(), t.showingPrevious(), 1, 2};
+    change.head = {written, clean, session.isSaved(), session.fileName(), t.phase(), t.combat().turn(),
+        t.showingPrevious(), 1, 2, session.combatFile()};
     std::vector<LineAndReading> texts;
     texts.reserve(static_cast<std::size_t>(t.lineCount()));
     t.roster().forEachRead([&](const std::string& line, const LineReading& reading) {
@@ -346,6 +346,7 @@ SessionJournal::SessionJournal(Session& session, JournalShelf& shelf, Threading 
         schedule();
     });
     connect(&session_, &Session::fileNameChanged, this, &SessionJournal::schedule);
+    connect(&session_, &Session::combatFileChanged, this, &SessionJournal::schedule);
     connect(&session_, &Session::savedChanged, this, &SessionJournal::schedule);
     connect(&session_, &Session::combatChanged, this, [this](int line) {
         if (line < 0)
@@ -480,7 +481,7 @@ StoreChange::Head SessionJournal::head(bool clean) const
 {
     const Tracker& t = session_.tracker();
     return {QDateTime::currentSecsSinceEpoch(), clean, session_.isSaved(), session_.fileName(), t.phase(),
-        t.combat().turn(), t.showingPrevious(), current_.row, previous_.row};
+        t.combat().turn(), t.showingPrevious(), current_.row, previous_.row, session_.combatFile()};
 }
 
 void SessionJournal::record()

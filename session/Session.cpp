@@ -19,10 +19,17 @@
 
 namespace orvanel {
 
+CommandRefused::CommandRefused(const QString& text)
+    : Failure(text.toStdString())
+    , text_(text)
+{ }
+
 QString failureMessage(const std::exception_ptr& failure)
 {
     try {
         std::rethrow_exception(failure);
+    } catch (const CommandRefused& e) {
+        return e.text();
     } catch (const FileError& e) {
         return e.text();
     } catch (const NameError& e) {
@@ -94,6 +101,25 @@ bool Session::isSaved() const
     return true;
 }
 
+bool Session::hasUnsavedCombat() const
+{
+    return tracker_->combat().inProgress() && !history_->atCombatMark();
+}
+
+void Session::keepCombatFile(const FileName& file)
+{
+    history_->setCombatMark();
+    setCombatFile(absoluteFileName(file));
+}
+
+void Session::setCombatFile(const FileName& file)
+{
+    if (combatFile_ == file)
+        return;
+    combatFile_ = file;
+    emit combatFileChanged();
+}
+
 QString Session::nameAt(int line) const
 {
     return toQString(nameOf(tracker_->lineAt(line)));
@@ -159,6 +185,7 @@ void Session::restore(JournalRecord&& record, bool saved)
     tracker_->restore(std::move(record.lines), record.readings, std::move(record.turn));
     // A journal of an older version may hold the name as it was typed.
     setFileName(absoluteFileName(record.file));
+    setCombatFile(record.combat.empty() ? FileName() : absoluteFileName(record.combat));
     if (saved)
         history_->setClean();
     else
@@ -238,6 +265,8 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
     const FileName loaded = told.whole ? named : FileName();
     entry->loaded(loaded);
     setFileName(loaded);
+    // The combat it replaced goes with its file.
+    setCombatFile(FileName());
     history_->push(std::move(entry), told.whole ? History::Clean::Here : History::Clean::Lost);
     tellSaved();
     return told;
@@ -256,8 +285,9 @@ std::optional<FileError> Session::save(const FileName& chosen)
 void Session::nextPhase()
 {
     // The turn goes no further than a journal takes back.
-    if (tracker_->combat().turn() >= kMaxTurn && tracker_->phase() == kPhases)
-        return;
+    if (tracker_->atLastPhase())
+        throw CommandRefused(
+            tr("Turn %1 is the last of a combat: Next Phase goes no further; Reset begins a new combat").arg(kMaxTurn));
     stepTurn(tr("Next Phase"), [this](Order* dropped) { return tracker_->nextPhase(dropped); });
 }
 

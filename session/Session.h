@@ -26,6 +26,17 @@ namespace orvanel {
 class RandomSource;
 struct JournalRecord;
 
+// A command the session refuses as it stands, saying why in the user's
+// words, without the final full stop.
+class CommandRefused : public Failure {
+public:
+    explicit CommandRefused(const QString& text);
+    const QString& text() const { return text_; }
+
+private:
+    QString text_;
+};
+
 // The session: the tracker, the undo history, the roster's file name and
 // whether it is saved. Every window and model talks to it and to nothing
 // else; its signals tell each of them what changed. Every change of the
@@ -54,13 +65,24 @@ public:
     // the working folder is kept with that folder before it.
     const FileName& fileName() const { return fileName_; }
     bool isSaved() const;
+    // The combat file the combat was last saved to or opened from, empty
+    // while it has none; a Load leaves it none.
+    const FileName& combatFile() const { return combatFile_; }
+    // Whether a combat is under way (a mark, a counter, a note, or a turn
+    // past 1) that differs from what its combat file, if any, holds: what
+    // a Load or an Open Combat would drop.
+    bool hasUnsavedCombat() const;
+    // The combat stands as saved in this combat file: Save Combat and Open
+    // Combat tell the session so.
+    void keepCombatFile(const FileName& file);
 
     // Starts the turn and loads the roster named at start, if any, with
     // nothing to undo. The outcome holds what the user is to be told.
     LoadOutcome start(const std::optional<FileName>& roster);
 
     // The session as a journal recorded it, once started, with nothing to
-    // undo; saved as said. Throws NameError, nothing changed, for a record
+    // undo, its combat file the one recorded; saved as said, its combat
+    // not (its file may hold another). Throws NameError, nothing changed, for a record
     // CheckRestorable refuses.
     void restore(JournalRecord&& record, bool saved);
 
@@ -80,7 +102,8 @@ public:
     [[nodiscard]] std::optional<FileError> save(const FileName& chosen);
 
     // Next Phase and Reset are steps on the history too: an undo brings back
-    // the turn as it was, with the very orders shown then.
+    // the turn as it was, with the very orders shown then. Next Phase at
+    // the last phase of the last turn is refused (CommandRefused).
     void nextPhase();
     void resetPhase();
     bool togglePrevious();
@@ -146,6 +169,7 @@ signals:
     // these lines came back in.
     void countersRecovered(const QStringList& counters, int characters, const QList<int>& backIn);
     void fileNameChanged();
+    void combatFileChanged();
     // An undo or redo through the history's own actions failed so.
     void failed(const QString& message);
     // An undo (undone) or a redo took back or made again the entry of this
@@ -176,6 +200,7 @@ private:
 
     HistoryTarget& target() { return *this; }
     void setFileName(const FileName& name);
+    void setCombatFile(const FileName& file);
     // Keeps the entry of a change just made (none: the change made nothing).
     void keep(std::unique_ptr<HistoryEntry> entry);
     // Makes a change, then keeps the entry made of it (none: the change
@@ -198,6 +223,7 @@ private:
     std::unique_ptr<Tracker> tracker_;
     History* history_;
     FileName fileName_;
+    FileName combatFile_;
     bool saved_ = true;
     std::vector<Counter> lastCounters_;
 };

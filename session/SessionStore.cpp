@@ -40,7 +40,7 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
      "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
      "showing_previous INTEGER NOT NULL, order_id INTEGER NOT NULL, previous_id INTEGER NOT NULL, "
-     "sum INTEGER NOT NULL) STRICT"),
+     "combat BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE line_block(block INTEGER PRIMARY KEY, lines BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
      "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
@@ -336,7 +336,8 @@ std::int64_t headSum(const StoreChange::Head& h, const TableSums& tables)
         .add(std::int64_t{h.turn})
         .add(std::int64_t{h.showingPrevious})
         .add(h.orderId)
-        .add(h.previousId);
+        .add(h.previousId)
+        .add(std::string_view(h.combat));
     for (std::size_t k = 0; k < std::size(kSummed); ++k)
         sum.add(tables.rows[k]).add(tables.total[k]);
     return sum.value();
@@ -743,7 +744,7 @@ void SessionStore::apply(const StoreChange& change)
         }
         Statement head(db,
             "INSERT OR REPLACE INTO session(id, written, clean, saved, file, phase, turn, showing_previous, "
-            "order_id, previous_id, sum) VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "order_id, previous_id, combat, sum) VALUES(1, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         const auto& h = change.head;
         head.bind(1, h.written)
             .bind(2, std::int64_t{h.clean})
@@ -754,7 +755,8 @@ void SessionStore::apply(const StoreChange& change)
             .bind(7, std::int64_t{h.showingPrevious})
             .bind(8, h.orderId)
             .bind(9, h.previousId)
-            .bind(10, headSum(h, tables));
+            .bind(10, std::string_view(h.combat))
+            .bind(11, headSum(h, tables));
         head.run();
     }
     transaction.commit();
@@ -919,10 +921,11 @@ JournalRecord Reader::read()
     std::int64_t previousId = 0;
     {
         Statement s(db_,
-            summed_ ? "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, sum "
-                      "FROM session"
-                    : "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, 0 "
-                      "FROM session");
+            summed_ ? "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, "
+                      "combat, sum FROM session"
+                    // Version 4 kept no combat file.
+                    : "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, "
+                      "x'', 0 FROM session");
         if (!s.step())
             refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
         record.written = integer(s, 0, 0, INT64_MAX);
@@ -937,8 +940,11 @@ JournalRecord Reader::read()
         record.turn.showingPrevious = flag(s, 6);
         orderId = integer(s, 7, 0, INT64_MAX);
         previousId = integer(s, 8, 0, INT64_MAX);
+        record.combat = blob(s, 9, kMaxFileNameBytes);
+        if (record.combat.find('\0') != std::string::npos || (!record.combat.empty() && record.combat.front() != '/'))
+            refuse();
         if (summed_)
-            headStored = integer(s, 9, 0, 0xFFFFFFFF);
+            headStored = integer(s, 10, 0, 0xFFFFFFFF);
         if (s.step())
             refuse();
     }
@@ -1317,7 +1323,7 @@ JournalRecord Reader::read()
     // Every table's rows as many, and as summed, as the head counted.
     if (summed_) {
         const StoreChange::Head head{record.written, record.clean, record.saved, record.file, record.turn.phase,
-            record.turn.combat.turn, record.turn.showingPrevious, orderId, previousId};
+            record.turn.combat.turn, record.turn.showingPrevious, orderId, previousId, record.combat};
         if (headSum(head, tables_) != headStored)
             refuse();
     }

@@ -24,7 +24,6 @@ namespace orvanel {
 inline constexpr std::size_t kMaxNotes = 6; // per character
 inline constexpr std::size_t kMaxNoteBytes = 255;
 inline constexpr int kMaxNotePhases = 99;
-inline constexpr int kMaxTurn = 1'000'000;
 inline constexpr std::size_t kMaxFileNameBytes = 4096;
 // A database past this is none of ours: a full roster with every note and
 // both orders is well below it.
@@ -37,6 +36,9 @@ struct JournalRecord {
     bool clean = false; // the program ended by Exit, its combat to resume
     FileName file; // the roster's file, empty for a new roster
     bool saved = true;
+    // The combat file the session was last saved to or opened from, empty
+    // for none; a combat file itself leaves it empty.
+    FileName combat;
     std::vector<std::string> lines;
     // Each line's reading, made as the line was read; empty where a
     // record was made otherwise.
@@ -60,6 +62,7 @@ struct StoreChange {
         bool showingPrevious = false;
         std::int64_t orderId = 0;
         std::int64_t previousId = 0;
+        FileName combat;
     } head;
     struct NewLine {
         std::int64_t id;

@@ -249,6 +249,7 @@ private slots:
         bool heldBack = false;
         bool focusedOnScreen = false;
         QString description;
+        QStringList labels;
         const auto previous = setModalRunner([&](QDialog& d) {
             auto& box = static_cast<QMessageBox&>(d);
             d.show();
@@ -257,6 +258,12 @@ private slots:
             focusedOnScreen = QTest::qWaitFor([&] { return box.defaultButton()->hasFocus(); }, 5000)
                 && d.windowHandle()->isExposed();
             description = QAccessible::queryAccessibleInterface(&d)->text(QAccessible::Description);
+            // What a screen reader reads: the labels the alert shows.
+            for (const QLabel* label : d.findChildren<QLabel*>())
+                if (const QString name
+                    = QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))->text(QAccessible::Name);
+                    !name.isEmpty())
+                    labels << name;
             d.hide();
             return static_cast<int>(QMessageBox::Cancel);
         });
@@ -267,7 +274,9 @@ private slots:
         setModalRunner(previous);
         QVERIFY(heldBack);
         QVERIFY(focusedOnScreen);
-        QCOMPARE(description, text);
+        // Read once, from its label: no description says it again.
+        QCOMPARE(labels, QStringList{text});
+        QVERIFY(description.isEmpty());
     }
 };
 

@@ -64,13 +64,19 @@ TEST_P(HistoryLimits, TheOldestGoAndTheCleanIndexGoesWithThem)
     const Limits& limits = GetParam();
     History history(limits.entryLimit, limits.lineBudget);
     std::vector<std::string> steps;
+    // The combat saved as a file at the same point: its mark goes as the
+    // clean index goes.
     for (std::size_t i = 0; i < limits.weights.size(); ++i) {
-        if (static_cast<int>(i) == limits.savedAfter)
+        if (static_cast<int>(i) == limits.savedAfter) {
             history.setClean();
+            history.setCombatMark();
+        }
         history.push(std::make_unique<Entry>(limits.weights[i], steps));
     }
-    if (limits.savedAfter == static_cast<int>(limits.weights.size()))
+    if (limits.savedAfter == static_cast<int>(limits.weights.size())) {
         history.setClean();
+        history.setCombatMark();
+    }
 
     EXPECT_EQ(history.count(), limits.count);
     EXPECT_EQ(history.index(), limits.count);
@@ -87,6 +93,7 @@ TEST_P(HistoryLimits, TheOldestGoAndTheCleanIndexGoesWithThem)
     // nowhere when that went with the oldest.
     for (int index = history.index(); index >= 0; --index) {
         EXPECT_EQ(history.isClean(), index == limits.cleanIndex) << index;
+        EXPECT_EQ(history.atCombatMark(), index == limits.cleanIndex) << index;
         history.undo();
     }
     EXPECT_EQ(steps.size(), static_cast<std::size_t>(limits.count));
@@ -124,10 +131,14 @@ TEST(History, ANewChangeEndsWhatWasUndoneAndASaveAmongIt)
 
         history.push(std::make_unique<Entry>(5, steps));
         history.setClean();
+        history.setCombatMark();
         history.undo();
         history.push(nullptr);
         EXPECT_EQ(history.cleanIndex(), -1) << made;
         EXPECT_FALSE(history.isClean());
+        // The combat's mark, undone and then overtaken, is gone too: a redo
+        // cannot reach it.
+        EXPECT_FALSE(history.atCombatMark());
     }
 }
 

@@ -10,6 +10,8 @@
 #include "core/RosterLine.h"
 #include "core/RosterText.h"
 #include "files/SmallFile.h"
+#include "session/CombatFile.h"
+#include "session/Recovery.h"
 #include "session/Session.h"
 #include "session/SessionStore.h"
 #include "tests/FaultyCalls.h"
@@ -19,6 +21,7 @@
 #include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
 #include "ui/Program.h"
+#include "ui/Restore.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -30,6 +33,7 @@
 #include <cmath>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <map>
 #include <random>
 #include <sqlite3.h>
@@ -753,10 +757,13 @@ private slots:
         QCOMPARE(tables.size(), std::size_t{7});
         for (auto [name, sql] : tables) {
             // The tables as the version before made them: no sum but the
-            // blocks'.
+            // blocks', and no combat file.
             const std::string column = ", sum INTEGER NOT NULL";
             if (name != "line_block")
                 sql.erase(sql.find(column), column.size());
+            const std::string combat = ", combat BLOB NOT NULL";
+            if (name == "session")
+                sql.erase(sql.find(combat), combat.size());
             exec(sql);
             std::string columns;
             sqlite3_stmt* info = nullptr;
@@ -787,6 +794,7 @@ private slots:
         QString why;
         auto record = readBack(old, &why);
         QVERIFY2(record, qPrintable(why));
+        QVERIFY(record->combat.empty());
         QCOMPARE(restored(std::move(*record)), restored(*readBack(good)));
     }
 
@@ -1027,16 +1035,16 @@ private slots:
         QTest::addColumn<QStringList>("offered");
         QTest::newRow("crash, restore") << false << true << true
                                         << "Restore the unsaved roster r5.orv from %1, turn 2, phase 1?"
-                                        << QStringList{"Discard", "Restore"};
+                                        << QStringList{"Ask Later", "Discard", "Restore"};
         QTest::newRow("crash, discard") << false << true << false
                                         << "Restore the unsaved roster r5.orv from %1, turn 2, phase 1?"
-                                        << QStringList{"Discard", "Restore"};
+                                        << QStringList{"Ask Later", "Discard", "Restore"};
         QTest::newRow("crash, saved") << false << false << true << "Restore the roster r5.orv from %1, turn 2, phase 1?"
-                                      << QStringList{"Discard", "Restore"};
+                                      << QStringList{"Ask Later", "Discard", "Restore"};
         QTest::newRow("exit, resume") << true << false << true << "Resume the combat of r5.orv (turn 2, phase 1)?"
-                                      << QStringList{"New Combat", "Resume"};
+                                      << QStringList{"Ask Later", "New Combat", "Resume"};
         QTest::newRow("exit, new combat") << true << false << false << "Resume the combat of r5.orv (turn 2, phase 1)?"
-                                          << QStringList{"New Combat", "Resume"};
+                                          << QStringList{"Ask Later", "New Combat", "Resume"};
     }
 
     void aStartOffersWhatAProgramLeft()
@@ -1137,14 +1145,14 @@ private slots:
 
     // Several journals waiting: one question names the newest and counts
     // the others; Discard All removes them all, Restore takes the newest
-    // and leaves the others for later.
+    // and Discard drops it, each leaving the others for a later start.
     void severalJournalsAreAskedOfOnce_data()
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("left"); // journals of programs gone, after
         QTest::newRow("discard all") << int(QMessageBox::NoToAll) << 0;
         QTest::newRow("restore") << int(QMessageBox::Yes) << 2;
-        QTest::newRow("discard, then discard all") << int(QMessageBox::No) << 0;
+        QTest::newRow("discard") << int(QMessageBox::No) << 2;
     }
 
     void severalJournalsAreAskedOfOnce()
@@ -1165,7 +1173,6 @@ private slots:
             QTest::qWait(20);
         }
         QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), 3);
-        // Discard answers the next question too.
         modals.answers = {static_cast<QMessageBox::StandardButton>(answer), QMessageBox::NoToAll};
         {
             Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
@@ -1173,20 +1180,273 @@ private slots:
             QVERIFY2(modals.questions.front().startsWith("Restore the unsaved roster r.orv from "),
                 qPrintable(modals.questions.front()));
             QVERIFY(modals.questions.front().endsWith("?\n\n2 other session journals wait."));
-            QCOMPARE(modals.buttonTexts.front(), (QStringList{"Discard", "Discard All", "Restore"}));
-            if (answer != QMessageBox::No)
-                QCOMPARE(modals.questions.size(), 1);
-            if (answer == QMessageBox::Yes) {
+            QCOMPARE(modals.buttonTexts.front(), (QStringList{"Ask Later", "Discard", "Discard All", "Restore"}));
+            // One question, whatever the answer.
+            QCOMPARE(modals.questions.size(), 1);
+            if (answer == QMessageBox::Yes)
                 QCOMPARE(sessionDigest(next.session), newest);
-            } else if (answer == QMessageBox::No) {
-                QCOMPARE(modals.questions.size(), 2);
-                QVERIFY(modals.questions.back().endsWith("One other session journal waits."));
-            }
+            else
+                QCOMPARE(next.session.tracker().lineCount(), 0);
             next.journal()->end();
         }
         QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), left);
         // No lock is left without its journal.
         QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.lock"}).size(), left);
+    }
+
+    // The restore question worked by keys, with one journal waiting and
+    // with three: Esc, and the box closed (as the window manager asks at
+    // Alt+F4), keep every journal for the next start, which asks again;
+    // Return restores the newest and leaves the others.
+    void theRestoreQuestionByKeys_data()
+    {
+        QTest::addColumn<int>("journals");
+        QTest::addColumn<QString>("key");
+        for (const int journals : {1, 3})
+            for (const char* key : {"Escape", "close", "Return"})
+                QTest::newRow(qPrintable(QString("%1 waiting, %2").arg(journals).arg(key))) << journals << QString(key);
+    }
+
+    void theRestoreQuestionByKeys()
+    {
+        QFETCH(int, journals);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        ModalScript modals;
+        std::string newest;
+        for (int i = 0; i < journals; ++i) {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter("Zed" + std::to_string(i), 3, 9);
+            newest = sessionDigest(p.session);
+            QTest::qWait(20);
+        }
+        const auto waiting = [&] { return QDir(dir.filePath("journal")).entryList({"*.journal"}).size(); };
+        QCOMPARE(waiting(), journals);
+        const auto press = [key](QMessageBox& box) {
+            if (key == "close")
+                box.close();
+            else
+                QTest::keyClick(&box, key == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
+        };
+        modals.byHand = {press};
+        QString asked;
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QCOMPARE(modals.leftOpen, 0);
+            QCOMPARE(modals.questions.size(), 1);
+            asked = modals.questions.front();
+            QVERIFY2(asked.startsWith("Restore the unsaved roster r.orv from "), qPrintable(asked));
+            if (key == "Return") {
+                QCOMPARE(sessionDigest(next.session), newest);
+                next.journal()->end();
+            } else {
+                QCOMPARE(next.session.tracker().lineCount(), 0);
+                next.journal()->end();
+            }
+        }
+        QVERIFY(modals.errors.empty());
+        QCOMPARE(waiting(), key == "Return" ? journals - 1 : journals);
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.lock"}).size(), waiting());
+        if (key == "Return")
+            return;
+        // Kept, and asked again at the next start, as it was.
+        modals.questions.clear();
+        modals.byHand = {press};
+        Program again({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions, QStringList{asked});
+    }
+
+    // Journals that cannot be read are said in one box, however many, and
+    // kept aside; Discard All then removes those that wait and leaves the
+    // ones kept aside where they are.
+    void damagedJournalsAreSaidOnceAndKeptThroughDiscardAll()
+    {
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        ModalScript modals;
+        for (const char* name : {"Ash", "Bea"}) {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter(name, 3, 9);
+        }
+        // Older than those that wait, so that none of them is met first.
+        for (const char* name : {"journal/1-1.journal", "journal/1-2.journal", "journal/1-3.journal"}) {
+            QFile damaged(writeFile(dir, name, "Orvanel journal 1\nwritten 5\nclean 0\n"));
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            QVERIFY(
+                damaged.setFileTime(QDateTime::currentDateTime().addSecs(-1000), QFileDevice::FileModificationTime));
+        }
+        modals.answers = {QMessageBox::NoToAll};
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QCOMPARE(modals.errors.size(), std::size_t{1});
+            QCOMPARE(modals.errors.front().text,
+                QString("3 session journals could not be read (the newest: it is not a session journal). They are "
+                        "kept aside in %1.")
+                    .arg(dir.filePath("journal")));
+            QCOMPARE(modals.questions.size(), 1);
+            QVERIFY(modals.questions.front().endsWith("One other session journal waits."));
+            next.journal()->end();
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), 0);
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal.damaged"}).size(), 3);
+        // Said once: a later start leaves them be.
+        modals.errors.clear();
+        Program later({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QVERIFY(modals.errors.empty());
+    }
+
+    // Two sessions from one roster, one of them opened from a combat file:
+    // the question names the combat file, so the two can be told apart, and
+    // the session restored keeps it as its combat file.
+    void theQuestionNamesTheCombatFileASessionCameFrom()
+    {
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        ModalScript modals;
+        {
+            Session saved(std::make_unique<ScriptedRandom>());
+            saved.start(bytesOf(roster));
+            saved.nextPhase();
+            (void)saveCombatFile(saved, bytesOf(dir.filePath("fight.orvc")));
+        }
+        {
+            Program plain({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            plain.session.nextPhase();
+            plain.journal()->flush();
+        }
+        QTest::qWait(20);
+        {
+            Program fight({"orvanel", bytesOf(dir.filePath("fight.orvc"))}, std::make_unique<ScriptedRandom>(), folder);
+            QVERIFY(fight.session.markActed(fight.session.firstDue()));
+            fight.journal()->flush();
+        }
+        const QString now = QDateTime::currentDateTime().toString("HH:mm");
+        modals.answers = {QMessageBox::Yes};
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QCOMPARE(modals.questions,
+                QStringList{QString("Restore the combat fight.orvc of the roster r5.orv from %1, turn 2, phase 1?\n\n"
+                                    "One other session journal waits.")
+                                .arg(now)});
+            QCOMPARE(next.session.combatFile(), bytesOf(dir.filePath("fight.orvc")));
+            // The combat as its file holds it no longer: asked of before it goes.
+            QVERIFY(next.session.hasUnsavedCombat());
+            // Left at Exit to resume.
+            next.journal()->end();
+        }
+        modals.questions.clear();
+        modals.answers = {QMessageBox::No};
+        {
+            Program resumed({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QCOMPARE(modals.questions,
+                QStringList{"Resume the combat fight.orvc of r5.orv (turn 2, phase 1)?\n\n"
+                            "One other session journal waits."});
+            resumed.journal()->end();
+        }
+        modals.questions.clear();
+        modals.answers = {QMessageBox::Yes};
+        Program last({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(
+            modals.questions, QStringList{QString("Restore the roster r5.orv from %1, turn 2, phase 1?").arg(now)});
+        QVERIFY(last.session.combatFile().empty());
+    }
+
+    // A time past what a date can show is said as unknown, not as nothing.
+    void aTimePastEveryDateIsSaidAsUnknown_data()
+    {
+        QTest::addColumn<qint64>("written");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("2^62") << (qint64(1) << 62)
+                              << "Restore the unsaved roster r5.orv from an unknown time, turn 3, phase 7?";
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max()
+                                 << "Restore the unsaved roster r5.orv from an unknown time, turn 3, phase 7?";
+        QTest::newRow("1970") << qint64(0) << "Restore the unsaved roster r5.orv from %1, turn 3, phase 7?";
+    }
+
+    void aTimePastEveryDateIsSaidAsUnknown()
+    {
+        QFETCH(qint64, written);
+        QFETCH(QString, question);
+        JournalRecord record;
+        record.written = written;
+        record.file = "/home/gm/r5.orv";
+        record.saved = false;
+        record.turn.phase = 7;
+        record.turn.combat.turn = 3;
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString asked = journalQuestion(record, now);
+        QCOMPARE(asked,
+            question.contains("%1") ? question.arg(QDateTime::fromSecsSinceEpoch(written).toString("yyyy-MM-dd HH:mm"))
+                                    : question);
+    }
+
+    // What a start does with each journal is the session's, with no window:
+    // one that holds nothing, or nothing to lose, goes; a damaged one is
+    // set aside; the newest worth offering is the offer, the others counted.
+    // Left for later, each waits; Discard All removes those that wait.
+    void theRecoveryIsDecidedWithoutAWindow()
+    {
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        const auto leave = [&](const std::function<void(Session&)>& change) {
+            Session session(std::make_unique<ScriptedRandom>());
+            session.start(bytesOf(roster));
+            JournalShelf shelf(folder);
+            SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+            change(session);
+            journal.flush();
+            QTest::qWait(20);
+        };
+        leave([](Session&) {}); // saved, no combat: nothing to lose
+        leave([](Session& s) { s.addCharacter("Ash", 3, 9); });
+        leave([](Session& s) { s.nextPhase(); });
+        writeFile(dir, "journal/1-1.journal", "Orvanel journal 1\n");
+        const std::string newest = [&] {
+            Session s(std::make_unique<ScriptedRandom>());
+            s.start(bytesOf(roster));
+            s.nextPhase();
+            return sessionDigest(s);
+        }();
+        const auto count
+            = [&](const char* pattern) { return QDir(dir.filePath("journal")).entryList({pattern}).size(); };
+        QCOMPARE(count("*.journal"), 4);
+        JournalShelf shelf(folder);
+        {
+            JournalRecovery recovery(shelf);
+            QCOMPARE(recovery.setAside().size(), std::size_t{1});
+            QVERIFY(recovery.setAside().front().kept.ends_with("1-1.journal.damaged"));
+            QVERIFY(recovery.offer());
+            QCOMPARE(recovery.offer()->turn.combat.turn, 2);
+            QCOMPARE(recovery.othersWaiting(), 1);
+            recovery.later();
+        }
+        QCOMPARE(count("*.journal"), 2);
+        QCOMPARE(count("*.damaged"), 1);
+        {
+            JournalRecovery again(shelf);
+            QVERIFY(again.setAside().empty());
+            QCOMPARE(again.othersWaiting(), 1);
+            Session taken(std::make_unique<ScriptedRandom>());
+            taken.start(std::nullopt);
+            again.take(taken);
+            QCOMPARE(sessionDigest(taken), newest);
+        }
+        // Taken, it is this program's own; the other still waits.
+        QCOMPARE(count("*.journal"), 2);
+        JournalShelf other(folder);
+        {
+            JournalRecovery last(other);
+            QCOMPARE(last.othersWaiting(), 0);
+            QVERIFY(last.offer() && !last.offer()->saved);
+            last.discardAll();
+        }
+        QCOMPARE(count("*.journal"), 1);
+        QCOMPARE(count("*.damaged"), 1);
     }
 
     void aRosterNamedAtStartIsLoadedWithoutAsking()

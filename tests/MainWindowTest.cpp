@@ -375,10 +375,12 @@ private slots:
         QVERIFY(!f.isWindowModified());
         addCharacters(*p, {"2 20 Dov"});
         QVERIFY(f.isWindowModified());
-        // Cancel: no Load dialog, the roster as it was.
+        // The combat under way is asked of first (Discard), then the roster:
+        // Cancel, no Load dialog, the roster as it was.
+        modals.answers = {QMessageBox::Discard};
         QTest::mouseClick(find<QPushButton>(f, "loadButton"), Qt::LeftButton);
-        QCOMPARE(modals.questions, QStringList{"Save the new roster?"});
-        QCOMPARE(modals.opened, QStringList{"QMessageBox"});
+        QCOMPARE(modals.questions, (QStringList{"Save the combat at turn 2, phase 3 first?", "Save the new roster?"}));
+        QCOMPARE(modals.opened, (QStringList{"QMessageBox", "QMessageBox"}));
         QCOMPARE(p->session.tracker().lineCount(), 1);
     }
 
@@ -559,6 +561,50 @@ private slots:
         QTest::keyClick(&board, Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(p->session.tracker().phase(), 4);
         QVERIFY(modals.errors.empty());
+    }
+
+    // At phase 12 of the last turn Next Phase is refused with a sentence in
+    // the error box, from the main window and the board alike, the turn and
+    // the history as they were; Reset still begins a new combat.
+    void theLastTurnRefusesNextPhaseWithAWord_data()
+    {
+        QTest::addColumn<bool>("board");
+        QTest::newRow("main window, Return") << false;
+        QTest::newRow("board, Ctrl+N") << true;
+    }
+
+    void theLastTurnRefusesNextPhaseWithAWord()
+    {
+        QFETCH(bool, board);
+        ModalScript modals;
+        auto p = startProgram();
+        addCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        Tracker::TurnState turn = mutableTracker(p->session).takeTurn();
+        turn.combat.turn = kMaxTurn;
+        mutableTracker(p->session).putTurn(std::move(turn));
+        QCOMPARE(p->session.tracker().phase(), 12);
+        const int entries = p->session.history()->count();
+        MainWindow& f = p->mainWindow;
+        if (board) {
+            TurnChartWindow& chart = p->turnChart();
+            chart.open();
+            QApplication::setActiveWindow(&chart);
+            QTest::keyClick(&chart, Qt::Key_N, Qt::ControlModifier);
+        } else {
+            QApplication::setActiveWindow(&f);
+            find<QWidget>(f, "nextPhaseButton")->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text,
+            QString("Turn 1000000 is the last of a combat: Next Phase goes no further; Reset begins a new combat."));
+        QCOMPARE(p->session.tracker().combat().turn(), kMaxTurn);
+        QCOMPARE(p->session.tracker().phase(), 12);
+        QCOMPARE(p->session.history()->count(), entries);
+        p->session.resetPhase();
+        QCOMPARE(p->session.tracker().combat().turn(), 1);
+        p->session.nextPhase();
+        QCOMPARE(p->session.tracker().phase(), 1);
     }
 
     void theShortcutsWorkWhileTheTurnChartHasTheFocus()

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QTest>
 #include <deque>
 #include <functional>
 #include <map>
@@ -50,6 +51,12 @@ public:
     std::vector<ErrorBox> errors;
     // A question's answers, in turn; Cancel once they run out.
     std::deque<QMessageBox::StandardButton> answers;
+    // Questions worked as the user works them, before any answer above: each
+    // shown and worked by its step (keys pressed on it, a close asked of it),
+    // and the box's own result given back. One its step leaves open is
+    // counted in leftOpen and hidden, with no answer.
+    std::deque<std::function<void(QMessageBox&)>> byHand;
+    int leftOpen = 0;
     QStringList questions; // the questions asked, in order
     QList<QMessageBox::StandardButtons> buttons; // and the answers each offered
     QList<QStringList> buttonTexts; // as their buttons read
@@ -68,6 +75,20 @@ private:
                 texts << button->text();
             texts.sort();
             buttonTexts << texts;
+            if (!byHand.empty()) {
+                const auto step = byHand.front();
+                byHand.pop_front();
+                box->setResult(QMessageBox::NoButton);
+                box->show();
+                (void)QTest::qWaitForWindowExposed(box);
+                step(*box);
+                if (box->isVisible()) {
+                    ++leftOpen;
+                    box->hide();
+                    return QMessageBox::NoButton;
+                }
+                return box->result();
+            }
             if (answers.empty())
                 return QMessageBox::Cancel;
             const QMessageBox::StandardButton answer = answers.front();

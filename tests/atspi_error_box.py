@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: MIT
 
 """The error box as a screen reader gets it over the AT-SPI bus: an alert,
-its whole message as its description, and what it shows the same as what is
-read, also for a message holding a NUL byte.
+its whole message as its label, read once (no description says it again),
+and what it shows the same as what is read, also for a message holding a
+NUL byte.
 
 Run inside tests/with-atspi.sh: atspi_error_box.py ORVANEL FOLDER
 """
@@ -33,9 +34,9 @@ for case, line, message in cases:
         box = until("the error box", lambda: next((w for w in top_levels() if w.name.startswith("Orvanel")
                                                    and w.getRoleName() == "alert"), None))
         expect(box.getRoleName() == "alert", case + ": the error box is an alert")
-        expect(box.description == message, case + ": its description is the whole message: " + repr(box.description))
         shown = [o.name for o in box if o is not None and o.getRoleName() == "label"]
-        expect(message in shown, case + ": it shows what is read: " + repr(shown))
+        expect(message in shown, case + ": its label, read, is the whole message: " + repr(shown))
+        expect(box.description == "", case + ": no description reads it twice: " + repr(box.description))
         ok = find(box, "push button", "OK")
         until("the focus on OK", lambda: ok.getState().contains(pyatspi.STATE_FOCUSED) or None)
 print("1 passed, 0 failed")

@@ -2,10 +2,11 @@
 #
 # SPDX-License-Identifier: MIT
 
-"""Every question is heard: over the AT-SPI bus, the restore question after
-a kill and the unsaved-changes question are alerts whose description is
-their text, shown before their default button takes the focus, so that a
-screen reader reads the question and not the button alone. The program is
+"""Every question is heard, once: over the AT-SPI bus, the restore question
+after a kill and the unsaved-changes question are alerts whose label is
+their text, with no description to say it again, shown before their default
+button takes the focus, so that a screen reader reads the question and not
+the button alone. The program is
 killed and started again ten times in a row, and each time the question is
 read.
 
@@ -18,19 +19,19 @@ import time
 
 import pyatspi
 
-from atspi_support import Program, expect, find, focused_in, heard, press, pump, top_levels, until, window
+from atspi_support import Program, expect, find, focused_in, heard, key, press, pump, top_levels, until, window
 
 program = sys.argv[1]
 STARTS = 10
 
 
 def alert(text_pattern, what):
-    """The alert that shows, read as a screen reader reads it."""
+    """The alert that shows, read as a screen reader reads it: its label,
+    once; no description says it again."""
     box = until(what, lambda: next((w for w in top_levels() if w.getRoleName() == "alert"), None))
-    expect(re.fullmatch(text_pattern, box.description) is not None,
-           what + " is read: " + repr(box.description))
     shown = [o.name for o in box if o is not None and o.getRoleName() == "label"]
-    expect(box.description in shown, what + " shows what is read: " + repr(shown))
+    expect(sum(1 for name in shown if re.fullmatch(text_pattern, name)) == 1, what + " is read: " + repr(shown))
+    expect(box.description == "", what + " is not read twice: " + repr(box.description))
     return box
 
 
@@ -84,6 +85,17 @@ for start in range(1, STARTS + 1):
         press(restore)
         main = main_window()
         change_and_kill(orvanel, main, "Bo%d" % start)
+
+# Escape keeps the journal: the window comes with nothing restored, and the
+# next start asks the same again.
+heard.clear()
+with Program(program) as orvanel:
+    box = alert(question, "the restore question left with Escape")
+    heard_before_its_button(box, find(box, "push button", "Restore"), "the restore question left with Escape")
+    key("Escape")
+    main = main_window()
+    pump(0.5)
+    expect(find(main, "list", "Order").childCount == 0, "Escape restored nothing")
 
 # The unsaved-changes question, at Exit.
 heard.clear()

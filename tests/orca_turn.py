@@ -20,7 +20,8 @@ utterance) beside Orca's debug log, orca-debug.log. Under CTest
 A further check is one more line in STEPS: a name for the step, the keys
 (xdotool key names, separated by spaces; <start> starts the program on
 nothing, <start roster> on the roster, <kill> kills it as a crash does), and
-the words Orca must say (a string it says in one utterance, or a pattern).
+the words Orca must say (a string it says in one utterance, or a pattern),
+and ONCE after them where Orca must say them no more than once.
 """
 
 import os
@@ -32,6 +33,9 @@ import time
 
 ROSTER = b"12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n7 10 Cy\r\n"
 NAME = r"\b(?:Bea|Dov|Ash|Cy)\b"
+
+# A step's words that must be said in one utterance only, not repeated.
+ONCE = "once"
 
 STEPS = [
     ("the program starts", "<start roster>", "Next Phase push button"),
@@ -46,8 +50,9 @@ STEPS = [
     ("a cell is read with its character and phase", "Down Up", re.compile(NAME + r", phase \d+: ")),
     ("Add Copies asks", "c", "Copies of"),
     ("a copy added: the roster is unsaved", "Return", re.compile(NAME + r".* added")),
+    # The question said once: as the alert's text, not again as its description.
     ("a crash, and a start on nothing", "<kill> <start>",
-     re.compile(r"Restore the unsaved roster turn\.orv from [-0-9: ]+, turn 2, phase 2\?")),
+     re.compile(r"Restore the unsaved roster turn\.orv from [-0-9: ]+, turn 2, phase 2\?"), ONCE),
     ("Restore brings the combat back", "Return", "Turn 2, phase 2: "),
 ]
 
@@ -125,7 +130,7 @@ def settle(count):
 def play():
     """Plays the steps; whether Orca said each one's words."""
     said = heard()
-    for what, keys, words in STEPS:
+    for what, keys, words, *once in STEPS:
         before = len(said)
         press(keys)
         end = time.monotonic() + SAY_SECONDS
@@ -136,9 +141,11 @@ def play():
             time.sleep(0.05)
             said = heard()
         said = settle(len(said))
-        ok = any(says(words, u) for u in said[before:])
+        times = sum(1 for u in said[before:] if says(words, u))
+        ok = times == 1 if once else times > 0
         expected = words if isinstance(words, str) else words.pattern
-        print(("ok - %s (%s): Orca said %r" if ok else "FAIL - %s (%s): Orca did not say %r") % (what, keys, expected))
+        print(("ok - %s (%s): Orca said %r" if ok else "FAIL - %s (%s): Orca said %r %d times") % (
+            (what, keys, expected) if ok else (what, keys, expected, times)))
         for utterance in said[before:]:
             print("    " + utterance)
         if not ok:

@@ -26,7 +26,8 @@ QList<QKeySequence> keys(QKeySequence::StandardKey standard, const QList<QKeySeq
 
 QList<QAction*> CommandActions::all() const
 {
-    return {load, save, exit, about, turnChart, playersView, saveCombat, openCombat, firstDueActed, undo, redo};
+    return {load, save, exit, about, turnChart, playersView, saveCombat, saveCombatAs, openCombat, firstDueActed, undo,
+        redo};
 }
 
 CommandActions makeCommandActions(QWidget* window, const CommandButtons& buttons, History* history)
@@ -64,9 +65,12 @@ CommandActions makeCommandActions(QWidget* window, const CommandButtons& buttons
         = entry(QObject::tr("Turn Chart\u2026"), QStringLiteral("turnChartAction"), QKeySequence(Qt::CTRL | Qt::Key_T));
     actions.playersView = entry(QObject::tr("Players' View\u2026"), QStringLiteral("playersViewAction"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
-    // A combat kept as a file of its own; the keys are Save's and Load's
-    // with Shift.
-    actions.saveCombat = entry(QObject::tr("Save Combat As\u2026"), QStringLiteral("saveCombatAction"),
+    // A combat kept as a file of its own; Save Combat As and Open Combat
+    // have Save's and Load's keys with Shift, Save Combat C for the combat,
+    // which no other command of any window takes.
+    actions.saveCombat = entry(
+        QObject::tr("Save Combat"), QStringLiteral("saveCombatAction"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    actions.saveCombatAs = entry(QObject::tr("Save Combat As\u2026"), QStringLiteral("saveCombatAsAction"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     actions.openCombat = entry(QObject::tr("Open Combat\u2026"), QStringLiteral("openCombatAction"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));

@@ -25,7 +25,7 @@ struct CommandButtons {
 // The program's commands as actions of the window, with the platform's
 // standard keys (and the usual ones where it has none): Load, Save, Exit
 // and About press their buttons, each of which then shows its key in its
-// tooltip; Turn Chart (Ctrl+T), Players' View, the combat file's two and
+// tooltip; Turn Chart (Ctrl+T), Players' View, the combat file's three and
 // First Due Acted (Ctrl+D) are for the window to connect; Undo and Redo
 // come from the history, so their text says what they take back ("Undo
 // Delete Bea").
@@ -36,7 +36,9 @@ struct CommandActions {
     QAction* about = nullptr;
     QAction* turnChart = nullptr;
     QAction* playersView = nullptr;
+    // Save Combat: to the combat's own file, once it has one.
     QAction* saveCombat = nullptr;
+    QAction* saveCombatAs = nullptr;
     QAction* openCombat = nullptr;
     QAction* firstDueActed = nullptr;
     QAction* undo = nullptr;

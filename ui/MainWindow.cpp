@@ -214,6 +214,7 @@ void MainWindow::createActions()
     connect(commands_.turnChart, &QAction::triggered, this, &MainWindow::turnChartRequested);
     connect(commands_.playersView, &QAction::triggered, this, &MainWindow::playersViewRequested);
     connect(commands_.saveCombat, &QAction::triggered, this, [this] { guard(this, [this] { saveCombat(); }); });
+    connect(commands_.saveCombatAs, &QAction::triggered, this, [this] { guard(this, [this] { saveCombatAs(); }); });
     connect(
         commands_.openCombat, &QAction::triggered, this, [this] { guard(this, [this] { openCombat(std::nullopt); }); });
     connect(
@@ -224,7 +225,8 @@ void MainWindow::createMenus()
 {
     // The order list's context menu: the other windows and the combat file.
     orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    orderList_->addActions({commands_.turnChart, commands_.playersView, commands_.saveCombat, commands_.openCombat});
+    orderList_->addActions({commands_.turnChart, commands_.playersView, commands_.saveCombat, commands_.saveCombatAs,
+        commands_.openCombat});
 }
 
 void MainWindow::markFirstDueActed()
@@ -294,7 +296,7 @@ void MainWindow::showTurn()
 
 void MainWindow::loadRoster()
 {
-    if (!mayReplaceRoster())
+    if (!mayReplaceSession())
         return;
     loadFile(fileDialogs_->askLoad());
 }
@@ -309,20 +311,37 @@ void MainWindow::loadFile(const std::optional<FileName>& name)
     outcome.raiseFailure();
 }
 
-void MainWindow::saveCombat()
+bool MainWindow::saveCombat()
+{
+    if (session_.combatFile().empty())
+        return saveCombatAs();
+    saveCombatTo(session_.combatFile());
+    return true;
+}
+
+bool MainWindow::saveCombatAs()
 {
     const auto name = fileDialogs_->askSaveCombat();
     if (!name)
-        return;
+        return false;
+    fileDialogs_->rememberFolder(saveCombatTo(*name));
+    return true;
+}
+
+FileName MainWindow::saveCombatTo(const FileName& name)
+{
     std::optional<FileError> unsynced;
-    fileDialogs_->rememberFolder(saveCombatFile(session_, *name, &unsynced));
+    FileName written = saveCombatFile(session_, name, &unsynced);
+    // Saved all the same, so whatever asked for the save goes on; the user
+    // is told why it may not outlast a power cut.
     if (unsynced)
         showError(this, unsynced->text());
+    return written;
 }
 
 void MainWindow::openCombat(const std::optional<FileName>& name)
 {
-    if (!mayReplaceRoster())
+    if (!mayReplaceSession())
         return;
     const auto chosen = name ? name : fileDialogs_->askOpenCombat();
     if (!chosen)
@@ -370,6 +389,26 @@ bool MainWindow::mayReplaceRoster()
     }
 }
 
+bool MainWindow::mayDropCombat()
+{
+    if (!session_.hasUnsavedCombat())
+        return true;
+    switch (askToSaveCombat(this, session_.tracker().combat().turn(), session_.tracker().phase())) {
+    case QMessageBox::Discard:
+        return true;
+    case QMessageBox::Save:
+        // A failed save is shown by the guard, and the combat stays.
+        return saveCombat();
+    default:
+        return false;
+    }
+}
+
+bool MainWindow::mayReplaceSession()
+{
+    return mayDropCombat() && mayReplaceRoster();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool close = false;
@@ -397,7 +436,7 @@ void MainWindow::dropEvent(QDropEvent* event)
         const auto name = dialogFileName(*file, FileUse::Load);
         if (name && isCombatFileName(*name))
             openCombat(name);
-        else if (mayReplaceRoster())
+        else if (mayReplaceSession())
             loadFile(name);
     });
 }

@@ -81,12 +81,22 @@ private:
     // Whether the Save went through; false when its dialog was cancelled.
     bool saveRoster();
     void saveTo(const FileName& name);
-    // A combat file: saved under a name asked for; opened from the one
-    // given, or asked for, once unsaved changes are seen to.
-    void saveCombat();
+    // A combat file: saved to the combat's own file (Save Combat, asking
+    // for a name while it has none) or under a name asked for; each false
+    // when its dialog was cancelled. Opened from the one given, or asked
+    // for, once unsaved changes are seen to.
+    bool saveCombat();
+    bool saveCombatAs();
+    // Returns the name written.
+    FileName saveCombatTo(const FileName& name);
     void openCombat(const std::optional<FileName>& name);
     // With unsaved changes, asks whether to save them first; false: Cancel.
     bool mayReplaceRoster();
+    // With a combat under way that its file does not hold, asks whether to
+    // save it first; false: Cancel.
+    bool mayDropCombat();
+    // Before a Load or an Open Combat: the combat, then the roster.
+    bool mayReplaceSession();
     void requestKeepingFocus(void (MainWindow::*request)());
     void showTurn();
     void showDefaultFor(QObject* focused);

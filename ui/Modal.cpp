@@ -170,8 +170,9 @@ ModalRunner setModalRunner(ModalRunner runner)
 
 void makeAlert(QMessageBox& box)
 {
+    // A screen reader reads an alert's text from its label; the same text
+    // as its description too would be said twice.
     box.setText(shownText(box.text()));
-    box.setAccessibleDescription(box.text());
     new AlertFocus(box);
 }
 

@@ -21,10 +21,10 @@ int runModal(QDialog& dialog);
 // Returns the runner it replaces; an empty runner means QDialog::exec().
 ModalRunner setModalRunner(ModalRunner runner);
 
-// Makes a message box an alert that a screen reader reads whole: its text,
-// a NUL in it shown as a visible mark, is its description too; and its
-// default button takes the focus only once the box is on the screen, so
-// that the alert is heard before the button. Call once its text is set.
+// Makes a message box an alert that a screen reader reads whole, and once:
+// its text, a NUL in it shown as a visible mark, is read from its label; and
+// its default button takes the focus only once the box is on the screen,
+// so that the alert is heard before the button. Call once its text is set.
 void makeAlert(QMessageBox& box);
 
 // The error box: stop icon, caption "Orvanel", the message and a full stop,

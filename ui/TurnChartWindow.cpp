@@ -188,7 +188,8 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     , table_(new BoardTable(this))
 {
     setObjectName(QStringLiteral("turnChart"));
-    setWindowTitle(tr("Turn Chart"));
+    showCombatFile();
+    connect(&session_, &Session::combatFileChanged, this, &TurnChartWindow::showCombatFile);
     setFont(windowFont());
     // The program ends with its main window, chart or no chart.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -423,6 +424,13 @@ QAction* TurnChartWindow::addRowCommand(const QString& text, const QString& name
     return action;
 }
 
+void TurnChartWindow::showCombatFile()
+{
+    const FileName& file = session_.combatFile();
+    setWindowTitle(file.empty() ? tr("Turn Chart")
+                                : tr("Turn Chart \u2013 %1").arg(displayName(file.substr(file.rfind('/') + 1))));
+}
+
 void TurnChartWindow::toggleHidden()
 {
     const int line = currentLine();
@@ -520,7 +528,7 @@ void TurnChartWindow::addCommands(const CommandActions& commands)
     auto* file = new QMenu(tr("&File"), this);
     file->setObjectName(QStringLiteral("fileMenu"));
     menuBar()->insertMenu(combatMenu_->menuAction(), file);
-    file->addActions({commands.saveCombat, commands.openCombat});
+    file->addActions({commands.saveCombat, commands.saveCombatAs, commands.openCombat});
     combatMenu_->addActions({commands.undo, commands.redo});
     viewMenu_->insertAction(viewMenu_->actions().value(0), commands.playersView);
     viewMenu_->insertSeparator(viewMenu_->actions().value(1));

@@ -61,6 +61,8 @@ private:
     // The board follows the session's turn and combat, and the current row.
     void followSession();
     QAction* addRowCommand(const QString& text, const QString& name, const QKeySequence& key);
+    // "Turn Chart", with the combat file's name once the combat has one.
+    void showCombatFile();
     // The roster line of the current row, or -1.
     int currentLine() const;
     // Runs a rule on the current row's character and says how it went.

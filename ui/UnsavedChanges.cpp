@@ -8,6 +8,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QPushButton>
 #include <QUrl>
 
 namespace orvanel {
@@ -30,6 +31,19 @@ Answer askToSaveChanges(QWidget* parent, const FileName& rosterFile)
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("unsavedChanges"));
     box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    makeAlert(box);
+    return static_cast<QMessageBox::StandardButton>(runModal(box));
+}
+
+Answer askToSaveCombat(QWidget* parent, int turn, int phase)
+{
+    QMessageBox box(QMessageBox::Question, QObject::tr("Orvanel"),
+        QObject::tr("Save the combat at turn %1, phase %2 first?").arg(turn).arg(phase),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("unsavedCombat"));
+    box.setTextFormat(Qt::PlainText);
+    box.button(QMessageBox::Save)->setText(QObject::tr("Save Combat"));
     box.setDefaultButton(QMessageBox::Save);
     makeAlert(box);
     return static_cast<QMessageBox::StandardButton>(runModal(box));
