@@ -46,6 +46,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <tuple>
 
 using namespace orvanel;
 using orvanel::testing::find;
@@ -137,11 +138,32 @@ private slots:
             const int speed = row + 1; // highest Dexterity is Speed 1
             QCOMPARE(cellText(chart, row, 0), QString("S%1").arg(speed));
             QCOMPARE(cellText(chart, row, 1), QString::number(speed));
+            // The combat begins at phase 12: the phases before it were
+            // never played, and read so where the chart gives an action.
             for (int phase = 1; phase <= 12; ++phase) {
                 const bool acts = actsInPhase(speed, phase);
                 QCOMPARE(!cellText(chart, row, 2 + phase).isEmpty(), acts);
                 QCOMPARE(cellText(chart, row, 2 + phase, Qt::AccessibleTextRole),
-                    QString("S%1, phase %2: %3").arg(speed).arg(phase).arg(acts ? "acts" : "no action"));
+                    QString("S%1, phase %2: %3")
+                        .arg(speed)
+                        .arg(phase)
+                        .arg(!acts ? "no action" : phase < 12 ? "not played" : "acts"));
+            }
+        }
+        // In the next turn the chart's actions are all to come.
+        p->session.nextPhase();
+        p->session.nextPhase(); // turn 2, phase 2: phase 1 left
+        for (int row = 0; row < 12; ++row) {
+            const int speed = row + 1;
+            for (int phase = 1; phase <= 12; ++phase) {
+                const bool acts = actsInPhase(speed, phase);
+                QCOMPARE(cellText(chart, row, 2 + phase, Qt::AccessibleTextRole),
+                    QString("S%1, phase %2: %3")
+                        .arg(speed)
+                        .arg(phase)
+                        .arg(!acts ? "no action" : phase == 1 ? "missed" : "acts"));
+                QCOMPARE(cellText(chart, row, 2 + phase),
+                    !acts ? QString() : phase == 1 ? QString("\u25CB missed") : QString("\u25CF acts"));
             }
         }
     }
@@ -409,28 +431,39 @@ private slots:
             QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Note\u2026",
                 "Remove Note\u2026", "Add Copies\u2026", "Counters\u2026", "Damage\u2026", "Set Counters for All\u2026",
                 "Next Phase", "Reset", "Undo", "Redo"}));
-        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
+        // The line above the grid: the turn, the phase and who is next.
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1 \u00B7 Phase 12 \u2014 next: Dov"));
         const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(table, k, m); };
+        const auto currentName = [&] { return cellText(chart, table->currentIndex().row(), 0); };
+        const QStringList rows = {"Dov", "Bea", chart->index(2, 0).data().toString(), chart->index(3, 0).data().toString()};
+        const auto rowsShown = [&] {
+            QStringList names;
+            for (int r = 0; r < chart->rowCount(); ++r)
+                names << cellText(chart, r, 0);
+            return names;
+        };
+        QCOMPARE(rowsShown(), rows);
         table->setFocus();
         table->setCurrentIndex(chart->index(rowOf("Dov"), 0));
         key(Qt::Key_H);
-        // Holders go to the top, reading "holds" in the current column; the
-        // current row goes with the character.
-        QCOMPARE(cellText(chart, 0, 0), QString("Dov"));
-        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Dov"));
-        QCOMPARE(cellText(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: holds"));
+        // A hold reads "holds" in the current column and moves no row; the
+        // current row goes on to the one due next.
+        QCOMPARE(rowsShown(), rows);
+        QCOMPARE(cellText(chart, rowOf("Dov"), 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: holds"));
+        QCOMPARE(currentName(), QString("Bea"));
         QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Hold Dov"));
-        table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1 \u00B7 Phase 12 \u2014 next: Bea"));
         key(Qt::Key_Space);
         QCOMPARE(cellText(chart, rowOf("Bea"), 2 + 12, Qt::AccessibleTextRole), QString("Bea, phase 12: acted"));
+        QCOMPARE(currentName(), rows[2]);
         table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
         key(Qt::Key_O);
         QCOMPARE(cellText(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("Cy, phase 12: out"));
-        QCOMPARE(cellText(chart, chart->rowCount() - 1, 0), QString("Cy")); // out: after the others
-        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Cy"));
+        QCOMPARE(rowsShown(), rows); // out: where it was until the phase ends
+        QCOMPARE(currentName(), QString("Cy"));
         // On the row of one that is out, the entry brings it back in.
-        table->setCurrentIndex(chart->index(chart->rowCount() - 1, 0));
+        table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
         QCOMPARE(find<QAction>(board, "outAction")->text(), QString("Back In"));
         table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
         QCOMPARE(find<QAction>(board, "outAction")->text(), QString("Out"));
@@ -461,12 +494,16 @@ private slots:
         QVERIFY(!order->index(2, 0).data(Qt::DecorationRole).isValid());
         // Ctrl+N steps on; the turn counts on from phase 12.
         key(Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 2"));
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 2 \u00B7 Phase 1 \u2014 next: Bea"));
         QCOMPARE(p->session.tracker().phase(), 1);
+        // The phase step puts the rows in the new phase's order: the one
+        // holding at the top, the one out at the bottom.
+        QCOMPARE(cellText(chart, 0, 0), QString("Dov"));
+        QCOMPARE(cellText(chart, chart->rowCount() - 1, 0), QString("Cy"));
         // Undo takes back the step.
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(p->session.tracker().phase(), 12);
-        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1 \u00B7 Phase 12 \u2014 next: Ash"));
         QVERIFY(modals.errors.empty());
     }
 
@@ -785,6 +822,11 @@ private slots:
         QCOMPARE(phase(6), QString("Dov, phase 6: aborts"));
         QCOMPARE(phase(12), QString("Dov, phase 12: recovers"));
         QVERIFY(stun->isChecked());
+        // Both queued deeds are named in the notes, each where it falls.
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn),
+            QString("aborts in phase 6, recovers in phase 12"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn, Qt::AccessibleTextRole),
+            QString("Dov, notes: aborts in phase 6; recovers in phase 12"));
         // Abort again takes the pending one back; the recovery moves up.
         QTest::keyClick(table, Qt::Key_A);
         QCOMPARE(said(), QString("Dov no longer aborts; Bea is next."));
@@ -806,9 +848,10 @@ private slots:
             d.accept();
         });
         QTest::keyClick(table, Qt::Key_N);
-        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn),
+            QString("Prone, aborts in phase 6, recovers in phase 12"));
         QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn, Qt::AccessibleTextRole),
-            QString("Dov, notes: Prone, until taken off; aborts in phase 6"));
+            QString("Dov, notes: Prone, until taken off; aborts in phase 6; recovers in phase 12"));
         // A dialog came and went: the board is the active window again.
         const auto back = [&] {
             QCoreApplication::processEvents();
@@ -826,16 +869,18 @@ private slots:
             p->session.undo();
         back();
         QTest::keyClick(table, Qt::Key_Delete);
-        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn),
+            QString("aborts in phase 6, recovers in phase 12"));
         QCOMPARE(said(), QString("Prone taken off Dov."));
         QCOMPARE(undoText(), QString("Undo Remove Note Dov"));
         back();
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn),
+            QString("Prone, aborts in phase 6, recovers in phase 12"));
         QVERIFY(modals.errors.empty());
     }
 
-    void theBoardGreetsTheUserAndSaysWhereARowWent()
+    void theBoardGreetsTheUserAndGoesOnToTheOneDueNext()
     {
         ModalScript modals;
         auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
@@ -858,12 +903,13 @@ private slots:
         QVERIFY(table->hasFocus());
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Ash, phase 5: acts"));
-        // A hold moves Ash to the top: the focus goes with him, and it is
-        // said once.
+        // A hold moves no row: it is said with who is next, and the focus
+        // goes on to her.
+        const int ashRow = table->currentIndex().row();
         QTest::keyClick(table, Qt::Key_H);
-        QCOMPARE(said(), QString("Ash holds; now at the top; Bea is next."));
-        QCOMPARE(table->currentIndex().row(), 0);
-        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Ash, phase 5: holds"));
+        QCOMPARE(said(), QString("Ash holds; Bea is next."));
+        QCOMPARE(cellText(chart, ashRow, 2 + 5, Qt::AccessibleTextRole), QString("Ash, phase 5: holds"));
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Bea, phase 5: acts"));
         // Back from the main window: greeted again, on the first due.
         QApplication::setActiveWindow(&p->mainWindow);
         QCoreApplication::processEvents();
@@ -1253,7 +1299,18 @@ private slots:
         std::mt19937 random(20261225);
         const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         const auto nameOfLine = [&](int line) { return toName(tracker.lineAt(line)); };
+        // The rows as the board last ordered them: they take the account's
+        // order only with a step of the turn, another draw of the phase's
+        // order or another roster, and stay put for everything else.
+        std::vector<int> rowsShown = CombatAccount(tracker).boardOrder();
+        const auto ordering = [&] {
+            std::vector<std::string> roster;
+            for (int at = 0; at < tracker.lineCount(); ++at)
+                roster.push_back(tracker.lineAt(at));
+            return std::make_tuple(tracker.combat().turn(), tracker.phase(), tracker.phaseOrderLines(), roster);
+        };
         for (int step = 0; step < 2500; ++step) {
+            const auto orderedBy = ordering();
             const int lines = tracker.lineCount();
             const int line = lines > 0 ? pick(lines) : -1;
             const int command = pick(19);
@@ -1324,15 +1381,24 @@ private slots:
             QCoreApplication::processEvents();
             const CombatAccount account(tracker);
             const QString where = QString("step %1, command %2").arg(step).arg(command);
-            // The board: rows in the account's order, each cell its deed.
-            const std::vector<int> rows = account.boardOrder();
+            // The board: rows where they were unless the turn, the draw or
+            // the roster moved on; each cell its deed, a phase never played
+            // and an action missed read so.
+            if (ordering() != orderedBy)
+                rowsShown = account.boardOrder();
+            const std::vector<int>& rows = rowsShown;
             QCOMPARE(chart->rowCount(), static_cast<int>(rows.size()));
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const int at = static_cast<int>(r);
-                QVERIFY2(cellText(chart, at, 0).startsWith(nameOfLine(rows[r])), qPrintable(where));
+                QVERIFY2(cellText(chart, at, 0).startsWith(nameOfLine(rows[r])),
+                    qPrintable(where + ": " + cellText(chart, at, 0) + " / " + nameOfLine(rows[r])));
                 for (int phase = 1; phase <= 12; ++phase) {
                     const Deed deed = account.in(rows[r], phase);
-                    const QString shown = deed == Deed::None ? QString() : deedGlyph(deed) + u' ' + deedWord(deed);
+                    const bool notPlayed = account.standing(phase) == CombatAccount::Standing::NotPlayed;
+                    const QString shown = deed == Deed::None ? QString()
+                        : notPlayed                          ? notPlayedText()
+                        : account.missed(rows[r], phase)     ? missedText()
+                                                             : deedGlyph(deed) + u' ' + deedWord(deed);
                     QVERIFY2(cellText(chart, at, 2 + phase) == shown,
                         qPrintable(QString("%1: %2, phase %3").arg(where, nameOfLine(rows[r])).arg(phase)));
                 }

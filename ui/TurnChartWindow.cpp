@@ -13,12 +13,12 @@
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/BoardHeaderProxy.h"
+#include "ui/BoardTable.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
-#include "ui/PlainTextDelegate.h"
 #include "ui/TurnChartModel.h"
 #include "ui/Zoom.h"
 
@@ -64,7 +64,7 @@ struct Measures {
 constexpr Measures kMeasures{
     .margin = 4,
     .height = 460,
-    .headingPixels = 16,
+    .headingPixels = 22,
     .rowPadding = 4,
     .cellMargins = 10,
     .headerMargins = 14,
@@ -72,109 +72,6 @@ constexpr Measures kMeasures{
     .noteCharacters = 30,
     .gap = 8,
     .titleFrame = 16,
-};
-
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-// The grid between the cells: the base moved towards the text until the
-// lines stand out 3:1, in a light look as in a dark one.
-QColor gridColour(const QPalette& palette)
-{
-    const QColor base = palette.color(QPalette::Base);
-    const QColor text = palette.color(QPalette::Text);
-    const double baseLight = luminance(base) + 0.05;
-    QColor grid = text;
-    for (double towards = 0.35; towards < 1.0; towards += 0.05) {
-        const QColor mixed = QColor::fromRgbF(static_cast<float>(base.redF() + (text.redF() - base.redF()) * towards),
-            static_cast<float>(base.greenF() + (text.greenF() - base.greenF()) * towards),
-            static_cast<float>(base.blueF() + (text.blueF() - base.blueF()) * towards));
-        const double light = luminance(mixed) + 0.05;
-        if (std::max(light, baseLight) / std::min(light, baseLight) >= 3.2) {
-            grid = mixed;
-            break;
-        }
-    }
-    return grid;
-}
-
-// The board's cells: the current row marked across the board whether or
-// not the board has the focus (the game master often works from the main
-// window), and the grid in a colour that reads in any look.
-class BoardDelegate : public PlainTextDelegate {
-public:
-    using PlainTextDelegate::PlainTextDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem cell = option;
-        cell.state |= QStyle::State_Active;
-        PlainTextDelegate::paint(painter, cell, index);
-        // Worked out once a look: a phase step repaints every cell.
-        const QColor base = option.palette.color(QPalette::Base);
-        const QColor text = option.palette.color(QPalette::Text);
-        if (base != base_ || text != text_) {
-            base_ = base;
-            text_ = text;
-            grid_ = gridColour(option.palette);
-        }
-        painter->save();
-        painter->setPen(grid_);
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-
-private:
-    mutable QColor base_;
-    mutable QColor text_;
-    mutable QColor grid_;
-};
-
-// The board's table. A hold or an Out moves rows, which the table answers
-// by laying itself out again: its margins set anew raise its scroll bars,
-// and they, the table's frame and the window beneath them are painted
-// again, though none of them moved. Laid out again only when something of
-// its frame can have moved; the cells are painted where they changed.
-class BoardTable : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void updateGeometries() override
-    {
-        const Frame frame = now();
-        if (frame == laidOut_)
-            return;
-        laidOut_ = frame;
-        QTableView::updateGeometries();
-    }
-
-private:
-    // What the margins, the headers' places and the scroll bars follow.
-    struct Frame {
-        int rows = -1;
-        int columns = -1;
-        int rowsLength = -1;
-        int columnsLength = -1;
-        int namesWidth = -1;
-        int headingHeight = -1;
-        QSize area;
-        bool operator==(const Frame&) const = default;
-    };
-    Frame now() const
-    {
-        const QHeaderView* names = verticalHeader();
-        const QHeaderView* headings = horizontalHeader();
-        return {model() ? model()->rowCount() : -1, model() ? model()->columnCount() : -1, names->length(),
-            headings->length(), names->isHidden() ? 0 : names->sizeHint().width(),
-            headings->isHidden() ? 0 : headings->sizeHint().height(), viewport()->size()};
-    }
-
-    Frame laidOut_;
 };
 
 } // namespace
@@ -229,6 +126,14 @@ void TurnChartWindow::followSession()
     // history, as the main window does while it has.
     announcer_->tellTurns(session_, false);
     connect(&session_, &Session::combatChanged, this, &TurnChartWindow::showTurn);
+    // The current row on the one due next follows it when it is done, by
+    // whatever command (Ctrl+D from the main window's actions, too).
+    connect(&session_, &Session::combatChanged, this, [this] {
+        const CombatAccount account(session_.tracker());
+        const int line = currentLine();
+        if (line >= 0 && line == std::exchange(dueNext_, account.next()) && !account.due(line))
+            toNextDue();
+    });
     connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showPhase);
     showTurn();
     // The current row is the row marked, however it became current (the
@@ -244,7 +149,8 @@ void TurnChartWindow::followSession()
                     rows_->index(current.row(), phaseColumn()), QItemSelectionModel::NoUpdate);
                 return;
             }
-            if (!table_->selectionModel()->isRowSelected(current.row()))
+            // Ctrl and Shift add to the selection, take from it or extend it.
+            if (!table_->extending() && !table_->selectionModel()->isRowSelected(current.row()))
                 table_->selectionModel()->select(
                     current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         });
@@ -254,7 +160,14 @@ void TurnChartWindow::createLayout()
 {
     table_->setObjectName(QStringLiteral("chart"));
     table_->setAccessibleName(tr("Turn Chart"));
-    table_->setVerticalHeader(new BoardNames(table_));
+    auto* names = new BoardNames(table_);
+    table_->setVerticalHeader(names);
+    table_->setHorizontalHeader(new BoardHeadings(table_));
+    // A click on a name chooses its row, as a click on its cells does.
+    connect(names, &BoardNames::namePressed, this, [this](int row, Qt::KeyboardModifiers modifiers) {
+        table_->chooseRow(row, phaseColumn(), modifiers);
+        table_->setFocus();
+    });
     table_->setModel(rows_);
     table_->setItemDelegate(new BoardDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -274,6 +187,8 @@ void TurnChartWindow::createLayout()
     rows->setObjectName(QStringLiteral("boardNames"));
     rows->setSectionsClickable(false);
     rows->setHighlightSections(true);
+    table_->horizontalHeader()->setSectionsClickable(false);
+    table_->horizontalHeader()->setHighlightSections(true);
     rows->setTextElideMode(Qt::ElideRight);
     // Fixed sizes: nothing is measured row by row on a full roster.
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -291,6 +206,9 @@ void TurnChartWindow::createLayout()
     turnLabel_ = new QLabel(central);
     turnLabel_->setObjectName(QStringLiteral("turnLabel"));
     turnLabel_->setFont(headingFont(kMeasures.headingPixels));
+    turnLabel_->setTextFormat(Qt::PlainText);
+    // Its width is the board's: a longer line is cut, not a wider window.
+    turnLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(turnLabel_);
     layout->addWidget(table_);
     // Why the phase has no order, naming the line to mend.
@@ -371,9 +289,11 @@ void TurnChartWindow::createActions()
         QFont zoomed = usual;
         zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
         table_->setFont(zoomed);
+        turnLabel_->setFont(headingFont(std::max(8, static_cast<int>(std::lround(kMeasures.headingPixels * factor)))));
         table_->verticalHeader()->setDefaultSectionSize(
             static_cast<int>(std::lround((kRowHeight + kMeasures.rowPadding) * factor)));
         fitColumns(zoomed);
+        QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
     });
 }
 
@@ -503,15 +423,31 @@ void TurnChartWindow::showPhase()
     const QModelIndex current = table_->currentIndex();
     if (current.isValid() && current.column() != column)
         table_->selectionModel()->setCurrentIndex(rows_->index(current.row(), column), QItemSelectionModel::NoUpdate);
+    // A step on: the first due current, to be marked.
+    const Tracker& tracker = session_.tracker();
+    const QPoint step(tracker.combat().turn(), tracker.phase());
+    if (std::exchange(shownStep_, step) != step)
+        toNextDue();
+    dueNext_ = CombatAccount(tracker).next();
+    // About a third from the left, the phases after it in view: where the
+    // turn is going matters more than where it was.
     const QHeaderView* columns = table_->horizontalHeader();
     QScrollBar* bar = table_->horizontalScrollBar();
     const int left = columns->sectionPosition(column);
     const int right = left + columns->sectionSize(column);
+    const int after = column + 1 < model_->notesColumn() ? columns->sectionSize(column + 1) : 0;
     const int width = table_->viewport()->width();
-    if (left < bar->value())
-        bar->setValue(left);
-    else if (right > bar->value() + width)
-        bar->setValue(std::min(left, right - width));
+    int target = left - width / 3;
+    if (right + after - target > width)
+        target = right + after - width;
+    bar->setValue(std::clamp(std::min(target, left), 0, std::max(0, bar->maximum())));
+}
+
+void TurnChartWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Once the table has its new width.
+    QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
 }
 
 int TurnChartWindow::currentLine() const
@@ -527,28 +463,26 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
             return;
         const QString name = session_.nameAt(line);
         const QString why = refusal(line);
-        const int before = model_->rowOf(line);
+        const Deed before = CombatAccount(session_.tracker()).now(line);
         const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
-        follow(line);
-        announcer_->say(applied ? nextDueSentence(session_, done.arg(name) + moved(line, before))
+        // Done with the phase's action: on to the one due next, so that
+        // Space works down the order. No row moved.
+        const CombatAccount account(session_.tracker());
+        if (applied && account.now(line) != before && !account.due(line))
+            toNextDue();
+        announcer_->say(applied ? nextDueSentence(session_, done.arg(name))
                 : why.isEmpty() ? refused.arg(name) + u'.'
                                 : why);
     });
 }
 
-QString TurnChartWindow::moved(int line, int before) const
+void TurnChartWindow::toNextDue()
 {
-    // Where a character the user is on went, said once with the change.
-    const int row = model_->rowOf(line);
-    if (row < 0 || row == before)
-        return {};
-    if (row == 0)
-        return tr("; now at the top");
-    if (row == model_->rowCount() - 1)
-        return tr("; now at the bottom");
-    return tr("; now at row %1 of %2").arg(row + 1).arg(model_->rowCount());
+    const int row = model_->rowOf(CombatAccount(session_.tracker()).next());
+    if (row >= 0 && row != table_->currentIndex().row())
+        makeCurrent(row, phaseColumn());
 }
 
 void TurnChartWindow::greet()
@@ -585,8 +519,8 @@ void TurnChartWindow::changeEvent(QEvent* event)
 
 void TurnChartWindow::follow(int line)
 {
-    // A hold moves the character to the top, an Out to the bottom: the
-    // current row goes with it.
+    // A roster's change may put the character in another row: the current
+    // row goes with it.
     const int row = model_->rowOf(line);
     if (row >= 0 && row != table_->currentIndex().row())
         makeCurrent(row, phaseColumn());
@@ -617,15 +551,13 @@ void TurnChartWindow::toggleOut()
     if (line < 0)
         return;
     const bool out = !session_.tracker().combat().at(line).out;
-    const int before = model_->rowOf(line);
     if (!session_.setOut(line, out)) {
         QApplication::beep();
         announcer_->say(refusal(line));
         return;
     }
-    follow(line);
     const QString name = session_.nameAt(line);
-    announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + moved(line, before) + u'.');
+    announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + u'.');
 }
 
 void TurnChartWindow::addNote()
@@ -801,9 +733,26 @@ void TurnChartWindow::damage()
 
 void TurnChartWindow::showTurn()
 {
-    // A label told its text again lays the window out again, and the
-    // whole board is painted anew: only a new turn changes it.
-    const QString turn = tr("Turn %1").arg(session_.tracker().combat().turn());
+    // Told again only when it reads otherwise: the label does not lay the
+    // window out again (its size is the board's to give), yet it repaints.
+    const Tracker& tracker = session_.tracker();
+    const CombatAccount account(tracker);
+    const int next = account.next();
+    const std::vector<int> holders = account.holders(4);
+    const QString where = tr("Turn %1 \u00B7 Phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
+    QString turn;
+    if (next >= 0) {
+        turn = tr("%1 \u2014 next: %2").arg(where, session_.nameAt(next));
+    } else if (!holders.empty()) {
+        QStringList names;
+        for (const int line : holders)
+            names << session_.nameAt(line);
+        turn = tr("%1 \u2014 holding: %2").arg(where, joinedNames(names));
+    } else if (!tracker.phaseOrderLines().empty() && account.allActed()) {
+        turn = tr("%1 \u2014 all have acted").arg(where);
+    } else {
+        turn = tr("%1 \u2014 nobody is due").arg(where);
+    }
     if (turnLabel_->text() != turn)
         turnLabel_->setText(turn);
     const QString blocked = blockedOrderText(session_.tracker());
@@ -830,11 +779,19 @@ void TurnChartWindow::place()
 {
     // Where the user last put it, while that is still on a screen; else
     // beside the main window, on its screen, on whichever side has room.
+    // Its size only at the scale it was saved at: a board narrowed to a
+    // screen at twice the scale would open narrowed at the usual one.
     const QStringList saved = Settings::user().value(Setting::TurnChartGeometry).split(u',');
-    if (saved.size() == 4) {
+    if (saved.size() == 4 || saved.size() == 5) {
         const QRect frame(saved[0].toInt(), saved[1].toInt(), saved[2].toInt(), saved[3].toInt());
-        if (QGuiApplication::screenAt(frame.center()) && frame.width() > 0 && frame.height() > 0) {
-            setGeometry(frame);
+        const QScreen* at = QGuiApplication::screenAt(frame.center());
+        if (at && frame.width() > 0 && frame.height() > 0) {
+            const bool sameScale = saved.size() == 4 || saved[4] == QString::number(at->devicePixelRatio());
+            if (sameScale)
+                setGeometry(frame);
+            else
+                move(frame.topLeft());
+            fitToScreen(at);
             return;
         }
     }
@@ -864,6 +821,25 @@ void TurnChartWindow::place()
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
     }
     move(at);
+    fitToScreen(screen);
+}
+
+void TurnChartWindow::fitToScreen(const QScreen* screen)
+{
+    // Never taller or wider than the screen's room, the title bar and
+    // frame counted, and within it.
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (room.isEmpty())
+        return;
+    constexpr int kFrame = kMeasures.titleFrame;
+    const int titleBar = 2 * kFrame;
+    const QSize most(room.width() - kFrame, room.height() - titleBar);
+    if (width() > most.width() || height() > most.height())
+        resize(std::min(width(), most.width()), std::min(height(), most.height()));
+    const QPoint at(std::clamp(x(), room.left(), std::max(room.left(), room.right() - width() - kFrame)),
+        std::clamp(y(), room.top(), std::max(room.top(), room.bottom() - height() - titleBar)));
+    if (at != pos())
+        move(at);
 }
 
 void TurnChartWindow::hideEvent(QHideEvent* event)
@@ -871,7 +847,12 @@ void TurnChartWindow::hideEvent(QHideEvent* event)
     model_->setFollowing(false);
     const QRect frame = geometry();
     Settings::user().setValue(Setting::TurnChartGeometry,
-        QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+        QStringLiteral("%1,%2,%3,%4,%5")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(screen() ? screen()->devicePixelRatio() : 1.0));
     QMainWindow::hideEvent(event);
 }
 

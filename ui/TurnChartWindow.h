@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -17,12 +18,14 @@ class QAction;
 class QFont;
 class QLabel;
 class QMenu;
+class QScreen;
 class QTableView;
 
 namespace orvanel {
 
 class Announcer;
 class BoardHeaderProxy;
+class BoardTable;
 class Session;
 class TurnChartModel;
 
@@ -50,6 +53,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createLayout();
@@ -66,8 +70,8 @@ private:
     void follow(int line);
     // Makes the cell current, its row the one selected.
     void makeCurrent(int row, int column);
-    // "; now at the top", when the line's row is another than before.
-    QString moved(int line, int before) const;
+    // The current row on the one due next, where there is one.
+    void toNextDue();
     void greet();
     void widenToFit();
     void toggleOut();
@@ -92,11 +96,13 @@ private:
     // Sizes the columns to their contents in this font.
     void fitColumns(const QFont& font);
     void place();
+    // Within the screen's room.
+    void fitToScreen(const QScreen* screen);
 
     Session& session_;
     TurnChartModel* model_;
     BoardHeaderProxy* rows_;
-    QTableView* table_;
+    BoardTable* table_;
     QLabel* turnLabel_;
     QLabel* statusLine_;
     bool elsewhere_ = false; // the user went to another window of the program
@@ -120,6 +126,8 @@ private:
     QMenu* viewMenu_ = nullptr;
     Announcer* announcer_;
     bool placed_ = false;
+    QPoint shownStep_; // the turn and phase last shown
+    int dueNext_ = -1; // the line due next, as last shown
 };
 
 } // namespace orvanel
