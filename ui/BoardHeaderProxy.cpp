@@ -88,7 +88,9 @@ void BoardNames::paintSection(QPainter* painter, const QRect& rect, int logicalI
     // current phase's frame colour.
     const BoardInks ink = boardInks(palette());
     painter->save();
-    painter->fillRect(QRect(rect.left(), rect.top(), 2 * kPhaseFrame, rect.height()), ink.frame);
+    // The style's section leaves the painter clipped to nothing.
+    painter->setClipRect(rect);
+    painter->fillRect(QRect(rect.left(), rect.top(), kPhaseFrame, rect.height()), ink.frame);
     painter->restore();
 }
 

@@ -43,6 +43,9 @@ public:
     using QTableView::QTableView;
 
     bool extending() const { return extending_; }
+    // Its headers' and viewport's places again, after the names' width
+    // changed.
+    void placeHeaders() { updateGeometries(); }
     // A click on a row's name: alone it makes the row current and selected,
     // with Ctrl adds it to the selection or takes it away, with Shift
     // extends the selection to it; the current cell is in this column.

@@ -79,7 +79,9 @@ QString notPlayedWord()
 
 QString notPlayedText()
 {
-    return QStringLiteral("\u25CC ") + notPlayedWord(); // a dotted circle: never came
+    // A dotted circle: the phase never came. Shorter than the word read,
+    // so that the phases stay as narrow as their other deeds.
+    return QStringLiteral("\u25CC ") + QObject::tr("unplayed");
 }
 
 QString pendingTexts(const std::vector<CombatAccount::Upcoming>& pending)

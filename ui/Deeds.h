@@ -29,7 +29,8 @@ QString deedGlyph(Deed deed);
 // it is read as: "○ missed", "missed".
 QString missedText();
 QString missedWord();
-// The same of an action in a phase before the combat began: "◌ not played".
+// The same of an action in a phase before the combat began: "◌ unplayed",
+// read "not played".
 QString notPlayedText();
 QString notPlayedWord();
 // Every pending deed where it falls: "aborts in phase 6, recovers in phase 9".

@@ -56,6 +56,7 @@ struct Measures {
     int cellMargins; // the text's margins in a cell, and a grid line
     int headerMargins; // a header's frame and margins
     int nameCharacters; // what a name head shows at the least
+    int mostNameCharacters; // and at the most
     int noteCharacters; // what a note's column shows at the least
     int gap; // from the main window
     int titleFrame; // the title bar's borders, before it has any
@@ -69,6 +70,7 @@ constexpr Measures kMeasures{
     .cellMargins = 10,
     .headerMargins = 14,
     .nameCharacters = 10,
+    .mostNameCharacters = 24,
     .noteCharacters = 30,
     .gap = 8,
     .titleFrame = 16,
@@ -96,18 +98,25 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     resize(table_->verticalHeader()->width() + table_->horizontalHeader()->length() + 2 * table_->frameWidth()
             + 2 * kMeasures.margin,
         kMeasures.height);
+    firstWidth_ = width();
     announcer_ = new Announcer(this);
     followSession();
 }
 
 void TurnChartWindow::followSession()
 {
-    // Counter columns come and go: each as wide as what it holds.
+    // Counter columns come and go, and the board opened may hold them
+    // already: each as wide as what it holds.
+    const auto fit = [this] {
+        fitColumns(table_->font());
+        widenToFit();
+    };
     for (const auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
-        connect(model_, signal, this, [this] {
-            fitColumns(table_->font());
-            widenToFit();
-        });
+        connect(model_, signal, this, fit);
+    // Opened, the board's columns are those of the combat as it is; the
+    // window keeps the size the user gave it.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(table_->font()); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitNames(table_->font()); });
     // The Out entry says what it will do for the row at hand.
     const auto outOrIn = [this] {
         const int line = currentLine();
@@ -388,26 +397,51 @@ void TurnChartWindow::fitColumns(const QFont& font)
     int phase = boldMetrics.horizontalAdvance(QStringLiteral("12"));
     for (const Deed deed : {Deed::Acts, Deed::Acted, Deed::Holds, Deed::Aborted, Deed::Recovers, Deed::Out})
         phase = std::max(phase, metrics.horizontalAdvance(deedGlyph(deed) + u' ' + deedWord(deed)));
+    phase = std::max({phase, metrics.horizontalAdvance(missedText()), metrics.horizontalAdvance(notPlayedText())});
+    // The twelve phases alike, the frame about the current one inside.
     QHeaderView* columns = table_->horizontalHeader();
     for (int column = model_->firstPhaseColumn(); column < model_->notesColumn(); ++column)
         columns->resizeSection(column, phase + kMargins);
-    // A counter: its name, or a value and its maximum down below zero.
-    const int counter = metrics.horizontalAdvance(QStringLiteral("-888/888 ") + downMark());
-    for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column)
+    // A counter: its name, or its widest value, a maximum below zero and
+    // down.
+    const Combat& combat = session_.tracker().combat();
+    for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column) {
+        const std::string& name = model_->counterNames()[static_cast<std::size_t>(column - TurnChartModel::kFirstCounterColumn)];
+        int widest = 0;
+        for (int line = 0; line < combat.count(); ++line)
+            if (const Counter* c = combat.at(line).counterNamed(name))
+                widest = std::max({widest, std::abs(c->value), c->maximum});
+        const QString number = QString::number(widest);
+        const int counter = metrics.horizontalAdvance(QStringLiteral("\u2212%1/%2 ").arg(number, number) + downMark());
         columns->resizeSection(column,
             std::max(counter + kMargins,
                 boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
                     + kHeaderMargins));
+    }
     for (const int column : {TurnChartModel::kSpeedColumn, TurnChartModel::kDexterityColumn})
         columns->resizeSection(column,
             boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
                 + kHeaderMargins);
+    // Notes a note of some length at the least, and the width to spare.
     const int notes = metrics.horizontalAdvance(QString(kMeasures.noteCharacters, u'x')) + kMargins;
     columns->resizeSection(model_->notesColumn(), notes);
-    // The names: ten letters, in bold with an arrow for the one due next.
+    fitNames(font);
+}
+
+void TurnChartWindow::fitNames(const QFont& font)
+{
+    // The names: the longest, in bold with an arrow for the one due next,
+    // up to a cap; one longer ends in "…", whole in its tooltip.
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int most = boldMetrics.horizontalAdvance(QString(kMeasures.mostNameCharacters, u'x'));
+    int widest = boldMetrics.horizontalAdvance(QString(kMeasures.nameCharacters, u'x'));
+    for (int row = 0; row < model_->rowCount() && widest < most; ++row)
+        widest = std::max(widest, boldMetrics.horizontalAdvance(model_->index(row, TurnChartModel::kNameColumn).data().toString()));
     table_->verticalHeader()->setFixedWidth(
-        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ") + QString(kMeasures.nameCharacters, u'x'))
-        + kHeaderMargins);
+        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ")) + std::min(widest, most) + kMeasures.headerMargins);
+    table_->placeHeaders();
 }
 
 int TurnChartWindow::phaseColumn() const
@@ -437,9 +471,23 @@ void TurnChartWindow::showPhase()
     const int right = left + columns->sectionSize(column);
     const int after = column + 1 < model_->notesColumn() ? columns->sectionSize(column + 1) : 0;
     const int width = table_->viewport()->width();
-    int target = left - width / 3;
+    const int lastPhase = model_->notesColumn() - 1;
+    const int end = columns->sectionPosition(lastPhase) + columns->sectionSize(lastPhase);
+    // The whole turn in view needs no scrolling at all.
+    int target = end <= width ? 0 : left - width / 3;
     if (right + after - target > width)
         target = right + after - width;
+    target = std::clamp(std::min(target, left), 0, std::max(0, bar->maximum()));
+    // At a column's edge, none cut at the left; the one at the edge shown
+    // whole where the current one and the next still fit.
+    int edge = -1;
+    for (int at = 0; at <= column && edge < 0; ++at)
+        if (!columns->isSectionHidden(at) && columns->sectionPosition(at) + columns->sectionSize(at) > target)
+            edge = at;
+    if (edge >= 0 && columns->sectionPosition(edge) < target) {
+        const int whole = columns->sectionPosition(edge);
+        target = right + after - whole <= width ? whole : whole + columns->sectionSize(edge);
+    }
     bar->setValue(std::clamp(std::min(target, left), 0, std::max(0, bar->maximum())));
 }
 
@@ -766,6 +814,14 @@ void TurnChartWindow::showTurn()
 void TurnChartWindow::open()
 {
     if (!placed_) {
+        // Wide enough for the whole turn of the combat as it is (counters
+        // and all), then placed; narrowed only to the screen.
+        model_->setFollowing(true);
+        fitColumns(table_->font());
+        if (width() == firstWidth_)
+            resize(table_->verticalHeader()->width() + table_->horizontalHeader()->length() + 2 * table_->frameWidth()
+                + 2 * kMeasures.margin,
+            height());
         place();
         placed_ = true;
     }

@@ -95,6 +95,7 @@ private:
     void showPhase();
     // Sizes the columns to their contents in this font.
     void fitColumns(const QFont& font);
+    void fitNames(const QFont& font);
     void place();
     // Within the screen's room.
     void fitToScreen(const QScreen* screen);
@@ -126,6 +127,7 @@ private:
     QMenu* viewMenu_ = nullptr;
     Announcer* announcer_;
     bool placed_ = false;
+    int firstWidth_ = 0; // as made, before anyone resized it
     QPoint shownStep_; // the turn and phase last shown
     int dueNext_ = -1; // the line due next, as last shown
 };
