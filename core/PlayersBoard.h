@@ -20,6 +20,7 @@ struct PlayersBoard {
         std::string name;
         bool done = false; // acted
         bool next = false; // the first still due
+        bool late = false; // acted here on an action held from before
     };
     int turn = 1;
     int phase = 12;

@@ -1439,16 +1439,27 @@ private slots:
             }
             // The Players' View: who acts or acted, the one due next first
             // marked; never one hidden, holding, aborted, recovering or out.
+            // One who held and took the action here counts among those
+            // done, before the one due next.
             QStringList actors;
             bool nextSeen = false;
+            qsizetype nextAt = -1;
             for (const int at : tracker.phaseOrderLines()) {
                 const Deed now = account.now(at);
                 if (tracker.combat().at(at).hidden || (now != Deed::Acts && now != Deed::Acted))
                     continue;
                 const bool next = now == Deed::Acts && !nextSeen;
                 nextSeen = nextSeen || next;
+                if (next)
+                    nextAt = actors.size();
                 actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOfLine(at);
             }
+            QStringList late;
+            for (int at = 0; at < tracker.combat().count(); ++at)
+                if (!tracker.combat().at(at).hidden && account.now(at) == Deed::Acted && !tracker.combat().actsNow(at))
+                    late << "\u2713 " + nameOfLine(at);
+            for (qsizetype i = 0; i < late.size(); ++i)
+                actors.insert((nextAt < 0 ? actors.size() - i : nextAt) + i, late[i]);
             if (actors.isEmpty())
                 actors << "Nobody acts in this phase";
             QStringList shown;

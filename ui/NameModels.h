@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "core/Combat.h"
+
 #include <QAbstractListModel>
 
 namespace orvanel {
@@ -28,8 +30,8 @@ public:
 private:
     void refresh();
     // What the character of a row did in this phase, when it is not due any
-    // more ("acted"); empty otherwise.
-    QString doneWord(int row) const;
+    // more (Acted, Holds...); None otherwise.
+    Deed doneDeed(int row) const;
     bool isHidden(int row) const;
 
     const Session& session_;
