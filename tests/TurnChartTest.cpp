@@ -928,6 +928,153 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&p->mainWindow));
     }
 
+    // The row under the pointer is the one the user saw there: no command
+    // on a row moves any row within the phase; a mark goes on to the one
+    // due next, so that the next Space marks that one.
+    void aRowUnderThePointerStaysPut_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("acted") << int(Qt::Key_Space) << 1 << true;
+        QTest::newRow("hold") << int(Qt::Key_H) << 1 << true;
+        QTest::newRow("abort") << int(Qt::Key_A) << 1 << true;
+        QTest::newRow("stunned") << int(Qt::Key_S) << 1 << true;
+        QTest::newRow("out") << int(Qt::Key_O) << 1 << false;
+        QTest::newRow("back in") << int(Qt::Key_O) << 2 << false;
+        QTest::newRow("damage, down and out") << int(Qt::Key_D) << 1 << false;
+        QTest::newRow("note") << int(Qt::Key_N) << 1 << false;
+    }
+
+    void aRowUnderThePointerStaysPut()
+    {
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(bool, mark);
+        ModalScript modals;
+        // Phase 12: everyone acts, Dov first, then Bea, Eve, Ash and Cy.
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "6 12 Eve"});
+        Session& s = p->session;
+        QVERIFY(s.setCountersForAll({{"STUN", 10, 10, 0, true}}));
+        modals.on<DamageDialog>([](DamageDialog& d) {
+            QApplication::setActiveWindow(&d);
+            QTest::keyClicks(QApplication::focusWidget(), "25");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        modals.on<QInputDialog>([](QInputDialog& d) {
+            if (d.inputMode() == QInputDialog::TextInput)
+                d.setTextValue("Prone");
+            d.accept();
+        });
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        const QAbstractItemModel* chart = table->model();
+        QHeaderView* names = table->verticalHeader();
+        const auto rowsShown = [&] {
+            QStringList shown;
+            for (int r = 0; r < chart->rowCount(); ++r)
+                shown << cellText(chart, r, 0);
+            return shown;
+        };
+        const QStringList before = rowsShown();
+        const int eve = rowNamed(chart, "Eve");
+        QCOMPARE(eve, 2);
+        // A click on her name makes her row current, in the current phase.
+        const QPoint pointer(names->width() / 2, names->sectionViewportPosition(eve) + names->sectionSize(eve) / 2);
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier, pointer);
+        QCOMPARE(table->currentIndex().row(), eve);
+        QCOMPARE(table->currentIndex().column(), TurnChartModel::kFirstPhaseColumn + s.tracker().phase() - 1 + 1);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(table->selectionModel()->isRowSelected(eve));
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(table, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(rowsShown(), before);
+        QCOMPARE(cellText(chart, names->logicalIndexAt(pointer), 0), QString("Eve"));
+        const CombatAccount account(s.tracker());
+        const int next = account.next();
+        QVERIFY(next >= 0);
+        QCOMPARE(table->currentIndex().row(), mark ? rowNamed(chart, s.nameAt(next)) : eve);
+        // Another step of the phase puts the rows in its order.
+        if (key == Qt::Key_H) {
+            s.nextPhase();
+            QCOMPARE(cellText(chart, 0, 0), QString("Eve")); // holders first
+        }
+        QVERIFY(modals.errors.empty());
+    }
+
+    // Ctrl adds a row to the selection or takes it away, by a click on its
+    // cells, on its name, or by Ctrl+Space; Shift extends; Damage hits the
+    // rows selected.
+    void ctrlAddsARowAndDamageHitsTheSelection()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "6 12 Eve"});
+        Session& s = p->session;
+        QVERIFY(s.setCountersForAll({{"STUN", 10, 10, 0, false}}));
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        const QAbstractItemModel* chart = table->model();
+        QHeaderView* names = table->verticalHeader();
+        const int column = TurnChartModel::kFirstPhaseColumn + 1 + 11;
+        const auto cellAt = [&](const QString& name) {
+            return table->visualRect(chart->index(rowNamed(chart, name), column)).center();
+        };
+        const auto nameAt = [&](const QString& name) {
+            const int row = rowNamed(chart, name);
+            return QPoint(names->width() / 2, names->sectionViewportPosition(row) + names->sectionSize(row) / 2);
+        };
+        const auto chosen = [&] {
+            QStringList who;
+            for (int r = 0; r < chart->rowCount(); ++r)
+                if (table->selectionModel()->isRowSelected(r))
+                    who << cellText(chart, r, 0);
+            return who;
+        };
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellAt("Dov"));
+        QCOMPARE(chosen(), QStringList({"Dov"}));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellAt("Ash"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Ash"}));
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::ControlModifier, nameAt("Cy"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Ash", "Cy"}));
+        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Cy"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellAt("Ash"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Cy"}));
+        // Ctrl+Up moves alone; Ctrl+Space takes the row in.
+        table->setFocus();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellAt("Ash"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellAt("Ash"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Cy"}));
+        for (int row = rowNamed(chart, "Ash"); row > rowNamed(chart, "Eve"); --row)
+            QTest::keyClick(table, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Eve"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Cy"}));
+        QTest::keyClick(table, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(chosen(), QStringList({"Dov", "Eve", "Cy"}));
+        QTest::keyClick(table, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(chosen(), QStringList({"Dov", "Cy"}));
+        // An area attack on the two heroes with a boss between them: one
+        // step.
+        modals.on<DamageDialog>([](DamageDialog& d) {
+            QApplication::setActiveWindow(&d);
+            QTest::keyClicks(QApplication::focusWidget(), "4");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(table, Qt::Key_D);
+        const auto stunOf = [&](const char* name) {
+            return s.tracker().combat().at(lineNamed(s.tracker(), name)).counters.front().value;
+        };
+        QCOMPARE(QList<int>({stunOf("Dov"), stunOf("Bea"), stunOf("Eve"), stunOf("Ash"), stunOf("Cy")}),
+            QList<int>({6, 10, 10, 10, 6}));
+        // A click on a name alone chooses that row alone; Shift on another
+        // name extends to it.
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier, nameAt("Bea"));
+        QCOMPARE(chosen(), QStringList({"Bea"}));
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::ShiftModifier, nameAt("Ash"));
+        QCOMPARE(chosen(), QStringList({"Bea", "Eve", "Ash"}));
+        QVERIFY(modals.errors.empty());
+    }
+
     void countersAreGivenByKeyboardAndShownInColumnsOfTheirOwn()
     {
         ModalScript modals;
@@ -1102,7 +1249,7 @@ private slots:
         });
         QTest::keyClick(table, Qt::Key_D);
         QCOMPARE(boxes, QStringList({"STUN", "END"}));
-        // One out goes to the foot of the board.
+        // One out stays where it was until the phase ends.
         const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const int dovRow = rowOf("Dov");
         const int beaRow = rowOf("Bea");
