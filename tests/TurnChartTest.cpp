@@ -1762,6 +1762,118 @@ private slots:
         QApplication::setPalette(light);
     }
 
+    // On whatever screen the suite runs it (its own runs give it a laptop's
+    // 1366 x 768 and a 1024 x 768 screen, at one and at twice the scale),
+    // in a light and a dark look, at the usual size and zoomed, opened on
+    // a combat with counters and notes: the board within the screen's room,
+    // the current phase whole in view with a phase after it, no cell cut
+    // that fits, and the frame and heading standing out 3:1 in the pixels.
+    void theCurrentPhaseStaysInSightAndItsFrameStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("zoom"); // Ctrl++ presses
+        QTest::newRow("light") << false << 0;
+        QTest::newRow("dark") << true << 0;
+        QTest::newRow("light, zoomed") << false << 5;
+        QTest::newRow("dark, zoomed") << true << 5;
+    }
+
+    void theCurrentPhaseStaysInSightAndItsFrameStandsOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, zoom);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        const QPalette light = QApplication::style()->standardPalette();
+        QApplication::setPalette(dark ? fusionDark() : light);
+        Settings::user().setValue("turnChartGeometry", QString());
+        Settings::user().setValue("boardZoom", QString());
+        ModalScript modals;
+        auto p = start({"12 14 Westmarch the Bold", "2 20 Dov", "5 10 Ash", "7 10 Cy", "4 18 Thug 1", "4 18 Thug 2",
+            "6 13 Borin", "3 11 Cael"});
+        Session& s = p->session;
+        // Counters and notes there before the board first opens.
+        QVERIFY(s.setCountersForAll({{"STUN", 30, 30, 5, true}, {"END", 40, 40, 0, false}}));
+        s.damage({1}, {{"STUN", 33}});
+        QVERIFY(s.addNote(0, "Entangled", 3));
+        s.nextPhase();
+        s.nextPhase();
+        p->mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        TurnChartWindow& board = p->turnChart();
+        for (int i = 0; i < zoom; ++i)
+            QTest::keyClick(table, Qt::Key_Plus, Qt::ControlModifier);
+        const QRect room = board.screen()->availableGeometry();
+        QVERIFY2(board.width() <= room.width() && board.height() <= room.height(),
+            qPrintable(QString("%1 x %2 on %3 x %4").arg(board.width()).arg(board.height()).arg(room.width()).arg(room.height())));
+        const QHeaderView* columns = table->horizontalHeader();
+        const int firstPhase = TurnChartModel::kFirstPhaseColumn + 2;
+        const QAbstractItemModel* chart = table->model();
+        const auto check = [&](const QString& when) {
+            QCoreApplication::processEvents();
+            QTest::qWait(1); // the board scrolls once laid out
+            QCoreApplication::processEvents();
+            const int phase = s.tracker().phase();
+            const int column = firstPhase + phase - 1;
+            const int left = columns->sectionViewportPosition(column);
+            const int width = table->viewport()->width();
+            QVERIFY2(left >= 0 && left + columns->sectionSize(column) <= width,
+                qPrintable(when + QString(": phase %1 at %2 of %3").arg(phase).arg(left).arg(width)));
+            // The column after it starts in view: a phase, or Notes after 12.
+            QVERIFY2(columns->sectionViewportPosition(column + 1) + columns->sectionSize(column + 1) / 2 <= width
+                    || columns->sectionViewportPosition(column + 1) < width - 20,
+                qPrintable(when + ": nothing after the current phase"));
+            // No cell of a phase or a counter cut: each fits its column.
+            const QFontMetrics metrics(table->font());
+            for (int row = 0; row < chart->rowCount(); ++row)
+                for (int c = TurnChartModel::kFirstCounterColumn; c < firstPhase + 12; ++c) {
+                    const QString text = cellText(chart, row, c);
+                    QVERIFY2(metrics.horizontalAdvance(text) + 8 <= columns->sectionSize(c),
+                        qPrintable(when + ": " + text + " cut"));
+                }
+            // The frame, measured: against the cells beside it and its own
+            // column's, on a row selected and on one that is not; the heading
+            // against the heading beside it.
+            const QImage shot = table->viewport()->grab().toImage();
+            const qreal scale = shot.devicePixelRatio();
+            const auto at = [&](QPoint point) { return shot.pixelColor(point * scale); };
+            const int selected = table->currentIndex().row();
+            for (const int row : {selected, selected == 0 ? 1 : 0}) {
+                const QRect cell = table->visualRect(chart->index(row, column));
+                const int y = cell.top() + 3;
+                // Beside it on the left, or on the right where it stands at
+                // the view's left edge.
+                const QColor frame = at(QPoint(cell.left() + 1, y));
+                const QColor outside = at(cell.left() >= 4 ? QPoint(cell.left() - 3, y) : QPoint(cell.right() + 4, y));
+                const QColor inside = at(QPoint(cell.left() + 6, y));
+                QVERIFY2(contrastOf(frame, outside) >= 3.0 && contrastOf(frame, inside) >= 3.0,
+                    qPrintable(QString("%1, row %2: frame %3, beside %4 (%5:1), inside %6 (%7:1)")
+                            .arg(when)
+                            .arg(row)
+                            .arg(frame.name(), outside.name())
+                            .arg(contrastOf(frame, outside), 0, 'f', 2)
+                            .arg(inside.name())
+                            .arg(contrastOf(frame, inside), 0, 'f', 2)));
+            }
+            const QImage heads = table->horizontalHeader()->viewport()->grab().toImage();
+            const auto head = [&](QPoint point) { return heads.pixelColor(point * heads.devicePixelRatio()); };
+            const QColor filled = head(QPoint(left + 2, 3));
+            const QColor beside = head(left >= 5 ? QPoint(left - 4, 3) : QPoint(left + columns->sectionSize(column) + 4, 3));
+            QVERIFY2(contrastOf(filled, beside) >= 3.0,
+                qPrintable(QString("%1: heading %2 beside %3").arg(when, filled.name(), beside.name())));
+        };
+        check("opened");
+        // Every step of a turn and into the next.
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier);
+            check(QString("step %1").arg(step + 1));
+        }
+        board.close();
+        QApplication::setPalette(light);
+        QVERIFY(modals.errors.empty());
+    }
+
     void aLongNoteReadsWholeAndAddCopiesKeepsTheCurrentRow()
     {
         ModalScript modals;

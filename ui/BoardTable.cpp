@@ -25,12 +25,15 @@ BoardInks boardInks(const QPalette& palette)
     BoardInks inks;
     inks.fill = TurnChartModel::phaseHighlight();
     inks.dueTint = mixed(base, highlight, 0.16);
-    // The frame stands out 3:1 against the cells beside it, selected or not,
-    // and against its own column's.
+    // The frame stands out 3:1 against the cells beside it, selected or not
+    // (a style draws the selection a shade off its colour), and against its
+    // own column's.
+    const QColor lighter = highlight.lighter(112);
+    const QColor darker = highlight.darker(112);
     inks.frame = light ? standingOut({QColor(0x8A, 0x43, 0x00), QColor(0x5A, 0x2D, 0x00), QColor(0x3A, 0x1D, 0x00), text},
-                             {base, inks.fill, highlight, inks.dueTint}, 3.0)
+                             {base, inks.fill, highlight, lighter, darker, inks.dueTint}, 3.2)
                        : standingOut({QColor(0xFF, 0xC5, 0x33), QColor(0xFF, 0xE9, 0xA8), QColor(0xFF, 0xF6, 0xDA), text},
-                             {base, inks.fill, highlight, inks.dueTint}, 3.0);
+                             {base, inks.fill, highlight, lighter, darker, inks.dueTint}, 3.2);
     inks.headingText = contrast(base, inks.frame) >= contrast(text, inks.frame) ? base : text;
     inks.past = fadedInk(text, base, 5.0);
     inks.toCome = fadedInk(text, base, 8.0);
