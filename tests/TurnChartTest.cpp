@@ -21,6 +21,7 @@
 #include "ui/Announce.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
+#include "ui/NameModels.h"
 #include "ui/Deeds.h"
 #include "ui/PlayersView.h"
 #include "ui/Program.h"
@@ -504,6 +505,59 @@ private slots:
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(p->session.tracker().phase(), 12);
         QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1 \u00B7 Phase 12 \u2014 next: Ash"));
+        QVERIFY(modals.errors.empty());
+    }
+
+    // The order list tells every state apart by the board's glyph beside
+    // the name, which stays the name; one who held and took the action in
+    // a later phase is among those the players see acted there.
+    void theOrderListAndThePlayersTellEveryStateApart()
+    {
+        ModalScript modals;
+        // Phase 12: all five act.
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "6 12 Eve"});
+        Session& s = p->session;
+        const Tracker& tracker = s.tracker();
+        const auto line = [&](const char* name) { return lineNamed(tracker, name); };
+        QVERIFY(s.markActed(line("Dov")));
+        QVERIFY(s.hold(line("Bea")));
+        QVERIFY(s.abortAction(line("Eve")));
+        QVERIFY(s.stun(line("Ash")));
+        QVERIFY(s.setOut(line("Cy"), true));
+        const QAbstractItemModel* order = find<QAbstractItemView>(p->mainWindow, "orderList")->model();
+        const CombatAccount account(tracker);
+        const std::map<Deed, QString> glyphs = {{Deed::Acted, "\u2713"}, {Deed::Holds, "\u2016"},
+            {Deed::Aborted, "\u2717"}, {Deed::Recovers, "\u21BA"}, {Deed::Out, "\u2013"}};
+        QList<QImage> drawn;
+        QCOMPARE(order->rowCount(), 5);
+        for (int r = 0; r < order->rowCount(); ++r) {
+            const int at = tracker.phaseOrderLines()[static_cast<std::size_t>(r)];
+            const QModelIndex entry = order->index(r, 0);
+            QCOMPARE(entry.data().toString(), toName(tracker.lineAt(at)));
+            QCOMPARE(entry.data(OrderModel::kMarkRole).toString(), glyphs.at(account.now(at)));
+            QCOMPARE(entry.data(Qt::AccessibleTextRole).toString(),
+                toName(tracker.lineAt(at)) + ", " + deedWord(account.now(at)));
+            const QImage mark = entry.data(Qt::DecorationRole).value<QIcon>().pixmap(24, 12).toImage();
+            for (const QImage& other : std::as_const(drawn))
+                QVERIFY2(mark != other, "two states drawn alike");
+            drawn << mark;
+        }
+        // Dov holds in phase 6 of turn 2 and takes the action in phase 7,
+        // where Bea and Cy act and he does not.
+        s.setOut(line("Cy"), false);
+        for (int i = 0; i < 6; ++i)
+            s.nextPhase(); // turn 2, phase 6
+        QVERIFY(s.hold(line("Dov")));
+        s.nextPhase(); // phase 7
+        QVERIFY(s.markActed(line("Dov")));
+        PlayersView& view = p->playersView();
+        view.open();
+        QCoreApplication::processEvents();
+        QTest::qWait(1);
+        QStringList shown;
+        for (int i = 0; i < 3; ++i)
+            shown << find<QLabel>(view, QString("playersName%1").arg(i).toUtf8().constData())->text().trimmed();
+        QCOMPARE(shown, QStringList({"\u2713 Dov", "\u25B6 Bea", "Cy"}));
         QVERIFY(modals.errors.empty());
     }
 
@@ -1561,6 +1615,10 @@ private slots:
                     if (tracker.combat().at(at).hidden)
                         expected += ", hidden from the players";
                     QVERIFY2(order->index(r, 0).data(Qt::AccessibleTextRole).toString() == expected, qPrintable(where));
+                    // The mark beside the name: the board's glyph.
+                    QVERIFY2(order->index(r, 0).data(OrderModel::kMarkRole).toString()
+                            == (now == Deed::Acts ? QString() : deedGlyph(now)),
+                        qPrintable(where));
                 }
             }
             // The sentence of a phase step: those due, in order, then who holds.

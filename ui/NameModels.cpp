@@ -177,6 +177,8 @@ QVariant OrderModel::data(const QModelIndex& index, int role) const
     // Who is not due any more has a mark beside the name, and so has one
     // hidden from the players; a screen reader reads them with it: "Dov,
     // acted, hidden from the players".
+    if (role == kMarkRole)
+        return deedGlyph(doneDeed(index.row()));
     if (role == Qt::DecorationRole || role == Qt::AccessibleTextRole) {
         const Deed deed = doneDeed(index.row());
         const QString done = deedWord(deed);

@@ -21,6 +21,9 @@ class OrderModel : public QAbstractListModel {
 public:
     // The marks beside a name, done and hidden, side by side.
     static constexpr int kMarksWidth = 24;
+    // The glyph the mark beside a name shows of what it did ("✓" acted,
+    // "‖" holds...); empty for one still due.
+    static constexpr int kMarkRole = Qt::UserRole + 1;
     explicit OrderModel(const Session& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
