@@ -72,6 +72,8 @@ PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
     }
     const auto [phase, firstActor] = account.nextActing(shown);
     board.nextPhase = phase;
+    // A phase ahead at or before this one is in the next turn.
+    board.nextTurn = phase == 0 ? 0 : phase <= board.phase ? board.turn + 1 : board.turn;
     if (firstActor >= 0)
         board.nextFirst = std::string(nameOf(tracker.lineAt(firstActor)));
     return board;

@@ -32,6 +32,7 @@ struct PlayersBoard {
     std::vector<std::string> holders; // as many as there is room for
     std::size_t moreHolders = 0;
     int nextPhase = 0; // the next phase in which anyone acts; 0: none
+    int nextTurn = 0; // the turn it falls in
     std::string nextFirst; // and who acts first there
 };
 

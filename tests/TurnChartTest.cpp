@@ -642,33 +642,34 @@ private slots:
     {
         // Steps on Bea (12 14), Dov (2 20), Ash (5 10) and Cy (7 10) at
         // phase 12 (ties in roster order), then what the Players' View
-        // reads, line by line.
+        // reads, line by line; the next phase with anyone acting in it,
+        // with its turn where that is the next one.
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("read");
         const QStringList four{"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"};
         QTest::newRow("start") << four << QStringList()
                                << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Bea", "Ash", "Cy",
-                                      "Next: phase 1, Bea"});
+                                      "Next: turn 2, phase 1, Bea"});
         QTest::newRow("acted and next") << four << QStringList{"acted Dov"}
                                         << QStringList({"Turn 1 \u00B7 Phase 12", "\u2713 Dov", "\u25B6 Bea", "Ash",
-                                               "Cy", "Next: phase 1, Bea"});
+                                               "Cy", "Next: turn 2, phase 1, Bea"});
         QTest::newRow("a holder") << four << QStringList({"hold Dov", "next"})
                                   << QStringList(
                                          {"Turn 2 \u00B7 Phase 1", "\u25B6 Bea", "Holding: Dov", "Next: phase 2, Bea"});
         QTest::newRow("hidden, even as holder")
             << four << QStringList({"hold Dov", "hide Dov", "hide Bea"})
-            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: phase 2, Cy"});
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: turn 2, phase 2, Cy"});
         // Bea holds in the very phase, Cy gives it up, Ash has a note: none
         // of them is done, and the note is never shown.
         QTest::newRow("a holder in its phase, an abort, a note")
             << four << QStringList({"note Ash Entangled", "hold Bea", "abort Cy"})
-            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: phase 1, Bea"});
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: turn 2, phase 1, Bea"});
         QTest::newRow("no one acting") << QStringList{"2 20 Dov"} << QStringList{"next"}
                                        << QStringList({"Turn 2 \u00B7 Phase 1", "Nobody acts in this phase",
                                               "Next: phase 6, Dov"});
         QTest::newRow("next phase across 12") << QStringList{
-            "5 10 Ash"} << QStringList() << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Next: phase 3, Ash"});
+            "5 10 Ash"} << QStringList() << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Next: turn 2, phase 3, Ash"});
     }
 
     void thePlayersSeeTheTurnWithoutSecrets()

@@ -290,8 +290,9 @@ void PlayersView::refresh()
         holders = tr("%1 and %2 more").arg(holders).arg(board.moreHolders);
     holders_->setText(board.holders.empty() ? QString() : tr("Holding: %1").arg(holders));
     holders_->setVisible(!board.holders.empty());
-    next_->setText(board.nextPhase == 0
-            ? QString()
+    next_->setText(board.nextPhase == 0 ? QString()
+            : board.nextTurn != board.turn
+            ? tr("Next: turn %1, phase %2, %3").arg(board.nextTurn).arg(board.nextPhase).arg(toQString(board.nextFirst))
             : tr("Next: phase %1, %2").arg(board.nextPhase).arg(toQString(board.nextFirst)));
     next_->setVisible(board.nextPhase != 0);
     for (QLabel* label : {heading_, holders_, next_})
