@@ -21,8 +21,8 @@
 #include "ui/Announce.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
-#include "ui/NameModels.h"
 #include "ui/Deeds.h"
+#include "ui/NameModels.h"
 #include "ui/PlayersView.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
@@ -148,7 +148,9 @@ private slots:
                     QString("S%1, phase %2: %3")
                         .arg(speed)
                         .arg(phase)
-                        .arg(!acts ? "no action" : phase < 12 ? "not played" : "acts"));
+                        .arg(!acts           ? "no action"
+                                : phase < 12 ? "not played"
+                                             : "acts"));
             }
         }
         // In the next turn the chart's actions are all to come.
@@ -162,9 +164,13 @@ private slots:
                     QString("S%1, phase %2: %3")
                         .arg(speed)
                         .arg(phase)
-                        .arg(!acts ? "no action" : phase == 1 ? "missed" : "acts"));
+                        .arg(!acts           ? "no action"
+                                : phase == 1 ? "missed"
+                                             : "acts"));
                 QCOMPARE(cellText(chart, row, 2 + phase),
-                    !acts ? QString() : phase == 1 ? QString("\u25CB missed") : QString("\u25CF acts"));
+                    !acts            ? QString()
+                        : phase == 1 ? QString("\u25CB missed")
+                                     : QString("\u25CF acts"));
             }
         }
     }
@@ -437,7 +443,8 @@ private slots:
         const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(table, k, m); };
         const auto currentName = [&] { return cellText(chart, table->currentIndex().row(), 0); };
-        const QStringList rows = {"Dov", "Bea", chart->index(2, 0).data().toString(), chart->index(3, 0).data().toString()};
+        const QStringList rows
+            = {"Dov", "Bea", chart->index(2, 0).data().toString(), chart->index(3, 0).data().toString()};
         const auto rowsShown = [&] {
             QStringList names;
             for (int r = 0; r < chart->rowCount(); ++r)
@@ -664,12 +671,14 @@ private slots:
         // of them is done, and the note is never shown.
         QTest::newRow("a holder in its phase, an abort, a note")
             << four << QStringList({"note Ash Entangled", "hold Bea", "abort Cy"})
-            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: turn 2, phase 1, Bea"});
+            << QStringList(
+                   {"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: turn 2, phase 1, Bea"});
         QTest::newRow("no one acting") << QStringList{"2 20 Dov"} << QStringList{"next"}
                                        << QStringList({"Turn 2 \u00B7 Phase 1", "Nobody acts in this phase",
                                               "Next: phase 6, Dov"});
-        QTest::newRow("next phase across 12") << QStringList{
-            "5 10 Ash"} << QStringList() << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Next: turn 2, phase 3, Ash"});
+        QTest::newRow("next phase across 12")
+            << QStringList{"5 10 Ash"} << QStringList()
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Next: turn 2, phase 3, Ash"});
     }
 
     void thePlayersSeeTheTurnWithoutSecrets()
@@ -878,8 +887,8 @@ private slots:
         QCOMPARE(phase(12), QString("Dov, phase 12: recovers"));
         QVERIFY(stun->isChecked());
         // Both queued deeds are named in the notes, each where it falls.
-        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn),
-            QString("aborts in phase 6, recovers in phase 12"));
+        QCOMPARE(
+            cellText(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6, recovers in phase 12"));
         QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn, Qt::AccessibleTextRole),
             QString("Dov, notes: aborts in phase 6; recovers in phase 12"));
         // Abort again takes the pending one back; the recovery moves up.
@@ -924,8 +933,8 @@ private slots:
             p->session.undo();
         back();
         QTest::keyClick(table, Qt::Key_Delete);
-        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn),
-            QString("aborts in phase 6, recovers in phase 12"));
+        QCOMPARE(
+            cellText(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6, recovers in phase 12"));
         QCOMPARE(said(), QString("Prone taken off Dov."));
         QCOMPARE(undoText(), QString("Undo Remove Note Dov"));
         back();
@@ -1865,7 +1874,11 @@ private slots:
             QTest::keyClick(table, Qt::Key_Plus, Qt::ControlModifier);
         const QRect room = board.screen()->availableGeometry();
         QVERIFY2(board.width() <= room.width() && board.height() <= room.height(),
-            qPrintable(QString("%1 x %2 on %3 x %4").arg(board.width()).arg(board.height()).arg(room.width()).arg(room.height())));
+            qPrintable(QString("%1 x %2 on %3 x %4")
+                           .arg(board.width())
+                           .arg(board.height())
+                           .arg(room.width())
+                           .arg(room.height())));
         const QHeaderView* columns = table->horizontalHeader();
         const int firstPhase = TurnChartModel::kFirstPhaseColumn + 2;
         const QAbstractItemModel* chart = table->model();
@@ -1908,17 +1921,18 @@ private slots:
                 const QColor inside = at(QPoint(cell.left() + 6, y));
                 QVERIFY2(contrastOf(frame, outside) >= 3.0 && contrastOf(frame, inside) >= 3.0,
                     qPrintable(QString("%1, row %2: frame %3, beside %4 (%5:1), inside %6 (%7:1)")
-                            .arg(when)
-                            .arg(row)
-                            .arg(frame.name(), outside.name())
-                            .arg(contrastOf(frame, outside), 0, 'f', 2)
-                            .arg(inside.name())
-                            .arg(contrastOf(frame, inside), 0, 'f', 2)));
+                                   .arg(when)
+                                   .arg(row)
+                                   .arg(frame.name(), outside.name())
+                                   .arg(contrastOf(frame, outside), 0, 'f', 2)
+                                   .arg(inside.name())
+                                   .arg(contrastOf(frame, inside), 0, 'f', 2)));
             }
             const QImage heads = table->horizontalHeader()->viewport()->grab().toImage();
             const auto head = [&](QPoint point) { return heads.pixelColor(point * heads.devicePixelRatio()); };
             const QColor filled = head(QPoint(left + 2, 3));
-            const QColor beside = head(left >= 5 ? QPoint(left - 4, 3) : QPoint(left + columns->sectionSize(column) + 4, 3));
+            const QColor beside
+                = head(left >= 5 ? QPoint(left - 4, 3) : QPoint(left + columns->sectionSize(column) + 4, 3));
             QVERIFY2(contrastOf(filled, beside) >= 3.0,
                 qPrintable(QString("%1: heading %2 beside %3").arg(when, filled.name(), beside.name())));
         };

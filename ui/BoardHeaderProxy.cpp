@@ -82,7 +82,8 @@ void BoardNames::mousePressEvent(QMouseEvent* event)
 void BoardNames::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
     QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (!model() || !model()->index(logicalIndex, TurnChartModel::kNameColumn).data(TurnChartModel::kDueNextRole).toBool())
+    if (!model()
+        || !model()->index(logicalIndex, TurnChartModel::kNameColumn).data(TurnChartModel::kDueNextRole).toBool())
         return;
     // The one due next: an accent bar at the row's left edge, in the
     // current phase's frame colour.

@@ -30,10 +30,11 @@ BoardInks boardInks(const QPalette& palette)
     // own column's.
     const QColor lighter = highlight.lighter(112);
     const QColor darker = highlight.darker(112);
-    inks.frame = light ? standingOut({QColor(0x8A, 0x43, 0x00), QColor(0x5A, 0x2D, 0x00), QColor(0x3A, 0x1D, 0x00), text},
-                             {base, inks.fill, highlight, lighter, darker, inks.dueTint}, 3.2)
-                       : standingOut({QColor(0xFF, 0xC5, 0x33), QColor(0xFF, 0xE9, 0xA8), QColor(0xFF, 0xF6, 0xDA), text},
-                             {base, inks.fill, highlight, lighter, darker, inks.dueTint}, 3.2);
+    inks.frame = light
+        ? standingOut({QColor(0x8A, 0x43, 0x00), QColor(0x5A, 0x2D, 0x00), QColor(0x3A, 0x1D, 0x00), text},
+            {base, inks.fill, highlight, lighter, darker, inks.dueTint}, 3.2)
+        : standingOut({QColor(0xFF, 0xC5, 0x33), QColor(0xFF, 0xE9, 0xA8), QColor(0xFF, 0xF6, 0xDA), text},
+            {base, inks.fill, highlight, lighter, darker, inks.dueTint}, 3.2);
     inks.headingText = contrast(base, inks.frame) >= contrast(text, inks.frame) ? base : text;
     inks.past = fadedInk(text, base, 5.0);
     inks.toCome = fadedInk(text, base, 8.0);
@@ -97,9 +98,11 @@ void BoardTable::chooseRow(int row, int column, Qt::KeyboardModifiers modifiers)
     extending_ = true;
     if (modifiers.testFlag(Qt::ShiftModifier)) {
         const int from = anchor_ >= 0 && anchor_ < model()->rowCount() ? anchor_ : std::max(0, currentIndex().row());
-        const QItemSelection range(model()->index(std::min(from, row), column), model()->index(std::max(from, row), column));
+        const QItemSelection range(
+            model()->index(std::min(from, row), column), model()->index(std::max(from, row), column));
         selection->select(range,
-            (modifiers.testFlag(Qt::ControlModifier) ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect)
+            (modifiers.testFlag(Qt::ControlModifier) ? QItemSelectionModel::Select
+                                                     : QItemSelectionModel::ClearAndSelect)
                 | kRows);
         selection->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
     } else if (modifiers.testFlag(Qt::ControlModifier)) {
@@ -140,8 +143,7 @@ void BoardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
         // Phases left or never played faintest, those to come lighter than
         // the current one; each keeps its glyph and word.
         const auto at = static_cast<CombatAccount::Standing>(standing.toInt());
-        cell.palette.setColor(
-            QPalette::Text, at == CombatAccount::Standing::ToCome ? ink.toCome : ink.past);
+        cell.palette.setColor(QPalette::Text, at == CombatAccount::Standing::ToCome ? ink.toCome : ink.past);
     }
     PlainTextDelegate::paint(painter, cell, index);
     painter->save();
@@ -170,8 +172,8 @@ BoardHeadings::BoardHeadings(QWidget* parent)
 
 void BoardHeadings::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
 {
-    const QVariant standing = model() ? model()->headerData(logicalIndex, orientation(), TurnChartModel::kStandingRole)
-                                      : QVariant();
+    const QVariant standing
+        = model() ? model()->headerData(logicalIndex, orientation(), TurnChartModel::kStandingRole) : QVariant();
     if (!standing.isValid() || standing.toInt() != static_cast<int>(CombatAccount::Standing::Current)) {
         QHeaderView::paintSection(painter, rect, logicalIndex);
         return;

@@ -26,8 +26,7 @@ double contrast(const QColor& one, const QColor& other)
 QColor mixed(const QColor& from, const QColor& to, double towards)
 {
     const auto at = [towards](float a, float b) { return static_cast<float>(a + (b - a) * towards); };
-    return QColor::fromRgbF(
-        at(from.redF(), to.redF()), at(from.greenF(), to.greenF()), at(from.blueF(), to.blueF()));
+    return QColor::fromRgbF(at(from.redF(), to.redF()), at(from.greenF(), to.greenF()), at(from.blueF(), to.blueF()));
 }
 
 QColor standingOut(std::initializer_list<QColor> candidates, std::initializer_list<QColor> neighbours, double least)

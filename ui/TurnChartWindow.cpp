@@ -406,7 +406,8 @@ void TurnChartWindow::fitColumns(const QFont& font)
     // down.
     const Combat& combat = session_.tracker().combat();
     for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column) {
-        const std::string& name = model_->counterNames()[static_cast<std::size_t>(column - TurnChartModel::kFirstCounterColumn)];
+        const std::string& name
+            = model_->counterNames()[static_cast<std::size_t>(column - TurnChartModel::kFirstCounterColumn)];
         int widest = 0;
         for (int line = 0; line < combat.count(); ++line)
             if (const Counter* c = combat.at(line).counterNamed(name))
@@ -438,7 +439,8 @@ void TurnChartWindow::fitNames(const QFont& font)
     const int most = boldMetrics.horizontalAdvance(QString(kMeasures.mostNameCharacters, u'x'));
     int widest = boldMetrics.horizontalAdvance(QString(kMeasures.nameCharacters, u'x'));
     for (int row = 0; row < model_->rowCount() && widest < most; ++row)
-        widest = std::max(widest, boldMetrics.horizontalAdvance(model_->index(row, TurnChartModel::kNameColumn).data().toString()));
+        widest = std::max(
+            widest, boldMetrics.horizontalAdvance(model_->index(row, TurnChartModel::kNameColumn).data().toString()));
     table_->verticalHeader()->setFixedWidth(
         boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ")) + std::min(widest, most) + kMeasures.headerMargins);
     table_->placeHeaders();
@@ -820,8 +822,8 @@ void TurnChartWindow::open()
         fitColumns(table_->font());
         if (width() == firstWidth_)
             resize(table_->verticalHeader()->width() + table_->horizontalHeader()->length() + 2 * table_->frameWidth()
-                + 2 * kMeasures.margin,
-            height());
+                    + 2 * kMeasures.margin,
+                height());
         place();
         placed_ = true;
     }
