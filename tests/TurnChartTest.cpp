@@ -269,9 +269,20 @@ private slots:
             p->turnChart().setGeometry(40, 50, 320, 330);
             p->turnChart().close();
         }
-        auto next = start({"12 14 Bea"});
-        next->turnChart().open();
-        QCOMPARE(next->turnChart().geometry(), QRect(40, 50, 320, 330));
+        {
+            auto next = start({"12 14 Bea"});
+            next->turnChart().open();
+            QCOMPARE(next->turnChart().geometry(), QRect(40, 50, 320, 330));
+            next->turnChart().close();
+        }
+        // A size saved at another scale (narrowed to a screen at twice the
+        // scale, say) is not taken: the board opens at its own width.
+        const QString saved = Settings::user().value(Setting::TurnChartGeometry);
+        QVERIFY2(saved.split(u',').size() == 5, qPrintable(saved));
+        Settings::user().setValue("turnChartGeometry", "40,50,320,330,7");
+        auto other = start({"12 14 Bea"});
+        other->turnChart().open();
+        QVERIFY2(other->turnChart().width() > 320, qPrintable(QString::number(other->turnChart().width())));
     }
 
     void escClosesItAndItsMenuEntryShowsItsKey()
@@ -1861,10 +1872,10 @@ private slots:
         Session& s = p->session;
         // Counters and notes there before the board first opens.
         QVERIFY(s.setCountersForAll({{"STUN", 30, 30, 5, true}, {"END", 40, 40, 0, false}}));
-        s.damage({1}, {{"STUN", 33}});
         QVERIFY(s.addNote(0, "Entangled", 3));
         s.nextPhase();
         s.nextPhase();
+        s.damage({lineNamed(s.tracker(), "Dov")}, {{"STUN", 33}});
         p->mainWindow.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
         QTableView* table = openBoard(*p);
@@ -1872,6 +1883,13 @@ private slots:
         TurnChartWindow& board = p->turnChart();
         for (int i = 0; i < zoom; ++i)
             QTest::keyClick(table, Qt::Key_Plus, Qt::ControlModifier);
+        // Dov is down: glyph, word and a warning's colour that reads.
+        const QModelIndex down
+            = table->model()->index(rowNamed(table->model(), "Dov"), TurnChartModel::kFirstCounterColumn);
+        QCOMPARE(down.data().toString(), QString("-3/30 \u26A0 down"));
+        const QColor warning = down.data(Qt::ForegroundRole).value<QColor>();
+        QVERIFY(warning.isValid());
+        QVERIFY(contrastOf(warning, QApplication::palette().color(QPalette::Base)) >= 4.5);
         const QRect room = board.screen()->availableGeometry();
         QVERIFY2(board.width() <= room.width() && board.height() <= room.height(),
             qPrintable(QString("%1 x %2 on %3 x %4")

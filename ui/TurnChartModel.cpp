@@ -208,6 +208,13 @@ QColor TurnChartModel::phaseHighlight()
     return palette.color(QPalette::Base).lightness() >= 128 ? QColor(0xFF, 0xE8, 0x9C) : QColor(0x6B, 0x55, 0x00);
 }
 
+QColor TurnChartModel::downColour()
+{
+    // Deep red on a light base, light red on a dark one: 4.5:1 either way.
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Base).lightness() >= 128 ? QColor(0xA0, 0x00, 0x1C) : QColor(0xFF, 0x8A, 0x80);
+}
+
 int TurnChartModel::lineAt(int row) const
 {
     return row >= 0 && row < static_cast<int>(rows_.size()) && !resetting_ ? rows_[static_cast<std::size_t>(row)] : -1;
@@ -343,6 +350,14 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
             : QVariant();
     case Qt::BackgroundRole:
         return column == phaseColumn() ? QVariant(phaseHighlight()) : QVariant();
+    case Qt::ForegroundRole: {
+        // A counter down: its glyph and word, and the colour of a warning.
+        if (column < kFirstCounterColumn || column >= firstPhaseColumn() || line >= session_.tracker().combat().count())
+            return {};
+        const Counter* counter = session_.tracker().combat().at(line).counterNamed(
+            counterNames_[static_cast<std::size_t>(column - kFirstCounterColumn)]);
+        return counter && counter->down() ? QVariant(downColour()) : QVariant();
+    }
     case Qt::TextAlignmentRole:
         return column != kNameColumn && column != notesColumn() ? QVariant(Qt::AlignCenter) : QVariant();
     case Qt::DisplayRole:

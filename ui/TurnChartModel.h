@@ -55,6 +55,8 @@ public:
     int lineAt(int row) const;
     // The current phase's column colour, for the palette in use.
     static QColor phaseHighlight();
+    // The ink of a counter at or below zero.
+    static QColor downColour();
     // The row that shows a roster line, or -1.
     int rowOf(int line) const;
     // The counter names in use, one column each from kFirstCounterColumn.
