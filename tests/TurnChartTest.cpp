@@ -758,7 +758,10 @@ private slots:
         QVERIFY(find<QLabel>(view, "playersName0")->font().pixelSize() >= 1080 / 15);
         view.resize(640, 360);
         QCoreApplication::processEvents();
-        QCOMPARE(find<QLabel>(view, "playersName0")->font().pixelSize(), 24);
+        // A name a fifteenth of the height; the one due next, Bea, half as
+        // large again.
+        QCOMPARE(find<QLabel>(view, "playersName0")->font().pixelSize(), 36);
+        QCOMPARE(find<QLabel>(view, "playersHeading")->font().pixelSize(), 28);
     }
 
     void aLongPhaseFitsTheViewWhichKeepsItsSize()
@@ -778,19 +781,29 @@ private slots:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(view.size(), QSize(1920, 1080));
-        // The holder is no actor of the phase: 29 act.
-        QCOMPARE(find<QLabel>(view, "playersName10")->text(), QString("and 19 more"));
-        // Twelve done: the one due next is still in sight, after the last
-        // one done; those done before are counted, the holder not.
+        // The holder is no actor of the phase: 29 act, all of them named,
+        // in columns side by side; none counted away.
+        QCOMPARE(find<QLabel>(view, "playersName0")->text(), QString("\u25B6 Knight 28"));
+        QCOMPARE(find<QLabel>(view, "playersName28")->text().trimmed(), QString("Knight 0"));
+        QVERIFY(find<QLabel>(view, "playersName29")->text().isEmpty());
+        // Twelve done: those done first, then the one due next.
         for (int i = 0; i < 12; ++i)
             QVERIFY(p->session.markActed(p->session.firstDue()));
         QCoreApplication::processEvents();
-        QCOMPARE(find<QLabel>(view, "playersName0")->text(), QString("\u2713 11 done"));
-        QCOMPARE(find<QLabel>(view, "playersName1")->text(), QString("\u2713 Knight 17"));
-        QCOMPARE(find<QLabel>(view, "playersName2")->text(), QString("\u25B6 Knight 16"));
+        QCOMPARE(find<QLabel>(view, "playersName0")->text(), QString("\u2713 Knight 28"));
+        QCOMPARE(find<QLabel>(view, "playersName11")->text(), QString("\u2713 Knight 17"));
+        QCOMPARE(find<QLabel>(view, "playersName12")->text(), QString("\u25B6 Knight 16"));
+        QVERIFY(find<QLabel>(view, "playersName1")->geometry().left()
+            < find<QLabel>(view, "playersName28")->geometry().left());
         for (QLabel* label : view.findChildren<QLabel*>())
-            if (label->isVisible())
-                QVERIFY2(label->geometry().bottom() < view.height(), qPrintable(label->text()));
+            if (label->isVisible()) {
+                QVERIFY2(label->geometry().bottom() < view.height() && label->geometry().right() < view.width(),
+                    qPrintable(label->text()));
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                    qPrintable(label->text() + " cut"));
+                // Readable across a room.
+                QVERIFY2(label->font().pixelSize() >= 1080 / 30, qPrintable(label->text()));
+            }
         QVERIFY(find<QLabel>(view, "playersNext")->isVisible());
     }
 
