@@ -1978,6 +1978,33 @@ private slots:
         QVERIFY(modals.errors.empty());
     }
 
+    // The names as wide as the longest, up to a cap; one past it is cut
+    // and read whole in its tooltip and by a screen reader.
+    void aLongNameWidensTheNamesUpToACap()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea"});
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        QHeaderView* names = table->verticalHeader();
+        const int before = names->width();
+        p->session.addCharacter("Westmarch the Bold", 5, 10);
+        QCoreApplication::processEvents();
+        QFont bold = table->font();
+        bold.setBold(true);
+        const int wanted = QFontMetrics(bold).horizontalAdvance("\u25B6 Westmarch the Bold");
+        QVERIFY2(names->width() >= wanted, qPrintable(QString("%1 < %2").arg(names->width()).arg(wanted)));
+        QVERIFY(names->width() > before);
+        const QString longest = "Aldebrand of the Seven Hills and the Long Road";
+        p->session.addCharacter(longest.toStdString(), 5, 9);
+        QCoreApplication::processEvents();
+        QVERIFY(names->width() < QFontMetrics(bold).horizontalAdvance(longest));
+        const int row = rowNamed(table->model(), longest);
+        QCOMPARE(table->model()->headerData(row, Qt::Vertical, Qt::ToolTipRole).toString(), longest);
+        QVERIFY(table->model()->headerData(row, Qt::Vertical, Qt::AccessibleTextRole).toString().startsWith(longest));
+        QVERIFY(modals.errors.empty());
+    }
+
     void aLongNoteReadsWholeAndAddCopiesKeepsTheCurrentRow()
     {
         ModalScript modals;

@@ -116,7 +116,8 @@ void TurnChartWindow::followSession()
     // Opened, the board's columns are those of the combat as it is; the
     // window keeps the size the user gave it.
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(table_->font()); });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { fitNames(table_->font()); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex&, int first, int last) { fitNames(table_->font(), first, last); });
     // The Out entry says what it will do for the row at hand.
     const auto outOrIn = [this] {
         const int line = currentLine();
@@ -429,20 +430,27 @@ void TurnChartWindow::fitColumns(const QFont& font)
     fitNames(font);
 }
 
-void TurnChartWindow::fitNames(const QFont& font)
+void TurnChartWindow::fitNames(const QFont& font, int first, int last)
 {
     // The names: the longest, in bold with an arrow for the one due next,
-    // up to a cap; one longer ends in "…", whole in its tooltip.
+    // up to a cap; one longer ends in "…", whole in its tooltip. Rows added
+    // are measured alone, and only widen it.
     QFont bold = font;
     bold.setBold(true);
     const QFontMetrics boldMetrics(bold);
     const int most = boldMetrics.horizontalAdvance(QString(kMeasures.mostNameCharacters, u'x'));
-    int widest = boldMetrics.horizontalAdvance(QString(kMeasures.nameCharacters, u'x'));
-    for (int row = 0; row < model_->rowCount() && widest < most; ++row)
+    const bool all = first < 0;
+    int widest = all ? boldMetrics.horizontalAdvance(QString(kMeasures.nameCharacters, u'x')) : namesWidest_;
+    const int end = all ? model_->rowCount() - 1 : std::min(last, model_->rowCount() - 1);
+    for (int row = std::max(0, first); row <= end && widest < most; ++row)
         widest = std::max(
             widest, boldMetrics.horizontalAdvance(model_->index(row, TurnChartModel::kNameColumn).data().toString()));
+    widest = std::min(widest, most);
+    if (!all && widest == namesWidest_)
+        return;
+    namesWidest_ = widest;
     table_->verticalHeader()->setFixedWidth(
-        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ")) + std::min(widest, most) + kMeasures.headerMargins);
+        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ")) + widest + kMeasures.headerMargins);
     table_->placeHeaders();
 }
 

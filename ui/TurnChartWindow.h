@@ -95,7 +95,8 @@ private:
     void showPhase();
     // Sizes the columns to their contents in this font.
     void fitColumns(const QFont& font);
-    void fitNames(const QFont& font);
+    // The names' width for every row, or widened for the rows first to last.
+    void fitNames(const QFont& font, int first = -1, int last = -1);
     void place();
     // Within the screen's room.
     void fitToScreen(const QScreen* screen);
@@ -128,6 +129,7 @@ private:
     Announcer* announcer_;
     bool placed_ = false;
     int firstWidth_ = 0; // as made, before anyone resized it
+    int namesWidest_ = 0; // the widest name measured, within the cap
     QPoint shownStep_; // the turn and phase last shown
     int dueNext_ = -1; // the line due next, as last shown
 };
