@@ -104,6 +104,24 @@ Deed CombatAccount::in(int line, int phase) const
     return r.actsIn(phase) && buildable(phase) ? Deed::Acts : Deed::None;
 }
 
+CombatAccount::Standing CombatAccount::standing(int phase) const
+{
+    const int current = tracker_.phase();
+    if (phase == current)
+        return Standing::Current;
+    if (phase > current)
+        return Standing::ToCome;
+    // The first turn begins at its last phase: those before it were never
+    // played.
+    return combat_.turn() > 1 ? Standing::Past : Standing::NotPlayed;
+}
+
+bool CombatAccount::missed(int line, int phase) const
+{
+    // What a phase left kept of an action nobody marked is the action itself.
+    return standing(phase) == Standing::Past && in(line, phase) == Deed::Acts;
+}
+
 std::vector<int> CombatAccount::dueLines(std::size_t most) const
 {
     std::vector<int> dueLines;
@@ -156,6 +174,22 @@ std::optional<CombatAccount::Upcoming> CombatAccount::nextPending(int line) cons
             break;
     }
     return std::nullopt;
+}
+
+std::vector<CombatAccount::Upcoming> CombatAccount::pendingAhead(int line) const
+{
+    std::vector<Upcoming> pending;
+    if (line < 0 || line >= combat_.count() || combat_.at(line).pending[0] == Deed::None)
+        return pending;
+    const std::size_t count = static_cast<std::size_t>(combat_.at(line).pendingCount());
+    for (int steps = 1; steps <= kPhases && pending.size() < count; ++steps) {
+        const Deed deed = ahead(line, steps);
+        if (deed == Deed::Aborts || deed == Deed::Recovers)
+            pending.push_back({deed, phaseAhead(steps), tracker_.phase() + steps > kPhases});
+        if (deed == Deed::Out)
+            break;
+    }
+    return pending;
 }
 
 std::vector<int> CombatAccount::tieOrder() const

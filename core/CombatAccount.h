@@ -37,6 +37,13 @@ public:
     Deed ahead(int line, int steps) const;
     // What it does in the current phase.
     Deed now(int line) const;
+    // How a phase of this turn (1 to 12) stands to the current one: before
+    // the combat's first phase (never played), left, current, to come.
+    enum class Standing : std::uint8_t { NotPlayed, Past, Current, ToCome };
+    Standing standing(int phase) const;
+    // Whether the character had an action in a phase left and did not take
+    // it: neither acted, held, aborted, recovered nor was out there.
+    bool missed(int line, int phase) const;
     // Whether it still has to act in the current phase.
     bool due(int line) const;
     // Those due in the current phase, in the order shown.
@@ -64,8 +71,11 @@ public:
         bool nextTurn = false;
     };
     std::optional<Upcoming> nextPending(int line) const;
+    // Every pending deed of the line, in the order they fall.
+    std::vector<Upcoming> pendingAhead(int line) const;
 
-    // The board's rows: holders at the top while they hold, then those
+    // The board's rows as a phase begins (they stay put within it):
+    // holders at the top while they hold, then those
     // that act by Dexterity (ties as the current phase drew them, else in
     // roster order), then those out, then those that never act or do not
     // read.

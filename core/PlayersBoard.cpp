@@ -51,6 +51,18 @@ PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
             next = acting.size();
         acting.push_back(line);
     }
+    // One who held from an earlier phase and took the action here acted in
+    // this phase too: among those done, before the one due next.
+    std::vector<int> late;
+    for (int line = 0; line < combat.count(); ++line)
+        if (shown(line) && account.now(line) == Deed::Acted && !combat.actsNow(line))
+            late.push_back(line);
+    if (!late.empty()) {
+        const std::size_t at = next == SIZE_MAX ? acting.size() : next;
+        acting.insert(acting.begin() + static_cast<std::ptrdiff_t>(at), late.begin(), late.end());
+        if (next != SIZE_MAX)
+            next += late.size();
+    }
     std::size_t first = 0;
     if (acting.size() > room) {
         const std::size_t wanted = next == SIZE_MAX ? acting.size() - room : (next == 0 ? 0 : next - 1);
@@ -61,8 +73,8 @@ PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
     board.after = acting.size() - last;
     for (std::size_t i = first; i < last; ++i) {
         const int line = acting[i];
-        board.actors.push_back(
-            {std::string(nameOf(tracker.lineAt(line))), account.now(line) == Deed::Acted, i == next});
+        board.actors.push_back({std::string(nameOf(tracker.lineAt(line))), account.now(line) == Deed::Acted, i == next,
+            !combat.actsNow(line)});
     }
     for (const int line : account.holders()) {
         if (!shown(line))
@@ -74,6 +86,8 @@ PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
     }
     const auto [phase, firstActor] = account.nextActing(shown);
     board.nextPhase = phase;
+    // A phase ahead at or before this one is in the next turn.
+    board.nextTurn = phase == 0 ? 0 : phase <= board.phase ? board.turn + 1 : board.turn;
     if (firstActor >= 0)
         board.nextFirst = std::string(nameOf(tracker.lineAt(firstActor)));
     for (int line = 0; line < combat.count(); ++line) {

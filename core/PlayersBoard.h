@@ -15,8 +15,8 @@ class Tracker;
 struct Counter;
 
 // How many of the phase's actors, and of the holders, the players are shown
-// by name; the rest are counted.
-constexpr std::size_t kPlayersNamesShown = 10;
+// by name, as many as a screen's columns take; the rest are counted.
+constexpr std::size_t kPlayersNamesShown = 60;
 
 // What the players may see of the turn: no Speed, no Dexterity, no notes,
 // and nothing at all of a character hidden from them, not even in counts.
@@ -25,6 +25,7 @@ struct PlayersBoard {
         std::string name;
         bool done = false; // acted
         bool next = false; // the first still due
+        bool late = false; // acted here on an action held from before
     };
     int turn = 1;
     int phase = 12;
@@ -36,6 +37,7 @@ struct PlayersBoard {
     std::vector<std::string> holders; // as many as there is room for
     std::size_t moreHolders = 0;
     int nextPhase = 0; // the next phase in which anyone acts; 0: none
+    int nextTurn = 0; // the turn it falls in
     std::string nextFirst; // and who acts first there
     // What the game master lets the players see of a character besides its
     // name: its counters ("STUN 22/30", or "STUN hurt") and its notes.

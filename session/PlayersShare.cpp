@@ -160,8 +160,12 @@ QByteArray playersSnapshot(const PlayersBoard& board)
         {QStringLiteral("rows"), rows},
         {QStringLiteral("holders"), board.holders.empty() ? QString() : PlayersShare::tr("Holding: %1").arg(holders)},
         {QStringLiteral("next"),
-            board.nextPhase == 0
-                ? QString()
+            board.nextPhase == 0 ? QString()
+                : board.nextTurn != board.turn
+                ? PlayersShare::tr("Next: turn %1, phase %2, %3")
+                      .arg(board.nextTurn)
+                      .arg(board.nextPhase)
+                      .arg(toQString(board.nextFirst))
                 : PlayersShare::tr("Next: phase %1, %2").arg(board.nextPhase).arg(toQString(board.nextFirst))},
         {QStringLiteral("details"), QJsonArray::fromStringList(playersDetails(board))},
     };

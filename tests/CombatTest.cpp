@@ -542,8 +542,10 @@ INSTANTIATE_TEST_SUITE_P(Account, AccountSequences,
                     "+Bea | Dov | 1 Bea"},
                 // Turn 2: Dov still holds until phase 6; Cy out all turn.
                 {"next", {"Bea"}, {kChart[0], "h....a.....a", kChart[2], "oooooooooooo"}, ">Bea | Dov | 2 Bea"},
-                {"acted Dov", {"Bea"}, {kChart[0], "d....a.....a", kChart[2], "oooooooooooo"}, ">Bea | | 2 Bea"},
-                {"in Cy", {"Bea"}, {kChart[0], "d....a.....a", kChart[2], kChart[3]}, ">Bea | | 2 Bea"},
+                // Dov's held action taken in phase 1: the players see him
+                // among those who acted there.
+                {"acted Dov", {"Bea"}, {kChart[0], "d....a.....a", kChart[2], "oooooooooooo"}, "+Dov >Bea | | 2 Bea"},
+                {"in Cy", {"Bea"}, {kChart[0], "d....a.....a", kChart[2], kChart[3]}, "+Dov >Bea | | 2 Bea"},
                 {"reset", {"Dov", "Bea", "Ash", "Cy"}, kChart, ">Dov Bea Ash Cy | | 1 Bea"}}},
         AccountCase{"ARecoveryTakesTheActionAndTheBoardSaysIt",
             {{"next", {"Bea"}, kChart, ">Bea | | 2 Bea"}, {"next", {"Bea", "Cy"}, kChart, ">Bea Cy | | 3 Bea"},

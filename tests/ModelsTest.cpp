@@ -275,8 +275,14 @@ private slots:
             QSignalSpy cells(board, &QAbstractItemModel::dataChanged);
             QSignalSpy headings(names, &QAbstractItemModel::headerDataChanged);
             QSignalSpy heads(names, &BoardHeaderProxy::namesChanged);
+            std::vector<int> before;
+            for (int row = 0; row < board->rowCount(); ++row)
+                before.push_back(board->lineAt(row));
             step.run();
-            const std::vector<int> order = CombatAccount(s.tracker()).boardOrder();
+            // One character's change moves no row; a step of the turn, a
+            // Reset and a change of the roster put them in the account's
+            // order.
+            const std::vector<int> order = step.line < 0 ? CombatAccount(s.tracker()).boardOrder() : before;
             QCOMPARE(board->rowCount(), static_cast<int>(order.size()));
             for (int row = 0; row < board->rowCount(); ++row)
                 QVERIFY2(board->lineAt(row) == order[static_cast<std::size_t>(row)],
@@ -491,17 +497,17 @@ private slots:
         QVERIFY(modals.errors.empty());
     }
 
-    // A hold moves its character's row to the top: the rows in view are
-    // painted again, and nothing else of the board, whose frame, scroll
-    // bars and window did not move. An Out moves rows as well.
-    void aHoldOrAnOutPaintsTheBoardsRowsAlone_data()
+    // A hold or an Out moves no row: the rows told are painted again, and
+    // nothing else of the board, whose frame, scroll bars and window did
+    // not move.
+    void aHoldOrAnOutPaintsTheBoardsRowsAloneAndMovesNone_data()
     {
         QTest::addColumn<bool>("hold");
         QTest::newRow("hold") << true;
         QTest::newRow("out") << false;
     }
 
-    void aHoldOrAnOutPaintsTheBoardsRowsAlone()
+    void aHoldOrAnOutPaintsTheBoardsRowsAloneAndMovesNone()
     {
         QFETCH(bool, hold);
         ModalScript modals;
@@ -515,15 +521,19 @@ private slots:
         PaintCounter painted;
         qApp->installEventFilter(&painted);
         QTRY_VERIFY(painted.quiet());
-        // One due in the middle of the rows in view, so that rows move.
+        // One due in the middle of the rows in view: it stays there.
         const int line = s.tracker().phaseOrderLines()[5];
         const auto heading = [&](int row) { return table->model()->headerData(row, Qt::Vertical).toString(); };
         const QString name = s.nameAt(line);
-        QVERIFY(!heading(0).contains(name));
+        int row = 0;
+        while (row < table->model()->rowCount() && !heading(row).contains(name))
+            ++row;
+        QVERIFY(row > 0 && row < table->model()->rowCount());
         QVERIFY(hold ? s.hold(line) : s.setOut(line, true));
         QTRY_VERIFY(painted.times[table->viewport()] > 0);
         QTest::qWait(50);
-        QCOMPARE(heading(0).contains(name), hold);
+        QVERIFY(heading(row).contains(name));
+        QVERIFY(!heading(0).contains(name));
         // Of the board, its cells and its names were painted; not its
         // frame, its scroll bars or its window.
         for (QWidget* still : std::initializer_list<QWidget*>{table, table->verticalScrollBar(),

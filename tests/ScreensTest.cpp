@@ -21,9 +21,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
 #include <QStyleFactory>
+#include <QTableView>
 #include <QWindow>
 #include <QtTest>
 
@@ -260,6 +262,36 @@ private slots:
                 }
         }
         QVERIFY(measured > 0);
+        if (window == "board") {
+            // The current phase's frame and its filled heading, as the
+            // screen shows them: 3:1 against what stands beside them, on
+            // the row selected as on the others.
+            auto* table = shown->findChild<QTableView*>(QStringLiteral("chart"));
+            QVERIFY(table);
+            table->selectRow(0);
+            QTest::qWait(200);
+            const QImage now = screen->grabWindow(0).toImage();
+            const qreal scale = now.devicePixelRatio();
+            const auto at
+                = [&](const QWidget* on, QPoint point) { return now.pixelColor(on->mapToGlobal(point) * scale); };
+            // No counters here: the phases follow Name, Speed and Dexterity.
+            const int column = 3 + p->session.tracker().phase() - 1;
+            for (int row = 0; row < std::min(table->model()->rowCount(), 3); ++row) {
+                const QRect cell = table->visualRect(table->model()->index(row, column));
+                const int y = cell.top() + 3;
+                const QColor frame = at(table->viewport(), QPoint(cell.left() + 1, y));
+                for (const QPoint beside : {QPoint(cell.left() - 3, y), QPoint(cell.left() + 6, y)})
+                    QVERIFY2(contrastOf(frame, at(table->viewport(), beside)) >= 3.0,
+                        qPrintable(QString("row %1: frame %2 beside %3")
+                                       .arg(row)
+                                       .arg(frame.name(), at(table->viewport(), beside).name())));
+            }
+            const QHeaderView* heads = table->horizontalHeader();
+            const int left = heads->sectionViewportPosition(column);
+            const QColor filled = at(heads->viewport(), QPoint(left + 2, 3));
+            const QColor beside = at(heads->viewport(), QPoint(left - 4, 3));
+            QVERIFY2(contrastOf(filled, beside) >= 3.0, qPrintable(filled.name() + " beside " + beside.name()));
+        }
         shown->hide();
         QApplication::setPalette(light);
     }

@@ -22,6 +22,7 @@
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
+#include "ui/NameModels.h"
 #include "ui/PlayersView.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
@@ -46,6 +47,7 @@
 #include <cmath>
 #include <map>
 #include <random>
+#include <tuple>
 
 using namespace orvanel;
 using orvanel::testing::find;
@@ -137,11 +139,38 @@ private slots:
             const int speed = row + 1; // highest Dexterity is Speed 1
             QCOMPARE(cellText(chart, row, 0), QString("S%1").arg(speed));
             QCOMPARE(cellText(chart, row, 1), QString::number(speed));
+            // The combat begins at phase 12: the phases before it were
+            // never played, and read so where the chart gives an action.
             for (int phase = 1; phase <= 12; ++phase) {
                 const bool acts = actsInPhase(speed, phase);
                 QCOMPARE(!cellText(chart, row, 2 + phase).isEmpty(), acts);
                 QCOMPARE(cellText(chart, row, 2 + phase, Qt::AccessibleTextRole),
-                    QString("S%1, phase %2: %3").arg(speed).arg(phase).arg(acts ? "acts" : "no action"));
+                    QString("S%1, phase %2: %3")
+                        .arg(speed)
+                        .arg(phase)
+                        .arg(!acts           ? "no action"
+                                : phase < 12 ? "not played"
+                                             : "acts"));
+            }
+        }
+        // In the next turn the chart's actions are all to come.
+        p->session.nextPhase();
+        p->session.nextPhase(); // turn 2, phase 2: phase 1 left
+        for (int row = 0; row < 12; ++row) {
+            const int speed = row + 1;
+            for (int phase = 1; phase <= 12; ++phase) {
+                const bool acts = actsInPhase(speed, phase);
+                QCOMPARE(cellText(chart, row, 2 + phase, Qt::AccessibleTextRole),
+                    QString("S%1, phase %2: %3")
+                        .arg(speed)
+                        .arg(phase)
+                        .arg(!acts           ? "no action"
+                                : phase == 1 ? "missed"
+                                             : "acts"));
+                QCOMPARE(cellText(chart, row, 2 + phase),
+                    !acts            ? QString()
+                        : phase == 1 ? QString("\u25CB missed")
+                                     : QString("\u25CF acts"));
             }
         }
     }
@@ -240,9 +269,20 @@ private slots:
             p->turnChart().setGeometry(40, 50, 320, 330);
             p->turnChart().close();
         }
-        auto next = start({"12 14 Bea"});
-        next->turnChart().open();
-        QCOMPARE(next->turnChart().geometry(), QRect(40, 50, 320, 330));
+        {
+            auto next = start({"12 14 Bea"});
+            next->turnChart().open();
+            QCOMPARE(next->turnChart().geometry(), QRect(40, 50, 320, 330));
+            next->turnChart().close();
+        }
+        // A size saved at another scale (narrowed to a screen at twice the
+        // scale, say) is not taken: the board opens at its own width.
+        const QString saved = Settings::user().value(Setting::TurnChartGeometry);
+        QVERIFY2(saved.split(u',').size() == 5, qPrintable(saved));
+        Settings::user().setValue("turnChartGeometry", "40,50,320,330,7");
+        auto other = start({"12 14 Bea"});
+        other->turnChart().open();
+        QVERIFY2(other->turnChart().width() > 320, qPrintable(QString::number(other->turnChart().width())));
     }
 
     void escClosesItAndItsMenuEntryShowsItsKey()
@@ -409,28 +449,40 @@ private slots:
             QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Counters for Players",
                 "Notes for Players", "Note\u2026", "Remove Note\u2026", "Add Copies\u2026", "Counters\u2026",
                 "Damage\u2026", "Set Counters for All\u2026", "Next Phase", "Reset", "Undo", "Redo"}));
-        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
+        // The line above the grid: the turn, the phase and who is next.
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1 \u00B7 Phase 12 \u2014 next: Dov"));
         const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(table, k, m); };
+        const auto currentName = [&] { return cellText(chart, table->currentIndex().row(), 0); };
+        const QStringList rows
+            = {"Dov", "Bea", chart->index(2, 0).data().toString(), chart->index(3, 0).data().toString()};
+        const auto rowsShown = [&] {
+            QStringList names;
+            for (int r = 0; r < chart->rowCount(); ++r)
+                names << cellText(chart, r, 0);
+            return names;
+        };
+        QCOMPARE(rowsShown(), rows);
         table->setFocus();
         table->setCurrentIndex(chart->index(rowOf("Dov"), 0));
         key(Qt::Key_H);
-        // Holders go to the top, reading "holds" in the current column; the
-        // current row goes with the character.
-        QCOMPARE(cellText(chart, 0, 0), QString("Dov"));
-        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Dov"));
-        QCOMPARE(cellText(chart, 0, 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: holds"));
+        // A hold reads "holds" in the current column and moves no row; the
+        // current row goes on to the one due next.
+        QCOMPARE(rowsShown(), rows);
+        QCOMPARE(cellText(chart, rowOf("Dov"), 2 + 12, Qt::AccessibleTextRole), QString("Dov, phase 12: holds"));
+        QCOMPARE(currentName(), QString("Bea"));
         QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Hold Dov"));
-        table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1 \u00B7 Phase 12 \u2014 next: Bea"));
         key(Qt::Key_Space);
         QCOMPARE(cellText(chart, rowOf("Bea"), 2 + 12, Qt::AccessibleTextRole), QString("Bea, phase 12: acted"));
+        QCOMPARE(currentName(), rows[2]);
         table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
         key(Qt::Key_O);
         QCOMPARE(cellText(chart, rowOf("Cy"), 2 + 12, Qt::AccessibleTextRole), QString("Cy, phase 12: out"));
-        QCOMPARE(cellText(chart, chart->rowCount() - 1, 0), QString("Cy")); // out: after the others
-        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Cy"));
+        QCOMPARE(rowsShown(), rows); // out: where it was until the phase ends
+        QCOMPARE(currentName(), QString("Cy"));
         // On the row of one that is out, the entry brings it back in.
-        table->setCurrentIndex(chart->index(chart->rowCount() - 1, 0));
+        table->setCurrentIndex(chart->index(rowOf("Cy"), 0));
         QCOMPARE(find<QAction>(board, "outAction")->text(), QString("Back In"));
         table->setCurrentIndex(chart->index(rowOf("Bea"), 0));
         QCOMPARE(find<QAction>(board, "outAction")->text(), QString("Out"));
@@ -461,12 +513,69 @@ private slots:
         QVERIFY(!order->index(2, 0).data(Qt::DecorationRole).isValid());
         // Ctrl+N steps on; the turn counts on from phase 12.
         key(Qt::Key_N, Qt::ControlModifier);
-        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 2"));
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 2 \u00B7 Phase 1 \u2014 next: Bea"));
         QCOMPARE(p->session.tracker().phase(), 1);
+        // The phase step puts the rows in the new phase's order: the one
+        // holding at the top, the one out at the bottom.
+        QCOMPARE(cellText(chart, 0, 0), QString("Dov"));
+        QCOMPARE(cellText(chart, chart->rowCount() - 1, 0), QString("Cy"));
         // Undo takes back the step.
         key(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(p->session.tracker().phase(), 12);
-        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1"));
+        QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1 \u00B7 Phase 12 \u2014 next: Ash"));
+        QVERIFY(modals.errors.empty());
+    }
+
+    // The order list tells every state apart by the board's glyph beside
+    // the name, which stays the name; one who held and took the action in
+    // a later phase is among those the players see acted there.
+    void theOrderListAndThePlayersTellEveryStateApart()
+    {
+        ModalScript modals;
+        // Phase 12: all five act.
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "6 12 Eve"});
+        Session& s = p->session;
+        const Tracker& tracker = s.tracker();
+        const auto line = [&](const char* name) { return lineNamed(tracker, name); };
+        QVERIFY(s.markActed(line("Dov")));
+        QVERIFY(s.hold(line("Bea")));
+        QVERIFY(s.abortAction(line("Eve")));
+        QVERIFY(s.stun(line("Ash")));
+        QVERIFY(s.setOut(line("Cy"), true));
+        const QAbstractItemModel* order = find<QAbstractItemView>(p->mainWindow, "orderList")->model();
+        const CombatAccount account(tracker);
+        const std::map<Deed, QString> glyphs = {{Deed::Acted, "\u2713"}, {Deed::Holds, "\u2016"},
+            {Deed::Aborted, "\u2717"}, {Deed::Recovers, "\u21BA"}, {Deed::Out, "\u2013"}};
+        QList<QImage> drawn;
+        QCOMPARE(order->rowCount(), 5);
+        for (int r = 0; r < order->rowCount(); ++r) {
+            const int at = tracker.phaseOrderLines()[static_cast<std::size_t>(r)];
+            const QModelIndex entry = order->index(r, 0);
+            QCOMPARE(entry.data().toString(), toName(tracker.lineAt(at)));
+            QCOMPARE(entry.data(OrderModel::kMarkRole).toString(), glyphs.at(account.now(at)));
+            QCOMPARE(entry.data(Qt::AccessibleTextRole).toString(),
+                toName(tracker.lineAt(at)) + ", " + deedWord(account.now(at)));
+            const QImage mark = entry.data(Qt::DecorationRole).value<QIcon>().pixmap(24, 12).toImage();
+            for (const QImage& other : std::as_const(drawn))
+                QVERIFY2(mark != other, "two states drawn alike");
+            drawn << mark;
+        }
+        // Dov holds in phase 6 of turn 2 and takes the action in phase 7,
+        // where Bea and Cy act and he does not.
+        s.setOut(line("Cy"), false);
+        for (int i = 0; i < 6; ++i)
+            s.nextPhase(); // turn 2, phase 6
+        QVERIFY(s.hold(line("Dov")));
+        s.nextPhase(); // phase 7
+        QVERIFY(s.markActed(line("Dov")));
+        PlayersView& view = p->playersView();
+        view.open();
+        QCoreApplication::processEvents();
+        QTest::qWait(1);
+        QStringList shown;
+        for (int i = 0; i < 3; ++i)
+            shown << find<QLabel>(view, QString("playersName%1").arg(i).toUtf8().constData())->text().trimmed();
+        QCOMPARE(shown, QStringList({"\u2713 Dov", "\u25B6 Bea", "Cy"}));
         QVERIFY(modals.errors.empty());
     }
 
@@ -551,33 +660,36 @@ private slots:
     {
         // Steps on Bea (12 14), Dov (2 20), Ash (5 10) and Cy (7 10) at
         // phase 12 (ties in roster order), then what the Players' View
-        // reads, line by line.
+        // reads, line by line; the next phase with anyone acting in it,
+        // with its turn where that is the next one.
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("steps");
         QTest::addColumn<QStringList>("read");
         const QStringList four{"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"};
         QTest::newRow("start") << four << QStringList()
                                << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Bea", "Ash", "Cy",
-                                      "Next: phase 1, Bea"});
+                                      "Next: turn 2, phase 1, Bea"});
         QTest::newRow("acted and next") << four << QStringList{"acted Dov"}
                                         << QStringList({"Turn 1 \u00B7 Phase 12", "\u2713 Dov", "\u25B6 Bea", "Ash",
-                                               "Cy", "Next: phase 1, Bea"});
+                                               "Cy", "Next: turn 2, phase 1, Bea"});
         QTest::newRow("a holder") << four << QStringList({"hold Dov", "next"})
                                   << QStringList(
                                          {"Turn 2 \u00B7 Phase 1", "\u25B6 Bea", "Holding: Dov", "Next: phase 2, Bea"});
         QTest::newRow("hidden, even as holder")
             << four << QStringList({"hold Dov", "hide Dov", "hide Bea"})
-            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: phase 2, Cy"});
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: turn 2, phase 2, Cy"});
         // Bea holds in the very phase, Cy gives it up, Ash has a note: none
         // of them is done, and the note is never shown.
         QTest::newRow("a holder in its phase, an abort, a note")
             << four << QStringList({"note Ash Entangled", "hold Bea", "abort Cy"})
-            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: phase 1, Bea"});
+            << QStringList(
+                   {"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: turn 2, phase 1, Bea"});
         QTest::newRow("no one acting") << QStringList{"2 20 Dov"} << QStringList{"next"}
                                        << QStringList({"Turn 2 \u00B7 Phase 1", "Nobody acts in this phase",
                                               "Next: phase 6, Dov"});
-        QTest::newRow("next phase across 12") << QStringList{
-            "5 10 Ash"} << QStringList() << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Next: phase 3, Ash"});
+        QTest::newRow("next phase across 12")
+            << QStringList{"5 10 Ash"} << QStringList()
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Next: turn 2, phase 3, Ash"});
     }
 
     void thePlayersSeeTheTurnWithoutSecrets()
@@ -646,7 +758,10 @@ private slots:
         QVERIFY(find<QLabel>(view, "playersName0")->font().pixelSize() >= 1080 / 15);
         view.resize(640, 360);
         QCoreApplication::processEvents();
-        QCOMPARE(find<QLabel>(view, "playersName0")->font().pixelSize(), 24);
+        // A name a fifteenth of the height; the one due next, Bea, half as
+        // large again.
+        QCOMPARE(find<QLabel>(view, "playersName0")->font().pixelSize(), 36);
+        QCOMPARE(find<QLabel>(view, "playersHeading")->font().pixelSize(), 28);
     }
 
     void aLongPhaseFitsTheViewWhichKeepsItsSize()
@@ -666,19 +781,29 @@ private slots:
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
         QCOMPARE(view.size(), QSize(1920, 1080));
-        // The holder is no actor of the phase: 29 act.
-        QCOMPARE(find<QLabel>(view, "playersName10")->text(), QString("and 19 more"));
-        // Twelve done: the one due next is still in sight, after the last
-        // one done; those done before are counted, the holder not.
+        // The holder is no actor of the phase: 29 act, all of them named,
+        // in columns side by side; none counted away.
+        QCOMPARE(find<QLabel>(view, "playersName0")->text(), QString("\u25B6 Knight 28"));
+        QCOMPARE(find<QLabel>(view, "playersName28")->text().trimmed(), QString("Knight 0"));
+        QVERIFY(find<QLabel>(view, "playersName29")->text().isEmpty());
+        // Twelve done: those done first, then the one due next.
         for (int i = 0; i < 12; ++i)
             QVERIFY(p->session.markActed(p->session.firstDue()));
         QCoreApplication::processEvents();
-        QCOMPARE(find<QLabel>(view, "playersName0")->text(), QString("\u2713 11 done"));
-        QCOMPARE(find<QLabel>(view, "playersName1")->text(), QString("\u2713 Knight 17"));
-        QCOMPARE(find<QLabel>(view, "playersName2")->text(), QString("\u25B6 Knight 16"));
+        QCOMPARE(find<QLabel>(view, "playersName0")->text(), QString("\u2713 Knight 28"));
+        QCOMPARE(find<QLabel>(view, "playersName11")->text(), QString("\u2713 Knight 17"));
+        QCOMPARE(find<QLabel>(view, "playersName12")->text(), QString("\u25B6 Knight 16"));
+        QVERIFY(find<QLabel>(view, "playersName1")->geometry().left()
+            < find<QLabel>(view, "playersName28")->geometry().left());
         for (QLabel* label : view.findChildren<QLabel*>())
-            if (label->isVisible())
-                QVERIFY2(label->geometry().bottom() < view.height(), qPrintable(label->text()));
+            if (label->isVisible()) {
+                QVERIFY2(label->geometry().bottom() < view.height() && label->geometry().right() < view.width(),
+                    qPrintable(label->text()));
+                QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                    qPrintable(label->text() + " cut"));
+                // Readable across a room.
+                QVERIFY2(label->font().pixelSize() >= 1080 / 30, qPrintable(label->text()));
+            }
         QVERIFY(find<QLabel>(view, "playersNext")->isVisible());
     }
 
@@ -785,6 +910,11 @@ private slots:
         QCOMPARE(phase(6), QString("Dov, phase 6: aborts"));
         QCOMPARE(phase(12), QString("Dov, phase 12: recovers"));
         QVERIFY(stun->isChecked());
+        // Both queued deeds are named in the notes, each where it falls.
+        QCOMPARE(
+            cellText(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6, recovers in phase 12"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn, Qt::AccessibleTextRole),
+            QString("Dov, notes: aborts in phase 6; recovers in phase 12"));
         // Abort again takes the pending one back; the recovery moves up.
         QTest::keyClick(table, Qt::Key_A);
         QCOMPARE(said(), QString("Dov no longer aborts; Bea is next."));
@@ -806,9 +936,10 @@ private slots:
             d.accept();
         });
         QTest::keyClick(table, Qt::Key_N);
-        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn),
+            QString("Prone, aborts in phase 6, recovers in phase 12"));
         QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn, Qt::AccessibleTextRole),
-            QString("Dov, notes: Prone, until taken off; aborts in phase 6"));
+            QString("Dov, notes: Prone, until taken off; aborts in phase 6; recovers in phase 12"));
         // A dialog came and went: the board is the active window again.
         const auto back = [&] {
             QCoreApplication::processEvents();
@@ -826,16 +957,18 @@ private slots:
             p->session.undo();
         back();
         QTest::keyClick(table, Qt::Key_Delete);
-        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6"));
+        QCOMPARE(
+            cellText(chart, row(), TurnChartModel::kNotesColumn), QString("aborts in phase 6, recovers in phase 12"));
         QCOMPARE(said(), QString("Prone taken off Dov."));
         QCOMPARE(undoText(), QString("Undo Remove Note Dov"));
         back();
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn), QString("Prone, aborts in phase 6"));
+        QCOMPARE(cellText(chart, row(), TurnChartModel::kNotesColumn),
+            QString("Prone, aborts in phase 6, recovers in phase 12"));
         QVERIFY(modals.errors.empty());
     }
 
-    void theBoardGreetsTheUserAndSaysWhereARowWent()
+    void theBoardGreetsTheUserAndGoesOnToTheOneDueNext()
     {
         ModalScript modals;
         auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
@@ -858,12 +991,13 @@ private slots:
         QVERIFY(table->hasFocus());
         QTest::keyClick(table, Qt::Key_Down);
         QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Ash, phase 5: acts"));
-        // A hold moves Ash to the top: the focus goes with him, and it is
-        // said once.
+        // A hold moves no row: it is said with who is next, and the focus
+        // goes on to her.
+        const int ashRow = table->currentIndex().row();
         QTest::keyClick(table, Qt::Key_H);
-        QCOMPARE(said(), QString("Ash holds; now at the top; Bea is next."));
-        QCOMPARE(table->currentIndex().row(), 0);
-        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Ash, phase 5: holds"));
+        QCOMPARE(said(), QString("Ash holds; Bea is next."));
+        QCOMPARE(cellText(chart, ashRow, 2 + 5, Qt::AccessibleTextRole), QString("Ash, phase 5: holds"));
+        QCOMPARE(table->currentIndex().data(Qt::AccessibleTextRole).toString(), QString("Bea, phase 5: acts"));
         // Back from the main window: greeted again, on the first due.
         QApplication::setActiveWindow(&p->mainWindow);
         QCoreApplication::processEvents();
@@ -880,6 +1014,153 @@ private slots:
         QTest::keyClick(table, Qt::Key_Escape);
         QVERIFY(!board.isVisible());
         QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&p->mainWindow));
+    }
+
+    // The row under the pointer is the one the user saw there: no command
+    // on a row moves any row within the phase; a mark goes on to the one
+    // due next, so that the next Space marks that one.
+    void aRowUnderThePointerStaysPut_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("acted") << int(Qt::Key_Space) << 1 << true;
+        QTest::newRow("hold") << int(Qt::Key_H) << 1 << true;
+        QTest::newRow("abort") << int(Qt::Key_A) << 1 << true;
+        QTest::newRow("stunned") << int(Qt::Key_S) << 1 << true;
+        QTest::newRow("out") << int(Qt::Key_O) << 1 << false;
+        QTest::newRow("back in") << int(Qt::Key_O) << 2 << false;
+        QTest::newRow("damage, down and out") << int(Qt::Key_D) << 1 << false;
+        QTest::newRow("note") << int(Qt::Key_N) << 1 << false;
+    }
+
+    void aRowUnderThePointerStaysPut()
+    {
+        QFETCH(int, key);
+        QFETCH(int, presses);
+        QFETCH(bool, mark);
+        ModalScript modals;
+        // Phase 12: everyone acts, Dov first, then Bea, Eve, Ash and Cy.
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "6 12 Eve"});
+        Session& s = p->session;
+        QVERIFY(s.setCountersForAll({{"STUN", 10, 10, 0, true}}));
+        modals.on<DamageDialog>([](DamageDialog& d) {
+            QApplication::setActiveWindow(&d);
+            QTest::keyClicks(QApplication::focusWidget(), "25");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        modals.on<QInputDialog>([](QInputDialog& d) {
+            if (d.inputMode() == QInputDialog::TextInput)
+                d.setTextValue("Prone");
+            d.accept();
+        });
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        const QAbstractItemModel* chart = table->model();
+        QHeaderView* names = table->verticalHeader();
+        const auto rowsShown = [&] {
+            QStringList shown;
+            for (int r = 0; r < chart->rowCount(); ++r)
+                shown << cellText(chart, r, 0);
+            return shown;
+        };
+        const QStringList before = rowsShown();
+        const int eve = rowNamed(chart, "Eve");
+        QCOMPARE(eve, 2);
+        // A click on her name makes her row current, in the current phase.
+        const QPoint pointer(names->width() / 2, names->sectionViewportPosition(eve) + names->sectionSize(eve) / 2);
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier, pointer);
+        QCOMPARE(table->currentIndex().row(), eve);
+        QCOMPARE(table->currentIndex().column(), TurnChartModel::kFirstPhaseColumn + s.tracker().phase() - 1 + 1);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(table->selectionModel()->isRowSelected(eve));
+        for (int i = 0; i < presses; ++i)
+            QTest::keyClick(table, Qt::Key(key));
+        QCoreApplication::processEvents();
+        QCOMPARE(rowsShown(), before);
+        QCOMPARE(cellText(chart, names->logicalIndexAt(pointer), 0), QString("Eve"));
+        const CombatAccount account(s.tracker());
+        const int next = account.next();
+        QVERIFY(next >= 0);
+        QCOMPARE(table->currentIndex().row(), mark ? rowNamed(chart, s.nameAt(next)) : eve);
+        // Another step of the phase puts the rows in its order.
+        if (key == Qt::Key_H) {
+            s.nextPhase();
+            QCOMPARE(cellText(chart, 0, 0), QString("Eve")); // holders first
+        }
+        QVERIFY(modals.errors.empty());
+    }
+
+    // Ctrl adds a row to the selection or takes it away, by a click on its
+    // cells, on its name, or by Ctrl+Space; Shift extends; Damage hits the
+    // rows selected.
+    void ctrlAddsARowAndDamageHitsTheSelection()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "6 12 Eve"});
+        Session& s = p->session;
+        QVERIFY(s.setCountersForAll({{"STUN", 10, 10, 0, false}}));
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        const QAbstractItemModel* chart = table->model();
+        QHeaderView* names = table->verticalHeader();
+        const int column = TurnChartModel::kFirstPhaseColumn + 1 + 11;
+        const auto cellAt = [&](const QString& name) {
+            return table->visualRect(chart->index(rowNamed(chart, name), column)).center();
+        };
+        const auto nameAt = [&](const QString& name) {
+            const int row = rowNamed(chart, name);
+            return QPoint(names->width() / 2, names->sectionViewportPosition(row) + names->sectionSize(row) / 2);
+        };
+        const auto chosen = [&] {
+            QStringList who;
+            for (int r = 0; r < chart->rowCount(); ++r)
+                if (table->selectionModel()->isRowSelected(r))
+                    who << cellText(chart, r, 0);
+            return who;
+        };
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cellAt("Dov"));
+        QCOMPARE(chosen(), QStringList({"Dov"}));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellAt("Ash"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Ash"}));
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::ControlModifier, nameAt("Cy"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Ash", "Cy"}));
+        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Cy"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellAt("Ash"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Cy"}));
+        // Ctrl+Up moves alone; Ctrl+Space takes the row in.
+        table->setFocus();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellAt("Ash"));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cellAt("Ash"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Cy"}));
+        for (int row = rowNamed(chart, "Ash"); row > rowNamed(chart, "Eve"); --row)
+            QTest::keyClick(table, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(cellText(chart, table->currentIndex().row(), 0), QString("Eve"));
+        QCOMPARE(chosen(), QStringList({"Dov", "Cy"}));
+        QTest::keyClick(table, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(chosen(), QStringList({"Dov", "Eve", "Cy"}));
+        QTest::keyClick(table, Qt::Key_Space, Qt::ControlModifier);
+        QCOMPARE(chosen(), QStringList({"Dov", "Cy"}));
+        // An area attack on the two heroes with a boss between them: one
+        // step.
+        modals.on<DamageDialog>([](DamageDialog& d) {
+            QApplication::setActiveWindow(&d);
+            QTest::keyClicks(QApplication::focusWidget(), "4");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(table, Qt::Key_D);
+        const auto stunOf = [&](const char* name) {
+            return s.tracker().combat().at(lineNamed(s.tracker(), name)).counters.front().value;
+        };
+        QCOMPARE(QList<int>({stunOf("Dov"), stunOf("Bea"), stunOf("Eve"), stunOf("Ash"), stunOf("Cy")}),
+            QList<int>({6, 10, 10, 10, 6}));
+        // A click on a name alone chooses that row alone; Shift on another
+        // name extends to it.
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::NoModifier, nameAt("Bea"));
+        QCOMPARE(chosen(), QStringList({"Bea"}));
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, Qt::ShiftModifier, nameAt("Ash"));
+        QCOMPARE(chosen(), QStringList({"Bea", "Eve", "Ash"}));
+        QVERIFY(modals.errors.empty());
     }
 
     void countersAreGivenByKeyboardAndShownInColumnsOfTheirOwn()
@@ -1056,7 +1337,7 @@ private slots:
         });
         QTest::keyClick(table, Qt::Key_D);
         QCOMPARE(boxes, QStringList({"STUN", "END"}));
-        // One out goes to the foot of the board.
+        // One out stays where it was until the phase ends.
         const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
         const int dovRow = rowOf("Dov");
         const int beaRow = rowOf("Bea");
@@ -1253,7 +1534,18 @@ private slots:
         std::mt19937 random(20261225);
         const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         const auto nameOfLine = [&](int line) { return toName(tracker.lineAt(line)); };
+        // The rows as the board last ordered them: they take the account's
+        // order only with a step of the turn, another draw of the phase's
+        // order or another roster, and stay put for everything else.
+        std::vector<int> rowsShown = CombatAccount(tracker).boardOrder();
+        const auto ordering = [&] {
+            std::vector<std::string> roster;
+            for (int at = 0; at < tracker.lineCount(); ++at)
+                roster.push_back(tracker.lineAt(at));
+            return std::make_tuple(tracker.combat().turn(), tracker.phase(), tracker.phaseOrderLines(), roster);
+        };
         for (int step = 0; step < 2500; ++step) {
+            const auto orderedBy = ordering();
             const int lines = tracker.lineCount();
             const int line = lines > 0 ? pick(lines) : -1;
             const int command = pick(19);
@@ -1324,15 +1616,24 @@ private slots:
             QCoreApplication::processEvents();
             const CombatAccount account(tracker);
             const QString where = QString("step %1, command %2").arg(step).arg(command);
-            // The board: rows in the account's order, each cell its deed.
-            const std::vector<int> rows = account.boardOrder();
+            // The board: rows where they were unless the turn, the draw or
+            // the roster moved on; each cell its deed, a phase never played
+            // and an action missed read so.
+            if (ordering() != orderedBy)
+                rowsShown = account.boardOrder();
+            const std::vector<int>& rows = rowsShown;
             QCOMPARE(chart->rowCount(), static_cast<int>(rows.size()));
             for (std::size_t r = 0; r < rows.size(); ++r) {
                 const int at = static_cast<int>(r);
-                QVERIFY2(cellText(chart, at, 0).startsWith(nameOfLine(rows[r])), qPrintable(where));
+                QVERIFY2(cellText(chart, at, 0).startsWith(nameOfLine(rows[r])),
+                    qPrintable(where + ": " + cellText(chart, at, 0) + " / " + nameOfLine(rows[r])));
                 for (int phase = 1; phase <= 12; ++phase) {
                     const Deed deed = account.in(rows[r], phase);
-                    const QString shown = deed == Deed::None ? QString() : deedGlyph(deed) + u' ' + deedWord(deed);
+                    const bool notPlayed = account.standing(phase) == CombatAccount::Standing::NotPlayed;
+                    const QString shown = deed == Deed::None ? QString()
+                        : notPlayed                          ? notPlayedText()
+                        : account.missed(rows[r], phase)     ? missedText()
+                                                             : deedGlyph(deed) + u' ' + deedWord(deed);
                     QVERIFY2(cellText(chart, at, 2 + phase) == shown,
                         qPrintable(QString("%1: %2, phase %3").arg(where, nameOfLine(rows[r])).arg(phase)));
                 }
@@ -1348,6 +1649,10 @@ private slots:
                     if (tracker.combat().at(at).hidden)
                         expected += ", hidden from the players";
                     QVERIFY2(order->index(r, 0).data(Qt::AccessibleTextRole).toString() == expected, qPrintable(where));
+                    // The mark beside the name: the board's glyph.
+                    QVERIFY2(order->index(r, 0).data(OrderModel::kMarkRole).toString()
+                            == (now == Deed::Acts ? QString() : deedGlyph(now)),
+                        qPrintable(where));
                 }
             }
             // The sentence of a phase step: those due, in order, then who holds.
@@ -1373,16 +1678,27 @@ private slots:
             }
             // The Players' View: who acts or acted, the one due next first
             // marked; never one hidden, holding, aborted, recovering or out.
+            // One who held and took the action here counts among those
+            // done, before the one due next.
             QStringList actors;
             bool nextSeen = false;
+            qsizetype nextAt = -1;
             for (const int at : tracker.phaseOrderLines()) {
                 const Deed now = account.now(at);
                 if (tracker.combat().at(at).hidden || (now != Deed::Acts && now != Deed::Acted))
                     continue;
                 const bool next = now == Deed::Acts && !nextSeen;
                 nextSeen = nextSeen || next;
+                if (next)
+                    nextAt = actors.size();
                 actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOfLine(at);
             }
+            QStringList late;
+            for (int at = 0; at < tracker.combat().count(); ++at)
+                if (!tracker.combat().at(at).hidden && account.now(at) == Deed::Acted && !tracker.combat().actsNow(at))
+                    late << "\u2713 " + nameOfLine(at);
+            for (qsizetype i = 0; i < late.size(); ++i)
+                actors.insert((nextAt < 0 ? actors.size() - i : nextAt) + i, late[i]);
             if (actors.isEmpty())
                 actors << "Nobody acts in this phase";
             QStringList shown;
@@ -1536,6 +1852,157 @@ private slots:
         measure("from the main window");
         p->turnChart().close();
         QApplication::setPalette(light);
+    }
+
+    // On whatever screen the suite runs it (its own runs give it a laptop's
+    // 1366 x 768 and a 1024 x 768 screen, at one and at twice the scale),
+    // in a light and a dark look, at the usual size and zoomed, opened on
+    // a combat with counters and notes: the board within the screen's room,
+    // the current phase whole in view with a phase after it, no cell cut
+    // that fits, and the frame and heading standing out 3:1 in the pixels.
+    void theCurrentPhaseStaysInSightAndItsFrameStandsOut_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("zoom"); // Ctrl++ presses
+        QTest::newRow("light") << false << 0;
+        QTest::newRow("dark") << true << 0;
+        QTest::newRow("light, zoomed") << false << 5;
+        QTest::newRow("dark, zoomed") << true << 5;
+    }
+
+    void theCurrentPhaseStaysInSightAndItsFrameStandsOut()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, zoom);
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        const QPalette light = QApplication::style()->standardPalette();
+        QApplication::setPalette(dark ? fusionDark() : light);
+        Settings::user().setValue("turnChartGeometry", QString());
+        Settings::user().setValue("boardZoom", QString());
+        ModalScript modals;
+        auto p = start({"12 14 Westmarch the Bold", "2 20 Dov", "5 10 Ash", "7 10 Cy", "4 18 Thug 1", "4 18 Thug 2",
+            "6 13 Borin", "3 11 Cael"});
+        Session& s = p->session;
+        // Counters and notes there before the board first opens.
+        QVERIFY(s.setCountersForAll({{"STUN", 30, 30, 5, true}, {"END", 40, 40, 0, false}}));
+        QVERIFY(s.addNote(0, "Entangled", 3));
+        s.nextPhase();
+        s.nextPhase();
+        s.damage({lineNamed(s.tracker(), "Dov")}, {{"STUN", 33}});
+        p->mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        TurnChartWindow& board = p->turnChart();
+        for (int i = 0; i < zoom; ++i)
+            QTest::keyClick(table, Qt::Key_Plus, Qt::ControlModifier);
+        // Dov is down: glyph, word and a warning's colour that reads.
+        const QModelIndex down
+            = table->model()->index(rowNamed(table->model(), "Dov"), TurnChartModel::kFirstCounterColumn);
+        QCOMPARE(down.data().toString(), QString("-3/30 \u26A0 down"));
+        const QColor warning = down.data(Qt::ForegroundRole).value<QColor>();
+        QVERIFY(warning.isValid());
+        QVERIFY(contrastOf(warning, QApplication::palette().color(QPalette::Base)) >= 4.5);
+        const QRect room = board.screen()->availableGeometry();
+        QVERIFY2(board.width() <= room.width() && board.height() <= room.height(),
+            qPrintable(QString("%1 x %2 on %3 x %4")
+                           .arg(board.width())
+                           .arg(board.height())
+                           .arg(room.width())
+                           .arg(room.height())));
+        const QHeaderView* columns = table->horizontalHeader();
+        const int firstPhase = TurnChartModel::kFirstPhaseColumn + 2;
+        const QAbstractItemModel* chart = table->model();
+        const auto check = [&](const QString& when) {
+            QCoreApplication::processEvents();
+            QTest::qWait(1); // the board scrolls once laid out
+            QCoreApplication::processEvents();
+            const int phase = s.tracker().phase();
+            const int column = firstPhase + phase - 1;
+            const int left = columns->sectionViewportPosition(column);
+            const int width = table->viewport()->width();
+            QVERIFY2(left >= 0 && left + columns->sectionSize(column) <= width,
+                qPrintable(when + QString(": phase %1 at %2 of %3").arg(phase).arg(left).arg(width)));
+            // The column after it starts in view: a phase, or Notes after 12.
+            QVERIFY2(columns->sectionViewportPosition(column + 1) + columns->sectionSize(column + 1) / 2 <= width
+                    || columns->sectionViewportPosition(column + 1) < width - 20,
+                qPrintable(when + ": nothing after the current phase"));
+            // No cell of a phase or a counter cut: each fits its column.
+            const QFontMetrics metrics(table->font());
+            for (int row = 0; row < chart->rowCount(); ++row)
+                for (int c = TurnChartModel::kFirstCounterColumn; c < firstPhase + 12; ++c) {
+                    const QString text = cellText(chart, row, c);
+                    QVERIFY2(metrics.horizontalAdvance(text) + 8 <= columns->sectionSize(c),
+                        qPrintable(when + ": " + text + " cut"));
+                }
+            // The frame, measured: against the cells beside it and its own
+            // column's, on a row selected and on one that is not; the heading
+            // against the heading beside it.
+            const QImage shot = table->viewport()->grab().toImage();
+            const qreal scale = shot.devicePixelRatio();
+            const auto at = [&](QPoint point) { return shot.pixelColor(point * scale); };
+            const int selected = table->currentIndex().row();
+            for (const int row : {selected, selected == 0 ? 1 : 0}) {
+                const QRect cell = table->visualRect(chart->index(row, column));
+                const int y = cell.top() + 3;
+                // Beside it on the left, or on the right where it stands at
+                // the view's left edge.
+                const QColor frame = at(QPoint(cell.left() + 1, y));
+                const QColor outside = at(cell.left() >= 4 ? QPoint(cell.left() - 3, y) : QPoint(cell.right() + 4, y));
+                const QColor inside = at(QPoint(cell.left() + 6, y));
+                QVERIFY2(contrastOf(frame, outside) >= 3.0 && contrastOf(frame, inside) >= 3.0,
+                    qPrintable(QString("%1, row %2: frame %3, beside %4 (%5:1), inside %6 (%7:1)")
+                                   .arg(when)
+                                   .arg(row)
+                                   .arg(frame.name(), outside.name())
+                                   .arg(contrastOf(frame, outside), 0, 'f', 2)
+                                   .arg(inside.name())
+                                   .arg(contrastOf(frame, inside), 0, 'f', 2)));
+            }
+            const QImage heads = table->horizontalHeader()->viewport()->grab().toImage();
+            const auto head = [&](QPoint point) { return heads.pixelColor(point * heads.devicePixelRatio()); };
+            const QColor filled = head(QPoint(left + 2, 3));
+            const QColor beside
+                = head(left >= 5 ? QPoint(left - 4, 3) : QPoint(left + columns->sectionSize(column) + 4, 3));
+            QVERIFY2(contrastOf(filled, beside) >= 3.0,
+                qPrintable(QString("%1: heading %2 beside %3").arg(when, filled.name(), beside.name())));
+        };
+        check("opened");
+        // Every step of a turn and into the next.
+        for (int step = 0; step < 12; ++step) {
+            QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier);
+            check(QString("step %1").arg(step + 1));
+        }
+        board.close();
+        QApplication::setPalette(light);
+        QVERIFY(modals.errors.empty());
+    }
+
+    // The names as wide as the longest, up to a cap; one past it is cut
+    // and read whole in its tooltip and by a screen reader.
+    void aLongNameWidensTheNamesUpToACap()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea"});
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        QHeaderView* names = table->verticalHeader();
+        const int before = names->width();
+        p->session.addCharacter("Westmarch the Bold", 5, 10);
+        QCoreApplication::processEvents();
+        QFont bold = table->font();
+        bold.setBold(true);
+        const int wanted = QFontMetrics(bold).horizontalAdvance("\u25B6 Westmarch the Bold");
+        QVERIFY2(names->width() >= wanted, qPrintable(QString("%1 < %2").arg(names->width()).arg(wanted)));
+        QVERIFY(names->width() > before);
+        const QString longest = "Aldebrand of the Seven Hills and the Long Road";
+        p->session.addCharacter(longest.toStdString(), 5, 9);
+        QCoreApplication::processEvents();
+        QVERIFY(names->width() < QFontMetrics(bold).horizontalAdvance(longest));
+        const int row = rowNamed(table->model(), longest);
+        QCOMPARE(table->model()->headerData(row, Qt::Vertical, Qt::ToolTipRole).toString(), longest);
+        QVERIFY(table->model()->headerData(row, Qt::Vertical, Qt::AccessibleTextRole).toString().startsWith(longest));
+        QVERIFY(modals.errors.empty());
     }
 
     void aLongNoteReadsWholeAndAddCopiesKeepsTheCurrentRow()

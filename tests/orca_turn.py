@@ -43,8 +43,9 @@ STEPS = [
     ("Next Phase", "Return", "Turn 2, phase 2: Bea, then Cy."),
     ("first due acted", "ctrl+d", "Bea acted; Cy is next."),
     ("the board opens with the turn", "ctrl+t", "Turn 2, phase 2: Cy."),
-    # The focus is on Cy, due in phase 2: his hold moves him to the top.
-    ("a hold says where the row went", "h", "Cy holds; now at the top; nobody is due in phase 2."),
+    # The focus is on Cy, due in phase 2: his hold moves no row, and says
+    # who is due next.
+    ("a hold says who is next", "h", "Cy holds; nobody is due in phase 2."),
     ("an undo says what it took back", "ctrl+z", "Undid Hold Cy."),
     # Down, then Up: one of them moves, wherever the focus landed.
     ("a cell is read with its character and phase", "Down Up", re.compile(NAME + r", phase \d+: ")),

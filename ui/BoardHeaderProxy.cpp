@@ -4,9 +4,12 @@
 
 #include "ui/BoardHeaderProxy.h"
 
+#include "ui/BoardTable.h"
 #include "ui/TurnChartModel.h"
 
 #include <QFont>
+#include <QMouseEvent>
+#include <QPainter>
 
 namespace orvanel {
 
@@ -63,6 +66,33 @@ BoardNames::BoardNames(QWidget* parent)
 QSize BoardNames::sizeHint() const
 {
     return {minimumWidth(), defaultSectionSize()};
+}
+
+void BoardNames::mousePressEvent(QMouseEvent* event)
+{
+    const int row = logicalIndexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && row >= 0) {
+        emit namePressed(row, event->modifiers());
+        event->accept();
+        return;
+    }
+    QHeaderView::mousePressEvent(event);
+}
+
+void BoardNames::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (!model()
+        || !model()->index(logicalIndex, TurnChartModel::kNameColumn).data(TurnChartModel::kDueNextRole).toBool())
+        return;
+    // The one due next: an accent bar at the row's left edge, in the
+    // current phase's frame colour.
+    const BoardInks ink = boardInks(palette());
+    painter->save();
+    // The style's section leaves the painter clipped to nothing.
+    painter->setClipRect(rect);
+    painter->fillRect(QRect(rect.left(), rect.top(), kPhaseFrame, rect.height()), ink.frame);
+    painter->restore();
 }
 
 } // namespace orvanel

@@ -32,7 +32,8 @@ signals:
 
 // The names heading the board's rows, in a width the board sets: none of
 // the names is measured for it, which on a full roster the table would do
-// each time it lays itself out (a hold, an Out).
+// each time it lays itself out. The one due next is tinted with a bar at its
+// left edge beside its arrow. A click on a name is told, with the keys held.
 class BoardNames : public QHeaderView {
     Q_OBJECT
 
@@ -40,6 +41,13 @@ public:
     explicit BoardNames(QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+
+signals:
+    void namePressed(int row, Qt::KeyboardModifiers modifiers);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 };
 
 } // namespace orvanel

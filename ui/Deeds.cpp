@@ -62,6 +62,36 @@ QString deedGlyph(Deed deed)
     return {};
 }
 
+QString missedWord()
+{
+    return QObject::tr("missed");
+}
+
+QString missedText()
+{
+    return QStringLiteral("\u25CB ") + missedWord(); // an empty circle: the action left unused
+}
+
+QString notPlayedWord()
+{
+    return QObject::tr("not played");
+}
+
+QString notPlayedText()
+{
+    // A dotted circle: the phase never came. Shorter than the word read,
+    // so that the phases stay as narrow as their other deeds.
+    return QStringLiteral("\u25CC ") + QObject::tr("unplayed");
+}
+
+QString pendingTexts(const std::vector<CombatAccount::Upcoming>& pending)
+{
+    QStringList texts;
+    for (const CombatAccount::Upcoming& upcoming : pending)
+        texts << pendingText(upcoming);
+    return texts.join(QStringLiteral(", "));
+}
+
 QString pendingText(const CombatAccount::Upcoming& upcoming)
 {
     const QString word = deedWord(upcoming.deed);

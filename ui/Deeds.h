@@ -25,6 +25,16 @@ class Tracker;
 QString deedWord(Deed deed);
 // The glyph shown before it.
 QString deedGlyph(Deed deed);
+// What a cell of a phase left shows of an action not taken there, and what
+// it is read as: "○ missed", "missed".
+QString missedText();
+QString missedWord();
+// The same of an action in a phase before the combat began: "◌ unplayed",
+// read "not played".
+QString notPlayedText();
+QString notPlayedWord();
+// Every pending deed where it falls: "aborts in phase 6, recovers in phase 9".
+QString pendingTexts(const std::vector<CombatAccount::Upcoming>& pending);
 // A character's notes as the board shows them: "Entangled (2), Flash (ended)".
 QString notesText(const Combatant& combatant);
 // A note as a screen reader says it: "Entangled, 2 phases left".

@@ -13,7 +13,9 @@
 #include "ui/Deeds.h"
 #include "ui/Look.h"
 
+#include <QFont>
 #include <QGuiApplication>
+#include <QHash>
 #include <QIcon>
 #include <QPainter>
 #include <QPalette>
@@ -50,32 +52,41 @@ void drawHiddenMark(QPainter& painter, const QColor& ink, qreal left)
     painter.drawLine(QPointF(left + 1, 11), QPointF(left + 9, 1));
 }
 
-// The marks beside a name: a check mark for one not due any more, a
-// crossed-out eye for one hidden from the players; drawn in the list's text
-// colour, and drawn anew when the desktop turns dark or light. Without the
-// check mark's place (withDone false) the eye stands alone.
-QIcon marks(bool done, bool hidden, bool withDone = true)
+// The marks beside a name: the board's glyph of what one not due any more
+// did (✓ acted, ‖ holds, ✗ aborted, ↺ recovers, – out), a crossed-out eye
+// for one hidden from the players; drawn in the list's text colour, and
+// drawn anew when the desktop turns dark or light. Without the glyph's
+// place (withDone false) the eye stands alone. The name itself stays as it
+// is: the list shows names.
+QIcon marks(Deed done, bool hidden, bool withDone = true)
 {
     static QColor drawnIn;
-    static QIcon marks[2][2];
-    static QIcon hiddenAlone;
+    static qreal drawnAt = 0;
+    static QHash<int, QIcon> drawn;
     const QColor ink = QGuiApplication::palette().color(QPalette::Text);
-    if (ink != drawnIn) {
-        for (auto& row : marks)
-            for (auto& icon : row)
-                icon = QIcon();
-        hiddenAlone = QIcon();
+    const qreal scale = qApp ? qApp->devicePixelRatio() : 1.0;
+    if (ink != drawnIn || scale != drawnAt) {
+        drawn.clear();
         drawnIn = ink;
+        drawnAt = scale;
     }
-    QIcon& mark = withDone ? marks[done ? 1 : 0][hidden ? 1 : 0] : hiddenAlone;
+    const int key = withDone ? static_cast<int>(done) * 2 + (hidden ? 1 : 0) : -1;
+    QIcon& mark = drawn[key];
     if (mark.isNull()) {
-        QPixmap pixmap(withDone ? OrderModel::kMarksWidth : RosterModel::kMarkWidth, 12);
+        const QSize size(withDone ? OrderModel::kMarksWidth : RosterModel::kMarkWidth, 12);
+        QPixmap pixmap(size * scale);
+        pixmap.setDevicePixelRatio(scale);
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(ink, 2));
-        if (done && withDone)
-            painter.drawPolyline(QPolygonF({QPointF(2, 6), QPointF(5, 9), QPointF(10, 2)}));
+        if (withDone && done != Deed::None) {
+            QFont font = painter.font();
+            font.setPixelSize(13);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.drawText(QRectF(0, -1, 12, 14), Qt::AlignCenter, deedGlyph(done));
+        }
         if (hidden)
             drawHiddenMark(painter, ink, withDone ? 13 : 1);
         painter.end();
@@ -87,7 +98,7 @@ QIcon marks(bool done, bool hidden, bool withDone = true)
 // The eye alone, for a list that shows no check marks.
 QIcon hiddenMark()
 {
-    return marks(false, true, false);
+    return marks(Deed::None, true, false);
 }
 
 QString hiddenText(const QString& name)
@@ -136,17 +147,17 @@ int OrderModel::rowCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : rows_;
 }
 
-QString OrderModel::doneWord(int row) const
+Deed OrderModel::doneDeed(int row) const
 {
     // Marks belong to the phase's own order, not to the one before.
     const Tracker& tracker = session_.tracker();
     if (tracker.showingPrevious() || row >= static_cast<int>(tracker.phaseOrderLines().size()))
-        return {};
+        return Deed::None;
     const int line = tracker.phaseOrderLines()[static_cast<std::size_t>(row)];
     if (line >= tracker.combat().count())
-        return {};
+        return Deed::None;
     const Deed deed = CombatAccount(tracker).now(line);
-    return deed == Deed::Acts ? QString() : deedWord(deed);
+    return deed == Deed::Acts ? Deed::None : deed;
 }
 
 bool OrderModel::isHidden(int row) const
@@ -166,11 +177,14 @@ QVariant OrderModel::data(const QModelIndex& index, int role) const
     // Who is not due any more has a mark beside the name, and so has one
     // hidden from the players; a screen reader reads them with it: "Dov,
     // acted, hidden from the players".
+    if (role == kMarkRole)
+        return deedGlyph(doneDeed(index.row()));
     if (role == Qt::DecorationRole || role == Qt::AccessibleTextRole) {
-        const QString done = doneWord(index.row());
+        const Deed deed = doneDeed(index.row());
+        const QString done = deedWord(deed);
         const bool hidden = isHidden(index.row());
         if (role == Qt::DecorationRole)
-            return done.isEmpty() && !hidden ? QVariant() : QVariant(marks(!done.isEmpty(), hidden));
+            return deed == Deed::None && !hidden ? QVariant() : QVariant(marks(deed, hidden));
         QString text = toQString(order[static_cast<std::size_t>(index.row())]);
         if (!done.isEmpty())
             text += QStringLiteral(", ") + done;

@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "core/Combat.h"
+
 #include <QAbstractListModel>
 
 namespace orvanel {
@@ -19,6 +21,9 @@ class OrderModel : public QAbstractListModel {
 public:
     // The marks beside a name, done and hidden, side by side.
     static constexpr int kMarksWidth = 24;
+    // The glyph the mark beside a name shows of what it did ("✓" acted,
+    // "‖" holds...); empty for one still due.
+    static constexpr int kMarkRole = Qt::UserRole + 1;
     explicit OrderModel(const Session& session, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -28,8 +33,8 @@ public:
 private:
     void refresh();
     // What the character of a row did in this phase, when it is not due any
-    // more ("acted"); empty otherwise.
-    QString doneWord(int row) const;
+    // more (Acted, Holds...); None otherwise.
+    Deed doneDeed(int row) const;
     bool isHidden(int row) const;
 
     const Session& session_;

@@ -15,6 +15,7 @@
 #include <QAccessibleWidget>
 #include <QAction>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +35,7 @@ struct Measures {
     QSize size;
     int across; // left and right of the lines
     int down; // above and below them
-    int namesShown; // as many as the room takes across a table; the rest are counted
+    int namesShown; // as many as a screen's columns take; the rest are counted
 };
 
 constexpr Measures kMeasures{
@@ -115,16 +116,17 @@ void PlayersView::createLayout()
     // The type follows the window, never the other way round.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     heading_ = makeLabel(this, QStringLiteral("playersHeading"));
+    heading_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     layout->addWidget(heading_);
-    names_ = new QVBoxLayout;
+    names_ = new QGridLayout;
     layout->addLayout(names_);
     // The names, with a line of those done before them and one of those
     // after.
     for (int i = 0; i < kMeasures.namesShown + 2; ++i) {
         QLabel* label = makeLabel(this, QStringLiteral("playersName%1").arg(i));
-        names_->addWidget(label);
         nameLabels_ << label;
     }
+    arrange(static_cast<int>(nameLabels_.size()));
     layout->addStretch(1);
     holders_ = makeLabel(this, QStringLiteral("playersHolders"));
     next_ = makeLabel(this, QStringLiteral("playersNext"));
@@ -281,6 +283,10 @@ void PlayersView::refresh()
         rows.push_back({tr("and %1 more").arg(board.after)});
     if (rows.empty())
         rows.push_back({tr("Nobody acts in this phase")});
+    nextRow_ = -1;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].bold)
+            nextRow_ = static_cast<int>(i);
     for (int i = 0; i < nameLabels_.size(); ++i) {
         QLabel* label = nameLabels_[i];
         const Row row = static_cast<std::size_t>(i) < rows.size() ? rows[static_cast<std::size_t>(i)] : Row{};
@@ -298,8 +304,9 @@ void PlayersView::refresh()
         holders = tr("%1 and %2 more").arg(holders).arg(board.moreHolders);
     holders_->setText(board.holders.empty() ? QString() : tr("Holding: %1").arg(holders));
     holders_->setVisible(!board.holders.empty());
-    next_->setText(board.nextPhase == 0
-            ? QString()
+    next_->setText(board.nextPhase == 0 ? QString()
+            : board.nextTurn != board.turn
+            ? tr("Next: turn %1, phase %2, %3").arg(board.nextTurn).arg(board.nextPhase).arg(toQString(board.nextFirst))
             : tr("Next: phase %1, %2").arg(board.nextPhase).arg(toQString(board.nextFirst)));
     next_->setVisible(board.nextPhase != 0);
     const QStringList details = playersDetails(board);
@@ -310,39 +317,78 @@ void PlayersView::refresh()
     scaleType();
 }
 
+void PlayersView::arrange(int rows)
+{
+    // Down each column, then on to the next: they read in order.
+    rows = std::max(1, rows);
+    int shown = 0;
+    for (const QLabel* label : std::as_const(nameLabels_))
+        shown += label->text().isEmpty() ? 0 : 1;
+    const int columns = std::max(1, (shown + rows - 1) / rows);
+    if (rows == rows_ && columns == columns_)
+        return;
+    rows_ = rows;
+    columns_ = columns;
+    for (QLabel* label : std::as_const(nameLabels_))
+        names_->removeWidget(label);
+    for (int i = 0; i < nameLabels_.size(); ++i)
+        names_->addWidget(nameLabels_[i], i % rows, i / rows);
+    for (int c = 0; c < names_->columnCount(); ++c)
+        names_->setColumnStretch(c, c < columns ? 1 : 0);
+}
+
 void PlayersView::scaleType()
 {
     // Readable across the room: a name a fifteenth of the window's height,
-    // smaller only where the lines shown would not fit in it. The heading
-    // is a fifth larger, the holders and the next phase a fifth smaller.
-    double lines = 0;
+    // the one due next half as large again, smaller only where the lines
+    // would not fit in as many columns as the window takes side by side.
+    // The heading is a fifth larger than a name, the holders and the next
+    // phase a fifth smaller.
+    QList<const QLabel*> lines;
     for (const QLabel* label : std::as_const(nameLabels_))
-        lines += label->isVisibleTo(this) ? 1.0 : 0.0;
-    lines += 1.2 + (holders_->isVisibleTo(this) ? 0.8 : 0.0) + (next_->isVisibleTo(this) ? 0.8 : 0.0);
-    lines
-        += details_->isVisibleTo(this) ? 0.8 * static_cast<double>(details_->text().count(QLatin1Char('\n')) + 1) : 0.0;
+        if (!label->text().isEmpty())
+            lines << label;
+    const double extra = 1.2 + (holders_->isVisibleTo(this) ? 0.8 : 0.0) + (next_->isVisibleTo(this) ? 0.8 : 0.0)
+        + (nextRow_ >= 0 ? 0.5 : 0.0)
+        + (details_->isVisibleTo(this) ? 0.8 * static_cast<double>(details_->text().count(QLatin1Char('\n')) + 1)
+                                       : 0.0);
     const QMargins margins = layout()->contentsMargins();
     const double room = height() - margins.top() - margins.bottom();
-    // A line of type takes about a quarter more than its pixel size.
-    const double fits = room / (1.3 * lines);
-    int names = std::max(14, static_cast<int>(std::min(height() * zoom_ / 15.0, fits)));
-    // Nor wider than the window: each line measured in its own face, as a
-    // bold name is wider than the same name plain.
     const int across = width() - margins.left() - margins.right();
-    const auto fitsAcross = [&](int pixels) {
-        const auto within = [&](const QLabel* label, int size) {
-            if (!label->isVisibleTo(this) || label->text().isEmpty())
-                return true;
-            QFont font = label->font();
-            font.setPixelSize(std::max(1, size));
-            return QFontMetrics(font).horizontalAdvance(label->text()) <= across;
-        };
-        return within(heading_, pixels * 6 / 5)
-            && std::all_of(
-                nameLabels_.cbegin(), nameLabels_.cend(), [&](const QLabel* l) { return within(l, pixels); });
+    const int most = std::max(14, static_cast<int>(height() * zoom_ / 15.0));
+    // Each line's width at 100 pixels, in its own face: a bold name is
+    // wider than the same name plain.
+    const auto widthAt = [](const QLabel* label, double pixels) {
+        QFont font = label->font();
+        font.setPixelSize(100);
+        return QFontMetrics(font).horizontalAdvance(label->text()) * pixels / 100.0;
     };
-    while (names > 14 && !fitsAcross(names))
-        names = std::max(14, names * 9 / 10);
+    const auto fitsAcross
+        = [&](const QLabel* label, int size) { return label->text().isEmpty() || widthAt(label, size) <= across; };
+    int best = 14;
+    int bestRows = std::max<int>(1, static_cast<int>(lines.size()));
+    const int count = std::max<int>(1, static_cast<int>(lines.size()));
+    for (int columns = 1; columns <= std::min(count, 6); ++columns) {
+        const int rows = (count + columns - 1) / columns;
+        // A line of type takes about a quarter more than its pixel size.
+        int size = std::min(most, static_cast<int>(room / (1.3 * (rows + extra))));
+        const double column = static_cast<double>(across) / columns;
+        while (size > 14) {
+            bool fits = fitsAcross(heading_, size * 6 / 5);
+            for (int i = 0; i < lines.size() && fits; ++i)
+                fits = widthAt(lines[i], i == nextRow_ ? size * 3 / 2 : size) + 16 <= column;
+            if (fits)
+                break;
+            size = std::max(14, size * 9 / 10);
+        }
+        if (size > best) {
+            best = size;
+            bestRows = rows;
+        }
+        if (size >= most)
+            break;
+    }
+    arrange(bestRows);
     const auto sized = [](QLabel* label, int pixels) {
         if (label->font().pixelSize() == pixels)
             return;
@@ -350,12 +396,20 @@ void PlayersView::scaleType()
         font.setPixelSize(pixels);
         label->setFont(font);
     };
-    sized(heading_, names * 6 / 5);
-    for (QLabel* label : std::as_const(nameLabels_))
-        sized(label, names);
-    sized(holders_, names * 4 / 5);
-    sized(next_, names * 4 / 5);
-    sized(details_, names * 4 / 5);
+    // The one due next as large as its column takes, up to half as large
+    // again, never smaller than the others.
+    int largest = best * 3 / 2;
+    if (nextRow_ >= 0) {
+        const double column = static_cast<double>(across) / std::max(1, columns_);
+        while (largest > best && widthAt(nameLabels_[nextRow_], largest) + 16 > column)
+            --largest;
+    }
+    sized(heading_, best * 6 / 5);
+    for (int i = 0; i < nameLabels_.size(); ++i)
+        sized(nameLabels_[i], i == nextRow_ ? largest : best);
+    sized(holders_, best * 4 / 5);
+    sized(next_, best * 4 / 5);
+    sized(details_, best * 4 / 5);
 }
 
 void PlayersView::keyPressEvent(QKeyEvent* event)

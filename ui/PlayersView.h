@@ -10,16 +10,17 @@
 class QAction;
 class QLabel;
 class QScreen;
-class QVBoxLayout;
+class QGridLayout;
 
 namespace orvanel {
 
 class Session;
 
 // The Players' View, for a second screen, a TV or a projector at the table:
-// the turn and phase, who acts in it with those done set apart and the one
-// due next first, the holders and the next phase's first actor, in type that
-// grows with the window. It never shows Speed, Dexterity or notes, nor
+// the turn and phase large at the top, who acts in it with those done set
+// apart and the one due next largest, in as many columns as the screen
+// takes, the holders and the next phase's first actor, in type that grows
+// with the window. It never shows Speed, Dexterity or notes, nor
 // anything of a character hidden from the players.
 class PlayersView : public QWidget {
     Q_OBJECT
@@ -47,6 +48,8 @@ private:
     void createMenus();
     void refresh();
     void scaleType();
+    // The names' labels in as many columns of these rows as they take.
+    void arrange(int rows);
     void toggleFullScreen();
     void listScreens();
     // The screen last chosen while it is there, else the primary.
@@ -54,7 +57,10 @@ private:
 
     const Session& session_;
     QLabel* heading_;
-    QVBoxLayout* names_;
+    QGridLayout* names_;
+    int nextRow_ = -1; // the label of the one due next, largest; -1: none
+    int columns_ = 0; // the names' columns, as laid out
+    int rows_ = 0;
     QList<QLabel*> nameLabels_;
     QLabel* holders_;
     QLabel* next_;

@@ -21,16 +21,6 @@
 
 namespace orvanel {
 
-namespace {
-
-// What of a character's state moves its row: holding, out.
-char place(const Combatant& c)
-{
-    return static_cast<char>((c.holding ? 1 : 0) | (c.out ? 2 : 0));
-}
-
-} // namespace
-
 TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
     : QAbstractTableModel(parent)
     , session_(session)
@@ -122,8 +112,6 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
         if (line < 0 && std::exchange(turnTold_, false))
             return;
         turnTold_ = false;
-        if (line < 0)
-            ties_.clear();
         refresh(line);
     });
 }
@@ -210,10 +198,6 @@ void TurnChartModel::reindex()
     for (std::size_t row = 0; row < rows_.size(); ++row)
         if (rows_[row] >= 0 && static_cast<std::size_t>(rows_[row]) < rowOfLine_.size())
             rowOfLine_[static_cast<std::size_t>(rows_[row])] = static_cast<int>(row);
-    const Combat& combat = session_.tracker().combat();
-    placed_.resize(static_cast<std::size_t>(combat.count()));
-    for (int line = 0; line < combat.count(); ++line)
-        placed_[static_cast<std::size_t>(line)] = place(combat.at(line));
 }
 
 QColor TurnChartModel::phaseHighlight()
@@ -222,6 +206,13 @@ QColor TurnChartModel::phaseHighlight()
     // text, deep amber under light text, either well above 4.5:1.
     const QPalette palette = QGuiApplication::palette();
     return palette.color(QPalette::Base).lightness() >= 128 ? QColor(0xFF, 0xE8, 0x9C) : QColor(0x6B, 0x55, 0x00);
+}
+
+QColor TurnChartModel::downColour()
+{
+    // Deep red on a light base, light red on a dark one: 4.5:1 either way.
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Base).lightness() >= 128 ? QColor(0xA0, 0x00, 0x1C) : QColor(0xFF, 0x8A, 0x80);
 }
 
 int TurnChartModel::lineAt(int row) const
@@ -309,18 +300,19 @@ QString TurnChartModel::cellText(int line, int column, int role) const
         if (line >= tracker.combat().count())
             return {};
         const Combatant& c = tracker.combat().at(line);
-        const auto pending = account.nextPending(line);
+        // Both deeds queued, each where it falls.
+        const auto pending = account.pendingAhead(line);
         if (display) {
             QString text = notesText(c);
-            if (pending)
-                text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + pendingText(*pending);
+            if (!pending.empty())
+                text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + pendingTexts(pending);
             return text;
         }
         QStringList parts;
         for (const Note& note : c.notes)
             parts << noteSpoken(note);
-        if (pending)
-            parts << pendingText(*pending);
+        for (const CombatAccount::Upcoming& upcoming : pending)
+            parts << pendingText(upcoming);
         if (parts.isEmpty())
             return role == Qt::ToolTipRole ? QString() : tr("%1, no notes").arg(name);
         return role == Qt::ToolTipRole ? parts.join(QStringLiteral("; "))
@@ -328,9 +320,18 @@ QString TurnChartModel::cellText(int line, int column, int role) const
     }
     const int phase = column - firstPhaseColumn() + 1;
     const Deed deed = account.in(line, phase);
+    // An action never taken reads so, in a phase left as before the combat.
+    const bool notPlayed = deed != Deed::None && account.standing(phase) == CombatAccount::Standing::NotPlayed;
+    const bool missed = !notPlayed && account.missed(line, phase);
     if (display)
-        return deed == Deed::None ? QString() : deedGlyph(deed) + u' ' + deedWord(deed);
-    const QString word = deed == Deed::None ? tr("no action") : deedWord(deed);
+        return deed == Deed::None ? QString()
+            : notPlayed           ? notPlayedText()
+            : missed              ? missedText()
+                                  : deedGlyph(deed) + u' ' + deedWord(deed);
+    const QString word = deed == Deed::None ? tr("no action")
+        : notPlayed                         ? notPlayedWord()
+        : missed                            ? missedWord()
+                                            : deedWord(deed);
     return tr("%1, phase %2: %3").arg(name).arg(phase).arg(word);
 }
 
@@ -343,8 +344,20 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case kDueNextRole:
         return line == next_;
+    case kStandingRole:
+        return column >= firstPhaseColumn() && column < notesColumn()
+            ? QVariant(static_cast<int>(CombatAccount(session_.tracker()).standing(column - firstPhaseColumn() + 1)))
+            : QVariant();
     case Qt::BackgroundRole:
         return column == phaseColumn() ? QVariant(phaseHighlight()) : QVariant();
+    case Qt::ForegroundRole: {
+        // A counter down: its glyph and word, and the colour of a warning.
+        if (column < kFirstCounterColumn || column >= firstPhaseColumn() || line >= session_.tracker().combat().count())
+            return {};
+        const Counter* counter = session_.tracker().combat().at(line).counterNamed(
+            counterNames_[static_cast<std::size_t>(column - kFirstCounterColumn)]);
+        return counter && counter->down() ? QVariant(downColour()) : QVariant();
+    }
     case Qt::TextAlignmentRole:
         return column != kNameColumn && column != notesColumn() ? QVariant(Qt::AlignCenter) : QVariant();
     case Qt::DisplayRole:
@@ -374,6 +387,10 @@ QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, in
     }
     if (role == Qt::AccessibleTextRole && section == phaseColumn())
         return tr("Phase %1, the current phase").arg(phase_);
+    if (role == kStandingRole)
+        return section >= firstPhaseColumn() && section < notesColumn()
+            ? QVariant(static_cast<int>(CombatAccount(session_.tracker()).standing(section - firstPhaseColumn() + 1)))
+            : QVariant();
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     switch (section) {
@@ -468,9 +485,10 @@ void TurnChartModel::tellPhaseHeadings(int columnBefore)
             emit headerDataChanged(Qt::Horizontal, column, column);
 }
 
-void TurnChartModel::tellAll()
+void TurnChartModel::tellAll(bool reorder)
 {
-    relayout();
+    if (reorder)
+        relayout();
     updateCounterColumns();
     const int before = phaseColumn();
     next_ = CombatAccount(session_.tracker()).next();
@@ -495,8 +513,8 @@ void TurnChartModel::followTurn()
     const CombatAccount::TurnMove move = CombatAccount::turnMoved(turn_, phase_, turn, phase);
     if (rosterMoved_ || (!move.current && drawn_ != tracker.phaseOrderLines()) || updateCounterColumns()) {
         // Another roster, or another order of the same phase: any cell may
-        // read otherwise.
-        tellAll();
+        // read otherwise, and the rows take the order anew.
+        tellAll(true);
         turnTold_ = true;
         return;
     }
@@ -564,21 +582,15 @@ void TurnChartModel::refresh(int line)
     if (!following_ || resetting_)
         return;
     if (line < 0) {
-        tellAll();
+        // Any number of characters (a damage on several): told, not moved.
+        tellAll(phase_ != session_.tracker().phase() || turn_ != session_.tracker().combat().turn());
         return;
     }
-    // A mark moves a row only by a hold or an Out; one that changes neither
-    // needs no new order of the rows.
-    const Combat& combat = session_.tracker().combat();
-    const bool moves = line >= combat.count() || static_cast<std::size_t>(line) >= placed_.size()
-        || placed_[static_cast<std::size_t>(line)] != place(combat.at(line));
-    if (moves) {
-        relayout();
-        if (line < combat.count() && static_cast<std::size_t>(line) < placed_.size())
-            placed_[static_cast<std::size_t>(line)] = place(combat.at(line));
-    }
-    if (updateCounterColumns() || phase_ != session_.tracker().phase()) {
-        tellAll();
+    // Within a phase no row moves: marks, holds, Out, damage and notes
+    // leave every character where the user last saw it.
+    const bool stepped = phase_ != session_.tracker().phase() || turn_ != session_.tracker().combat().turn();
+    if (updateCounterColumns() || stepped) {
+        tellAll(stepped);
         return;
     }
     const int lastNext = std::exchange(next_, CombatAccount(session_.tracker()).next());

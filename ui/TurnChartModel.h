@@ -18,9 +18,11 @@ class Session;
 // Dexterity, one for each counter name in use ("24/30"), the phases 1 to
 // 12, each saying what the character does or did there, and Notes. Counter
 // columns come and go as names come into use and go out of it; one that
-// stays keeps its place. The current phase's column is highlighted. When the
-// account moves a character, its row moves with it (a layout change), so
-// that views keep their current row on the same character.
+// stays keeps its place. The current phase's column is highlighted. The rows
+// stay put within a phase, so that the row under the pointer is the one the
+// user saw there; they take the account's order (a layout change, views
+// keeping their current row on the same character) at a phase step, a Reset
+// and with another roster or another draw of the phase's order.
 class TurnChartModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -35,6 +37,9 @@ public:
     static constexpr int kNotesColumn = kFirstPhaseColumn + 12;
     // True on every cell of the row of the character due next.
     static constexpr int kDueNextRole = Qt::UserRole + 1;
+    // On a phase's cells and heading: how the phase stands to the current
+    // one, a CombatAccount::Standing.
+    static constexpr int kStandingRole = Qt::UserRole + 2;
 
     explicit TurnChartModel(const Session& session, QObject* parent = nullptr);
 
@@ -50,6 +55,8 @@ public:
     int lineAt(int row) const;
     // The current phase's column colour, for the palette in use.
     static QColor phaseHighlight();
+    // The ink of a counter at or below zero.
+    static QColor downColour();
     // The row that shows a roster line, or -1.
     int rowOf(int line) const;
     // The counter names in use, one column each from kFirstCounterColumn.
@@ -62,8 +69,8 @@ private:
     // A move of the turn told: the cells the account says it changes, or
     // all of them after a change of the roster or of the phase's order.
     void followTurn();
-    // Every cell told anew, the rows in the account's order.
-    void tellAll();
+    // Every cell told anew; reorder: the rows take the account's order.
+    void tellAll(bool reorder);
     // The rows of these lines told over these columns, in runs of rows
     // side by side.
     void tellRows(const std::vector<int>& lines, int firstColumn, int lastColumn);
@@ -74,7 +81,7 @@ private:
     void relayout();
     void reindex();
     // The board's order now, from the rows by Dexterity kept until the
-    // roster or the phase's order changes: a hold or an Out sorts nothing.
+    // roster or the phase's order changes.
     std::vector<int> boardOrder();
     // The counter names in use now: those shown that stay in use, in their
     // places, then the new ones in roster order.
@@ -89,7 +96,6 @@ private:
     std::vector<int> rows_; // the roster line of each row, as shown
     std::vector<int> rowOfLine_; // and the row of each line; -1 while unplaced
     std::vector<std::string> counterNames_; // as shown
-    std::vector<char> placed_; // what placed each line's row: holding, out
     std::vector<int> ties_; // the rows by Dexterity, ties as drawn; empty: to be made
     std::vector<int> drawn_; // the phase's order they were drawn by
     std::vector<char> noted_; // each line's notes or pending deeds, as last told

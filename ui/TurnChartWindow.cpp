@@ -13,12 +13,12 @@
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/BoardHeaderProxy.h"
+#include "ui/BoardTable.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
-#include "ui/PlainTextDelegate.h"
 #include "ui/TurnChartModel.h"
 #include "ui/Zoom.h"
 
@@ -57,6 +57,7 @@ struct Measures {
     int cellMargins; // the text's margins in a cell, and a grid line
     int headerMargins; // a header's frame and margins
     int nameCharacters; // what a name head shows at the least
+    int mostNameCharacters; // and at the most
     int noteCharacters; // what a note's column shows at the least
     int gap; // from the main window
     int titleFrame; // the title bar's borders, before it has any
@@ -65,117 +66,15 @@ struct Measures {
 constexpr Measures kMeasures{
     .margin = 4,
     .height = 460,
-    .headingPixels = 16,
+    .headingPixels = 22,
     .rowPadding = 4,
     .cellMargins = 10,
     .headerMargins = 14,
     .nameCharacters = 10,
+    .mostNameCharacters = 24,
     .noteCharacters = 30,
     .gap = 8,
     .titleFrame = 16,
-};
-
-double luminance(const QColor& colour)
-{
-    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
-}
-
-// The grid between the cells: the base moved towards the text until the
-// lines stand out 3:1, in a light look as in a dark one.
-QColor gridColour(const QPalette& palette)
-{
-    const QColor base = palette.color(QPalette::Base);
-    const QColor text = palette.color(QPalette::Text);
-    const double baseLight = luminance(base) + 0.05;
-    QColor grid = text;
-    for (double towards = 0.35; towards < 1.0; towards += 0.05) {
-        const QColor mixed = QColor::fromRgbF(static_cast<float>(base.redF() + (text.redF() - base.redF()) * towards),
-            static_cast<float>(base.greenF() + (text.greenF() - base.greenF()) * towards),
-            static_cast<float>(base.blueF() + (text.blueF() - base.blueF()) * towards));
-        const double light = luminance(mixed) + 0.05;
-        if (std::max(light, baseLight) / std::min(light, baseLight) >= 3.2) {
-            grid = mixed;
-            break;
-        }
-    }
-    return grid;
-}
-
-// The board's cells: the current row marked across the board whether or
-// not the board has the focus (the game master often works from the main
-// window), and the grid in a colour that reads in any look.
-class BoardDelegate : public PlainTextDelegate {
-public:
-    using PlainTextDelegate::PlainTextDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyleOptionViewItem cell = option;
-        cell.state |= QStyle::State_Active;
-        PlainTextDelegate::paint(painter, cell, index);
-        // Worked out once a look: a phase step repaints every cell.
-        const QColor base = option.palette.color(QPalette::Base);
-        const QColor text = option.palette.color(QPalette::Text);
-        if (base != base_ || text != text_) {
-            base_ = base;
-            text_ = text;
-            grid_ = gridColour(option.palette);
-        }
-        painter->save();
-        painter->setPen(grid_);
-        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-        painter->restore();
-    }
-
-private:
-    mutable QColor base_;
-    mutable QColor text_;
-    mutable QColor grid_;
-};
-
-// The board's table. A hold or an Out moves rows, which the table answers
-// by laying itself out again: its margins set anew raise its scroll bars,
-// and they, the table's frame and the window beneath them are painted
-// again, though none of them moved. Laid out again only when something of
-// its frame can have moved; the cells are painted where they changed.
-class BoardTable : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void updateGeometries() override
-    {
-        const Frame frame = now();
-        if (frame == laidOut_)
-            return;
-        laidOut_ = frame;
-        QTableView::updateGeometries();
-    }
-
-private:
-    // What the margins, the headers' places and the scroll bars follow.
-    struct Frame {
-        int rows = -1;
-        int columns = -1;
-        int rowsLength = -1;
-        int columnsLength = -1;
-        int namesWidth = -1;
-        int headingHeight = -1;
-        QSize area;
-        bool operator==(const Frame&) const = default;
-    };
-    Frame now() const
-    {
-        const QHeaderView* names = verticalHeader();
-        const QHeaderView* headings = horizontalHeader();
-        return {model() ? model()->rowCount() : -1, model() ? model()->columnCount() : -1, names->length(),
-            headings->length(), names->isHidden() ? 0 : names->sizeHint().width(),
-            headings->isHidden() ? 0 : headings->sizeHint().height(), viewport()->size()};
-    }
-
-    Frame laidOut_;
 };
 
 } // namespace
@@ -201,18 +100,26 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     resize(table_->verticalHeader()->width() + table_->horizontalHeader()->length() + 2 * table_->frameWidth()
             + 2 * kMeasures.margin,
         kMeasures.height);
+    firstWidth_ = width();
     announcer_ = new Announcer(this);
     followSession();
 }
 
 void TurnChartWindow::followSession()
 {
-    // Counter columns come and go: each as wide as what it holds.
+    // Counter columns come and go, and the board opened may hold them
+    // already: each as wide as what it holds.
+    const auto fit = [this] {
+        fitColumns(table_->font());
+        widenToFit();
+    };
     for (const auto signal : {&QAbstractItemModel::columnsInserted, &QAbstractItemModel::columnsRemoved})
-        connect(model_, signal, this, [this] {
-            fitColumns(table_->font());
-            widenToFit();
-        });
+        connect(model_, signal, this, fit);
+    // Opened, the board's columns are those of the combat as it is; the
+    // window keeps the size the user gave it.
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(table_->font()); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+        [this](const QModelIndex&, int first, int last) { fitNames(table_->font(), first, last); });
     // The Out entry says what it will do for the row at hand.
     const auto outOrIn = [this] {
         const int line = currentLine();
@@ -231,6 +138,14 @@ void TurnChartWindow::followSession()
     // history, as the main window does while it has.
     announcer_->tellTurns(session_, false);
     connect(&session_, &Session::combatChanged, this, &TurnChartWindow::showTurn);
+    // The current row on the one due next follows it when it is done, by
+    // whatever command (Ctrl+D from the main window's actions, too).
+    connect(&session_, &Session::combatChanged, this, [this] {
+        const CombatAccount account(session_.tracker());
+        const int line = currentLine();
+        if (line >= 0 && line == std::exchange(dueNext_, account.next()) && !account.due(line))
+            toNextDue();
+    });
     connect(&session_, &Session::turnChanged, this, &TurnChartWindow::showPhase);
     showTurn();
     // The current row is the row marked, however it became current (the
@@ -246,7 +161,8 @@ void TurnChartWindow::followSession()
                     rows_->index(current.row(), phaseColumn()), QItemSelectionModel::NoUpdate);
                 return;
             }
-            if (!table_->selectionModel()->isRowSelected(current.row()))
+            // Ctrl and Shift add to the selection, take from it or extend it.
+            if (!table_->extending() && !table_->selectionModel()->isRowSelected(current.row()))
                 table_->selectionModel()->select(
                     current, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         });
@@ -256,7 +172,14 @@ void TurnChartWindow::createLayout()
 {
     table_->setObjectName(QStringLiteral("chart"));
     table_->setAccessibleName(tr("Turn Chart"));
-    table_->setVerticalHeader(new BoardNames(table_));
+    auto* names = new BoardNames(table_);
+    table_->setVerticalHeader(names);
+    table_->setHorizontalHeader(new BoardHeadings(table_));
+    // A click on a name chooses its row, as a click on its cells does.
+    connect(names, &BoardNames::namePressed, this, [this](int row, Qt::KeyboardModifiers modifiers) {
+        table_->chooseRow(row, phaseColumn(), modifiers);
+        table_->setFocus();
+    });
     table_->setModel(rows_);
     table_->setItemDelegate(new BoardDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -276,6 +199,8 @@ void TurnChartWindow::createLayout()
     rows->setObjectName(QStringLiteral("boardNames"));
     rows->setSectionsClickable(false);
     rows->setHighlightSections(true);
+    table_->horizontalHeader()->setSectionsClickable(false);
+    table_->horizontalHeader()->setHighlightSections(true);
     rows->setTextElideMode(Qt::ElideRight);
     // Fixed sizes: nothing is measured row by row on a full roster.
     rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -293,6 +218,9 @@ void TurnChartWindow::createLayout()
     turnLabel_ = new QLabel(central);
     turnLabel_->setObjectName(QStringLiteral("turnLabel"));
     turnLabel_->setFont(headingFont(kMeasures.headingPixels));
+    turnLabel_->setTextFormat(Qt::PlainText);
+    // Its width is the board's: a longer line is cut, not a wider window.
+    turnLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     layout->addWidget(turnLabel_);
     layout->addWidget(table_);
     // Why the phase has no order, naming the line to mend.
@@ -374,9 +302,11 @@ void TurnChartWindow::createActions()
         QFont zoomed = usual;
         zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
         table_->setFont(zoomed);
+        turnLabel_->setFont(headingFont(std::max(8, static_cast<int>(std::lround(kMeasures.headingPixels * factor)))));
         table_->verticalHeader()->setDefaultSectionSize(
             static_cast<int>(std::lround((kRowHeight + kMeasures.rowPadding) * factor)));
         fitColumns(zoomed);
+        QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
     });
 }
 
@@ -566,26 +496,60 @@ void TurnChartWindow::fitColumns(const QFont& font)
     int phase = boldMetrics.horizontalAdvance(QStringLiteral("12"));
     for (const Deed deed : {Deed::Acts, Deed::Acted, Deed::Holds, Deed::Aborted, Deed::Recovers, Deed::Out})
         phase = std::max(phase, metrics.horizontalAdvance(deedGlyph(deed) + u' ' + deedWord(deed)));
+    phase = std::max({phase, metrics.horizontalAdvance(missedText()), metrics.horizontalAdvance(notPlayedText())});
+    // The twelve phases alike, the frame about the current one inside.
     QHeaderView* columns = table_->horizontalHeader();
     for (int column = model_->firstPhaseColumn(); column < model_->notesColumn(); ++column)
         columns->resizeSection(column, phase + kMargins);
-    // A counter: its name, or a value and its maximum down below zero.
-    const int counter = metrics.horizontalAdvance(QStringLiteral("-888/888 ") + downMark());
-    for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column)
+    // A counter: its name, or its widest value, a maximum below zero and
+    // down.
+    const Combat& combat = session_.tracker().combat();
+    for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column) {
+        const std::string& name
+            = model_->counterNames()[static_cast<std::size_t>(column - TurnChartModel::kFirstCounterColumn)];
+        int widest = 0;
+        for (int line = 0; line < combat.count(); ++line)
+            if (const Counter* c = combat.at(line).counterNamed(name))
+                widest = std::max({widest, std::abs(c->value), c->maximum});
+        const QString number = QString::number(widest);
+        const int counter = metrics.horizontalAdvance(QStringLiteral("\u2212%1/%2 ").arg(number, number) + downMark());
         columns->resizeSection(column,
             std::max(counter + kMargins,
                 boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
                     + kHeaderMargins));
+    }
     for (const int column : {TurnChartModel::kSpeedColumn, TurnChartModel::kDexterityColumn})
         columns->resizeSection(column,
             boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
                 + kHeaderMargins);
+    // Notes a note of some length at the least, and the width to spare.
     const int notes = metrics.horizontalAdvance(QString(kMeasures.noteCharacters, u'x')) + kMargins;
     columns->resizeSection(model_->notesColumn(), notes);
-    // The names: ten letters, in bold with an arrow for the one due next.
+    fitNames(font);
+}
+
+void TurnChartWindow::fitNames(const QFont& font, int first, int last)
+{
+    // The names: the longest, in bold with an arrow for the one due next,
+    // up to a cap; one longer ends in "…", whole in its tooltip. Rows added
+    // are measured alone, and only widen it.
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int most = boldMetrics.horizontalAdvance(QString(kMeasures.mostNameCharacters, u'x'));
+    const bool all = first < 0;
+    int widest = all ? boldMetrics.horizontalAdvance(QString(kMeasures.nameCharacters, u'x')) : namesWidest_;
+    const int end = all ? model_->rowCount() - 1 : std::min(last, model_->rowCount() - 1);
+    for (int row = std::max(0, first); row <= end && widest < most; ++row)
+        widest = std::max(
+            widest, boldMetrics.horizontalAdvance(model_->index(row, TurnChartModel::kNameColumn).data().toString()));
+    widest = std::min(widest, most);
+    if (!all && widest == namesWidest_)
+        return;
+    namesWidest_ = widest;
     table_->verticalHeader()->setFixedWidth(
-        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ") + QString(kMeasures.nameCharacters, u'x'))
-        + kHeaderMargins);
+        boldMetrics.horizontalAdvance(QStringLiteral("\u25B6 ")) + widest + kMeasures.headerMargins);
+    table_->placeHeaders();
 }
 
 int TurnChartWindow::phaseColumn() const
@@ -601,15 +565,45 @@ void TurnChartWindow::showPhase()
     const QModelIndex current = table_->currentIndex();
     if (current.isValid() && current.column() != column)
         table_->selectionModel()->setCurrentIndex(rows_->index(current.row(), column), QItemSelectionModel::NoUpdate);
+    // A step on: the first due current, to be marked.
+    const Tracker& tracker = session_.tracker();
+    const QPoint step(tracker.combat().turn(), tracker.phase());
+    if (std::exchange(shownStep_, step) != step)
+        toNextDue();
+    dueNext_ = CombatAccount(tracker).next();
+    // About a third from the left, the phases after it in view: where the
+    // turn is going matters more than where it was.
     const QHeaderView* columns = table_->horizontalHeader();
     QScrollBar* bar = table_->horizontalScrollBar();
     const int left = columns->sectionPosition(column);
     const int right = left + columns->sectionSize(column);
+    const int after = column + 1 < model_->notesColumn() ? columns->sectionSize(column + 1) : 0;
     const int width = table_->viewport()->width();
-    if (left < bar->value())
-        bar->setValue(left);
-    else if (right > bar->value() + width)
-        bar->setValue(std::min(left, right - width));
+    const int lastPhase = model_->notesColumn() - 1;
+    const int end = columns->sectionPosition(lastPhase) + columns->sectionSize(lastPhase);
+    // The whole turn in view needs no scrolling at all.
+    int target = end <= width ? 0 : left - width / 3;
+    if (right + after - target > width)
+        target = right + after - width;
+    target = std::clamp(std::min(target, left), 0, std::max(0, bar->maximum()));
+    // At a column's edge, none cut at the left; the one at the edge shown
+    // whole where the current one and the next still fit.
+    int edge = -1;
+    for (int at = 0; at <= column && edge < 0; ++at)
+        if (!columns->isSectionHidden(at) && columns->sectionPosition(at) + columns->sectionSize(at) > target)
+            edge = at;
+    if (edge >= 0 && columns->sectionPosition(edge) < target) {
+        const int whole = columns->sectionPosition(edge);
+        target = right + after - whole <= width ? whole : whole + columns->sectionSize(edge);
+    }
+    bar->setValue(std::clamp(std::min(target, left), 0, std::max(0, bar->maximum())));
+}
+
+void TurnChartWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // Once the table has its new width.
+    QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
 }
 
 int TurnChartWindow::currentLine() const
@@ -625,28 +619,26 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
             return;
         const QString name = session_.nameAt(line);
         const QString why = refusal(line);
-        const int before = model_->rowOf(line);
+        const Deed before = CombatAccount(session_.tracker()).now(line);
         const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
-        follow(line);
-        announcer_->say(applied ? nextDueSentence(session_, done.arg(name) + moved(line, before))
+        // Done with the phase's action: on to the one due next, so that
+        // Space works down the order. No row moved.
+        const CombatAccount account(session_.tracker());
+        if (applied && account.now(line) != before && !account.due(line))
+            toNextDue();
+        announcer_->say(applied ? nextDueSentence(session_, done.arg(name))
                 : why.isEmpty() ? refused.arg(name) + u'.'
                                 : why);
     });
 }
 
-QString TurnChartWindow::moved(int line, int before) const
+void TurnChartWindow::toNextDue()
 {
-    // Where a character the user is on went, said once with the change.
-    const int row = model_->rowOf(line);
-    if (row < 0 || row == before)
-        return {};
-    if (row == 0)
-        return tr("; now at the top");
-    if (row == model_->rowCount() - 1)
-        return tr("; now at the bottom");
-    return tr("; now at row %1 of %2").arg(row + 1).arg(model_->rowCount());
+    const int row = model_->rowOf(CombatAccount(session_.tracker()).next());
+    if (row >= 0 && row != table_->currentIndex().row())
+        makeCurrent(row, phaseColumn());
 }
 
 void TurnChartWindow::greet()
@@ -683,8 +675,8 @@ void TurnChartWindow::changeEvent(QEvent* event)
 
 void TurnChartWindow::follow(int line)
 {
-    // A hold moves the character to the top, an Out to the bottom: the
-    // current row goes with it.
+    // A roster's change may put the character in another row: the current
+    // row goes with it.
     const int row = model_->rowOf(line);
     if (row >= 0 && row != table_->currentIndex().row())
         makeCurrent(row, phaseColumn());
@@ -715,15 +707,13 @@ void TurnChartWindow::toggleOut()
     if (line < 0)
         return;
     const bool out = !session_.tracker().combat().at(line).out;
-    const int before = model_->rowOf(line);
     if (!session_.setOut(line, out)) {
         QApplication::beep();
         announcer_->say(refusal(line));
         return;
     }
-    follow(line);
     const QString name = session_.nameAt(line);
-    announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + moved(line, before) + u'.');
+    announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + u'.');
 }
 
 void TurnChartWindow::addNote()
@@ -899,9 +889,26 @@ void TurnChartWindow::damage()
 
 void TurnChartWindow::showTurn()
 {
-    // A label told its text again lays the window out again, and the
-    // whole board is painted anew: only a new turn changes it.
-    const QString turn = tr("Turn %1").arg(session_.tracker().combat().turn());
+    // Told again only when it reads otherwise: the label does not lay the
+    // window out again (its size is the board's to give), yet it repaints.
+    const Tracker& tracker = session_.tracker();
+    const CombatAccount account(tracker);
+    const int next = account.next();
+    const std::vector<int> holders = account.holders(4);
+    const QString where = tr("Turn %1 \u00B7 Phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
+    QString turn;
+    if (next >= 0) {
+        turn = tr("%1 \u2014 next: %2").arg(where, session_.nameAt(next));
+    } else if (!holders.empty()) {
+        QStringList names;
+        for (const int line : holders)
+            names << session_.nameAt(line);
+        turn = tr("%1 \u2014 holding: %2").arg(where, joinedNames(names));
+    } else if (!tracker.phaseOrderLines().empty() && account.allActed()) {
+        turn = tr("%1 \u2014 all have acted").arg(where);
+    } else {
+        turn = tr("%1 \u2014 nobody is due").arg(where);
+    }
     if (turnLabel_->text() != turn)
         turnLabel_->setText(turn);
     const QString blocked = blockedOrderText(session_.tracker());
@@ -915,6 +922,14 @@ void TurnChartWindow::showTurn()
 void TurnChartWindow::open()
 {
     if (!placed_) {
+        // Wide enough for the whole turn of the combat as it is (counters
+        // and all), then placed; narrowed only to the screen.
+        model_->setFollowing(true);
+        fitColumns(table_->font());
+        if (width() == firstWidth_)
+            resize(table_->verticalHeader()->width() + table_->horizontalHeader()->length() + 2 * table_->frameWidth()
+                    + 2 * kMeasures.margin,
+                height());
         place();
         placed_ = true;
     }
@@ -928,11 +943,19 @@ void TurnChartWindow::place()
 {
     // Where the user last put it, while that is still on a screen; else
     // beside the main window, on its screen, on whichever side has room.
+    // Its size only at the scale it was saved at: a board narrowed to a
+    // screen at twice the scale would open narrowed at the usual one.
     const QStringList saved = Settings::user().value(Setting::TurnChartGeometry).split(u',');
-    if (saved.size() == 4) {
+    if (saved.size() == 4 || saved.size() == 5) {
         const QRect frame(saved[0].toInt(), saved[1].toInt(), saved[2].toInt(), saved[3].toInt());
-        if (QGuiApplication::screenAt(frame.center()) && frame.width() > 0 && frame.height() > 0) {
-            setGeometry(frame);
+        const QScreen* at = QGuiApplication::screenAt(frame.center());
+        if (at && frame.width() > 0 && frame.height() > 0) {
+            const bool sameScale = saved.size() == 4 || saved[4] == QString::number(at->devicePixelRatio());
+            if (sameScale)
+                setGeometry(frame);
+            else
+                move(frame.topLeft());
+            fitToScreen(at);
             return;
         }
     }
@@ -962,6 +985,25 @@ void TurnChartWindow::place()
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - height())));
     }
     move(at);
+    fitToScreen(screen);
+}
+
+void TurnChartWindow::fitToScreen(const QScreen* screen)
+{
+    // Never taller or wider than the screen's room, the title bar and
+    // frame counted, and within it.
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    if (room.isEmpty())
+        return;
+    constexpr int kFrame = kMeasures.titleFrame;
+    const int titleBar = 2 * kFrame;
+    const QSize most(room.width() - kFrame, room.height() - titleBar);
+    if (width() > most.width() || height() > most.height())
+        resize(std::min(width(), most.width()), std::min(height(), most.height()));
+    const QPoint at(std::clamp(x(), room.left(), std::max(room.left(), room.right() - width() - kFrame)),
+        std::clamp(y(), room.top(), std::max(room.top(), room.bottom() - height() - titleBar)));
+    if (at != pos())
+        move(at);
 }
 
 void TurnChartWindow::hideEvent(QHideEvent* event)
@@ -969,7 +1011,12 @@ void TurnChartWindow::hideEvent(QHideEvent* event)
     model_->setFollowing(false);
     const QRect frame = geometry();
     Settings::user().setValue(Setting::TurnChartGeometry,
-        QStringLiteral("%1,%2,%3,%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height()));
+        QStringLiteral("%1,%2,%3,%4,%5")
+            .arg(frame.x())
+            .arg(frame.y())
+            .arg(frame.width())
+            .arg(frame.height())
+            .arg(screen() ? screen()->devicePixelRatio() : 1.0));
     QMainWindow::hideEvent(event);
 }
 

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -18,12 +19,14 @@ class QAction;
 class QFont;
 class QLabel;
 class QMenu;
+class QScreen;
 class QTableView;
 
 namespace orvanel {
 
 class Announcer;
 class BoardHeaderProxy;
+class BoardTable;
 class Session;
 class TurnChartModel;
 
@@ -53,6 +56,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createLayout();
@@ -71,8 +75,8 @@ private:
     void follow(int line);
     // Makes the cell current, its row the one selected.
     void makeCurrent(int row, int column);
-    // "; now at the top", when the line's row is another than before.
-    QString moved(int line, int before) const;
+    // The current row on the one due next, where there is one.
+    void toNextDue();
     void greet();
     void widenToFit();
     void toggleOut();
@@ -100,12 +104,16 @@ private:
     void showPhase();
     // Sizes the columns to their contents in this font.
     void fitColumns(const QFont& font);
+    // The names' width for every row, or widened for the rows first to last.
+    void fitNames(const QFont& font, int first = -1, int last = -1);
     void place();
+    // Within the screen's room.
+    void fitToScreen(const QScreen* screen);
 
     Session& session_;
     TurnChartModel* model_;
     BoardHeaderProxy* rows_;
-    QTableView* table_;
+    BoardTable* table_;
     QLabel* turnLabel_;
     QLabel* statusLine_;
     bool elsewhere_ = false; // the user went to another window of the program
@@ -132,6 +140,10 @@ private:
     QMenu* viewMenu_ = nullptr;
     Announcer* announcer_;
     bool placed_ = false;
+    int firstWidth_ = 0; // as made, before anyone resized it
+    int namesWidest_ = 0; // the widest name measured, within the cap
+    QPoint shownStep_; // the turn and phase last shown
+    int dueNext_ = -1; // the line due next, as last shown
 };
 
 } // namespace orvanel
