@@ -16,6 +16,7 @@
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
+#include "ui/LogPane.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
 #include "ui/PlainTextDelegate.h"
@@ -36,6 +37,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -194,6 +196,7 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     createLayout();
     createActions();
     createMenus();
+    createLog();
     // Name, Speed, Dexterity, the twelve phases and Notes side by side, at
     // the zoom the board was left at.
     resize(table_->verticalHeader()->width() + table_->horizontalHeader()->length() + 2 * table_->frameWidth()
@@ -812,6 +815,43 @@ void TurnChartWindow::showTurn()
         statusLine_->setAccessibleName(blocked);
     }
     statusLine_->setVisible(!blocked.isEmpty());
+}
+
+void TurnChartWindow::createLog()
+{
+    logPane_ = new LogPane(session_, this);
+    addDockWidget(Qt::RightDockWidgetArea, logPane_);
+    logPane_->hide();
+    QAction* logAction = logPane_->toggleViewAction();
+    logAction->setObjectName(QStringLiteral("logAction"));
+    logAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    addAction(logAction);
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(logAction);
+    connect(logPane_, &LogPane::entryChosen, this, &TurnChartWindow::showLogged);
+    // The board's status line says the latest entry; its own paint, opaque,
+    // leaves the board as it is.
+    QStatusBar* latest = statusBar();
+    latest->setObjectName(QStringLiteral("logLine"));
+    latest->setAutoFillBackground(true);
+    latest->setSizeGripEnabled(false);
+    const auto showLatest = [this, latest] {
+        const QString text = session_.log().empty() ? QString() : toQString(session_.log().back().text);
+        if (latest->currentMessage() != text)
+            latest->showMessage(text);
+    };
+    connect(&session_, &Session::logChanged, latest, showLatest);
+    showLatest();
+}
+
+void TurnChartWindow::showLogged(int turn, int phase)
+{
+    // The entry's phase column in view; the board shows this turn alone.
+    Q_UNUSED(turn);
+    const int column = model_->firstPhaseColumn() + std::clamp(phase, 1, kPhases) - 1;
+    const QModelIndex current = table_->currentIndex();
+    if (rows_->rowCount() > 0)
+        table_->scrollTo(rows_->index(current.isValid() ? current.row() : 0, column));
 }
 
 void TurnChartWindow::open()

@@ -23,6 +23,7 @@ namespace orvanel {
 
 class Announcer;
 class BoardHeaderProxy;
+class LogPane;
 class Session;
 class TurnChartModel;
 
@@ -92,6 +93,9 @@ private:
     // Sizes the columns to their contents in this font.
     void fitColumns(const QFont& font);
     void place();
+    // The Log pane beside the board, and the phase of an entry chosen there.
+    void createLog();
+    void showLogged(int turn, int phase);
 
     Session& session_;
     TurnChartModel* model_;
@@ -119,6 +123,7 @@ private:
     QMenu* combatMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     Announcer* announcer_;
+    LogPane* logPane_ = nullptr;
     bool placed_ = false;
 };
 
