@@ -358,7 +358,9 @@ private slots:
         QStringList names;
         for (QAction* action : file->actions())
             names << action->objectName();
-        QCOMPARE(names, (QStringList{"saveCombatAction", "openCombatAction"}));
+        // The combat's files first; the exports and prints after them.
+        QCOMPARE(names.mid(0, 2), (QStringList{"saveCombatAction", "openCombatAction"}));
+        QVERIFY(names.contains("exportLogAction"));
         // The keys work on the board, too.
         chosen = dir.filePath("board");
         chart.show();

@@ -38,7 +38,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QStatusBar>
 #include <QStyleFactory>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1607,7 +1606,7 @@ private slots:
         QVERIFY(table);
         auto* pane = find<QWidget>(p->turnChart(), "logPane");
         auto* list = find<QAbstractItemView>(p->turnChart(), "logList");
-        auto* line = find<QStatusBar>(p->turnChart(), "logLine");
+        auto* line = find<QLabel>(p->turnChart(), "logLine");
         QVERIFY(!pane->isVisible());
         table->setFocus();
         QTest::keyClick(table, Qt::Key_L, Qt::ControlModifier);
@@ -1618,19 +1617,19 @@ private slots:
         const auto rowText = [model](int row) { return model->index(row, 0).data().toString(); };
         QCOMPARE(rowText(model->rowCount() - 2), QString("Turn 3, phase 8"));
         QCOMPARE(rowText(model->rowCount() - 1), QString("Phase 8 begins."));
-        QCOMPARE(line->currentMessage(), QString("Phase 8 begins."));
+        QCOMPARE(line->text(), QString("Phase 8 begins."));
         // The mark on the row at hand, told at the bottom, in view.
         table->setFocus();
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Space);
         const QString acted = rowText(model->rowCount() - 1);
         QVERIFY2(acted.endsWith(" acted."), qPrintable(acted));
-        QCOMPARE(line->currentMessage(), acted);
+        QCOMPARE(line->text(), acted);
         QCoreApplication::processEvents();
         QVERIFY(list->viewport()->rect().intersects(list->visualRect(model->index(model->rowCount() - 1, 0))));
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(rowText(model->rowCount() - 1), QString("Phase 8 begins."));
-        QCOMPARE(line->currentMessage(), QString("Phase 8 begins."));
+        QCOMPARE(line->text(), QString("Phase 8 begins."));
         // Phase 2's entry chosen by keys: the board scrolls back to its column.
         p->turnChart().resize(500, p->turnChart().height());
         QCoreApplication::processEvents();

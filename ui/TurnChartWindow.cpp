@@ -13,6 +13,7 @@
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/BoardHeaderProxy.h"
+#include "ui/BoardOutput.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
@@ -434,6 +435,7 @@ void TurnChartWindow::addCommands(const CommandActions& commands)
     file->setObjectName(QStringLiteral("fileMenu"));
     menuBar()->insertMenu(combatMenu_->menuAction(), file);
     file->addActions({commands.saveCombat, commands.openCombat});
+    output_->addTo(file);
     combatMenu_->addActions({commands.undo, commands.redo});
     viewMenu_->insertAction(viewMenu_->actions().value(0), commands.playersView);
     viewMenu_->insertSeparator(viewMenu_->actions().value(1));
@@ -819,6 +821,7 @@ void TurnChartWindow::showTurn()
 
 void TurnChartWindow::createLog()
 {
+    output_ = new BoardOutput(session_, this);
     logPane_ = new LogPane(session_, this);
     addDockWidget(Qt::RightDockWidgetArea, logPane_);
     logPane_->hide();
@@ -830,15 +833,22 @@ void TurnChartWindow::createLog()
     viewMenu_->addAction(logAction);
     connect(logPane_, &LogPane::entryChosen, this, &TurnChartWindow::showLogged);
     // The board's status line says the latest entry; its own paint, opaque,
-    // leaves the board as it is.
-    QStatusBar* latest = statusBar();
+    // leaves the board as it is. A label in it, so that a menu's tips pass
+    // over it and leave it as it was.
+    QStatusBar* bar = statusBar();
+    bar->setAutoFillBackground(true);
+    bar->setSizeGripEnabled(false);
+    auto* latest = new QLabel(bar);
     latest->setObjectName(QStringLiteral("logLine"));
+    latest->setTextFormat(Qt::PlainText);
     latest->setAutoFillBackground(true);
-    latest->setSizeGripEnabled(false);
+    bar->addWidget(latest, 1);
     const auto showLatest = [this, latest] {
         const QString text = session_.log().empty() ? QString() : toQString(session_.log().back().text);
-        if (latest->currentMessage() != text)
-            latest->showMessage(text);
+        if (latest->text() != text) {
+            latest->setText(text);
+            latest->setAccessibleName(text);
+        }
     };
     connect(&session_, &Session::logChanged, latest, showLatest);
     showLatest();

@@ -23,6 +23,7 @@ namespace orvanel {
 
 class Announcer;
 class BoardHeaderProxy;
+class BoardOutput;
 class LogPane;
 class Session;
 class TurnChartModel;
@@ -124,6 +125,7 @@ private:
     QMenu* viewMenu_ = nullptr;
     Announcer* announcer_;
     LogPane* logPane_ = nullptr;
+    BoardOutput* output_ = nullptr;
     bool placed_ = false;
 };
 
