@@ -339,7 +339,7 @@ void CombatLog::putOldest(std::vector<LogEntry> entries)
     earlier_ -= count;
 }
 
-void CombatLog::restore(std::deque<LogEntry> entries, std::uint64_t earlier)
+void checkLog(const std::deque<LogEntry>& entries, std::uint64_t earlier)
 {
     if (entries.size() > kMaxLogEntries)
         throw Failure("The combat log holds more entries than it keeps");
@@ -347,6 +347,11 @@ void CombatLog::restore(std::deque<LogEntry> entries, std::uint64_t earlier)
         throw Failure("The combat log counts more earlier entries than any session makes");
     for (const LogEntry& entry : entries)
         checkLogEntry(entry);
+}
+
+void CombatLog::restore(std::deque<LogEntry> entries, std::uint64_t earlier)
+{
+    checkLog(entries, earlier);
     entries_ = std::move(entries);
     earlier_ = earlier;
 }
@@ -363,9 +368,6 @@ void checkLogEntry(const LogEntry& entry)
         throw Failure("A combat log entry has a turn or phase no combat has");
     if (entry.text.empty() || entry.text.size() > kMaxLogText)
         throw Failure("A combat log entry is empty or longer than an entry is");
-    if (std::any_of(entry.text.begin(), entry.text.end(),
-            [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == '\x7F'; }))
-        throw Failure("A combat log entry holds a control character");
     if (entry.source != LogSource::GameMaster)
         throw Failure("A combat log entry names a source this program does not know");
 }

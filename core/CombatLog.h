@@ -82,8 +82,11 @@ private:
 };
 
 // Throws Failure for an entry no session makes: a turn or phase out of
-// range, a text empty, too long or holding a control character.
+// range, a text empty or too long. Its bytes are any a roster's names
+// hold: a name read from a file may carry any.
 void checkLogEntry(const LogEntry& entry);
+// The same for a kept log: past its bound, or any entry no session makes.
+void checkLog(const std::deque<LogEntry>& entries, std::uint64_t earlier);
 
 // The words of every kind of entry, each made in this one place from its
 // arguments, so that the log can later be given in another language.

@@ -48,6 +48,16 @@ std::string htmlHead(const QString& title)
         + title.toHtmlEscaped().toStdString() + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
 }
 
+// A control character a name read from a file may hold, shown as the
+// replacement character: a page or a sheet holds none of them.
+QString visible(QString text)
+{
+    for (QChar& c : text)
+        if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F)
+            c = QChar::ReplacementCharacter;
+    return text;
+}
+
 QString csvField(const QString& text)
 {
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') && !text.contains(u'\r'))
@@ -141,7 +151,8 @@ QByteArray logMarkdown(const Session& session, const ExportOptions& options)
             phase = entry->phase;
             out += u"\n## "_qs + toQString(logWords::turnAndPhase(turn, phase)) + u"\n\n"_qs;
         }
-        out += u"- "_qs + timeOf(*entry, QStringLiteral("HH:mm")) + u' ' + markdownText(toQString(entry->text)) + u'\n';
+        out += u"- "_qs + timeOf(*entry, QStringLiteral("HH:mm")) + u' ' + markdownText(visible(toQString(entry->text)))
+            + u'\n';
     }
     return out.toUtf8();
 }
@@ -167,7 +178,7 @@ QByteArray logHtml(const Session& session, const ExportOptions& options)
         }
         out += "<li><time datetime=\"" + timeOf(*entry, QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toStdString() + "\">"
             + timeOf(*entry, QStringLiteral("HH:mm")).toStdString() + "</time> "
-            + toQString(entry->text).toHtmlEscaped().toUtf8().toStdString() + "</li>\n";
+            + visible(toQString(entry->text)).toHtmlEscaped().toUtf8().toStdString() + "</li>\n";
     }
     if (turn != 0)
         out += "</ol>\n</section>\n";
@@ -180,7 +191,7 @@ QByteArray logCsv(const Session& session, const ExportOptions& options)
     QString out = csvRow({QObject::tr("turn"), QObject::tr("phase"), QObject::tr("time"), QObject::tr("text")});
     for (const LogEntry* entry : shownEntries(session, options))
         out += csvRow({QString::number(entry->turn), QString::number(entry->phase),
-            timeOf(*entry, QStringLiteral("yyyy-MM-ddTHH:mm:ss")), toQString(entry->text)});
+            timeOf(*entry, QStringLiteral("yyyy-MM-ddTHH:mm:ss")), visible(toQString(entry->text))});
     return out.toUtf8();
 }
 
@@ -211,7 +222,7 @@ QString notesText(const Combatant& combatant)
 {
     QStringList notes;
     for (const Note& note : combatant.notes) {
-        const QString text = toQString(note.text);
+        const QString text = visible(toQString(note.text));
         if (note.ended)
             notes << QObject::tr("%1, ended").arg(text);
         else if (note.phasesLeft == 1)
@@ -257,7 +268,7 @@ BoardTable boardTable(const Session& session, const ExportOptions& options)
             continue;
         const LineReading& reading = tracker.readingAt(line);
         QStringList row;
-        const QString name = session.nameAt(line);
+        const QString name = visible(session.nameAt(line));
         row << (combatant.hidden ? QObject::tr("%1 (hidden)").arg(name) : name);
         row << (reading.speedReads ? QString::number(reading.speed) : QObject::tr("unreadable"));
         row << (reading.dexterityReads ? QString::number(reading.dexterity) : QObject::tr("unreadable"));

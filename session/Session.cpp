@@ -266,8 +266,12 @@ LoadOutcome Session::start(const std::optional<FileName>& roster)
 void Session::restore(JournalRecord&& record, bool saved)
 {
     checkRestorable(record);
+    checkLog(record.log, record.logEarlier);
     history_->clear();
     tracker_->restore(std::move(record.lines), record.readings, std::move(record.turn));
+    // The story so far, resumed with the rest.
+    log_.restore(std::move(record.log), record.logEarlier);
+    emit logChanged();
     // A journal of an older version may hold the name as it was typed.
     setFileName(absoluteFileName(record.file));
     if (saved)

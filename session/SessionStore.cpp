@@ -398,6 +398,105 @@ void editLines(Database& db, const StoreChange& change)
 
 } // namespace
 
+// --- The combat log: a table of its own, one row to an entry ---
+
+namespace {
+
+// Beside the tables above; a session kept before the log has none, and
+// reads as one with an empty log.
+constexpr const char* kLogTable
+    = "CREATE TABLE log_entry(seq INTEGER PRIMARY KEY, turn INTEGER NOT NULL, phase INTEGER NOT NULL, "
+      "time INTEGER NOT NULL, source INTEGER NOT NULL, hidden INTEGER NOT NULL, text BLOB NOT NULL) STRICT";
+
+void writeLogRows(Database& db, const StoreChange::LogRows& rows)
+{
+    static const std::string make = [] {
+        std::string sql = kLogTable;
+        return sql.insert(std::string_view("CREATE TABLE ").size(), "IF NOT EXISTS ");
+    }();
+    db.exec(make.c_str());
+    if (rows.whole) {
+        db.exec("DELETE FROM log_entry");
+    } else {
+        if (rows.dropBefore > 0) {
+            Statement drop(db, "DELETE FROM log_entry WHERE seq < ?");
+            drop.bind(1, rows.dropBefore).run();
+        }
+        if (rows.dropFrom != INT64_MAX) {
+            Statement drop(db, "DELETE FROM log_entry WHERE seq >= ?");
+            drop.bind(1, rows.dropFrom).run();
+        }
+    }
+    if (rows.added.empty())
+        return;
+    Statement put(db,
+        "INSERT OR REPLACE INTO log_entry(seq, turn, phase, time, source, hidden, text) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?)");
+    for (const auto& [seq, entry] : rows.added)
+        put.bind(1, seq)
+            .bind(2, std::int64_t{entry.turn})
+            .bind(3, std::int64_t{entry.phase})
+            .bind(4, entry.time)
+            .bind(5, static_cast<std::int64_t>(entry.source))
+            .bind(6, std::int64_t{entry.hidden})
+            .bindKept(7, entry.text)
+            .run();
+}
+
+void readLogRows(Database& db, JournalRecord& record)
+{
+    const auto refuse = [] { throw Refused{QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged")}; };
+    {
+        Statement table(db, "SELECT type, tbl_name, coalesce(sql, '') FROM sqlite_master WHERE name = 'log_entry'");
+        if (!table.step())
+            return;
+        if (table.bytes(0) != "table" || table.bytes(1) != "log_entry" || table.bytes(2) != kLogTable || table.step())
+            refuse();
+    }
+    // Counted before it is read: a log past its bound is refused whole.
+    if (db.number("SELECT count(*) FROM log_entry") > static_cast<std::int64_t>(kMaxLogEntries))
+        refuse();
+    Statement s(db, "SELECT seq, turn, phase, time, source, hidden, text, typeof(text) FROM log_entry ORDER BY seq");
+    std::deque<LogEntry> entries;
+    std::int64_t first = -1;
+    std::int64_t next = -1;
+    while (s.step()) {
+        const std::int64_t seq = s.integer(0);
+        if (first < 0) {
+            if (seq < 0 || static_cast<std::uint64_t>(seq) > kMaxEarlierEntries)
+                refuse();
+            first = seq;
+        } else if (seq != next) {
+            refuse(); // the entries run on without a gap
+        }
+        next = seq + 1;
+        LogEntry entry;
+        const std::int64_t turn = s.integer(1);
+        const std::int64_t phase = s.integer(2);
+        const std::int64_t source = s.integer(4);
+        const std::int64_t hidden = s.integer(5);
+        if (turn < 1 || turn > kMaxTurn || phase < 1 || phase > kPhases || source != 0 || hidden < 0 || hidden > 1
+            || s.bytes(7) != "blob" || s.view(6).size() > kMaxLogText)
+            refuse();
+        entry.turn = static_cast<int>(turn);
+        entry.phase = static_cast<int>(phase);
+        entry.time = s.integer(3);
+        entry.source = LogSource::GameMaster;
+        entry.hidden = hidden == 1;
+        entry.text = s.bytes(6);
+        try {
+            checkLogEntry(entry);
+        } catch (const Failure&) {
+            refuse();
+        }
+        entries.push_back(std::move(entry));
+    }
+    record.log = std::move(entries);
+    record.logEarlier = first < 0 ? 0 : static_cast<std::uint64_t>(first);
+}
+
+} // namespace
+
 void SessionStore::apply(const StoreChange& change)
 {
     Database& db = *db_;
@@ -575,6 +674,7 @@ void SessionStore::apply(const StoreChange& change)
             "(SELECT order_id FROM phase_record WHERE order_id IS NOT NULL)");
         drop.bind(1, change.head.orderId).bind(2, change.head.previousId).run();
     }
+    writeLogRows(db, change.log);
     transaction.commit();
     if (change.whole)
         fresh_ = false;
@@ -663,7 +763,9 @@ void Reader::checkSchema()
     // once.
     const auto listing = [](Database& db) {
         std::vector<std::string> rows;
-        Statement s(db, "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master ORDER BY name, type");
+        Statement s(db,
+            "SELECT type, name, tbl_name, coalesce(sql, '') FROM sqlite_master WHERE name <> 'log_entry' "
+            "ORDER BY name, type");
         while (s.step())
             rows.push_back(s.bytes(0) + '\n' + s.bytes(1) + '\n' + s.bytes(2) + '\n' + s.bytes(3));
         return rows;
@@ -1200,7 +1302,9 @@ std::optional<JournalRecord> readStore(const FileName& path, QString* why)
     try {
         auto db = openToRead(path);
         Reader reader(*db);
-        return reader.read();
+        JournalRecord record = reader.read();
+        readLogRows(*db, record);
+        return record;
     } catch (const Refused& refused) {
         return fail(refusal(refused.reason));
     } catch (const DatabaseError& error) {

@@ -271,7 +271,6 @@ TEST(CombatLogBound, refusesAKeptLogThatBreaksABound)
     refused({LogEntry{1, 13, "Dov acted."}}, 0);
     refused({LogEntry{1, 3, ""}}, 0);
     refused({LogEntry{1, 3, std::string(kMaxLogText + 1, 'a')}}, 0);
-    refused({LogEntry{1, 3, "Dov\nacted."}}, 0);
     refused({LogEntry{1, 3, "Dov acted.", static_cast<LogSource>(7)}}, 0);
     log.restore(std::deque<LogEntry>(kMaxLogEntries, LogEntry{2, 1, "Eve holds."}), 5);
     EXPECT_EQ(log.size(), kMaxLogEntries);
