@@ -35,7 +35,11 @@ struct Told {
     int turn;
     int phase;
     QString text;
-    bool operator==(const Told&) const = default;
+    std::int64_t time = 0; // compared by the CSV alone
+    bool operator==(const Told& other) const
+    {
+        return turn == other.turn && phase == other.phase && text == other.text;
+    }
 };
 
 void PrintTo(const Told& told, std::ostream* out)
@@ -82,7 +86,7 @@ protected:
         std::vector<Told> told;
         for (const LogEntry& entry : session_.log().entries())
             if (all || (!entry.hidden && entry.text.find("Secret") == std::string::npos))
-                told.push_back({entry.turn, entry.phase, toQString(entry.text)});
+                told.push_back({entry.turn, entry.phase, toQString(entry.text), entry.time});
         return told;
     }
     FileName path(const char* name) const { return bytesOf(dir_.filePath(name)); }
@@ -195,7 +199,9 @@ TEST_F(Exports, eachFormatOfTheLogReadsBackAsTheLog)
         for (std::size_t i = 0; i < expected.size(); ++i) {
             ASSERT_EQ(rows[i + 1].size(), 4);
             EXPECT_EQ((Told{rows[i + 1][0].toInt(), rows[i + 1][1].toInt(), rows[i + 1][3]}), expected[i]);
-            EXPECT_TRUE(QDateTime::fromString(rows[i + 1][2], Qt::ISODate).isValid());
+            // The local time, as the system's clock gives it.
+            EXPECT_EQ(rows[i + 1][2],
+                QDateTime::fromSecsSinceEpoch(expected[i].time).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")));
         }
 
         EXPECT_EQ(parseHtmlLog(logExport(session_, ExportFormat::Html, options)), expected);
