@@ -73,16 +73,16 @@ std::string listed(const std::vector<std::string_view>& names, std::string_view 
         made += names[i];
     }
     if (names.size() > shown)
-        made += text({" and ", logWords::grouped(names.size() - shown), " more"});
+        made += text({" and ", words::grouped(names.size() - shown), " more"});
     return made;
 }
 
-LogEntry entryNow(const Tracker& tracker, std::string words, bool hidden = false)
+LogEntry entryNow(const Tracker& tracker, std::string said, bool hidden = false)
 {
     LogEntry entry;
     entry.turn = tracker.combat().turn();
     entry.phase = tracker.phase();
-    entry.text = bounded(std::move(words));
+    entry.text = bounded(std::move(said));
     entry.hidden = hidden;
     return entry;
 }
@@ -99,7 +99,7 @@ bool hiddenAt(const Tracker& tracker, int line)
 
 } // namespace
 
-namespace logWords {
+namespace words {
 
 std::string grouped(std::uint64_t number)
 {
@@ -299,7 +299,7 @@ std::string turnAndPhase(int turn, int phase)
     return text({"Turn ", grouped(static_cast<std::uint64_t>(turn)), ", phase ", std::to_string(phase)});
 }
 
-} // namespace logWords
+} // namespace words
 
 CombatLog::CombatLog()
     : clock_(systemTime)
@@ -376,42 +376,42 @@ std::vector<LogEntry> ruleEntries(const Tracker& tracker, LogRule rule, int line
 {
     const std::string_view name = nameAt(tracker, line);
     const Combatant& now = tracker.combat().at(line);
-    std::string words;
+    std::string said;
     switch (rule) {
     case LogRule::Acted:
-        words = logWords::acted(name);
+        said = words::acted(name);
         break;
     case LogRule::Holds:
-        words = logWords::holds(name);
+        said = words::holds(name);
         break;
     case LogRule::Aborts:
-        words = logWords::aborts(name);
+        said = words::aborts(name);
         break;
     case LogRule::AbortTakenBack:
-        words = logWords::abortTakenBack(name);
+        said = words::abortTakenBack(name);
         break;
     case LogRule::Stunned:
-        words = logWords::stunned(name);
+        said = words::stunned(name);
         break;
     case LogRule::StunTakenBack:
-        words = logWords::stunTakenBack(name);
+        said = words::stunTakenBack(name);
         break;
     case LogRule::Out:
-        words = logWords::out(name);
+        said = words::out(name);
         break;
     case LogRule::BackIn:
-        words = logWords::backIn(name);
+        said = words::backIn(name);
         break;
     case LogRule::Hidden:
-        words = logWords::hidden(name);
+        said = words::hidden(name);
         break;
     case LogRule::Shown:
-        words = logWords::shown(name);
+        said = words::shown(name);
         break;
     case LogRule::NoteAdded:
         if (now.notes.empty())
             return {};
-        words = logWords::noteAdded(name, now.notes.back().text, now.notes.back().phasesLeft);
+        said = words::noteAdded(name, now.notes.back().text, now.notes.back().phasesLeft);
         break;
     case LogRule::NoteRemoved: {
         // The one note of those before that is gone.
@@ -420,23 +420,23 @@ std::vector<LogEntry> ruleEntries(const Tracker& tracker, LogRule rule, int line
             ++gone;
         if (gone >= before.notes.size())
             return {};
-        words = logWords::noteRemoved(name, before.notes[gone].text);
+        said = words::noteRemoved(name, before.notes[gone].text);
         break;
     }
     case LogRule::Counters:
-        words = logWords::counters(name, now.counters);
+        said = words::counters(name, now.counters);
         break;
     }
-    std::vector<LogEntry> made{entryNow(tracker, std::move(words), now.hidden)};
+    std::vector<LogEntry> made{entryNow(tracker, std::move(said), now.hidden)};
     // Counters set anew may take the character out, or bring it in.
     if (rule == LogRule::Counters && now.out != before.out)
-        made.push_back(entryNow(tracker, now.out ? logWords::out(name) : logWords::backIn(name), now.hidden));
+        made.push_back(entryNow(tracker, now.out ? words::out(name) : words::backIn(name), now.hidden));
     return made;
 }
 
 std::vector<LogEntry> countersForAllEntries(const Tracker& tracker, const std::vector<Counter>& counters)
 {
-    return {entryNow(tracker, logWords::countersForAll(counters))};
+    return {entryNow(tracker, words::countersForAll(counters))};
 }
 
 namespace {
@@ -467,15 +467,15 @@ std::vector<LogEntry> damageEntries(const Tracker& tracker, const std::vector<Co
                 moved.emplace_back(&now.counters[c], now.counters[c].value - before);
         }
         if (!moved.empty())
-            made.push_back(entryNow(tracker, logWords::damage(name, moved), now.hidden));
+            made.push_back(entryNow(tracker, words::damage(name, moved), now.hidden));
         if (change.wentOut) {
             const Counter* down = decidingCounter(now, true);
-            made.push_back(entryNow(tracker,
-                down ? logWords::outByCounter(name, down->name, down->value) : logWords::out(name), now.hidden));
+            made.push_back(entryNow(
+                tracker, down ? words::outByCounter(name, down->name, down->value) : words::out(name), now.hidden));
         } else if (change.cameBack) {
             const Counter* up = decidingCounter(now, false);
-            made.push_back(entryNow(tracker,
-                up ? logWords::backInByCounter(name, up->name, up->value) : logWords::backIn(name), now.hidden));
+            made.push_back(entryNow(
+                tracker, up ? words::backInByCounter(name, up->name, up->value) : words::backIn(name), now.hidden));
         }
     }
     return made;
@@ -485,11 +485,11 @@ std::vector<LogEntry> stepEntries(const Tracker& tracker, const PhaseStep& step)
 {
     std::vector<LogEntry> made;
     const bool newTurn = tracker.phase() == 1;
-    made.push_back(entryNow(
-        tracker, newTurn ? logWords::turnBegins(tracker.combat().turn()) : logWords::phaseBegins(tracker.phase())));
+    made.push_back(
+        entryNow(tracker, newTurn ? words::turnBegins(tracker.combat().turn()) : words::phaseBegins(tracker.phase())));
     for (const RanOut& note : step.ranOut)
-        made.push_back(entryNow(
-            tracker, logWords::noteRanOut(nameAt(tracker, note.line), note.note), hiddenAt(tracker, note.line)));
+        made.push_back(
+            entryNow(tracker, words::noteRanOut(nameAt(tracker, note.line), note.note), hiddenAt(tracker, note.line)));
     // Those the players see and those hidden from them apart, so that the
     // players may be handed the one without the other.
     for (const bool hidden : {false, true}) {
@@ -509,43 +509,42 @@ std::vector<LogEntry> stepEntries(const Tracker& tracker, const PhaseStep& step)
                 backIn.push_back(nameAt(tracker, change.line));
         }
         if (!recovered.empty())
-            made.push_back(entryNow(tracker, logWords::recovery(recovered), hidden));
+            made.push_back(entryNow(tracker, words::recovery(recovered), hidden));
         if (!backIn.empty())
-            made.push_back(entryNow(tracker, logWords::allBackIn(backIn), hidden));
+            made.push_back(entryNow(tracker, words::allBackIn(backIn), hidden));
     }
     return made;
 }
 
 std::vector<LogEntry> resetEntries(const Tracker& tracker)
 {
-    return {entryNow(tracker, logWords::reset())};
+    return {entryNow(tracker, words::reset())};
 }
 
 std::vector<LogEntry> loadEntries(const Tracker& tracker, std::string_view file)
 {
-    return {entryNow(tracker, logWords::loaded(file, tracker.lineCount()))};
+    return {entryNow(tracker, words::loaded(file, tracker.lineCount()))};
 }
 
 std::vector<LogEntry> addEntries(const Tracker& tracker, int line)
 {
     const std::string& text = tracker.lineAt(line);
     const LineReading& reading = tracker.readingAt(line);
-    return {entryNow(tracker, logWords::added(nameOf(text), speedOf(text, reading), dexterityOf(text, reading)),
+    return {entryNow(tracker, words::added(nameOf(text), speedOf(text, reading), dexterityOf(text, reading)),
         hiddenAt(tracker, line))};
 }
 
 std::vector<LogEntry> deleteEntries(const Tracker& tracker, int line)
 {
-    return {entryNow(tracker, logWords::deleted(nameAt(tracker, line)), hiddenAt(tracker, line))};
+    return {entryNow(tracker, words::deleted(nameAt(tracker, line)), hiddenAt(tracker, line))};
 }
 
 std::vector<LogEntry> editEntries(const Tracker& tracker, std::string_view before, int line)
 {
     const std::string& text = tracker.lineAt(line);
     const LineReading& reading = tracker.readingAt(line);
-    return {
-        entryNow(tracker, logWords::edited(before, nameOf(text), speedOf(text, reading), dexterityOf(text, reading)),
-            hiddenAt(tracker, line))};
+    return {entryNow(tracker, words::edited(before, nameOf(text), speedOf(text, reading), dexterityOf(text, reading)),
+        hiddenAt(tracker, line))};
 }
 
 } // namespace orvanel

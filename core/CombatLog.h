@@ -90,7 +90,7 @@ void checkLog(const std::deque<LogEntry>& entries, std::uint64_t earlier);
 
 // The words of every kind of entry, each made in this one place from its
 // arguments, so that the log can later be given in another language.
-namespace logWords {
+namespace words {
 std::string acted(std::string_view name);
 std::string holds(std::string_view name);
 std::string aborts(std::string_view name);
@@ -128,7 +128,7 @@ std::string earlier(std::uint64_t count);
 std::string turnAndPhase(int turn, int phase);
 // 1234567 as "1,234,567"
 std::string grouped(std::uint64_t number);
-} // namespace logWords
+} // namespace words
 
 // The entries of each change, made from the account of the combat after
 // it (before it, for a Delete), at its turn and phase.

@@ -258,7 +258,7 @@ QByteArray logMarkdown(const Session& session, const ExportOptions& options)
     out += '\n';
     if (session.log().earlier() > 0) {
         out += '\n';
-        appendText(out, logWords::earlier(session.log().earlier()), Escape::None);
+        appendText(out, words::earlier(session.log().earlier()), Escape::None);
         out += '\n';
     }
     const std::vector<const LogEntry*> shown = shownEntries(session, options);
@@ -271,7 +271,7 @@ QByteArray logMarkdown(const Session& session, const ExportOptions& options)
             turn = entry->turn;
             phase = entry->phase;
             out += "\n## ";
-            out += logWords::turnAndPhase(turn, phase);
+            out += words::turnAndPhase(turn, phase);
             out += "\n\n";
         }
         out += "- ";
@@ -294,7 +294,7 @@ QByteArray logHtml(const Session& session, const ExportOptions& options)
     out += "</p>\n";
     if (session.log().earlier() > 0) {
         out += "<p class=\"earlier\">";
-        appendText(out, logWords::earlier(session.log().earlier()), Escape::Html);
+        appendText(out, words::earlier(session.log().earlier()), Escape::Html);
         out += "</p>\n";
     }
     const std::vector<const LogEntry*> shown = shownEntries(session, options);
@@ -309,7 +309,7 @@ QByteArray logHtml(const Session& session, const ExportOptions& options)
             turn = entry->turn;
             phase = entry->phase;
             out += "<section>\n<h2>";
-            out += logWords::turnAndPhase(turn, phase);
+            out += words::turnAndPhase(turn, phase);
             out += "</h2>\n<ol>\n";
         }
         out += "<li><time datetime=\"";

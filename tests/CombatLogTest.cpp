@@ -245,8 +245,8 @@ TEST(CombatLogBound, keepsTheNewestAndCountsTheRest)
     EXPECT_EQ(session.log().size(), kMaxLogEntries);
     EXPECT_EQ(session.log().earlier(), 1U);
     EXPECT_EQ(session.log().back().text, "Dov acted.");
-    EXPECT_EQ(logWords::earlier(session.log().earlier()), "\x85 1 earlier entry");
-    EXPECT_EQ(logWords::earlier(1234), "\x85 1,234 earlier entries");
+    EXPECT_EQ(words::earlier(session.log().earlier()), "\x85 1 earlier entry");
+    EXPECT_EQ(words::earlier(1234), "\x85 1,234 earlier entries");
     session.undo();
     EXPECT_EQ(session.log().earlier(), 0U);
     EXPECT_EQ(session.log().at(0), oldest);
@@ -285,19 +285,19 @@ TEST(CombatLogWords, longListsCutAndCounted)
     for (int i = 0; i < 300; ++i)
         names.push_back("Goblin " + std::to_string(i));
     const std::vector<std::string_view> views(names.begin(), names.end());
-    const std::string back = logWords::allBackIn(views);
+    const std::string back = words::allBackIn(views);
     EXPECT_LE(back.size(), kMaxLogText);
     EXPECT_NE(back.find("and 276 more are back in."), std::string::npos) << back;
     Counter stun{"STUN", 3, 30, 5, false};
     std::vector<std::pair<std::string_view, std::vector<const Counter*>>> recovered;
     for (const std::string& name : names)
         recovered.emplace_back(name, std::vector<const Counter*>{&stun});
-    const std::string recovery = logWords::recovery(recovered);
+    const std::string recovery = words::recovery(recovered);
     EXPECT_LE(recovery.size(), kMaxLogText);
     EXPECT_EQ(recovery.substr(0, 30), "Recovery: Goblin 0 STUN 3 of 3");
     EXPECT_EQ(recovery.substr(recovery.size() - 6), " more.") << recovery;
-    EXPECT_EQ(logWords::grouped(1234567), "1,234,567");
-    EXPECT_EQ(logWords::grouped(999), "999");
+    EXPECT_EQ(words::grouped(1234567), "1,234,567");
+    EXPECT_EQ(words::grouped(999), "999");
 }
 
 } // namespace

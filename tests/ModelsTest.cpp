@@ -91,12 +91,12 @@ QStringList logRowsOf(const CombatLog& log)
 {
     QStringList rows;
     if (log.earlier() > 0)
-        rows << toQString(logWords::earlier(log.earlier()));
+        rows << toQString(words::earlier(log.earlier()));
     int turn = 0;
     int phase = 0;
     for (const LogEntry& entry : log.entries()) {
         if (entry.turn != turn || entry.phase != phase)
-            rows << toQString(logWords::turnAndPhase(entry.turn, entry.phase));
+            rows << toQString(words::turnAndPhase(entry.turn, entry.phase));
         turn = entry.turn;
         phase = entry.phase;
         rows << toQString(entry.text);

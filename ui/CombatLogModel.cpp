@@ -46,9 +46,9 @@ QVariant CombatLogModel::data(const QModelIndex& index, int role) const
     case Qt::AccessibleTextRole:
         switch (row.kind) {
         case Kind::Earlier:
-            return toQString(logWords::earlier(log.earlier()));
+            return toQString(words::earlier(log.earlier()));
         case Kind::Heading:
-            return toQString(logWords::turnAndPhase(row.turn, row.phase));
+            return toQString(words::turnAndPhase(row.turn, row.phase));
         case Kind::Entry:
             if (row.serial < log.earlier() || row.serial - log.earlier() >= log.size())
                 return {};
