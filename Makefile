@@ -79,6 +79,7 @@ bench: build
 	cmake --build $(BUILD) --target orvanel_counter_bench && $(BUILD)/bench/orvanel_counter_bench $(BENCH_ARGS)
 	cmake --build $(BUILD) --target journal_bytes && $(BUILD)/bench/journal_bytes
 	cmake --build $(BUILD) --target orvanel_share_bench && $(BUILD)/bench/orvanel_share_bench $(BENCH_ARGS)
+	cmake --build $(BUILD) --target orvanel_log_bench && $(BUILD)/bench/orvanel_log_bench $(BENCH_ARGS)
 	$(MAKE) --no-print-directory bench-keys
 	$(MAKE) --no-print-directory bench-startup
 

@@ -173,6 +173,14 @@ std::string sessionDigest(const Session& session)
 {
     const Tracker& t = session.tracker();
     Digest d;
+    d.number(static_cast<std::int64_t>(session.log().earlier()));
+    d.number(static_cast<std::int64_t>(session.log().size()));
+    for (const LogEntry& entry : session.log().entries()) {
+        for (const std::int64_t value : {std::int64_t{entry.turn}, std::int64_t{entry.phase}, entry.time,
+                 static_cast<std::int64_t>(entry.source), std::int64_t{entry.hidden}})
+            d.number(value);
+        d.add(entry.text);
+    }
     d.add(session.fileName());
     d.number(session.isSaved() ? 1 : 0);
     d.number(t.lineCount());
@@ -311,6 +319,11 @@ StoreChange wholeSession(const Session& session, std::int64_t written, bool clea
     } else {
         change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
     }
+    change.log.whole = true;
+    const CombatLog& log = session.log();
+    change.log.added.reserve(log.size());
+    for (std::size_t i = 0; i < log.size(); ++i)
+        change.log.added.emplace_back(static_cast<std::int64_t>(log.earlier() + i), log.at(i));
     return change;
 }
 
@@ -348,6 +361,10 @@ SessionJournal::SessionJournal(Session& session, JournalShelf& shelf, Threading 
     connect(&session_, &Session::fileNameChanged, this, &SessionJournal::schedule);
     connect(&session_, &Session::combatFileChanged, this, &SessionJournal::schedule);
     connect(&session_, &Session::savedChanged, this, &SessionJournal::schedule);
+    connect(&session_, &Session::logChanged, this, [this] {
+        logLow_ = std::min<std::uint64_t>(logLow_, session_.log().earlier() + session_.log().size());
+        schedule();
+    });
     connect(&session_, &Session::combatChanged, this, [this](int line) {
         if (line < 0)
             allCombat_ = true;
@@ -490,6 +507,8 @@ void SessionJournal::record()
     if (!writer_)
         return;
     const Tracker& t = session_.tracker();
+    if (writer_->broken())
+        logWhole_ = true;
     if (writer_->broken() || ids_.size() != static_cast<std::size_t>(t.lineCount()))
         anew();
     StoreChange change;
@@ -565,6 +584,7 @@ void SessionJournal::record()
     if (left_.row != current_.row || rosterChanged_)
         left_ = current_;
     rosterChanged_ = false;
+    recordLog(change);
     change.head = head(false);
     whole_ = false;
     allCombat_ = false;
@@ -573,6 +593,38 @@ void SessionJournal::record()
     removed_.clear();
     touched_.clear();
     writer_->put(std::move(change));
+}
+
+void SessionJournal::recordLog(StoreChange& change)
+{
+    const CombatLog& log = session_.log();
+    const std::uint64_t begin = log.earlier();
+    const std::uint64_t end = begin + log.size();
+    // The entries the journal holds that are still the log's.
+    const std::uint64_t keptBegin = std::max(logBegin_, begin);
+    const std::uint64_t keptEnd = std::min({logEnd_, logLow_, end});
+    StoreChange::LogRows& rows = change.log;
+    const auto add = [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t serial = from; serial < to; ++serial)
+            rows.added.emplace_back(
+                static_cast<std::int64_t>(serial), log.at(static_cast<std::size_t>(serial - begin)));
+    };
+    // A whole write makes every table anew, the log's too.
+    if (logWhole_ || change.whole || keptBegin >= keptEnd) {
+        rows.whole = true;
+        add(begin, end);
+    } else {
+        if (keptBegin > logBegin_)
+            rows.dropBefore = static_cast<std::int64_t>(keptBegin);
+        if (keptEnd < logEnd_)
+            rows.dropFrom = static_cast<std::int64_t>(keptEnd);
+        add(begin, keptBegin);
+        add(keptEnd, end);
+    }
+    logBegin_ = begin;
+    logEnd_ = end;
+    logLow_ = UINT64_MAX;
+    logWhole_ = false;
 }
 
 void SessionJournal::recordOrders(StoreChange& change)

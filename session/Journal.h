@@ -71,6 +71,8 @@ private:
     void recordOrders(StoreChange& change);
     // The records of the phases whose deeds changed.
     void recordPhases(StoreChange& change, const std::array<bool, kPhases>& changed);
+    // The log's entries added, taken back or let go since the last record.
+    void recordLog(StoreChange& change);
 
     Session& session_;
     JournalShelf& shelf_;
@@ -110,6 +112,13 @@ private:
     StoredOrder left_;
     bool rosterChanged_ = true;
     std::array<bool, kPhases> phaseStored_{};
+    // The log's entries the journal holds, by their places among all the
+    // log ever held, and the lowest end the log had since the last record:
+    // the entries from there on may be others.
+    std::uint64_t logBegin_ = 0;
+    std::uint64_t logEnd_ = 0;
+    std::uint64_t logLow_ = UINT64_MAX;
+    bool logWhole_ = true;
 };
 
 } // namespace orvanel

@@ -133,13 +133,106 @@ void Session::setFileName(const FileName& name)
     emit fileNameChanged();
 }
 
-void Session::keep(std::unique_ptr<HistoryEntry> entry)
+// An entry of the history and the entries its change added to the log:
+// its undo takes them back out, with those the bound let go for them put
+// back; its redo adds them again.
+class LoggedEntry : public HistoryEntry {
+public:
+    LoggedEntry(Session& session, std::unique_ptr<HistoryEntry> entry, std::size_t added, std::vector<LogEntry> dropped)
+        : HistoryEntry(entry->text())
+        , session_(session)
+        , entry_(std::move(entry))
+        , added_(added)
+        , dropped_(std::move(dropped))
+    { }
+    void undo() override
+    {
+        try {
+            entry_->undo();
+        } catch (...) {
+            takeBack();
+            throw;
+        }
+        takeBack();
+    }
+    void redo() override
+    {
+        try {
+            entry_->redo();
+        } catch (...) {
+            putBack();
+            throw;
+        }
+        putBack();
+    }
+    std::size_t weight() const override { return entry_->weight(); }
+    bool changesRoster() const override { return entry_->changesRoster(); }
+    bool stepsTurn() const override { return entry_->stepsTurn(); }
+
+private:
+    void takeBack()
+    {
+        taken_ = session_.takeFromLog(added_);
+        session_.putOldestInLog(std::move(dropped_));
+        dropped_.clear();
+    }
+    void putBack()
+    {
+        session_.addToLog(std::move(taken_), &dropped_);
+        taken_.clear();
+    }
+
+    Session& session_;
+    std::unique_ptr<HistoryEntry> entry_;
+    std::size_t added_;
+    std::vector<LogEntry> dropped_;
+    std::vector<LogEntry> taken_;
+};
+
+void Session::keep(std::unique_ptr<HistoryEntry> entry, std::vector<LogEntry> told)
 {
-    history_->push(std::move(entry));
+    keepLogged(std::move(entry), std::move(told), History::Clean::Kept);
+}
+
+void Session::keepLogged(std::unique_ptr<HistoryEntry> entry, std::vector<LogEntry> told, History::Clean clean)
+{
+    if (entry && !told.empty()) {
+        const std::size_t added = told.size();
+        std::vector<LogEntry> dropped;
+        addToLog(std::move(told), &dropped);
+        entry = std::make_unique<LoggedEntry>(*this, std::move(entry), added, std::move(dropped));
+    }
+    history_->push(std::move(entry), clean);
     tellSaved();
 }
 
-void Session::record(const std::function<void()>& change, const std::function<std::unique_ptr<HistoryEntry>()>& entry)
+void Session::addToLog(std::vector<LogEntry> entries, std::vector<LogEntry>* dropped)
+{
+    if (entries.empty())
+        return;
+    for (LogEntry& entry : entries)
+        log_.add(std::move(entry), dropped);
+    emit logChanged();
+}
+
+std::vector<LogEntry> Session::takeFromLog(std::size_t count)
+{
+    std::vector<LogEntry> taken = log_.takeNewest(count);
+    if (!taken.empty())
+        emit logChanged();
+    return taken;
+}
+
+void Session::putOldestInLog(std::vector<LogEntry> entries)
+{
+    if (entries.empty())
+        return;
+    log_.putOldest(std::move(entries));
+    emit logChanged();
+}
+
+void Session::record(
+    const std::function<void()>& change, const std::function<std::unique_ptr<HistoryEntry>()>& entry, const Told& told)
 {
     std::exception_ptr failure;
     try {
@@ -147,19 +240,36 @@ void Session::record(const std::function<void()>& change, const std::function<st
     } catch (...) {
         failure = std::current_exception();
     }
-    keep(entry());
+    std::unique_ptr<HistoryEntry> made = entry();
+    std::vector<LogEntry> entries;
+    if (made && told)
+        entries = told();
+    keep(std::move(made), std::move(entries));
     if (failure)
         std::rethrow_exception(failure);
 }
 
-void Session::changeRoster(const QString& text, const std::function<void(RosterChange*)>& edit)
+void Session::changeRoster(const QString& text, const std::function<void(RosterChange*)>& edit,
+    const std::function<std::vector<LogEntry>(const RosterChange&)>& told)
 {
     RosterChange change;
+    int index = 0;
+    std::size_t added = 0;
     record([&] { edit(&change); },
         [&]() -> std::unique_ptr<HistoryEntry> {
             if (change.removed == change.added)
                 return nullptr;
+            index = change.index;
+            added = change.added.size();
             return std::make_unique<RosterEntry>(target(), text, std::move(change));
+        },
+        [&]() -> std::vector<LogEntry> {
+            if (!told)
+                return {};
+            RosterChange where;
+            where.index = index;
+            where.added.resize(added);
+            return told(where);
         });
 }
 
@@ -181,8 +291,12 @@ LoadOutcome Session::start(const std::optional<FileName>& roster)
 void Session::restore(JournalRecord&& record, bool saved)
 {
     checkRestorable(record);
+    checkLog(record.log, record.logEarlier);
     history_->clear();
     tracker_->restore(std::move(record.lines), record.readings, std::move(record.turn));
+    // The story so far, resumed with the rest.
+    log_.restore(std::move(record.log), record.logEarlier);
+    emit logChanged();
     // A journal of an older version may hold the name as it was typed.
     setFileName(absoluteFileName(record.file));
     setCombatFile(record.combat.empty() ? FileName() : absoluteFileName(record.combat));
@@ -216,8 +330,10 @@ void Session::addCharacterAs(std::string_view name, std::int32_t speed, std::int
     const Combatant& combatant, std::string_view held)
 {
     checkRosterName(name, NameUse::Name, held);
-    changeRoster(tr("Add %1").arg(nameText(name)),
-        [&](RosterChange* change) { orvanel::addCharacter(*tracker_, name, speed, dexterity, change, combatant); });
+    changeRoster(
+        tr("Add %1").arg(nameText(name)),
+        [&](RosterChange* change) { orvanel::addCharacter(*tracker_, name, speed, dexterity, change, combatant); },
+        [this](const RosterChange& change) { return addEntries(*tracker_, change.index); });
 }
 
 void Session::deleteCharacter(int index)
@@ -227,17 +343,24 @@ void Session::deleteCharacter(int index)
         orvanel::deleteCharacter(*tracker_, index);
         return;
     }
-    changeRoster(tr("Delete %1").arg(nameAt(index)),
-        [&](RosterChange* change) { orvanel::deleteCharacter(*tracker_, index, change); });
+    // Told from the character as it was.
+    std::vector<LogEntry> told = deleteEntries(*tracker_, index);
+    changeRoster(
+        tr("Delete %1").arg(nameAt(index)),
+        [&](RosterChange* change) { orvanel::deleteCharacter(*tracker_, index, change); },
+        [&told](const RosterChange&) { return std::move(told); });
 }
 
 void Session::editCharacter(int index, std::string_view name, std::int32_t speed, std::int32_t dexterity)
 {
     // The name may keep what the line's own name holds, as a file gave it.
-    checkRosterName(name, NameUse::Name,
-        index >= 0 && index < tracker_->lineCount() ? nameOf(tracker_->lineAt(index)) : std::string_view());
-    changeRoster(tr("Edit %1").arg(nameText(name)),
-        [&](RosterChange* change) { replaceCharacter(*tracker_, index, name, speed, dexterity, change); });
+    const std::string before
+        = index >= 0 && index < tracker_->lineCount() ? std::string(nameOf(tracker_->lineAt(index))) : std::string();
+    checkRosterName(name, NameUse::Name, before);
+    changeRoster(
+        tr("Edit %1").arg(nameText(name)),
+        [&](RosterChange* change) { replaceCharacter(*tracker_, index, name, speed, dexterity, change); },
+        [&](const RosterChange&) { return editEntries(*tracker_, before, index); });
 }
 
 LoadOutcome Session::load(const std::optional<FileName>& chosen)
@@ -267,8 +390,9 @@ LoadOutcome Session::load(const std::optional<FileName>& chosen)
     setFileName(loaded);
     // The combat it replaced goes with its file.
     setCombatFile(FileName());
-    history_->push(std::move(entry), told.whole ? History::Clean::Here : History::Clean::Lost);
-    tellSaved();
+    const FileName shown = chosen->substr(chosen->rfind('/') + 1);
+    keepLogged(
+        std::move(entry), loadEntries(*tracker_, shown), told.whole ? History::Clean::Here : History::Clean::Lost);
     return told;
 }
 
@@ -288,32 +412,46 @@ void Session::nextPhase()
     if (tracker_->atLastPhase())
         throw CommandRefused(
             tr("Turn %1 is the last of a combat: Next Phase goes no further; Reset begins a new combat").arg(kMaxTurn));
-    stepTurn(tr("Next Phase"), [this](Order* dropped) { return tracker_->nextPhase(dropped); });
+    stepTurn(
+        tr("Next Phase"), [this](Order* dropped) { return tracker_->nextPhase(dropped); }, false);
 }
 
 void Session::resetPhase()
 {
-    stepTurn(tr("Reset"), [this](Order* dropped) {
-        tracker_->resetPhase(dropped);
-        return PhaseStep();
-    });
+    stepTurn(
+        tr("Reset"),
+        [this](Order* dropped) {
+            tracker_->resetPhase(dropped);
+            return PhaseStep();
+        },
+        true);
 }
 
-void Session::stepTurn(const QString& text, const std::function<PhaseStep(Order*)>& step)
+void Session::stepTurn(const QString& text, const std::function<PhaseStep(Order*)>& step, bool reset)
 {
     auto entry = std::make_unique<TurnEntry>(target(), text);
-    record([&] { entry->keep(step(entry->dropped())); },
+    PhaseStep told;
+    record(
+        [&] {
+            told = step(entry->dropped());
+            entry->keep(told);
+        },
         [&] {
             entry->tell();
             return std::move(entry);
-        });
+        },
+        [&] { return reset ? resetEntries(*tracker_) : stepEntries(*tracker_, told); });
 }
 
-bool Session::applyToLines(const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule)
+bool Session::applyToLines(
+    const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule, const Told& told)
 {
     auto entry = std::make_unique<ManyCombatEntry>(target(), text, lines, rule);
     const bool applied = entry->applied();
-    keep(applied ? std::move(entry) : nullptr);
+    if (applied)
+        keep(std::move(entry), told());
+    else
+        keep(nullptr);
     return applied;
 }
 
@@ -323,8 +461,11 @@ bool Session::setCounters(int line, std::vector<Counter> counters)
     if (line < 0 || line >= tracker_->lineCount())
         return false;
     lastCounters_ = counters;
-    return applyToLines(tr("Counters %1").arg(nameAt(line)), {line},
-        [counters = std::move(counters)](Tracker& t, int at) { return t.setCounters(at, counters); });
+    const Combatant before = tracker_->combat().at(line);
+    return applyToLines(
+        tr("Counters %1").arg(nameAt(line)), {line},
+        [counters = std::move(counters)](Tracker& t, int at) { return t.setCounters(at, counters); },
+        [&] { return ruleEntries(*tracker_, LogRule::Counters, line, before); });
 }
 
 bool Session::setCountersForAll(const std::vector<Counter>& counters)
@@ -333,13 +474,16 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
     lastCounters_ = counters;
     std::vector<int> lines(static_cast<std::size_t>(tracker_->lineCount()));
     std::iota(lines.begin(), lines.end(), 0);
-    return applyToLines(tr("Set Counters for All"), lines, [&counters](Tracker& t, int line) {
-        std::vector<Counter> set = counters;
-        for (Counter& counter : set)
-            if (const Counter* had = t.combat().at(line).counterNamed(counter.name))
-                counter.value = had->value;
-        return t.setCounters(line, std::move(set));
-    });
+    return applyToLines(
+        tr("Set Counters for All"), lines,
+        [&counters](Tracker& t, int line) {
+            std::vector<Counter> set = counters;
+            for (Counter& counter : set)
+                if (const Counter* had = t.combat().at(line).counterNamed(counter.name))
+                    counter.value = had->value;
+            return t.setCounters(line, std::move(set));
+        },
+        [&] { return countersForAllEntries(*tracker_, counters); });
 }
 
 std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts)
@@ -363,46 +507,70 @@ std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const 
     QString who = names.join(QStringLiteral(", "));
     if (kept.size() > 3)
         who = tr("%1 and %2 more").arg(who).arg(kept.size() - 3);
+    // The values before, for the log to tell what each counter moved by.
+    std::vector<std::vector<int>> valuesBefore(kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        for (const Counter& counter : tracker_->combat().at(kept[i]).counters)
+            valuesBefore[i].push_back(counter.value);
     std::vector<CounterChange> changes;
     auto entry = std::make_unique<DamageEntry>(target(), tr("Damage %1").arg(who), kept, amounts, changes);
-    keep(entry->applied() ? std::move(entry) : nullptr);
+    if (!entry->applied()) {
+        keep(nullptr);
+        return changes;
+    }
+    // Changes come in the order of the lines kept, each line once.
+    std::vector<std::vector<int>> changedBefore;
+    changedBefore.reserve(changes.size());
+    std::size_t at = 0;
+    for (const CounterChange& change : changes) {
+        while (at < kept.size() && kept[at] != change.line)
+            ++at;
+        changedBefore.push_back(at < kept.size() ? std::move(valuesBefore[at]) : std::vector<int>());
+    }
+    keep(std::move(entry), damageEntries(*tracker_, changes, changedBefore));
     return changes;
 }
 
-bool Session::applyRule(int line, const QString& verb, const std::function<bool(Tracker&)>& rule)
+bool Session::applyRule(int line, const QString& verb, LogRule told, const std::function<bool(Tracker&)>& rule)
 {
     // A line that does not read has no part in the combat.
     if (!CombatAccount(*tracker_).takesPart(line))
         return false;
+    const Combatant before = tracker_->combat().at(line);
     auto entry = std::make_unique<CombatEntry>(target(), verb.arg(nameAt(line)), line, rule);
     const bool applied = entry->applied();
-    keep(applied ? std::move(entry) : nullptr);
+    if (applied)
+        keep(std::move(entry), ruleEntries(*tracker_, told, line, before));
+    else
+        keep(nullptr);
     return applied;
 }
 
 bool Session::markActed(int line)
 {
-    return applyRule(line, tr("Acted %1"), [line](Tracker& t) { return t.markActed(line); });
+    return applyRule(line, tr("Acted %1"), LogRule::Acted, [line](Tracker& t) { return t.markActed(line); });
 }
 
 bool Session::hold(int line)
 {
-    return applyRule(line, tr("Hold %1"), [line](Tracker& t) { return t.hold(line); });
+    return applyRule(line, tr("Hold %1"), LogRule::Holds, [line](Tracker& t) { return t.hold(line); });
 }
 
 bool Session::abortAction(int line)
 {
     // Given again while one is pending, it takes that one back.
     if (isPending(line, Deed::Aborted))
-        return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.takeBack(line, Deed::Aborted); });
-    return applyRule(line, tr("Abort %1"), [line](Tracker& t) { return t.abort(line); });
+        return applyRule(line, tr("Abort %1"), LogRule::AbortTakenBack,
+            [line](Tracker& t) { return t.takeBack(line, Deed::Aborted); });
+    return applyRule(line, tr("Abort %1"), LogRule::Aborts, [line](Tracker& t) { return t.abort(line); });
 }
 
 bool Session::stun(int line)
 {
     if (isPending(line, Deed::Recovers))
-        return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.takeBack(line, Deed::Recovers); });
-    return applyRule(line, tr("Stunned %1"), [line](Tracker& t) { return t.stun(line); });
+        return applyRule(line, tr("Stunned %1"), LogRule::StunTakenBack,
+            [line](Tracker& t) { return t.takeBack(line, Deed::Recovers); });
+    return applyRule(line, tr("Stunned %1"), LogRule::Stunned, [line](Tracker& t) { return t.stun(line); });
 }
 
 bool Session::isPending(int line, Deed deed) const
@@ -412,31 +580,32 @@ bool Session::isPending(int line, Deed deed) const
 
 bool Session::removeNote(int line, int index)
 {
-    return applyRule(line, tr("Remove Note %1"), [line, index](Tracker& t) { return t.removeNote(line, index); });
+    return applyRule(line, tr("Remove Note %1"), LogRule::NoteRemoved,
+        [line, index](Tracker& t) { return t.removeNote(line, index); });
 }
 
 bool Session::setHidden(int line, bool hidden)
 {
     return applyRule(line, hidden ? tr("Hide from Players %1") : tr("Show to Players %1"),
-        [line, hidden](Tracker& t) { return t.setHidden(line, hidden); });
+        hidden ? LogRule::Hidden : LogRule::Shown, [line, hidden](Tracker& t) { return t.setHidden(line, hidden); });
 }
 
 bool Session::setCountersShown(int line, CountersShown shown)
 {
-    return applyRule(
-        line, tr("Counters for Players %1"), [line, shown](Tracker& t) { return t.setCountersShown(line, shown); });
+    return applyRule(line, tr("Counters for Players %1"), LogRule::CountersShown,
+        [line, shown](Tracker& t) { return t.setCountersShown(line, shown); });
 }
 
 bool Session::setNotesShown(int line, bool shown)
 {
-    return applyRule(
-        line, tr("Notes for Players %1"), [line, shown](Tracker& t) { return t.setNotesShown(line, shown); });
+    return applyRule(line, tr("Notes for Players %1"), LogRule::NotesShown,
+        [line, shown](Tracker& t) { return t.setNotesShown(line, shown); });
 }
 
 bool Session::setOut(int line, bool out)
 {
-    return applyRule(
-        line, out ? tr("Out %1") : tr("Back In %1"), [line, out](Tracker& t) { return t.setOut(line, out); });
+    return applyRule(line, out ? tr("Out %1") : tr("Back In %1"), out ? LogRule::Out : LogRule::BackIn,
+        [line, out](Tracker& t) { return t.setOut(line, out); });
 }
 
 bool Session::addNote(int line, const std::string& text, int phases)
@@ -447,10 +616,11 @@ bool Session::addNote(int line, const std::string& text, int phases)
         || tracker_->combat().at(line).notes.size() >= kMaxNotes)
         return false;
     checkRosterName(text, NameUse::Note);
-    return applyRule(line, tr("Note %1"), [line, text = text.substr(0, kMaxNoteBytes), phases](Tracker& t) {
-        t.addNote(line, {text, phases});
-        return true;
-    });
+    return applyRule(
+        line, tr("Note %1"), LogRule::NoteAdded, [line, text = text.substr(0, kMaxNoteBytes), phases](Tracker& t) {
+            t.addNote(line, {text, phases});
+            return true;
+        });
 }
 
 int Session::addCopies(int line, int copies)

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/CombatLog.h"
 #include "core/Tracker.h"
 #include "files/FileError.h"
 #include "files/RosterFile.h"
@@ -61,6 +62,9 @@ public:
     // The name of a roster line's character, for a window.
     QString nameAt(int line) const;
     History* history() const { return history_; }
+    // The story of the combat as it now stands: each entry of the history
+    // adds its entries, and its undo takes them back out.
+    const CombatLog& log() const { return log_; }
     // The roster's file, empty for a new roster; a name given relative to
     // the working folder is kept with that folder before it.
     const FileName& fileName() const { return fileName_; }
@@ -175,6 +179,8 @@ signals:
     // An undo (undone) or a redo took back or made again the entry of this
     // text ("Acted Bea"); turn: the entry moved the turn or the roster.
     void historyStepped(bool undone, const QString& text, bool turn);
+    // Entries came into the log or went out of it.
+    void logChanged();
 
 private:
     void onLinesAboutToBeInserted(int first, int last) override { emit linesAboutToBeInserted(first, last); }
@@ -197,28 +203,41 @@ private:
 
     // Tests reach the tracker and the roster's name as no window may.
     friend class SessionProbe;
+    // An entry of the history with the entries it added to the log.
+    friend class LoggedEntry;
+    using Told = std::function<std::vector<LogEntry>()>;
 
     HistoryTarget& target() { return *this; }
     void setFileName(const FileName& name);
     void setCombatFile(const FileName& file);
     // Keeps the entry of a change just made (none: the change made nothing).
-    void keep(std::unique_ptr<HistoryEntry> entry);
+    void keep(std::unique_ptr<HistoryEntry> entry, std::vector<LogEntry> told = {});
+    // Kept with the log entries of the change; pushed as Push says.
+    void keepLogged(std::unique_ptr<HistoryEntry> entry, std::vector<LogEntry> told, History::Clean clean);
+    // The log's own steps, each told.
+    void addToLog(std::vector<LogEntry> entries, std::vector<LogEntry>* dropped);
+    std::vector<LogEntry> takeFromLog(std::size_t count);
+    void putOldestInLog(std::vector<LogEntry> entries);
     // Makes a change, then keeps the entry made of it (none: the change
     // made nothing), also when the change failed part way; then raises
     // that failure.
-    void record(const std::function<void()>& change, const std::function<std::unique_ptr<HistoryEntry>()>& entry);
+    void record(const std::function<void()>& change, const std::function<std::unique_ptr<HistoryEntry>()>& entry,
+        const Told& told = {});
     // An edit of the roster, which tells what it changed.
-    void changeRoster(const QString& text, const std::function<void(RosterChange*)>& edit);
-    void stepTurn(const QString& text, const std::function<PhaseStep(Order*)>& step);
+    // told makes its log entries from what it changed.
+    void changeRoster(const QString& text, const std::function<void(RosterChange*)>& edit,
+        const std::function<std::vector<LogEntry>(const RosterChange&)>& told = {});
+    void stepTurn(const QString& text, const std::function<PhaseStep(Order*)>& step, bool reset);
     // Says the saved state, if it changed since it was last said.
     void tellSaved();
-    bool applyRule(int line, const QString& verb, const std::function<bool(Tracker&)>& rule);
+    bool applyRule(int line, const QString& verb, LogRule told, const std::function<bool(Tracker&)>& rule);
     void followLoad(const FileName& name, bool whole);
     // held: a name whose bytes the new one may keep (a copy's original).
     void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant,
         std::string_view held);
     // One entry for a rule on many lines; returns whether it changed any.
-    bool applyToLines(const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule);
+    bool applyToLines(
+        const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule, const Told& told);
 
     std::unique_ptr<Tracker> tracker_;
     History* history_;
@@ -226,6 +245,7 @@ private:
     FileName combatFile_;
     bool saved_ = true;
     std::vector<Counter> lastCounters_;
+    CombatLog log_;
 };
 
 // Throws NameError when the record holds a roster line that no roster file

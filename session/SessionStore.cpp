@@ -54,6 +54,9 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE turn_order(id INTEGER PRIMARY KEY, lines BLOB, names BLOB, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE phase_record(phase INTEGER PRIMARY KEY, order_id INTEGER, lines BLOB, deeds BLOB NOT NULL, "
      "sum INTEGER NOT NULL) STRICT"),
+    ("CREATE TABLE log_entry(seq INTEGER PRIMARY KEY, turn INTEGER NOT NULL, phase INTEGER NOT NULL, "
+     "time INTEGER NOT NULL, source INTEGER NOT NULL, hidden INTEGER NOT NULL, text BLOB NOT NULL, "
+     "sum INTEGER NOT NULL) STRICT"),
 };
 // Version 4's, still read: only the blocks of lines bore sums.
 constexpr const char* kSchemaBefore[] = {
@@ -79,10 +82,12 @@ constexpr std::size_t kBlocksPerInsert = 64;
 // Every table a version made ("line", one line to a row, is version 2's),
 // so that a database taken over keeps none of another's.
 constexpr const char* kTables[]
-    = {"session", "line", "line_block", "combatant", "note", "counter", "turn_order", "phase_record"};
+    = {"session", "line", "line_block", "combatant", "note", "counter", "turn_order", "phase_record", "log_entry"};
 
 // The tables whose rows the session's sum counts.
-constexpr const char* kSummed[] = {"line_block", "combatant", "note", "counter", "turn_order", "phase_record"};
+constexpr const char* kSummed[]
+    = {"line_block", "combatant", "note", "counter", "turn_order", "phase_record", "log_entry"};
+constexpr std::size_t kLogSummed = std::size(kSummed) - 1;
 
 // Line ids as unsigned LEB128 numbers, names as such a length and the bytes.
 void putNumber(std::string& out, std::uint64_t value)
@@ -554,6 +559,56 @@ void editLines(Database& db, const StoreChange& change)
 
 } // namespace
 
+// --- The combat log: a table of its own, one row to an entry ---
+
+namespace {
+
+std::int64_t logSum(std::int64_t seq, const LogEntry& e)
+{
+    return RowSum('g')
+        .add(seq)
+        .add(std::int64_t{e.turn})
+        .add(std::int64_t{e.phase})
+        .add(e.time)
+        .add(static_cast<std::int64_t>(e.source))
+        .add(std::int64_t{e.hidden})
+        .add(std::string_view(e.text))
+        .value();
+}
+
+void writeLogRows(Database& db, const StoreChange::LogRows& rows)
+{
+    if (rows.whole) {
+        db.exec("DELETE FROM log_entry");
+    } else {
+        if (rows.dropBefore > 0) {
+            Statement drop(db, "DELETE FROM log_entry WHERE seq < ?");
+            drop.bind(1, rows.dropBefore).run();
+        }
+        if (rows.dropFrom != INT64_MAX) {
+            Statement drop(db, "DELETE FROM log_entry WHERE seq >= ?");
+            drop.bind(1, rows.dropFrom).run();
+        }
+    }
+    if (rows.added.empty())
+        return;
+    Statement put(db,
+        "INSERT OR REPLACE INTO log_entry(seq, turn, phase, time, source, hidden, text, sum) "
+        "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const auto& [seq, entry] : rows.added)
+        put.bind(1, seq)
+            .bind(2, std::int64_t{entry.turn})
+            .bind(3, std::int64_t{entry.phase})
+            .bind(4, entry.time)
+            .bind(5, static_cast<std::int64_t>(entry.source))
+            .bind(6, std::int64_t{entry.hidden})
+            .bindKept(7, entry.text)
+            .bind(8, logSum(seq, entry))
+            .run();
+}
+
+} // namespace
+
 void SessionStore::apply(const StoreChange& change)
 {
     Database& db = *db_;
@@ -732,6 +787,7 @@ void SessionStore::apply(const StoreChange& change)
             "(SELECT order_id FROM phase_record WHERE order_id IS NOT NULL)");
         drop.bind(1, change.head.orderId).bind(2, change.head.previousId).run();
     }
+    writeLogRows(db, change.log);
     {
         // Last, once every table holds what it will: the head's sum counts
         // their rows and sums.
@@ -870,6 +926,7 @@ private:
         tables_.count(table, stored);
     }
     void checkSchema(int version);
+    void readLog(JournalRecord& record);
     Database& db_;
     bool summed_ = true;
     TableSums tables_;
@@ -896,6 +953,51 @@ void Reader::checkSchema(int version)
     static const std::vector<std::string> before = made(kSchemaBefore);
     if (listing(db_) != (version == kStoreVersion ? expected : before))
         refuse();
+}
+
+// The combat log, entry by entry; the version before kept none.
+void Reader::readLog(JournalRecord& record)
+{
+    if (!summed_)
+        return;
+    // Counted before it is read: a log past its bound is refused whole.
+    if (db_.number("SELECT count(*) FROM log_entry") > static_cast<std::int64_t>(kMaxLogEntries))
+        refuse(QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged"));
+    Statement s(db_, "SELECT seq, turn, phase, time, source, hidden, text, sum FROM log_entry ORDER BY seq");
+    std::deque<LogEntry> entries;
+    std::int64_t first = -1;
+    std::int64_t next = -1;
+    while (s.step()) {
+        const std::int64_t seq = integer(s, 0, 0, static_cast<std::int64_t>(kMaxEarlierEntries) + kMaxLogEntries);
+        if (first < 0) {
+            if (static_cast<std::uint64_t>(seq) > kMaxEarlierEntries)
+                refuse(QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged"));
+            first = seq;
+        } else if (seq != next) {
+            refuse(QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged")); // the entries run on without a gap
+        }
+        next = seq + 1;
+        LogEntry entry;
+        entry.turn = static_cast<int>(integer(s, 1, 1, kMaxTurn));
+        entry.phase = static_cast<int>(integer(s, 2, 1, kPhases));
+        entry.time = integer(s, 3, INT64_MIN, INT64_MAX);
+        integer(s, 4, 0, 0);
+        entry.source = LogSource::GameMaster;
+        entry.hidden = flag(s, 5);
+        entry.text = std::string(blobView(s, 6, kMaxLogText));
+        const std::int64_t sum = integer(s, 7, 0, 0xFFFFFFFF);
+        if (sum != logSum(seq, entry))
+            refuse();
+        tables_.count(kLogSummed, sum);
+        try {
+            checkLogEntry(entry);
+        } catch (const Failure&) {
+            refuse(QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged"));
+        }
+        entries.push_back(std::move(entry));
+    }
+    record.log = std::move(entries);
+    record.logEarlier = first < 0 ? 0 : static_cast<std::uint64_t>(first);
 }
 
 JournalRecord Reader::read()
@@ -1320,6 +1422,7 @@ JournalRecord Reader::read()
     }
     if (!sawOrder || !sawPrevious)
         refuse();
+    readLog(record);
     // Every table's rows as many, and as summed, as the head counted.
     if (summed_) {
         const StoreChange::Head head{record.written, record.clean, record.saved, record.file, record.turn.phase,

@@ -4,12 +4,14 @@
 
 #pragma once
 
+#include "core/CombatLog.h"
 #include "core/Tracker.h"
 #include "files/Database.h"
 #include "files/RosterFile.h"
 
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +46,9 @@ struct JournalRecord {
     // record was made otherwise.
     std::vector<LineReading> readings;
     Tracker::TurnState turn;
+    // The combat log, and how many entries went before it.
+    std::deque<LogEntry> log;
+    std::uint64_t logEarlier = 0;
 };
 
 // One transaction's worth of the session: what changed since the last, or,
@@ -110,6 +115,15 @@ struct StoreChange {
         std::optional<std::string> names;
     };
     std::vector<OrderRow> orders;
+    // The combat log's rows, each entry one row by its place among all the
+    // log ever held: those before `dropBefore` and from `dropFrom` on go,
+    // then these come; whole, every row goes first.
+    struct LogRows {
+        bool whole = false;
+        std::int64_t dropBefore = 0;
+        std::int64_t dropFrom = INT64_MAX;
+        std::vector<std::pair<std::int64_t, LogEntry>> added;
+    } log;
 };
 
 // A session kept in an SQLite database (the schema is in docs/formats.md):

@@ -412,8 +412,10 @@ private slots:
         QStringList names;
         for (QAction* action : file->actions())
             names << action->objectName();
-        // The combat's files, then sharing it with the players.
-        QCOMPARE(names, (QStringList{"saveCombatAction", "saveCombatAsAction", "openCombatAction", "", "shareAction"}));
+        // The combat's files first; the exports, prints and sharing after.
+        QCOMPARE(names.mid(0, 3), (QStringList{"saveCombatAction", "saveCombatAsAction", "openCombatAction"}));
+        QVERIFY(names.contains("exportLogAction"));
+        QVERIFY(names.contains("shareAction"));
         // The keys work on the board, too.
         chosen = dir.filePath("board");
         chart.show();

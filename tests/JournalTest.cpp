@@ -754,6 +754,8 @@ private slots:
             tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
                 reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
         sqlite3_finalize(list);
+        // The version before kept no combat log.
+        std::erase_if(tables, [](const auto& table) { return table.first == "log_entry"; });
         QCOMPARE(tables.size(), std::size_t{7});
         for (auto [name, sql] : tables) {
             // The tables as the version before made them: no sum but the
@@ -795,7 +797,12 @@ private slots:
         auto record = readBack(old, &why);
         QVERIFY2(record, qPrintable(why));
         QVERIFY(record->combat.empty());
-        QCOMPARE(restored(std::move(*record)), restored(*readBack(good)));
+        QVERIFY(record->log.empty());
+        auto kept = readBack(good);
+        QVERIFY(kept);
+        kept->log.clear();
+        kept->logEarlier = 0;
+        QCOMPARE(restored(std::move(*record)), restored(std::move(*kept)));
     }
 
     // Cut short anywhere, a journal gives nothing; with bytes of its pages'

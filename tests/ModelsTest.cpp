@@ -6,8 +6,10 @@
 // list, the Edit Characters list and the Turn Chart through every change.
 #include "core/Combat.h"
 #include "core/CombatAccount.h"
+#include "core/CombatLog.h"
 #include "core/Random.h"
 #include "core/Tracker.h"
+#include "files/Text.h"
 #include "session/Session.h"
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
@@ -75,6 +77,33 @@ struct PaintCounter : QObject {
 
 } // namespace
 
+// The rows of the log's list as text, and the rows the log gives: its
+// earlier count, then a heading for each turn and phase before its entries.
+QStringList logRows(const QAbstractItemModel& model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row)
+        rows << model.index(row, 0).data().toString();
+    return rows;
+}
+
+QStringList logRowsOf(const CombatLog& log)
+{
+    QStringList rows;
+    if (log.earlier() > 0)
+        rows << toQString(words::earlier(log.earlier()));
+    int turn = 0;
+    int phase = 0;
+    for (const LogEntry& entry : log.entries()) {
+        if (entry.turn != turn || entry.phase != phase)
+            rows << toQString(words::turnAndPhase(entry.turn, entry.phase));
+        turn = entry.turn;
+        phase = entry.phase;
+        rows << toQString(entry.text);
+    }
+    return rows;
+}
+
 class ModelsTest : public ProgramTest {
     Q_OBJECT
 
@@ -100,6 +129,7 @@ private slots:
         QAbstractItemModelTester order(find<QAbstractItemView>(p->mainWindow, "orderList")->model(), mode);
         QAbstractItemModelTester roster(find<QAbstractItemView>(p->editCharacters(), "nameList")->model(), mode);
         QAbstractItemModelTester chart(find<QAbstractItemView>(p->turnChart(), "chart")->model(), mode);
+        QAbstractItemModelTester log(find<QAbstractItemView>(p->turnChart(), "logList")->model(), mode);
 
         Session& s = p->session;
         putLines(*p, std::vector<std::string>(static_cast<std::size_t>(others), "6 14 Same"));
@@ -144,6 +174,44 @@ private slots:
         s.undo(); // the Load
         s.redo();
         QCOMPARE(s.tracker().lineCount(), 2);
+        QVERIFY(modals.errors.empty());
+        QCOMPARE(logRows(*find<QAbstractItemView>(p->turnChart(), "logList")->model()), logRowsOf(s.log()));
+    }
+
+    // The log's list at its bound: the oldest let go with the count of
+    // them above, and brought back by an undo; its rows always the log's.
+    void theLogsListKeepsTheContractAtItsBound()
+    {
+        ModalScript modals;
+        auto p = startProgram();
+        Session& s = p->session;
+        s.addCharacter("Bea", 12, 14);
+        while (s.log().size() < kMaxLogEntries - 3) {
+            s.addNote(0, "Flying", 0);
+            s.removeNote(0, 0);
+        }
+        p->turnChart().open();
+        auto* model = find<QAbstractItemView>(p->turnChart(), "logList")->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto same = [&] { return logRows(*model) == logRowsOf(s.log()); };
+        QVERIFY(same());
+        for (int i = 0; i < 4; ++i) {
+            s.nextPhase(); // a heading of its own
+            s.addNote(0, "Flying", 0);
+            QVERIFY(same());
+        }
+        QCOMPARE(s.log().earlier(), 5U);
+        QCOMPARE(model->index(0, 0).data().toString(), QString::fromUtf8("\u2026 5 earlier entries"));
+        for (int i = 0; i < 8; ++i) {
+            s.undo();
+            QVERIFY(same());
+        }
+        QCOMPARE(s.log().earlier(), 0U);
+        for (int i = 0; i < 8; ++i) {
+            s.redo();
+            QVERIFY(same());
+        }
+        QCOMPARE(s.log().earlier(), 5U);
         QVERIFY(modals.errors.empty());
     }
 

@@ -2044,8 +2044,8 @@ private slots:
         for (QAction* a : find<QMenu>(p->turnChart(), "viewMenu")->actions())
             entries << (a->isSeparator() ? QString("-") : a->text() + u' ' + a->shortcut().toString());
         QCOMPARE(entries,
-            QStringList(
-                {"Players' View\u2026 Ctrl+Shift+P", "-", "Zoom In Ctrl++", "Zoom Out Ctrl+-", "Actual Size Ctrl+0"}));
+            QStringList({"Players' View\u2026 Ctrl+Shift+P", "-", "Zoom In Ctrl++", "Zoom Out Ctrl+-",
+                "Actual Size Ctrl+0", "-", "Log Ctrl+L"}));
         // Its keys work on the board.
         table->setFocus();
         QTest::keyClick(table, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
@@ -2060,6 +2060,79 @@ private slots:
         }
         for (const char* zoom : {"Zoom In", "Zoom Out", "Actual Size"})
             QVERIFY2(texts.contains(zoom), zoom);
+    }
+
+    // The Log pane by its key: the entries of the combat grouped by turn and
+    // phase, newest at the bottom and in view, the latest on the status
+    // line; Undo takes one out; an entry chosen shows its phase's column.
+    void theLogPaneListsTheStoryAndFollowsIt()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea", "3 10 Dov", "12 12 Eve"});
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        auto* pane = find<QWidget>(p->turnChart(), "logPane");
+        auto* list = find<QAbstractItemView>(p->turnChart(), "logList");
+        auto* line = find<QLabel>(p->turnChart(), "logLine");
+        QVERIFY(!pane->isVisible());
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_L, Qt::ControlModifier);
+        QVERIFY(pane->isVisible());
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier); // Next Phase
+        QAbstractItemModel* model = list->model();
+        const auto rowText = [model](int row) { return model->index(row, 0).data().toString(); };
+        QCOMPARE(rowText(model->rowCount() - 2), QString("Turn 3, phase 8"));
+        QCOMPARE(rowText(model->rowCount() - 1), QString("Phase 8 begins."));
+        QCOMPARE(line->text(), QString("Phase 8 begins."));
+        // The mark on the row at hand, told at the bottom, in view.
+        table->setFocus();
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Space);
+        const QString acted = rowText(model->rowCount() - 1);
+        QVERIFY2(acted.endsWith(" acted."), qPrintable(acted));
+        QCOMPARE(line->text(), acted);
+        QCoreApplication::processEvents();
+        QVERIFY(list->viewport()->rect().intersects(list->visualRect(model->index(model->rowCount() - 1, 0))));
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rowText(model->rowCount() - 1), QString("Phase 8 begins."));
+        QCOMPARE(line->text(), QString("Phase 8 begins."));
+        // Phase 2's entry chosen by keys: the board scrolls back to its column.
+        p->turnChart().resize(500, p->turnChart().height());
+        QCoreApplication::processEvents();
+        const auto phaseTwoInView = [table] {
+            return table->visualRect(table->model()->index(0, TurnChartModel::kFirstPhaseColumn + 1))
+                .intersects(table->viewport()->rect());
+        };
+        QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier);
+        QTest::qWait(20);
+        QVERIFY(!phaseTwoInView());
+        int row = 0;
+        while (rowText(row) != "Phase 2 begins.")
+            ++row;
+        list->setFocus();
+        list->setCurrentIndex(model->index(row + 1, 0));
+        QTest::keyClick(list, Qt::Key_Up);
+        QCOMPARE(list->currentIndex().row(), row);
+        QCoreApplication::processEvents();
+        QVERIFY(phaseTwoInView());
+        QVERIFY(modals.errors.empty());
+    }
+
+    // No two of the board's commands answer to the same key.
+    void noTwoOfTheBoardsKeysClash()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea"});
+        QVERIFY(openBoard(*p));
+        std::map<QString, QString> keys;
+        for (QAction* action : p->turnChart().findChildren<QAction*>())
+            for (const QKeySequence& key : action->shortcuts()) {
+                const auto [at, added] = keys.emplace(key.toString(), action->objectName());
+                QVERIFY2(added || at->second == action->objectName(),
+                    qPrintable(key.toString() + ": " + at->second + ", " + action->objectName()));
+            }
+        QVERIFY(keys.count("Ctrl+L") == 1);
     }
 
     void aBoldNameIsNeverCutOff_data()

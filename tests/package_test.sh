@@ -19,7 +19,7 @@ deb=$(ls "$scratch"/out/*.deb)
 [ -n "$(dpkg-deb -f "$deb" Maintainer)" ] || fail "maintainer"
 dpkg-deb -f "$deb" Description | grep -q "twelve-phase" || fail "description"
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libc6; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6svg6 libqt6printsupport6 libc6; do
     echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 

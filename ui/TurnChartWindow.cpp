@@ -13,10 +13,12 @@
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/BoardHeaderProxy.h"
+#include "ui/BoardOutput.h"
 #include "ui/BoardTable.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
+#include "ui/LogPane.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
 #include "ui/TurnChartModel.h"
@@ -37,6 +39,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -95,6 +98,7 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     createLayout();
     createActions();
     createMenus();
+    createLog();
     // Name, Speed, Dexterity, the twelve phases and Notes side by side, at
     // the zoom the board was left at.
     resize(table_->verticalHeader()->width() + table_->horizontalHeader()->length() + 2 * table_->frameWidth()
@@ -459,6 +463,7 @@ void TurnChartWindow::addCommands(const CommandActions& commands)
     file->setObjectName(QStringLiteral("fileMenu"));
     menuBar()->insertMenu(combatMenu_->menuAction(), file);
     file->addActions({commands.saveCombat, commands.saveCombatAs, commands.openCombat});
+    output_->addTo(file);
     combatMenu_->addActions({commands.undo, commands.redo});
     viewMenu_->insertAction(viewMenu_->actions().value(0), commands.playersView);
     viewMenu_->insertSeparator(viewMenu_->actions().value(1));
@@ -917,6 +922,51 @@ void TurnChartWindow::showTurn()
         statusLine_->setAccessibleName(blocked);
     }
     statusLine_->setVisible(!blocked.isEmpty());
+}
+
+void TurnChartWindow::createLog()
+{
+    output_ = new BoardOutput(session_, this);
+    logPane_ = new LogPane(session_, this);
+    addDockWidget(Qt::RightDockWidgetArea, logPane_);
+    logPane_->hide();
+    QAction* logAction = logPane_->toggleViewAction();
+    logAction->setObjectName(QStringLiteral("logAction"));
+    logAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    addAction(logAction);
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(logAction);
+    connect(logPane_, &LogPane::entryChosen, this, &TurnChartWindow::showLogged);
+    // The board's status line says the latest entry; its own paint, opaque,
+    // leaves the board as it is. A label in it, so that a menu's tips pass
+    // over it and leave it as it was.
+    QStatusBar* bar = statusBar();
+    bar->setAutoFillBackground(true);
+    bar->setSizeGripEnabled(false);
+    auto* latest = new QLabel(bar);
+    latest->setObjectName(QStringLiteral("logLine"));
+    latest->setTextFormat(Qt::PlainText);
+    latest->setAutoFillBackground(true);
+    bar->addWidget(latest, 1);
+    const auto showLatest = [this, latest] {
+        const QString text = session_.log().empty() ? QString() : toQString(session_.log().back().text);
+        if (latest->text() != text) {
+            latest->setText(text);
+            latest->setAccessibleName(text);
+        }
+    };
+    connect(&session_, &Session::logChanged, latest, showLatest);
+    showLatest();
+}
+
+void TurnChartWindow::showLogged(int turn, int phase)
+{
+    // The entry's phase column in view; the board shows this turn alone.
+    Q_UNUSED(turn);
+    const int column = model_->firstPhaseColumn() + std::clamp(phase, 1, kPhases) - 1;
+    const QModelIndex current = table_->currentIndex();
+    if (rows_->rowCount() > 0)
+        table_->scrollTo(rows_->index(current.isValid() ? current.row() : 0, column));
 }
 
 void TurnChartWindow::open()

@@ -27,6 +27,8 @@ namespace orvanel {
 class Announcer;
 class BoardHeaderProxy;
 class BoardTable;
+class BoardOutput;
+class LogPane;
 class Session;
 class TurnChartModel;
 
@@ -109,6 +111,9 @@ private:
     void place();
     // Within the screen's room.
     void fitToScreen(const QScreen* screen);
+    // The Log pane beside the board, and the phase of an entry chosen there.
+    void createLog();
+    void showLogged(int turn, int phase);
 
     Session& session_;
     TurnChartModel* model_;
@@ -139,6 +144,8 @@ private:
     QMenu* combatMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     Announcer* announcer_;
+    LogPane* logPane_ = nullptr;
+    BoardOutput* output_ = nullptr;
     bool placed_ = false;
     int firstWidth_ = 0; // as made, before anyone resized it
     int namesWidest_ = 0; // the widest name measured, within the cap

@@ -1,0 +1,575 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "core/CombatLog.h"
+
+#include "core/Failure.h"
+#include "core/RosterLine.h"
+#include "core/Tracker.h"
+
+#include <algorithm>
+#include <chrono>
+#include <iterator>
+
+namespace orvanel {
+
+namespace {
+
+// Windows-1252's en dash stands for the minus sign, which it lacks.
+constexpr char kMinus = '\x96';
+constexpr std::string_view kEllipsis = "\x85";
+// Past this many names a list of them ends "and 12 more".
+constexpr std::size_t kMaxListed = 24;
+
+std::int64_t systemTime()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::string text(std::initializer_list<std::string_view> parts)
+{
+    std::string made;
+    for (const std::string_view part : parts)
+        made += part;
+    return made;
+}
+
+std::string signedNumber(int value)
+{
+    if (value < 0)
+        return kMinus + std::to_string(-static_cast<long long>(value));
+    return std::to_string(value);
+}
+
+std::string moved(int by)
+{
+    return by > 0 ? "+" + std::to_string(by) : signedNumber(by);
+}
+
+std::string ofMaximum(const Counter& counter)
+{
+    return text({signedNumber(counter.value), " of ", std::to_string(counter.maximum)});
+}
+
+// Cut to the bound of an entry, at a character, ending in an ellipsis.
+std::string bounded(std::string made)
+{
+    if (made.size() > kMaxLogText) {
+        made.resize(kMaxLogText - kEllipsis.size());
+        made += kEllipsis;
+    }
+    return made;
+}
+
+std::string listed(const std::vector<std::string_view>& names, std::string_view between)
+{
+    std::string made;
+    const std::size_t shown = std::min(names.size(), kMaxListed);
+    for (std::size_t i = 0; i < shown; ++i) {
+        if (i > 0)
+            made += i + 1 == names.size() ? std::string_view(" and ") : between;
+        made += names[i];
+    }
+    if (names.size() > shown)
+        made += text({" and ", words::grouped(names.size() - shown), " more"});
+    return made;
+}
+
+LogEntry entryNow(const Tracker& tracker, std::string said, bool hidden = false)
+{
+    LogEntry entry;
+    entry.turn = tracker.combat().turn();
+    entry.phase = tracker.phase();
+    entry.text = bounded(std::move(said));
+    entry.hidden = hidden;
+    return entry;
+}
+
+std::string_view nameAt(const Tracker& tracker, int line)
+{
+    return nameOf(tracker.lineAt(line));
+}
+
+bool hiddenAt(const Tracker& tracker, int line)
+{
+    return tracker.combat().at(line).hidden;
+}
+
+} // namespace
+
+namespace words {
+
+std::string grouped(std::uint64_t number)
+{
+    std::string digits = std::to_string(number);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), 1, ',');
+    return digits;
+}
+
+std::string acted(std::string_view name)
+{
+    return text({name, " acted."});
+}
+
+std::string holds(std::string_view name)
+{
+    return text({name, " holds."});
+}
+
+std::string aborts(std::string_view name)
+{
+    return text({name, " aborts."});
+}
+
+std::string abortTakenBack(std::string_view name)
+{
+    return text({name, "'s abort is taken back."});
+}
+
+std::string stunned(std::string_view name)
+{
+    return text({name, " is stunned."});
+}
+
+std::string stunTakenBack(std::string_view name)
+{
+    return text({name, " is no longer stunned."});
+}
+
+std::string out(std::string_view name)
+{
+    return text({name, " is out."});
+}
+
+std::string backIn(std::string_view name)
+{
+    return text({name, " is back in."});
+}
+
+std::string outByCounter(std::string_view name, std::string_view counter, int value)
+{
+    return text({name, " is out (", counter, " at ", signedNumber(value), ")."});
+}
+
+std::string backInByCounter(std::string_view name, std::string_view counter, int value)
+{
+    return text({name, " is back in (", counter, " at ", signedNumber(value), ")."});
+}
+
+std::string hidden(std::string_view name)
+{
+    return text({name, " is hidden from the players."});
+}
+
+std::string shown(std::string_view name)
+{
+    return text({name, " is shown to the players."});
+}
+
+std::string countersShown(std::string_view name, CountersShown shown)
+{
+    switch (shown) {
+    case CountersShown::Exact:
+        return text({"The players see the counters of ", name, " exactly."});
+    case CountersShown::Words:
+        return text({"The players see the counters of ", name, " as words."});
+    case CountersShown::None:
+        break;
+    }
+    return text({"The players see no counters of ", name, "."});
+}
+
+std::string notesShown(std::string_view name, bool shown)
+{
+    return shown ? text({"The players see the notes of ", name, "."})
+                 : text({"The players see no notes of ", name, "."});
+}
+
+std::string noteAdded(std::string_view name, std::string_view note, int phases)
+{
+    if (phases <= 0)
+        return text({"Note on ", name, ": ", note, "."});
+    return text({"Note on ", name, ": ", note, " (", std::to_string(phases), phases == 1 ? " phase)." : " phases)."});
+}
+
+std::string noteRemoved(std::string_view name, std::string_view note)
+{
+    return text({note, " taken off ", name, "."});
+}
+
+std::string noteRanOut(std::string_view name, std::string_view note)
+{
+    return text({note, " on ", name, " has run out."});
+}
+
+namespace {
+std::string counterList(const std::vector<Counter>& counters)
+{
+    std::string made;
+    for (const Counter& counter : counters) {
+        if (!made.empty())
+            made += ", ";
+        made += text({counter.name, " ", ofMaximum(counter)});
+    }
+    return made;
+}
+} // namespace
+
+std::string counters(std::string_view name, const std::vector<Counter>& counters)
+{
+    if (counters.empty())
+        return text({"Counters taken off ", name, "."});
+    return text({"Counters for ", name, ": ", counterList(counters), "."});
+}
+
+std::string countersForAll(const std::vector<Counter>& counters)
+{
+    if (counters.empty())
+        return "Counters taken off everyone.";
+    return text({"Counters for all: ", counterList(counters), "."});
+}
+
+std::string damage(std::string_view name, const std::vector<std::pair<const Counter*, int>>& moved)
+{
+    std::string made = text({"Damage to ", name, ": "});
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (i > 0)
+            made += ", ";
+        const Counter& counter = *moved[i].first;
+        made += text({counter.name, " ", ::orvanel::moved(moved[i].second), " (", ofMaximum(counter), ")"});
+    }
+    return made + '.';
+}
+
+std::string recovery(const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered)
+{
+    std::string made = "Recovery: ";
+    for (std::size_t i = 0; i < recovered.size(); ++i) {
+        std::string one = i > 0 ? "; " : "";
+        one += recovered[i].first;
+        for (std::size_t c = 0; c < recovered[i].second.size(); ++c)
+            one += text({c > 0 ? ", " : " ", recovered[i].second[c]->name, " ", ofMaximum(*recovered[i].second[c])});
+        // Cut at a character's end, the rest counted.
+        const std::string more = text({"; and ", grouped(recovered.size() - i), " more."});
+        if (made.size() + one.size() + more.size() + 1 > kMaxLogText && i + 1 < recovered.size())
+            return made + more.substr(1);
+        made += one;
+    }
+    return made + '.';
+}
+
+std::string allBackIn(const std::vector<std::string_view>& names)
+{
+    return listed(names, ", ") + (names.size() == 1 ? " is back in." : " are back in.");
+}
+
+std::string phaseBegins(int phase)
+{
+    return text({"Phase ", std::to_string(phase), " begins."});
+}
+
+std::string turnBegins(int turn)
+{
+    return text({"Turn ", grouped(static_cast<std::uint64_t>(turn)), " begins."});
+}
+
+std::string reset()
+{
+    return "The combat starts anew.";
+}
+
+std::string loaded(std::string_view file, int characters)
+{
+    if (file.empty())
+        return text({"A new roster of ", grouped(static_cast<std::uint64_t>(characters)),
+            characters == 1 ? " character." : " characters."});
+    return text({"Loaded ", file, ": ", grouped(static_cast<std::uint64_t>(characters)),
+        characters == 1 ? " character." : " characters."});
+}
+
+std::string added(std::string_view name, std::int32_t speed, std::int32_t dexterity)
+{
+    return text({name, " joins (Speed ", std::to_string(speed), ", Dexterity ", std::to_string(dexterity), ")."});
+}
+
+std::string deleted(std::string_view name)
+{
+    return text({name, " leaves the combat."});
+}
+
+std::string edited(std::string_view before, std::string_view name, std::int32_t speed, std::int32_t dexterity)
+{
+    const std::string now = text({"Speed ", std::to_string(speed), ", Dexterity ", std::to_string(dexterity), ")."});
+    if (before == name)
+        return text({name, " is changed (", now});
+    return text({before, " is now ", name, " (", now});
+}
+
+std::string earlier(std::uint64_t count)
+{
+    return text({kEllipsis, " ", grouped(count), count == 1 ? " earlier entry" : " earlier entries"});
+}
+
+std::string turnAndPhase(int turn, int phase)
+{
+    return text({"Turn ", grouped(static_cast<std::uint64_t>(turn)), ", phase ", std::to_string(phase)});
+}
+
+} // namespace words
+
+CombatLog::CombatLog()
+    : clock_(systemTime)
+{ }
+
+CombatLog::CombatLog(Clock clock)
+    : clock_(std::move(clock))
+{ }
+
+void CombatLog::add(LogEntry entry, std::vector<LogEntry>* dropped)
+{
+    if (entry.time == 0)
+        entry.time = clock_();
+    entries_.push_back(std::move(entry));
+    while (entries_.size() > kMaxLogEntries) {
+        if (dropped)
+            dropped->push_back(std::move(entries_.front()));
+        entries_.pop_front();
+        ++earlier_;
+    }
+}
+
+std::vector<LogEntry> CombatLog::takeNewest(std::size_t count)
+{
+    count = std::min(count, entries_.size());
+    const auto from = entries_.end() - static_cast<std::ptrdiff_t>(count);
+    std::vector<LogEntry> taken(std::make_move_iterator(from), std::make_move_iterator(entries_.end()));
+    entries_.erase(from, entries_.end());
+    return taken;
+}
+
+void CombatLog::putOldest(std::vector<LogEntry> entries)
+{
+    const std::uint64_t count = std::min<std::uint64_t>(entries.size(), earlier_);
+    entries_.insert(entries_.begin(), std::make_move_iterator(entries.end() - static_cast<std::ptrdiff_t>(count)),
+        std::make_move_iterator(entries.end()));
+    earlier_ -= count;
+}
+
+void checkLog(const std::deque<LogEntry>& entries, std::uint64_t earlier)
+{
+    if (entries.size() > kMaxLogEntries)
+        throw Failure("The combat log holds more entries than it keeps");
+    if (earlier > kMaxEarlierEntries)
+        throw Failure("The combat log counts more earlier entries than any session makes");
+    for (const LogEntry& entry : entries)
+        checkLogEntry(entry);
+}
+
+void CombatLog::restore(std::deque<LogEntry> entries, std::uint64_t earlier)
+{
+    checkLog(entries, earlier);
+    entries_ = std::move(entries);
+    earlier_ = earlier;
+}
+
+void CombatLog::clear()
+{
+    entries_.clear();
+    earlier_ = 0;
+}
+
+void checkLogEntry(const LogEntry& entry)
+{
+    if (entry.turn < 1 || entry.phase < 1 || entry.phase > kPhases)
+        throw Failure("A combat log entry has a turn or phase no combat has");
+    if (entry.text.empty() || entry.text.size() > kMaxLogText)
+        throw Failure("A combat log entry is empty or longer than an entry is");
+    if (entry.source != LogSource::GameMaster)
+        throw Failure("A combat log entry names a source this program does not know");
+}
+
+std::vector<LogEntry> ruleEntries(const Tracker& tracker, LogRule rule, int line, const Combatant& before)
+{
+    const std::string_view name = nameAt(tracker, line);
+    const Combatant& now = tracker.combat().at(line);
+    std::string said;
+    switch (rule) {
+    case LogRule::Acted:
+        said = words::acted(name);
+        break;
+    case LogRule::Holds:
+        said = words::holds(name);
+        break;
+    case LogRule::Aborts:
+        said = words::aborts(name);
+        break;
+    case LogRule::AbortTakenBack:
+        said = words::abortTakenBack(name);
+        break;
+    case LogRule::Stunned:
+        said = words::stunned(name);
+        break;
+    case LogRule::StunTakenBack:
+        said = words::stunTakenBack(name);
+        break;
+    case LogRule::Out:
+        said = words::out(name);
+        break;
+    case LogRule::BackIn:
+        said = words::backIn(name);
+        break;
+    case LogRule::Hidden:
+        said = words::hidden(name);
+        break;
+    case LogRule::Shown:
+        said = words::shown(name);
+        break;
+    case LogRule::NoteAdded:
+        if (now.notes.empty())
+            return {};
+        said = words::noteAdded(name, now.notes.back().text, now.notes.back().phasesLeft);
+        break;
+    case LogRule::NoteRemoved: {
+        // The one note of those before that is gone.
+        std::size_t gone = 0;
+        while (gone < now.notes.size() && gone < before.notes.size() && now.notes[gone] == before.notes[gone])
+            ++gone;
+        if (gone >= before.notes.size())
+            return {};
+        said = words::noteRemoved(name, before.notes[gone].text);
+        break;
+    }
+    case LogRule::Counters:
+        said = words::counters(name, now.counters);
+        break;
+    case LogRule::CountersShown:
+        said = words::countersShown(name, now.countersShown);
+        break;
+    case LogRule::NotesShown:
+        said = words::notesShown(name, now.notesShown);
+        break;
+    }
+    std::vector<LogEntry> made{entryNow(tracker, std::move(said), now.hidden)};
+    // Counters set anew may take the character out, or bring it in.
+    if (rule == LogRule::Counters && now.out != before.out)
+        made.push_back(entryNow(tracker, now.out ? words::out(name) : words::backIn(name), now.hidden));
+    return made;
+}
+
+std::vector<LogEntry> countersForAllEntries(const Tracker& tracker, const std::vector<Counter>& counters)
+{
+    return {entryNow(tracker, words::countersForAll(counters))};
+}
+
+namespace {
+// The first out-at-zero counter at or below zero, or above it.
+const Counter* decidingCounter(const Combatant& combatant, bool down)
+{
+    for (const Counter& counter : combatant.counters)
+        if (counter.outAtZero && counter.down() == down)
+            return &counter;
+    return nullptr;
+}
+} // namespace
+
+std::vector<LogEntry> damageEntries(const Tracker& tracker, const std::vector<CounterChange>& changes,
+    const std::vector<std::vector<int>>& valuesBefore)
+{
+    std::vector<LogEntry> made;
+    made.reserve(changes.size());
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const CounterChange& change = changes[i];
+        const Combatant& now = tracker.combat().at(change.line);
+        const std::string_view name = nameAt(tracker, change.line);
+        std::vector<std::pair<const Counter*, int>> moved;
+        for (std::size_t c = 0; c < now.counters.size(); ++c) {
+            const int before
+                = i < valuesBefore.size() && c < valuesBefore[i].size() ? valuesBefore[i][c] : now.counters[c].value;
+            if (now.counters[c].value != before)
+                moved.emplace_back(&now.counters[c], now.counters[c].value - before);
+        }
+        if (!moved.empty())
+            made.push_back(entryNow(tracker, words::damage(name, moved), now.hidden));
+        if (change.wentOut) {
+            const Counter* down = decidingCounter(now, true);
+            made.push_back(entryNow(
+                tracker, down ? words::outByCounter(name, down->name, down->value) : words::out(name), now.hidden));
+        } else if (change.cameBack) {
+            const Counter* up = decidingCounter(now, false);
+            made.push_back(entryNow(
+                tracker, up ? words::backInByCounter(name, up->name, up->value) : words::backIn(name), now.hidden));
+        }
+    }
+    return made;
+}
+
+std::vector<LogEntry> stepEntries(const Tracker& tracker, const PhaseStep& step)
+{
+    std::vector<LogEntry> made;
+    const bool newTurn = tracker.phase() == 1;
+    made.push_back(
+        entryNow(tracker, newTurn ? words::turnBegins(tracker.combat().turn()) : words::phaseBegins(tracker.phase())));
+    for (const RanOut& note : step.ranOut)
+        made.push_back(
+            entryNow(tracker, words::noteRanOut(nameAt(tracker, note.line), note.note), hiddenAt(tracker, note.line)));
+    // Those the players see and those hidden from them apart, so that the
+    // players may be handed the one without the other.
+    for (const bool hidden : {false, true}) {
+        std::vector<std::pair<std::string_view, std::vector<const Counter*>>> recovered;
+        std::vector<std::string_view> backIn;
+        for (const CounterChange& change : step.recovered) {
+            const Combatant& now = tracker.combat().at(change.line);
+            if (now.hidden != hidden)
+                continue;
+            std::vector<const Counter*> counters;
+            for (const std::string& counter : change.changed)
+                if (const Counter* named = now.counterNamed(counter))
+                    counters.push_back(named);
+            if (!counters.empty())
+                recovered.emplace_back(nameAt(tracker, change.line), std::move(counters));
+            if (change.cameBack)
+                backIn.push_back(nameAt(tracker, change.line));
+        }
+        if (!recovered.empty())
+            made.push_back(entryNow(tracker, words::recovery(recovered), hidden));
+        if (!backIn.empty())
+            made.push_back(entryNow(tracker, words::allBackIn(backIn), hidden));
+    }
+    return made;
+}
+
+std::vector<LogEntry> resetEntries(const Tracker& tracker)
+{
+    return {entryNow(tracker, words::reset())};
+}
+
+std::vector<LogEntry> loadEntries(const Tracker& tracker, std::string_view file)
+{
+    return {entryNow(tracker, words::loaded(file, tracker.lineCount()))};
+}
+
+std::vector<LogEntry> addEntries(const Tracker& tracker, int line)
+{
+    const std::string& text = tracker.lineAt(line);
+    const LineReading& reading = tracker.readingAt(line);
+    return {entryNow(tracker, words::added(nameOf(text), speedOf(text, reading), dexterityOf(text, reading)),
+        hiddenAt(tracker, line))};
+}
+
+std::vector<LogEntry> deleteEntries(const Tracker& tracker, int line)
+{
+    return {entryNow(tracker, words::deleted(nameAt(tracker, line)), hiddenAt(tracker, line))};
+}
+
+std::vector<LogEntry> editEntries(const Tracker& tracker, std::string_view before, int line)
+{
+    const std::string& text = tracker.lineAt(line);
+    const LineReading& reading = tracker.readingAt(line);
+    return {entryNow(tracker, words::edited(before, nameOf(text), speedOf(text, reading), dexterityOf(text, reading)),
+        hiddenAt(tracker, line))};
+}
+
+} // namespace orvanel
