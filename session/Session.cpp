@@ -4,17 +4,20 @@
 
 #include "session/Session.h"
 
+#include "core/Carried.h"
 #include "core/CombatAccount.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "files/Text.h"
 #include "session/History.h"
+#include "session/ManyAdd.h"
 #include "session/RosterEdits.h"
 #include "session/SessionStore.h"
 
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <unordered_set>
 
 namespace orvanel {
 
@@ -420,14 +423,9 @@ int Session::addCopies(int line, int copies)
     const std::int32_t dexterity = dexterityOf(original, reading);
     // "Goblin" gives "Goblin 2" on; "Goblin 3" gives "Goblin 4" on; a name
     // the roster holds already is passed by.
-    std::string base(nameOf(original));
-    int number = 2;
-    const auto space = base.rfind(' ');
-    if (space != std::string::npos && space + 1 < base.size()
-        && base.find_first_not_of("0123456789", space + 1) == std::string::npos && base.size() - space <= 6) {
-        number = std::stoi(base.substr(space + 1)) + 1;
-        base.resize(space);
-    }
+    const CopyNumbering numbering = copyNumbering(nameOf(original));
+    const std::string& base = numbering.base;
+    int number = numbering.next;
     std::vector<std::string> names;
     tracker_->roster().forEach([&](const std::string& text) { names.emplace_back(nameOf(text)); });
     // Each copy an Add of its own, so that Undo takes back one at a time.
@@ -444,6 +442,38 @@ int Session::addCopies(int line, int copies)
         ++added;
     }
     return added;
+}
+
+std::vector<std::string> Session::addCharacters(const std::vector<Carried>& characters)
+{
+    std::unordered_set<std::string> taken;
+    tracker_->roster().forEach([&](const std::string& text) { taken.emplace(nameOf(text)); });
+    ManyAdded added;
+    std::vector<std::string> names;
+    for (const Carried& character : characters) {
+        checkRosterName(character.name);
+        checkCounters(character.counters);
+        std::string name = freeName(character.name, [&](const std::string& n) { return taken.count(n) > 0; });
+        taken.insert(name);
+        added.lines.push_back(makeRosterLine(character.speed, character.dexterity, name));
+        Combatant state;
+        state.counters = character.counters;
+        state.notes = character.notes;
+        state.out = state.downAtZero();
+        added.states.push_back(std::move(state));
+        names.push_back(std::move(name));
+    }
+    if (added.lines.empty())
+        return names;
+    const QString text
+        = names.size() == 1 ? tr("Add %1").arg(nameText(names.front())) : tr("Add %1 characters").arg(names.size());
+    record([&] { insertCharacters(*tracker_, added); },
+        [&]() -> std::unique_ptr<HistoryEntry> {
+            if (added.places.empty())
+                return nullptr;
+            return std::make_unique<ManyAddEntry>(target(), text, std::move(added));
+        });
+    return names;
 }
 
 int Session::firstDue() const

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/Carried.h"
 #include "core/Tracker.h"
 #include "files/FileError.h"
 #include "files/RosterFile.h"
@@ -117,6 +118,12 @@ public:
     // ("Goblin 2", "Goblin 3"...), each with its counters; returns how
     // many it added. Each is an Add of its own on the history.
     int addCopies(int line, int copies);
+    // Adds these characters at once, each with its counters and notes, one
+    // entry of the history ("Add 4 characters"); a name the roster holds
+    // already, or one given before it, takes the copies' numbering. Throws
+    // InsertError, nothing added, past the roster's room. Returns the names
+    // they were given.
+    std::vector<std::string> addCharacters(const std::vector<Carried>& characters);
     // The first of the order still due in this phase, or -1.
     int firstDue() const;
 
