@@ -171,6 +171,8 @@ private slots:
         session.start(std::nullopt);
         for (const char* name : {"Bea", "Dov", "Fay"})
             session.addCharacter(name, 12, 10);
+        // Equal to the new Cy but for letter case: the new one goes after.
+        session.addCharacter("cy", 6, 10);
         session.nextPhase();
         QVERIFY(session.hold(1));
         QVERIFY(session.setCounters(2, {{"STUN", 7, 9}}));
@@ -178,7 +180,8 @@ private slots:
         for (int i = 0; i < 40; ++i)
             many.push_back({i % 2 ? "Cy" : "Ed", 6, 10, {}, {}});
         session.addCharacters(many);
-        QCOMPARE(session.tracker().lineCount(), 43);
+        QCOMPARE(session.tracker().lineCount(), 44);
+        QCOMPARE(rosterOf(session).indexOf("6 10 Cy"), rosterOf(session).indexOf("6 10 cy") + 1);
         const auto at = [&](const QString& name) { return static_cast<int>(rosterOf(session).indexOf(name)); };
         QVERIFY(session.tracker().combat().at(at("12 10 Dov")).holding);
         QCOMPARE(session.tracker().combat().at(at("12 10 Fay")).counters.size(), 1U);
@@ -190,7 +193,7 @@ private slots:
             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         QCOMPARE(rosterOf(session), sorted);
         session.undo();
-        QCOMPARE(rosterOf(session), (QStringList{"12 10 Bea", "12 10 Dov", "12 10 Fay"}));
+        QCOMPARE(rosterOf(session), (QStringList{"12 10 Bea", "12 10 Dov", "12 10 Fay", "6 10 cy"}));
         QVERIFY(session.tracker().combat().at(1).holding);
         QCOMPARE(session.tracker().combat().at(2).counters.size(), 1U);
     }

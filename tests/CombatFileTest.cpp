@@ -358,7 +358,10 @@ private slots:
         QStringList names;
         for (QAction* action : file->actions())
             names << action->objectName();
-        QCOMPARE(names, (QStringList{"saveCombatAction", "openCombatAction"}));
+        // Then, after a separator, the characters carried between fights.
+        QCOMPARE(names,
+            (QStringList{"saveCombatAction", "openCombatAction", "", "addFromFileAction", "importAction",
+                "exportCharactersAction"}));
         // The keys work on the board, too.
         chosen = dir.filePath("board");
         chart.show();

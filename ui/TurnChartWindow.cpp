@@ -436,6 +436,18 @@ void TurnChartWindow::addCommands(const CommandActions& commands)
     viewMenu_->insertSeparator(viewMenu_->actions().value(1));
 }
 
+void TurnChartWindow::addFileCommands(const QList<QAction*>& actions)
+{
+    auto* file = findChild<QMenu*>(QStringLiteral("fileMenu"), Qt::FindDirectChildrenOnly);
+    if (!file) {
+        file = new QMenu(tr("&File"), this);
+        file->setObjectName(QStringLiteral("fileMenu"));
+        menuBar()->insertMenu(combatMenu_->menuAction(), file);
+    }
+    file->addSeparator();
+    file->addActions(actions);
+}
+
 void TurnChartWindow::widenToFit()
 {
     // New columns (a counter's): the board grows to show the whole turn

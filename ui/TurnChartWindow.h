@@ -40,6 +40,9 @@ public:
     // The program's commands (Load, Save, Undo, Redo...), whose keys work
     // here too; Undo and Redo join the Combat menu.
     void addCommands(const CommandActions& commands);
+    // More commands for the File menu, after a separator (Add from File,
+    // Import, Export Characters).
+    void addFileCommands(const QList<QAction*>& actions);
 
 signals:
     // Closed by the user, who goes back to the main window.
