@@ -364,11 +364,19 @@ void ManyCombatEntry::exchange()
 
 DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines,
     const std::vector<CounterAmount>& amounts, std::vector<CounterChange>& changes)
+    : DamageEntry(
+        target, std::move(text), lines, std::vector<std::vector<CounterAmount>>(lines.size(), amounts), changes)
+{ }
+
+DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines,
+    const std::vector<std::vector<CounterAmount>>& amountsEach, std::vector<CounterChange>& changes)
     : SessionEntry(target, std::move(text))
 {
     Tracker& changed = tracker();
     starts_.push_back(0);
-    for (const int line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int line = lines[i];
+        const std::vector<CounterAmount>& amounts = amountsEach.at(i);
         const Combatant& c = changed.combat().at(line);
         for (const Counter& counter : c.counters)
             values_.push_back(counter.value);

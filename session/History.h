@@ -295,6 +295,10 @@ public:
     // Deals the damage, line by line, adding what changed to changes.
     DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines,
         const std::vector<CounterAmount>& amounts, std::vector<CounterChange>& changes);
+    // The same with amounts of its own for each line, in the lines' order
+    // (an area attack that hits each target otherwise).
+    DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines,
+        const std::vector<std::vector<CounterAmount>>& amounts, std::vector<CounterChange>& changes);
     bool applied() const { return !lines_.empty(); }
     void undo() override { exchange(); }
     void redo() override { exchange(); }

@@ -316,15 +316,24 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
 
 std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts)
 {
+    return damageEach(lines, std::vector<std::vector<CounterAmount>>(lines.size(), amounts));
+}
+
+std::vector<CounterChange> Session::damageEach(
+    const std::vector<int>& lines, const std::vector<std::vector<CounterAmount>>& amounts)
+{
     // Each character hit once, however often it is named.
     std::vector<int> kept;
+    std::vector<std::vector<CounterAmount>> keptAmounts;
     std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
-    for (const int line : lines) {
+    for (std::size_t i = 0; i < lines.size() && i < amounts.size(); ++i) {
+        const int line = lines[i];
         if (line < 0 || line >= tracker_->lineCount() || tracker_->combat().at(line).counters.empty()
-            || named[static_cast<std::size_t>(line)])
+            || named[static_cast<std::size_t>(line)] || amounts[i].empty())
             continue;
         named[static_cast<std::size_t>(line)] = true;
         kept.push_back(line);
+        keptAmounts.push_back(amounts[i]);
     }
     if (kept.empty())
         return {};
@@ -336,7 +345,7 @@ std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const 
     if (kept.size() > 3)
         who = tr("%1 and %2 more").arg(who).arg(kept.size() - 3);
     std::vector<CounterChange> changes;
-    auto entry = std::make_unique<DamageEntry>(target(), tr("Damage %1").arg(who), kept, amounts, changes);
+    auto entry = std::make_unique<DamageEntry>(target(), tr("Damage %1").arg(who), kept, keptAmounts, changes);
     keep(entry->applied() ? std::move(entry) : nullptr);
     return changes;
 }

@@ -112,6 +112,11 @@ public:
     // The amounts taken off each line's counters at once, one entry for
     // all ("Damage Cy, Dov"); returns what changed, line by line.
     std::vector<CounterChange> damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts);
+    // The same with each line's own amounts (amounts[i] for lines[i]): an
+    // area attack that does different amounts to each target, or a value
+    // typed on the board that sets each counter, still one entry.
+    std::vector<CounterChange> damageEach(
+        const std::vector<int>& lines, const std::vector<std::vector<CounterAmount>>& amounts);
     // The set last given, to offer for the next character.
     const std::vector<Counter>& lastCounters() const { return lastCounters_; }
     // Adds copies of the line's character, numbered on from its name

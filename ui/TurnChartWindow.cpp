@@ -8,11 +8,13 @@
 #include "core/CombatAccount.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
+#include "core/TypedDamage.h"
 #include "files/Settings.h"
 #include "files/Text.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/BoardHeaderProxy.h"
+#include "ui/CounterCellDelegate.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
@@ -104,9 +106,9 @@ QColor gridColour(const QPalette& palette)
 // The board's cells: the current row marked across the board whether or
 // not the board has the focus (the game master often works from the main
 // window), and the grid in a colour that reads in any look.
-class BoardDelegate : public PlainTextDelegate {
+class BoardDelegate : public CounterCellDelegate {
 public:
-    using PlainTextDelegate::PlainTextDelegate;
+    using CounterCellDelegate::CounterCellDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -256,8 +258,14 @@ void TurnChartWindow::createLayout()
     table_->setAccessibleName(tr("Turn Chart"));
     table_->setVerticalHeader(new BoardNames(table_));
     table_->setModel(rows_);
-    table_->setItemDelegate(new BoardDelegate(table_));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* cells = new BoardDelegate(table_);
+    table_->setItemDelegate(cells);
+    // Only a counter's cell is editable: typing there, F2 or a double
+    // click opens it.
+    table_->setEditTriggers(
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    connect(cells, &CounterCellDelegate::typed, this,
+        [this](int row, int column, const QString& text) { guard(this, [&] { damageTyped(row, column, text); }); });
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Shift and Ctrl extend the selection: Damage hits every row selected.
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -809,6 +817,29 @@ void TurnChartWindow::damage()
     if (amounts.empty())
         return;
     announcer_->say(damageSentence(session_, session_.damage(lines, amounts)));
+}
+
+void TurnChartWindow::damageTyped(int row, int column, const QString& text)
+{
+    const int line = model_->lineAt(row);
+    const int counter = column - TurnChartModel::kFirstCounterColumn;
+    if (line < 0 || counter < 0 || counter >= static_cast<int>(model_->counterNames().size()))
+        return;
+    const auto typed = parseTypedDamage(text.toStdString());
+    if (!typed) {
+        QApplication::beep();
+        announcer_->say(tr("Type an amount: 7 or -7 takes 7 off, +5 heals 5, =12 sets 12."));
+        return;
+    }
+    // The rows selected when the cell is on one of them, else its own.
+    std::vector<int> lines = chosenLines();
+    if (std::find(lines.begin(), lines.end(), line) == lines.end())
+        lines = {line};
+    const std::string& name = model_->counterNames()[static_cast<std::size_t>(counter)];
+    const std::vector<CounterChange> changes
+        = session_.damageEach(lines, typedAmounts(session_.tracker().combat(), lines, name, *typed));
+    if (!changes.empty())
+        announcer_->say(damageSentence(session_, changes));
 }
 
 void TurnChartWindow::showTurn()

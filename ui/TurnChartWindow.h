@@ -87,6 +87,9 @@ private:
     // board's order.
     std::vector<int> chosenLines() const;
     void damage();
+    // Damage typed in a counter's cell: on that row, or on every row
+    // selected when it is one of them.
+    void damageTyped(int row, int column, const QString& text);
     void showTurn();
     // The current phase's column.
     int phaseColumn() const;
