@@ -8,6 +8,7 @@
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
+#include "ui/DamageDialog.h"
 #include "ui/Program.h"
 #include "ui/TurnChartModel.h"
 
@@ -15,6 +16,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QtTest>
 
@@ -132,6 +135,68 @@ private slots:
             QCOMPARE(s.tracker().combat().at(line).counters[0].value, 8);
             QVERIFY(!s.tracker().combat().at(line).out);
         }
+    }
+
+    void anAreaAttackDoesItsOwnAmountToEachTarget()
+    {
+        ModalScript modals;
+        auto p = start({"4 10 Thug", "4 11 Thug 2", "4 12 Thug 3", "5 14 Ann"});
+        Session& s = p->session;
+        for (const int line : {0, 1, 2})
+            s.setCounters(line, {{"STUN", 20, 20, 0, true}, {"BODY", 10, 10}});
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        QCoreApplication::processEvents();
+        auto* table = find<QTableView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        // Ann, then the thugs by Dexterity: Thug 3, Thug 2, Thug.
+        QCOMPARE(cellText(chart, 1, 0), QString("Thug 3"));
+        const int entries = s.history()->count();
+        table->setFocus();
+        table->selectionModel()->setCurrentIndex(chart->index(1, TurnChartModel::kFirstCounterColumn + 2),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        QStringList heads;
+        modals.on<DamageDialog>([&](DamageDialog& d) {
+            QApplication::setActiveWindow(&d);
+            // The same to all first; the arrow key: a column for each target.
+            auto* same = find<QRadioButton>(d, "sameChoice");
+            QVERIFY(same->isChecked());
+            same->setFocus();
+            QTest::keyClick(same, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(find<QRadioButton>(d, "eachChoice")->isChecked());
+            // Down the first target's column, STUN then BODY, then on.
+            for (const char* amount : {"5", "1", "10", "0", "25", "2"}) {
+                QWidget* box = QApplication::focusWidget();
+                // The spin box's own line edit has the focus.
+                heads << (qobject_cast<QSpinBox*>(box) ? box : box->parentWidget())->accessibleName();
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(box, amount);
+                QTest::keyClick(box, Qt::Key_Tab);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QTest::keyClick(table, Qt::Key_D);
+        QCOMPARE(heads,
+            (QStringList{"STUN for Thug 3", "BODY for Thug 3", "STUN for Thug 2", "BODY for Thug 2", "STUN for Thug",
+                "BODY for Thug"}));
+        const auto values = [&](int line) {
+            const auto& c = s.tracker().combat().at(line).counters;
+            return QStringLiteral("%1 %2").arg(c[0].value).arg(c[1].value);
+        };
+        QCOMPARE((QStringList{values(2), values(1), values(0)}), (QStringList{"15 9", "10 10", "-5 8"}));
+        QVERIFY(s.tracker().combat().at(0).out);
+        QCOMPARE(s.history()->count(), entries + 1);
+        QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Damage Thug 3, Thug 2, Thug"));
+        QVERIFY(said(board).endsWith("Thug is out."));
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE((QStringList{values(2), values(1), values(0)}), (QStringList{"20 10", "20 10", "20 10"}));
+        QVERIFY(!s.tracker().combat().at(0).out);
+        QVERIFY(modals.errors.empty());
     }
 
     void escLeavesTheCellAndTheBoard()

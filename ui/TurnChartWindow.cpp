@@ -810,9 +810,20 @@ void TurnChartWindow::damage()
         announcer_->say(tr("%1 carries no counters.").arg(whom));
         return;
     }
-    DamageDialog dialog(whom, names, this);
+    QStringList targets;
+    if (lines.size() > 1)
+        for (const int line : lines)
+            targets << session_.nameAt(line);
+    DamageDialog dialog(whom, names, this, targets);
     if (runModal(dialog) != QDialog::Accepted)
         return;
+    if (dialog.perTarget()) {
+        // An area attack, each target hit otherwise: still one step.
+        const std::vector<CounterChange> changes = session_.damageEach(lines, dialog.amountsEach());
+        if (!changes.empty())
+            announcer_->say(damageSentence(session_, changes));
+        return;
+    }
     const std::vector<CounterAmount> amounts = dialog.amounts();
     if (amounts.empty())
         return;
