@@ -10,6 +10,7 @@
 #include "files/RosterFile.h"
 #include "session/History.h"
 #include "session/RosterEdits.h"
+#include "session/RowCommands.h"
 
 #include <QList>
 #include <QObject>
@@ -129,6 +130,11 @@ public:
     // InsertError, nothing added, past the roster's room. Returns the names
     // they were given.
     std::vector<std::string> addCharacters(const std::vector<Carried>& characters);
+    // A row command on each of these lines by the same rule as on one
+    // alone, one entry for all ("Hide 3 characters"); says which it
+    // changed and which the rule refused. Throws, changing nothing, for
+    // counters or a note the command alone would refuse.
+    RowsDone onLines(RowCommand command, const std::vector<int>& lines, const RowDetail& detail = {});
     // The first of the order still due in this phase, or -1.
     int firstDue() const;
 

@@ -1,0 +1,69 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "core/Combat.h"
+#include "session/History.h"
+
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace orvanel {
+
+class Session;
+
+// The board's commands on a row, given to many rows at once.
+enum class RowCommand : std::uint8_t {
+    Acted,
+    Hold,
+    Abort, // or taken back where one is pending, as alone
+    Stunned, // the same
+    Out,
+    BackIn,
+    Hide,
+    Show,
+    Counters,
+    AddNote,
+    RemoveNote, // the note of this text
+};
+
+// What some commands take: the counters, the note and how long it lasts.
+struct RowDetail {
+    std::vector<Counter> counters;
+    std::string note;
+    int phases = 0;
+};
+
+// Which of the lines the command changed, and which its rule refused, in
+// the order given.
+struct RowsDone {
+    std::vector<int> done;
+    std::vector<int> refused;
+};
+
+// The rule on each of many lines, one entry ("Hide 3 characters"): undo
+// and redo exchange the states before and after of the lines it changed.
+class RowsEntry : public SessionEntry {
+public:
+    RowsEntry(HistoryTarget& target, QString text, std::vector<int> lines, std::vector<Combatant> other);
+    void undo() override { exchange(); }
+    void redo() override { exchange(); }
+    std::size_t weight() const override { return lines_.size(); }
+
+private:
+    void exchange();
+
+    std::vector<int> lines_;
+    std::vector<Combatant> other_;
+};
+
+// What is said once the command went over the rows: the rows refused
+// named once with why, and how many others it changed ("Thug 2 has no
+// action now; 2 others hidden.").
+QString rowsSentence(const Session& session, RowCommand command, const RowsDone& outcome);
+
+} // namespace orvanel
