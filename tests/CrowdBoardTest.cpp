@@ -199,6 +199,39 @@ private slots:
         QVERIFY(modals.errors.empty());
     }
 
+    void aRowCommandGoesToEverySelectedRow()
+    {
+        ModalScript modals;
+        auto p = start({"4 10 Thug", "4 11 Thug 2", "4 12 Thug 3", "5 14 Ann"});
+        Session& s = p->session;
+        s.setHidden(1, true); // Thug 2
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        QApplication::setActiveWindow(&board);
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        QCoreApplication::processEvents();
+        auto* table = find<QTableView>(board, "chart");
+        const QAbstractItemModel* chart = table->model();
+        QCOMPARE(cellText(chart, 1, 0), QString("Thug 3"));
+        table->setFocus();
+        table->selectionModel()->setCurrentIndex(chart->index(1, TurnChartModel::kFirstPhaseColumn),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 3);
+        QTest::keyClick(table, Qt::Key_V);
+        for (const int line : {0, 1, 2})
+            QVERIFY(s.tracker().combat().at(line).hidden);
+        QVERIFY(!s.tracker().combat().at(3).hidden);
+        QCOMPARE(said(board), QString("Thug 2 is hidden already; 2 others hidden."));
+        QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Hide 2 characters"));
+        QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!s.tracker().combat().at(0).hidden);
+        QVERIFY(s.tracker().combat().at(1).hidden);
+        QVERIFY(!s.tracker().combat().at(2).hidden);
+        QVERIFY(modals.errors.empty());
+    }
+
     void escLeavesTheCellAndTheBoard()
     {
         ModalScript modals;

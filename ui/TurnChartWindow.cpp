@@ -317,16 +317,23 @@ void TurnChartWindow::createActions()
     // context menu alike.
     actedAction_ = addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space));
     connect(actedAction_, &QAction::triggered, this, [this] {
+        if (onSelection(RowCommand::Acted))
+            return;
         onRow([this](int line) { return session_.markActed(line); }, tr("%1 acted"), tr("%1 has no action now"));
     });
     holdAction_ = addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H));
-    connect(holdAction_, &QAction::triggered, this,
-        [this] { onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due")); });
+    connect(holdAction_, &QAction::triggered, this, [this] {
+        if (onSelection(RowCommand::Hold))
+            return;
+        onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due"));
+    });
     // Checked while one is pending for the row: choosing it again takes
     // that one back.
     abortAction_ = addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A));
     abortAction_->setCheckable(true);
     connect(abortAction_, &QAction::triggered, this, [this] {
+        if (onSelection(RowCommand::Abort))
+            return;
         const bool pending = session_.isPending(currentLine(), Deed::Aborted);
         onRow([this](int line) { return session_.abortAction(line); },
             pending ? tr("%1 no longer aborts") : tr("%1 aborts"), tr("%1 has no action to give up"));
@@ -334,6 +341,8 @@ void TurnChartWindow::createActions()
     stunAction_ = addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S));
     stunAction_->setCheckable(true);
     connect(stunAction_, &QAction::triggered, this, [this] {
+        if (onSelection(RowCommand::Stunned))
+            return;
         const bool pending = session_.isPending(currentLine(), Deed::Recovers);
         onRow([this](int line) { return session_.stun(line); },
             pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"));
@@ -421,6 +430,8 @@ void TurnChartWindow::toggleHidden()
     if (line < 0)
         return;
     const bool hidden = !session_.tracker().combat().at(line).hidden;
+    if (onSelection(hidden ? RowCommand::Hide : RowCommand::Show))
+        return;
     if (!session_.setHidden(line, hidden)) {
         QApplication::beep();
         announcer_->say(refusal(line));
@@ -637,6 +648,8 @@ void TurnChartWindow::toggleOut()
     if (line < 0)
         return;
     const bool out = !session_.tracker().combat().at(line).out;
+    if (onSelection(out ? RowCommand::Out : RowCommand::BackIn))
+        return;
     const int before = model_->rowOf(line);
     if (!session_.setOut(line, out)) {
         QApplication::beep();
@@ -671,6 +684,8 @@ void TurnChartWindow::addNote()
     const auto note = fromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
     if (!note)
         throw NameError(tr("A note cannot hold that character"));
+    if (onSelection(RowCommand::AddNote, {{}, *note, phases.intValue()}))
+        return;
     if (!session_.addNote(line, *note, phases.intValue())) {
         // Refused: the character takes no part, or has all the notes one
         // may have.
@@ -708,6 +723,9 @@ void TurnChartWindow::removeNote()
         return;
     const int index = static_cast<int>(items.indexOf(choice.textValue()));
     const QString text = toQString(notes[static_cast<std::size_t>(std::max(0, index))].text);
+    // On every row selected, the note of the same text.
+    if (index >= 0 && onSelection(RowCommand::RemoveNote, {{}, notes[static_cast<std::size_t>(index)].text, 0}))
+        return;
     if (index < 0 || !session_.removeNote(line, index))
         return;
     announcer_->say(tr("%1 taken off %2.").arg(text, name));
@@ -753,6 +771,8 @@ void TurnChartWindow::editCounters()
         tr("Counters"), tr("Counters of %1:").arg(name), own.empty() ? session_.lastCounters() : own, this);
     if (runModal(dialog) != QDialog::Accepted)
         return;
+    if (onSelection(RowCommand::Counters, {dialog.counters(), {}, 0}))
+        return;
     if (!session_.setCounters(line, dialog.counters()))
         return;
     QStringList said;
@@ -771,6 +791,18 @@ void TurnChartWindow::setCountersForAll()
         return;
     if (session_.setCountersForAll(dialog.counters()))
         announcer_->say(tr("Counters set for %1 characters.").arg(session_.tracker().lineCount()));
+}
+
+bool TurnChartWindow::onSelection(RowCommand command, const RowDetail& detail)
+{
+    const std::vector<int> lines = chosenLines();
+    if (lines.size() < 2)
+        return false;
+    const RowsDone outcome = session_.onLines(command, lines, detail);
+    if (!outcome.refused.empty())
+        QApplication::beep();
+    announcer_->say(rowsSentence(session_, command, outcome));
+    return true;
 }
 
 std::vector<int> TurnChartWindow::chosenLines() const

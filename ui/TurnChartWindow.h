@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "session/RowCommands.h"
 #include "ui/CommandActions.h"
 #include "ui/Zoom.h"
 
@@ -87,6 +88,9 @@ private:
     // board's order.
     std::vector<int> chosenLines() const;
     void damage();
+    // The command on every row selected, when more than one is: true when
+    // it went there, said as one sentence.
+    bool onSelection(RowCommand command, const RowDetail& detail = {});
     // Damage typed in a counter's cell: on that row, or on every row
     // selected when it is one of them.
     void damageTyped(int row, int column, const QString& text);
