@@ -77,6 +77,7 @@ bench: build
 	$(BUILD)/bench/orvanel_bench $(BENCH_ARGS)
 	$(BUILD)/bench/orvanel_window_bench $(BENCH_ARGS)
 	cmake --build $(BUILD) --target orvanel_counter_bench && $(BUILD)/bench/orvanel_counter_bench $(BENCH_ARGS)
+	cmake --build $(BUILD) --target orvanel_crowd_bench && $(BUILD)/bench/orvanel_crowd_bench $(BENCH_ARGS)
 	cmake --build $(BUILD) --target journal_bytes && $(BUILD)/bench/journal_bytes
 	$(MAKE) --no-print-directory bench-keys
 	$(MAKE) --no-print-directory bench-startup

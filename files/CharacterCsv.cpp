@@ -88,7 +88,18 @@ template <class Take> void forEachRecord(const QString& text, QChar separator, T
             }
             continue;
         }
-        if (c == u'"') {
+        if (c != u'"' && c != separator && c != u'\r' && c != u'\n') {
+            // A run of ordinary characters, taken at once.
+            qsizetype end = i + 1;
+            while (end < size) {
+                const QChar d = text.at(end);
+                if (d == u'"' || d == separator || d == u'\r' || d == u'\n')
+                    break;
+                ++end;
+            }
+            field += QStringView(text).mid(i, end - i);
+            i = end - 1;
+        } else if (c == u'"') {
             quoted = true;
         } else if (c == separator) {
             fields.append(std::exchange(field, QString()));
@@ -99,8 +110,6 @@ template <class Take> void forEachRecord(const QString& text, QChar separator, T
             take(startLine, fields);
             fields.clear();
             startLine = ++line;
-        } else {
-            field += c;
         }
     }
     if (!field.isEmpty() || !fields.isEmpty()) {
@@ -188,10 +197,18 @@ Columns columnsOf(const QStringList& header, const FileName& file)
 std::variant<Carried, QString> characterOf(const QStringList& fields, const Columns& columns)
 {
     Carried character;
-    try {
-        character.name = rosterNameOf(fields.at(columns.name));
-    } catch (const NameError& e) {
-        return e.text();
+    const QString& name = fields.at(columns.name);
+    // Most names are plain ASCII: taken byte for byte, the rest through
+    // the Name box's own check.
+    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) { return c >= u' ' && c < u'\x7F'; });
+    if (plain) {
+        character.name = name.toStdString();
+    } else {
+        try {
+            character.name = rosterNameOf(name);
+        } catch (const NameError& e) {
+            return e.text();
+        }
     }
     const auto speed = numberOf(fields.at(columns.speed));
     if (!speed)

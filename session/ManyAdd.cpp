@@ -40,8 +40,19 @@ void merge(Tracker& tracker, ManyAdded& added)
     const std::size_t count = added.lines.size();
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-        [&](std::size_t a, std::size_t b) { return compareLines(added.lines[a], added.lines[b]) < 0; });
+    // Lines without a state of their own (a list's) sort as a Load sorts
+    // them, each read on the way; those with states by their places.
+    std::vector<LineReading> newReadings;
+    if (std::all_of(added.states.begin(), added.states.end(), [](const Combatant& c) { return c == Combatant{}; })) {
+        sortRosterLines(added.lines, &newReadings);
+        added.states.clear();
+    } else {
+        std::stable_sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return compareLines(added.lines[a], added.lines[b]) < 0; });
+    }
+    const auto readingOf = [&](std::size_t next, const std::string& line) {
+        return newReadings.empty() ? readLine(line) : newReadings[next];
+    };
     const auto old = static_cast<std::size_t>(tracker.lineCount());
     std::vector<std::string> lines;
     std::vector<LineReading> readings;
@@ -58,10 +69,10 @@ void merge(Tracker& tracker, ManyAdded& added)
     tracker.roster().forEachRead([&](const std::string& line, const LineReading& reading) {
         // A new line goes after every old line equal to it.
         while (next < count && compareLines(added.lines[order[next]], line) < 0) {
-            const std::size_t i = order[next++];
+            const std::size_t i = order[next];
             places.push_back(static_cast<int>(lines.size()));
-            lines.push_back(added.lines[i]);
-            readings.push_back(readLine(lines.back()));
+            lines.push_back(std::move(added.lines[i]));
+            readings.push_back(readingOf(next++, lines.back()));
             combatants.push_back(i < added.states.size() ? added.states[i] : Combatant{});
         }
         moved[at] = static_cast<int>(lines.size());
@@ -73,8 +84,8 @@ void merge(Tracker& tracker, ManyAdded& added)
     for (; next < count; ++next) {
         const std::size_t i = order[next];
         places.push_back(static_cast<int>(lines.size()));
-        lines.push_back(added.lines[i]);
-        readings.push_back(readLine(lines.back()));
+        lines.push_back(std::move(added.lines[i]));
+        readings.push_back(readingOf(next, lines.back()));
         combatants.push_back(i < added.states.size() ? added.states[i] : Combatant{});
     }
     for (int& line : state.phaseLines)

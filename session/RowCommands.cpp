@@ -150,9 +150,21 @@ RowsEntry::RowsEntry(HistoryTarget& target, QString text, std::vector<int> lines
     , other_(std::move(other))
 { }
 
+RowsEntry::RowsEntry(HistoryTarget& target, QString text, std::vector<int> lines)
+    : SessionEntry(target, std::move(text))
+    , lines_(std::move(lines))
+    , hiddenOnly_(true)
+{ }
+
 void RowsEntry::exchange()
 {
     Tracker& changed = tracker();
+    if (hiddenOnly_) {
+        for (const int line : lines_)
+            changed.setHidden(line, !changed.combat().at(line).hidden);
+        tellCombat(lines_.size() == 1 ? lines_.front() : -1);
+        return;
+    }
     for (std::size_t i = 0; i < lines_.size(); ++i)
         other_[i] = changed.exchangeCombatant(lines_[i], std::move(other_[i]));
     tellCombat(lines_.size() == 1 ? lines_.front() : -1);
@@ -203,6 +215,8 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
         return false;
     };
     RowsDone outcome;
+    // Hide and Show change one mark: nothing of the state need be kept.
+    const bool hiddenOnly = command == RowCommand::Hide || command == RowCommand::Show;
     std::vector<Combatant> before;
     std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
     const CombatAccount account(*tracker_);
@@ -213,6 +227,13 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
         named[static_cast<std::size_t>(line)] = true;
         if (!account.takesPart(line)) {
             outcome.refused.push_back(line);
+            continue;
+        }
+        if (hiddenOnly) {
+            if (rule(*tracker_, line))
+                outcome.done.push_back(line);
+            else
+                outcome.refused.push_back(line);
             continue;
         }
         Combatant state = tracker_->combat().at(line);
@@ -230,7 +251,8 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
     const QString text = outcome.done.size() == 1 ? entryTextOne(command, nameAt(outcome.done.front()))
                                                   : entryText(command, static_cast<int>(outcome.done.size()));
     const int told = outcome.done.size() == 1 ? outcome.done.front() : -1;
-    keep(std::make_unique<RowsEntry>(target(), text, outcome.done, std::move(before)));
+    keep(hiddenOnly ? std::make_unique<RowsEntry>(target(), text, outcome.done)
+                    : std::make_unique<RowsEntry>(target(), text, outcome.done, std::move(before)));
     emit combatChanged(told);
     return outcome;
 }

@@ -50,6 +50,9 @@ struct RowsDone {
 class RowsEntry : public SessionEntry {
 public:
     RowsEntry(HistoryTarget& target, QString text, std::vector<int> lines, std::vector<Combatant> other);
+    // Hide or Show, which changes the hidden mark alone: each step turns
+    // it over on every line, with no state kept.
+    RowsEntry(HistoryTarget& target, QString text, std::vector<int> lines);
     void undo() override { exchange(); }
     void redo() override { exchange(); }
     std::size_t weight() const override { return lines_.size(); }
@@ -59,6 +62,7 @@ private:
 
     std::vector<int> lines_;
     std::vector<Combatant> other_;
+    bool hiddenOnly_ = false;
 };
 
 // What is said once the command went over the rows: the rows refused

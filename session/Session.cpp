@@ -316,24 +316,33 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
 
 std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts)
 {
-    return damageEach(lines, std::vector<std::vector<CounterAmount>>(lines.size(), amounts));
+    return damageLines(lines, [&amounts](std::size_t) -> const std::vector<CounterAmount>& { return amounts; });
 }
 
 std::vector<CounterChange> Session::damageEach(
     const std::vector<int>& lines, const std::vector<std::vector<CounterAmount>>& amounts)
 {
-    // Each character hit once, however often it is named.
+    static const std::vector<CounterAmount> none;
+    return damageLines(lines, [&amounts](std::size_t i) -> const std::vector<CounterAmount>& {
+        return i < amounts.size() ? amounts[i] : none;
+    });
+}
+
+std::vector<CounterChange> Session::damageLines(const std::vector<int>& lines, const DamageEntry::AmountsOf& amountsOf)
+{
+    // Each character hit once, however often it is named; each keeps the
+    // amounts given with it.
     std::vector<int> kept;
-    std::vector<std::vector<CounterAmount>> keptAmounts;
+    std::vector<std::size_t> given;
     std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
-    for (std::size_t i = 0; i < lines.size() && i < amounts.size(); ++i) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const int line = lines[i];
         if (line < 0 || line >= tracker_->lineCount() || tracker_->combat().at(line).counters.empty()
-            || named[static_cast<std::size_t>(line)] || amounts[i].empty())
+            || named[static_cast<std::size_t>(line)] || amountsOf(i).empty())
             continue;
         named[static_cast<std::size_t>(line)] = true;
         kept.push_back(line);
-        keptAmounts.push_back(amounts[i]);
+        given.push_back(i);
     }
     if (kept.empty())
         return {};
@@ -345,7 +354,9 @@ std::vector<CounterChange> Session::damageEach(
     if (kept.size() > 3)
         who = tr("%1 and %2 more").arg(who).arg(kept.size() - 3);
     std::vector<CounterChange> changes;
-    auto entry = std::make_unique<DamageEntry>(target(), tr("Damage %1").arg(who), kept, keptAmounts, changes);
+    auto entry = std::make_unique<DamageEntry>(
+        target(), tr("Damage %1").arg(who), kept,
+        [&](std::size_t i) -> const std::vector<CounterAmount>& { return amountsOf(given[i]); }, changes);
     keep(entry->applied() ? std::move(entry) : nullptr);
     return changes;
 }
@@ -456,11 +467,18 @@ int Session::addCopies(int line, int copies)
 std::vector<std::string> Session::addCharacters(const std::vector<Carried>& characters)
 {
     std::unordered_set<std::string> taken;
+    taken.reserve(static_cast<std::size_t>(tracker_->lineCount()) + characters.size());
     tracker_->roster().forEach([&](const std::string& text) { taken.emplace(nameOf(text)); });
     ManyAdded added;
+    added.lines.reserve(characters.size());
+    added.states.reserve(characters.size());
     std::vector<std::string> names;
+    names.reserve(characters.size());
     for (const Carried& character : characters) {
-        checkRosterName(character.name);
+        // Only a byte outside printable ASCII can be one a name may not hold.
+        if (std::any_of(character.name.begin(), character.name.end(),
+                [](char c) { return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F; }))
+            checkRosterName(character.name);
         checkCounters(character.counters);
         std::string name = freeName(character.name, [&](const std::string& n) { return taken.count(n) > 0; });
         taken.insert(name);

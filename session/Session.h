@@ -204,6 +204,8 @@ private:
     bool applyRule(int line, const QString& verb, const std::function<bool(Tracker&)>& rule);
     void followLoad(const FileName& name, bool whole);
     void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant);
+    // A damage of each line's amounts (those of the i-th given), one entry.
+    std::vector<CounterChange> damageLines(const std::vector<int>& lines, const DamageEntry::AmountsOf& amountsOf);
     // One entry for a rule on many lines; returns whether it changed any.
     bool applyToLines(const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule);
 

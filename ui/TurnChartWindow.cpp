@@ -879,8 +879,11 @@ void TurnChartWindow::damageTyped(int row, int column, const QString& text)
     if (std::find(lines.begin(), lines.end(), line) == lines.end())
         lines = {line};
     const std::string& name = model_->counterNames()[static_cast<std::size_t>(counter)];
-    const std::vector<CounterChange> changes
-        = session_.damageEach(lines, typedAmounts(session_.tracker().combat(), lines, name, *typed));
+    // Taken off or healed, the amount is the same on every row; set, each
+    // row's is its own.
+    const std::vector<CounterChange> changes = typed->kind == TypedDamage::Kind::Set
+        ? session_.damageEach(lines, typedAmounts(session_.tracker().combat(), lines, name, *typed))
+        : session_.damage(lines, {{name, typed->amountAt(0)}});
     if (!changes.empty())
         announcer_->say(damageSentence(session_, changes));
 }
