@@ -56,7 +56,7 @@ QWidget* CarryCommands::over() const
 }
 
 std::optional<FileName> CarryCommands::ask(
-    QFileDialog*& dialog, bool save, const QString& title, const QStringList& filters)
+    QWidget* from, QFileDialog*& dialog, bool save, const QString& title, const QStringList& filters)
 {
     if (!dialog) {
         dialog = new QFileDialog(window_);
@@ -67,7 +67,7 @@ std::optional<FileName> CarryCommands::ask(
         if (save)
             dialog->setDefaultSuffix(QStringLiteral("csv"));
     }
-    dialog->setParent(over(), dialog->windowFlags());
+    dialog->setParent(from, dialog->windowFlags());
     if (runModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return std::nullopt;
     return dialogFileName(dialog->selectedFiles().constFirst(), save ? FileUse::Save : FileUse::Load);
@@ -75,15 +75,18 @@ std::optional<FileName> CarryCommands::ask(
 
 void CarryCommands::addFrom(bool list)
 {
-    const auto name = list ? ask(importDialog_, false, tr("Import"), listFilters())
-                           : ask(fromDialog_, false, tr("Add from File"),
+    // Both dialogs over the window the command came from, which the user
+    // is back in once they close.
+    QWidget* from = over();
+    const auto name = list ? ask(from, importDialog_, false, tr("Import"), listFilters())
+                           : ask(from, fromDialog_, false, tr("Add from File"),
                                {tr("Orvanel rosters and combats (*.orv *.orvc)"), tr("All Files (*)")});
     if (!name)
         return;
     CharacterOffer offer = list ? readCharacterCsv(*name) : readCharacterSource(*name);
     keepRoom(offer, Tracker::kMaxLines - session_.tracker().lineCount());
     CarryDialog preview(list ? CarryDialog::Kind::Import : CarryDialog::Kind::AddFromFile,
-        QFileInfo(displayName(*name)).fileName(), std::move(offer), over());
+        QFileInfo(displayName(*name)).fileName(), std::move(offer), from);
     if (runModal(preview) != QDialog::Accepted)
         return;
     session_.addCharacters(preview.chosen());
@@ -91,7 +94,8 @@ void CarryCommands::addFrom(bool list)
 
 void CarryCommands::exportAll()
 {
-    const auto name = ask(exportDialog_, true, tr("Export Characters"), listFilters());
+    QWidget* from = over();
+    const auto name = ask(from, exportDialog_, true, tr("Export Characters"), listFilters());
     if (!name)
         return;
     int skipped = 0;
@@ -100,7 +104,7 @@ void CarryCommands::exportAll()
     if (unsynced)
         throw *unsynced;
     if (skipped > 0)
-        showError(over(),
+        showError(from,
             skipped == 1
                 ? tr("The list was written without 1 line whose Speed or Dexterity does not read")
                 : tr("The list was written without %1 lines whose Speed or Dexterity does not read").arg(skipped));

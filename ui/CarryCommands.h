@@ -39,7 +39,8 @@ private:
     void createActions();
     // Over the active window of the program, else the main window.
     QWidget* over() const;
-    std::optional<FileName> ask(QFileDialog*& dialog, bool save, const QString& title, const QStringList& filters);
+    std::optional<FileName> ask(
+        QWidget* from, QFileDialog*& dialog, bool save, const QString& title, const QStringList& filters);
     void addFrom(bool list);
     void exportAll();
 
