@@ -180,13 +180,14 @@ Columns columnsOf(const QStringList& header, const FileName& file)
             std::pair{QStringLiteral("dexterity"), columns.dexterity}})
         if (index < 0)
             throw importError(file, QObject::tr("Its first line names no column \"%1\"").arg(needed));
-    for (const auto& [counter, index] : maxima) {
+    for (const auto& maximum : maxima) {
+        const QString& counter = maximum.first;
         auto it = std::find_if(columns.counters.begin(), columns.counters.end(), [&](const Columns::CounterColumn& c) {
             return toQString(c.name).compare(counter, Qt::CaseInsensitive) == 0;
         });
         if (it == columns.counters.end())
             throw importError(file, QObject::tr("The column \"%1 max\" has no column \"%1\" beside it").arg(counter));
-        it->maximum = index;
+        it->maximum = maximum.second;
     }
     if (columns.counters.size() > kMaxCounters)
         throw importError(file, QObject::tr("It has more than %1 counter columns").arg(kMaxCounters));
@@ -340,9 +341,9 @@ CharacterOffer parseCharacterCsv(std::string_view bytes, const FileName& name)
             return;
         // Empty fields past the columns, as a spreadsheet may leave, are
         // no fault.
-        const bool short_ = fields.size() < width;
-        const bool long_ = !short_ && !blank(fields.mid(width));
-        if (short_ || long_) {
+        const bool fewer = fields.size() < width;
+        const bool more = !fewer && !blank(fields.mid(width));
+        if (fewer || more) {
             offer.problems.append(fields.size() == 1
                     ? QObject::tr("Line %1: it has 1 field where the first line has %2.").arg(line).arg(width)
                     : QObject::tr("Line %1: it has %2 fields where the first line has %3.")

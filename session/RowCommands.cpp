@@ -88,7 +88,7 @@ QString refusedText(RowCommand command, bool several)
     case RowCommand::Abort:
         return several ? Session::tr("%1 have no action to give up") : Session::tr("%1 has no action to give up");
     case RowCommand::Stunned:
-        return several ? Session::tr("%1 cannot be stunned now") : Session::tr("%1 cannot be stunned now");
+        return Session::tr("%1 cannot be stunned now");
     case RowCommand::Out:
         return several ? Session::tr("%1 are out already") : Session::tr("%1 is out already");
     case RowCommand::BackIn:

@@ -10,7 +10,7 @@
 #include "files/RosterFile.h"
 #include "session/History.h"
 #include "session/RosterEdits.h"
-#include "session/RowCommands.h"
+#include "session/RowCommand.h"
 
 #include <QList>
 #include <QObject>

@@ -48,18 +48,18 @@ TEST(Carried, WhatARosterLineCannotCarryIsRefused)
         CarryRefusal refusal;
     };
     const Case cases[] = {
-        {{"Bea", 1, 1}, CarryRefusal::None},
-        {{"Bea", 12, 255}, CarryRefusal::None},
-        {{"Bea", 0, 10}, CarryRefusal::SpeedRange},
-        {{"Bea", 13, 10}, CarryRefusal::SpeedRange},
-        {{"Bea", -4, 10}, CarryRefusal::SpeedRange},
-        {{"Bea", 5, 0}, CarryRefusal::DexterityRange},
-        {{"Bea", 5, 256}, CarryRefusal::DexterityRange},
+        {{"Bea", 1, 1, {}, {}}, CarryRefusal::None},
+        {{"Bea", 12, 255, {}, {}}, CarryRefusal::None},
+        {{"Bea", 0, 10, {}, {}}, CarryRefusal::SpeedRange},
+        {{"Bea", 13, 10, {}, {}}, CarryRefusal::SpeedRange},
+        {{"Bea", -4, 10, {}, {}}, CarryRefusal::SpeedRange},
+        {{"Bea", 5, 0, {}, {}}, CarryRefusal::DexterityRange},
+        {{"Bea", 5, 256, {}, {}}, CarryRefusal::DexterityRange},
         // "12 255 " leaves 248 characters for the name.
-        {{std::string(248, 'a'), 12, 255}, CarryRefusal::None},
-        {{std::string(249, 'a'), 12, 255}, CarryRefusal::NameTooLong},
-        {{std::string(251, 'a'), 1, 1}, CarryRefusal::None},
-        {{std::string(252, 'a'), 1, 1}, CarryRefusal::NameTooLong},
+        {{std::string(248, 'a'), 12, 255, {}, {}}, CarryRefusal::None},
+        {{std::string(249, 'a'), 12, 255, {}, {}}, CarryRefusal::NameTooLong},
+        {{std::string(251, 'a'), 1, 1, {}, {}}, CarryRefusal::None},
+        {{std::string(252, 'a'), 1, 1, {}, {}}, CarryRefusal::NameTooLong},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.character.name.size());

@@ -183,8 +183,9 @@ TEST(CharacterCsv, NoFaultOnExportCostsTheOldFile)
         // The old list, or the new one whole with a word that the folder
         // did not sync; never a part, never a fault unsaid.
         EXPECT_TRUE(now == old || now == written);
-        if (calls.fired)
+        if (calls.fired) {
             EXPECT_NE(said.find(std::strerror(EIO)), std::string::npos) << said;
+        }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"party.csv"});
     }
     EXPECT_GT(failed, 3);

@@ -50,8 +50,9 @@ TEST(TypedDamage, WhatIsTypedInACounterCell)
         SCOPED_TRACE("\"" + c.text + "\"");
         const auto read = parseTypedDamage(c.text);
         EXPECT_EQ(read, c.read);
-        if (read)
+        if (read) {
             EXPECT_EQ(read->amountAt(20), c.amountAt20);
+        }
     }
 }
 

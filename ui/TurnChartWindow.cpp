@@ -11,6 +11,7 @@
 #include "core/TypedDamage.h"
 #include "files/Settings.h"
 #include "files/Text.h"
+#include "session/RowCommands.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/BoardHeaderProxy.h"

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "session/RowCommands.h"
+#include "session/RowCommand.h"
 #include "ui/CommandActions.h"
 #include "ui/Zoom.h"
 
