@@ -142,6 +142,33 @@ private slots:
         session.redo();
         QCOMPARE(statesOf(session), after);
     }
+
+    void abortAndStunnedGivenAgainTakeBackEachRowsOwn()
+    {
+        // As alone: where one is pending, the command takes it back; where
+        // none is, it gives one. Both in the one step. In phase 1 neither
+        // acts (Speed 3): each gives its next action, in phase 4.
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        session.addCharacter("Dov", 3, 10);
+        session.addCharacter("Cy", 3, 12);
+        session.nextPhase();
+        QVERIFY(session.abortAction(0));
+        QVERIFY(session.stun(1));
+        const RowsDone aborted = session.onLines(RowCommand::Abort, {0, 1});
+        QCOMPARE(aborted.done, (std::vector<int>{0, 1}));
+        QVERIFY(!session.isPending(0, Deed::Aborted));
+        QVERIFY(session.isPending(1, Deed::Aborted));
+        const RowsDone stunned = session.onLines(RowCommand::Stunned, {0, 1});
+        QCOMPARE(stunned.done, (std::vector<int>{0, 1}));
+        QVERIFY(session.isPending(0, Deed::Recovers));
+        QVERIFY(!session.isPending(1, Deed::Recovers));
+        QCOMPARE(session.history()->undoText(), QString("Stunned 2 characters"));
+        session.undo();
+        session.undo();
+        QVERIFY(session.isPending(0, Deed::Aborted) && !session.isPending(0, Deed::Recovers));
+        QVERIFY(session.isPending(1, Deed::Recovers) && !session.isPending(1, Deed::Aborted));
+    }
 };
 
 QTEST_GUILESS_MAIN(RowCommandsTest)
