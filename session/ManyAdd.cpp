@@ -78,7 +78,10 @@ void merge(Tracker& tracker, ManyAdded& added)
         moved[at] = static_cast<int>(lines.size());
         lines.push_back(line);
         readings.push_back(reading);
-        combatants.push_back(std::move(state.combat.combatants[at]));
+        // A combat out of step with the roster (a journal's without one)
+        // has no state for every line.
+        combatants.push_back(
+            at < state.combat.combatants.size() ? std::move(state.combat.combatants[at]) : Combatant{});
         ++at;
     });
     for (; next < count; ++next) {
