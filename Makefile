@@ -77,6 +77,7 @@ bench: build
 	$(BUILD)/bench/orvanel_bench $(BENCH_ARGS)
 	$(BUILD)/bench/orvanel_window_bench $(BENCH_ARGS)
 	cmake --build $(BUILD) --target orvanel_counter_bench && $(BUILD)/bench/orvanel_counter_bench $(BENCH_ARGS)
+	cmake --build $(BUILD) --target orvanel_crowd_bench && $(BUILD)/bench/orvanel_crowd_bench $(BENCH_ARGS)
 	cmake --build $(BUILD) --target journal_bytes && $(BUILD)/bench/journal_bytes
 	cmake --build $(BUILD) --target orvanel_share_bench && $(BUILD)/bench/orvanel_share_bench $(BENCH_ARGS)
 	cmake --build $(BUILD) --target orvanel_log_bench && $(BUILD)/bench/orvanel_log_bench $(BENCH_ARGS)

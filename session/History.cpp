@@ -371,11 +371,20 @@ void ManyCombatEntry::exchange()
 
 DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines,
     const std::vector<CounterAmount>& amounts, std::vector<CounterChange>& changes)
+    : DamageEntry(
+        target, std::move(text), lines,
+        [&amounts](std::size_t) -> const std::vector<CounterAmount>& { return amounts; }, changes)
+{ }
+
+DamageEntry::DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines, const AmountsOf& amountsOf,
+    std::vector<CounterChange>& changes)
     : SessionEntry(target, std::move(text))
 {
     Tracker& changed = tracker();
     starts_.push_back(0);
-    for (const int line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int line = lines[i];
+        const std::vector<CounterAmount>& amounts = amountsOf(i);
         const Combatant& c = changed.combat().at(line);
         for (const Counter& counter : c.counters)
             values_.push_back(counter.value);

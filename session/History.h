@@ -302,6 +302,11 @@ public:
     // Deals the damage, line by line, adding what changed to changes.
     DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines,
         const std::vector<CounterAmount>& amounts, std::vector<CounterChange>& changes);
+    // The same with amounts of its own for each line: those of the i-th
+    // line given (an area attack that hits each target otherwise).
+    using AmountsOf = std::function<const std::vector<CounterAmount>&(std::size_t i)>;
+    DamageEntry(HistoryTarget& target, QString text, const std::vector<int>& lines, const AmountsOf& amounts,
+        std::vector<CounterChange>& changes);
     bool applied() const { return !lines_.empty(); }
     void undo() override { exchange(); }
     void redo() override { exchange(); }

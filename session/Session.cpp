@@ -4,18 +4,21 @@
 
 #include "session/Session.h"
 
+#include "core/Carried.h"
 #include "core/CombatAccount.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "core/RosterText.h"
 #include "files/Text.h"
 #include "session/History.h"
+#include "session/ManyAdd.h"
 #include "session/RosterEdits.h"
 #include "session/SessionStore.h"
 
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <unordered_set>
 
 namespace orvanel {
 
@@ -488,15 +491,33 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
 
 std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts)
 {
-    // Each character hit once, however often it is named.
+    return damageLines(lines, [&amounts](std::size_t) -> const std::vector<CounterAmount>& { return amounts; });
+}
+
+std::vector<CounterChange> Session::damageEach(
+    const std::vector<int>& lines, const std::vector<std::vector<CounterAmount>>& amounts)
+{
+    static const std::vector<CounterAmount> none;
+    return damageLines(lines, [&amounts](std::size_t i) -> const std::vector<CounterAmount>& {
+        return i < amounts.size() ? amounts[i] : none;
+    });
+}
+
+std::vector<CounterChange> Session::damageLines(const std::vector<int>& lines, const DamageEntry::AmountsOf& amountsOf)
+{
+    // Each character hit once, however often it is named; each keeps the
+    // amounts given with it.
     std::vector<int> kept;
+    std::vector<std::size_t> given;
     std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
-    for (const int line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int line = lines[i];
         if (line < 0 || line >= tracker_->lineCount() || tracker_->combat().at(line).counters.empty()
-            || named[static_cast<std::size_t>(line)])
+            || named[static_cast<std::size_t>(line)] || amountsOf(i).empty())
             continue;
         named[static_cast<std::size_t>(line)] = true;
         kept.push_back(line);
+        given.push_back(i);
     }
     if (kept.empty())
         return {};
@@ -513,7 +534,9 @@ std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const 
         for (const Counter& counter : tracker_->combat().at(kept[i]).counters)
             valuesBefore[i].push_back(counter.value);
     std::vector<CounterChange> changes;
-    auto entry = std::make_unique<DamageEntry>(target(), tr("Damage %1").arg(who), kept, amounts, changes);
+    auto entry = std::make_unique<DamageEntry>(
+        target(), tr("Damage %1").arg(who), kept,
+        [&](std::size_t i) -> const std::vector<CounterAmount>& { return amountsOf(given[i]); }, changes);
     if (!entry->applied()) {
         keep(nullptr);
         return changes;
@@ -633,14 +656,9 @@ int Session::addCopies(int line, int copies)
     const std::int32_t dexterity = dexterityOf(original, reading);
     // "Goblin" gives "Goblin 2" on; "Goblin 3" gives "Goblin 4" on; a name
     // the roster holds already is passed by.
-    std::string base(nameOf(original));
-    int number = 2;
-    const auto space = base.rfind(' ');
-    if (space != std::string::npos && space + 1 < base.size()
-        && base.find_first_not_of("0123456789", space + 1) == std::string::npos && base.size() - space <= 6) {
-        number = std::stoi(base.substr(space + 1)) + 1;
-        base.resize(space);
-    }
+    const CopyNumbering numbering = copyNumbering(nameOf(original));
+    const std::string& base = numbering.base;
+    int number = numbering.next;
     std::vector<std::string> names;
     tracker_->roster().forEach([&](const std::string& text) { names.emplace_back(nameOf(text)); });
     // Each copy an Add of its own, so that Undo takes back one at a time.
@@ -657,6 +675,45 @@ int Session::addCopies(int line, int copies)
         ++added;
     }
     return added;
+}
+
+std::vector<std::string> Session::addCharacters(const std::vector<Carried>& characters)
+{
+    std::unordered_set<std::string> taken;
+    taken.reserve(static_cast<std::size_t>(tracker_->lineCount()) + characters.size());
+    tracker_->roster().forEach([&](const std::string& text) { taken.emplace(nameOf(text)); });
+    ManyAdded added;
+    added.lines.reserve(characters.size());
+    added.states.reserve(characters.size());
+    std::vector<std::string> names;
+    names.reserve(characters.size());
+    for (const Carried& character : characters) {
+        // Only a byte outside printable ASCII can be one a name may not hold.
+        if (std::any_of(character.name.begin(), character.name.end(),
+                [](char c) { return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F; }))
+            checkRosterName(character.name);
+        checkCounters(character.counters);
+        std::string name = freeName(character.name, [&](const std::string& n) { return taken.count(n) > 0; });
+        taken.insert(name);
+        added.lines.push_back(makeRosterLine(character.speed, character.dexterity, name));
+        Combatant state;
+        state.counters = character.counters;
+        state.notes = character.notes;
+        state.out = state.downAtZero();
+        added.states.push_back(std::move(state));
+        names.push_back(std::move(name));
+    }
+    if (added.lines.empty())
+        return names;
+    const QString text
+        = names.size() == 1 ? tr("Add %1").arg(nameText(names.front())) : tr("Add %1 characters").arg(names.size());
+    record([&] { insertCharacters(*tracker_, added); },
+        [&]() -> std::unique_ptr<HistoryEntry> {
+            if (added.places.empty())
+                return nullptr;
+            return std::make_unique<ManyAddEntry>(target(), text, std::move(added));
+        });
+    return names;
 }
 
 int Session::firstDue() const

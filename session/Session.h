@@ -4,12 +4,14 @@
 
 #pragma once
 
+#include "core/Carried.h"
 #include "core/CombatLog.h"
 #include "core/Tracker.h"
 #include "files/FileError.h"
 #include "files/RosterFile.h"
 #include "session/History.h"
 #include "session/RosterEdits.h"
+#include "session/RowCommand.h"
 
 #include <QList>
 #include <QObject>
@@ -142,12 +144,28 @@ public:
     // The amounts taken off each line's counters at once, one entry for
     // all ("Damage Cy, Dov"); returns what changed, line by line.
     std::vector<CounterChange> damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts);
+    // The same with each line's own amounts (amounts[i] for lines[i]): an
+    // area attack that does different amounts to each target, or a value
+    // typed on the board that sets each counter, still one entry.
+    std::vector<CounterChange> damageEach(
+        const std::vector<int>& lines, const std::vector<std::vector<CounterAmount>>& amounts);
     // The set last given, to offer for the next character.
     const std::vector<Counter>& lastCounters() const { return lastCounters_; }
     // Adds copies of the line's character, numbered on from its name
     // ("Goblin 2", "Goblin 3"...), each with its counters; returns how
     // many it added. Each is an Add of its own on the history.
     int addCopies(int line, int copies);
+    // Adds these characters at once, each with its counters and notes, one
+    // entry of the history ("Add 4 characters"); a name the roster holds
+    // already, or one given before it, takes the copies' numbering. Throws
+    // InsertError, nothing added, past the roster's room. Returns the names
+    // they were given.
+    std::vector<std::string> addCharacters(const std::vector<Carried>& characters);
+    // A row command on each of these lines by the same rule as on one
+    // alone, one entry for all ("Hide 3 characters"); says which it
+    // changed and which the rule refused. Throws, changing nothing, for
+    // counters or a note the command alone would refuse.
+    RowsDone onLines(RowCommand command, const std::vector<int>& lines, const RowDetail& detail = {});
     // The first of the order still due in this phase, or -1.
     int firstDue() const;
 
@@ -235,6 +253,8 @@ private:
     // held: a name whose bytes the new one may keep (a copy's original).
     void addCharacterAs(std::string_view name, std::int32_t speed, std::int32_t dexterity, const Combatant& combatant,
         std::string_view held);
+    // A damage of each line's amounts (those of the i-th given), one entry.
+    std::vector<CounterChange> damageLines(const std::vector<int>& lines, const DamageEntry::AmountsOf& amountsOf);
     // One entry for a rule on many lines; returns whether it changed any.
     bool applyToLines(
         const QString& text, const std::vector<int>& lines, const ManyCombatEntry::Rule& rule, const Told& told);

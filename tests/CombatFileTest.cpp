@@ -412,10 +412,14 @@ private slots:
         QStringList names;
         for (QAction* action : file->actions())
             names << action->objectName();
-        // The combat's files first; the exports, prints and sharing after.
+        // The combat's files first; the exports, prints, sharing and the
+        // characters carried between fights after.
         QCOMPARE(names.mid(0, 3), (QStringList{"saveCombatAction", "saveCombatAsAction", "openCombatAction"}));
         QVERIFY(names.contains("exportLogAction"));
         QVERIFY(names.contains("shareAction"));
+        QVERIFY(names.contains("addFromFileAction"));
+        QVERIFY(names.contains("importAction"));
+        QVERIFY(names.contains("exportCharactersAction"));
         // The keys work on the board, too.
         chosen = dir.filePath("board");
         chart.show();

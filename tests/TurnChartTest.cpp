@@ -896,9 +896,13 @@ private slots:
         auto* abort = find<QAction>(board, "abortAction");
         auto* stun = find<QAction>(board, "stunAction");
         table->setFocus();
+        // Dov's row alone: a Ctrl left held by the test before would add
+        // it to the row the board greeted with, and a command goes to
+        // every row selected.
         for (int r = 0; r < chart->rowCount(); ++r)
             if (cellText(chart, r, 0) == "Dov")
-                table->setCurrentIndex(chart->index(r, 0));
+                table->selectionModel()->setCurrentIndex(
+                    chart->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QTest::keyClick(table, Qt::Key_A);
         QCOMPARE(phase(6), QString("Dov, phase 6: aborts"));
         QCOMPARE(cellText(chart, row(), 2 + 6), QString("\u2298 aborts"));
@@ -1486,8 +1490,10 @@ private slots:
         table->setFocus();
         for (int r = 0; r < chart->rowCount(); ++r) {
             QCOMPARE(cellText(chart, r, 2 + 12), QString()); // no one acts there
+            // Bea's row alone, whatever modifier a key before left.
             if (cellText(chart, r, 0) == "Bea")
-                table->setCurrentIndex(chart->index(r, 0));
+                table->selectionModel()->setCurrentIndex(
+                    chart->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         }
         QTest::keyClick(table, Qt::Key_Space);
         QCOMPARE(said(), "No one acts in phase 12. " + named);

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "ui/PlainTextDelegate.h"
+#include "ui/CounterCellDelegate.h"
 
 #include <QColor>
 #include <QHeaderView>
@@ -82,12 +82,13 @@ private:
 // the board has the focus (the game master often works from the main
 // window); the current phase's column filled and framed, also on selected
 // rows; the row of the one due next tinted; phases left and to come in
-// lighter ink; and the grid in a colour that reads in any look.
-class BoardDelegate : public PlainTextDelegate {
+// lighter ink; and the grid in a colour that reads in any look. Its counter
+// cells take damage typed where the number is.
+class BoardDelegate : public CounterCellDelegate {
     Q_OBJECT
 
 public:
-    using PlainTextDelegate::PlainTextDelegate;
+    using CounterCellDelegate::CounterCellDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 

@@ -229,6 +229,14 @@ void MainWindow::createMenus()
         commands_.openCombat});
 }
 
+void MainWindow::addContextActions(const QList<QAction*>& actions)
+{
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    orderList_->addAction(separator);
+    orderList_->addActions(actions);
+}
+
 void MainWindow::markFirstDueActed()
 {
     const int line = session_.firstDue();

@@ -47,6 +47,8 @@ public:
     // Load, Save, Exit, About, Turn Chart, Undo and Redo with their keys,
     // for every window in which the keys are to work.
     const CommandActions& commandActions() const { return commands_; }
+    // More commands for the order list's context menu, after a separator.
+    void addContextActions(const QList<QAction*>& actions);
 
 signals:
     // Add, Edit and About: the dialog is to be shown, modally. The focus

@@ -17,7 +17,9 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     const std::optional<FileName>& journalFolder)
     : session(std::move(random))
     , mainWindow(session)
+    , carry(new CarryCommands(session, &mainWindow))
 {
+    mainWindow.addContextActions(carry->all());
     // The command line is read here alone: the main window is handed the
     // file it names.
     const std::optional<FileName> roster = rosterArgument(arguments);
@@ -67,6 +69,7 @@ TurnChartWindow& Program::turnChart()
         // The program's keys work while the chart has the focus, too.
         turnChart_->addCommands(mainWindow.commandActions());
         turnChart_->addSharing(shareAction_);
+        turnChart_->addFileCommands(carry->all());
     }
     return *turnChart_;
 }

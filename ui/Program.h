@@ -7,6 +7,7 @@
 #include "session/Session.h"
 #include "ui/AboutBox.h"
 #include "ui/AddCharacterDialog.h"
+#include "ui/CarryCommands.h"
 #include "ui/CharacterEditor.h"
 #include "ui/EditCharactersDialog.h"
 #include "ui/MainWindow.h"
@@ -53,6 +54,9 @@ struct Program {
 
     Session session;
     MainWindow mainWindow;
+    // Add from File, Import and Export Characters, on the main window's
+    // order list and in the board's File menu; the main window owns them.
+    CarryCommands* carry;
 
     // Null without a journal folder.
     SessionJournal* journal() const { return journal_.get(); }

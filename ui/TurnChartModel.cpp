@@ -370,6 +370,18 @@ QVariant TurnChartModel::data(const QModelIndex& index, int role) const
     }
 }
 
+Qt::ItemFlags TurnChartModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    const int counter = index.column() - kFirstCounterColumn;
+    const int line = index.isValid() ? lineAt(index.row()) : -1;
+    if (line >= 0 && counter >= 0 && counter < static_cast<int>(counterNames_.size())
+        && line < session_.tracker().combat().count()
+        && session_.tracker().combat().at(line).counterNamed(counterNames_[static_cast<std::size_t>(counter)]))
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
 QVariant TurnChartModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {

@@ -47,6 +47,9 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // A counter's cell is editable where the row's character carries it:
+    // damage is typed there.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Follows the session while on (the chart is open); catches up when
     // turned on.

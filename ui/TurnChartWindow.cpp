@@ -8,13 +8,16 @@
 #include "core/CombatAccount.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
+#include "core/TypedDamage.h"
 #include "files/Settings.h"
 #include "files/Text.h"
+#include "session/RowCommands.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
 #include "ui/BoardHeaderProxy.h"
 #include "ui/BoardOutput.h"
 #include "ui/BoardTable.h"
+#include "ui/CounterCellDelegate.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
 #include "ui/Deeds.h"
@@ -185,8 +188,14 @@ void TurnChartWindow::createLayout()
         table_->setFocus();
     });
     table_->setModel(rows_);
-    table_->setItemDelegate(new BoardDelegate(table_));
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* cells = new BoardDelegate(table_);
+    table_->setItemDelegate(cells);
+    // Only a counter's cell is editable: typing there, F2 or a double
+    // click opens it.
+    table_->setEditTriggers(
+        QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed | QAbstractItemView::DoubleClicked);
+    connect(cells, &CounterCellDelegate::typed, this,
+        [this](int row, int column, const QString& text) { guard(this, [&] { damageTyped(row, column, text); }); });
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     // Shift and Ctrl extend the selection: Damage hits every row selected.
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -243,16 +252,23 @@ void TurnChartWindow::createActions()
     // context menu alike.
     actedAction_ = addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space));
     connect(actedAction_, &QAction::triggered, this, [this] {
+        if (onSelection(RowCommand::Acted))
+            return;
         onRow([this](int line) { return session_.markActed(line); }, tr("%1 acted"), tr("%1 has no action now"));
     });
     holdAction_ = addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H));
-    connect(holdAction_, &QAction::triggered, this,
-        [this] { onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due")); });
+    connect(holdAction_, &QAction::triggered, this, [this] {
+        if (onSelection(RowCommand::Hold))
+            return;
+        onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due"));
+    });
     // Checked while one is pending for the row: choosing it again takes
     // that one back.
     abortAction_ = addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A));
     abortAction_->setCheckable(true);
     connect(abortAction_, &QAction::triggered, this, [this] {
+        if (onSelection(RowCommand::Abort))
+            return;
         const bool pending = session_.isPending(currentLine(), Deed::Aborted);
         onRow([this](int line) { return session_.abortAction(line); },
             pending ? tr("%1 no longer aborts") : tr("%1 aborts"), tr("%1 has no action to give up"));
@@ -260,6 +276,8 @@ void TurnChartWindow::createActions()
     stunAction_ = addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S));
     stunAction_->setCheckable(true);
     connect(stunAction_, &QAction::triggered, this, [this] {
+        if (onSelection(RowCommand::Stunned))
+            return;
         const bool pending = session_.isPending(currentLine(), Deed::Recovers);
         onRow([this](int line) { return session_.stun(line); },
             pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"));
@@ -371,6 +389,8 @@ void TurnChartWindow::toggleHidden()
     if (line < 0)
         return;
     const bool hidden = !session_.tracker().combat().at(line).hidden;
+    if (onSelection(hidden ? RowCommand::Hide : RowCommand::Show))
+        return;
     if (!session_.setHidden(line, hidden)) {
         QApplication::beep();
         announcer_->say(refusal(line));
@@ -467,6 +487,18 @@ void TurnChartWindow::addCommands(const CommandActions& commands)
     combatMenu_->addActions({commands.undo, commands.redo});
     viewMenu_->insertAction(viewMenu_->actions().value(0), commands.playersView);
     viewMenu_->insertSeparator(viewMenu_->actions().value(1));
+}
+
+void TurnChartWindow::addFileCommands(const QList<QAction*>& actions)
+{
+    auto* file = findChild<QMenu*>(QStringLiteral("fileMenu"), Qt::FindDirectChildrenOnly);
+    if (!file) {
+        file = new QMenu(tr("&File"), this);
+        file->setObjectName(QStringLiteral("fileMenu"));
+        menuBar()->insertMenu(combatMenu_->menuAction(), file);
+    }
+    file->addSeparator();
+    file->addActions(actions);
 }
 
 void TurnChartWindow::widenToFit()
@@ -712,6 +744,8 @@ void TurnChartWindow::toggleOut()
     if (line < 0)
         return;
     const bool out = !session_.tracker().combat().at(line).out;
+    if (onSelection(out ? RowCommand::Out : RowCommand::BackIn))
+        return;
     if (!session_.setOut(line, out)) {
         QApplication::beep();
         announcer_->say(refusal(line));
@@ -744,6 +778,8 @@ void TurnChartWindow::addNote()
     const auto note = fromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
     if (!note)
         throw NameError(tr("A note cannot hold that character"));
+    if (onSelection(RowCommand::AddNote, {{}, *note, phases.intValue()}))
+        return;
     if (!session_.addNote(line, *note, phases.intValue())) {
         // Refused: the character takes no part, or has all the notes one
         // may have.
@@ -781,6 +817,9 @@ void TurnChartWindow::removeNote()
         return;
     const int index = static_cast<int>(items.indexOf(choice.textValue()));
     const QString text = toQString(notes[static_cast<std::size_t>(std::max(0, index))].text);
+    // On every row selected, the note of the same text.
+    if (index >= 0 && onSelection(RowCommand::RemoveNote, {{}, notes[static_cast<std::size_t>(index)].text, 0}))
+        return;
     if (index < 0 || !session_.removeNote(line, index))
         return;
     announcer_->say(tr("%1 taken off %2.").arg(text, name));
@@ -826,6 +865,8 @@ void TurnChartWindow::editCounters()
         tr("Counters"), tr("Counters of %1:").arg(name), own.empty() ? session_.lastCounters() : own, this);
     if (runModal(dialog) != QDialog::Accepted)
         return;
+    if (onSelection(RowCommand::Counters, {dialog.counters(), {}, 0}))
+        return;
     if (!session_.setCounters(line, dialog.counters()))
         return;
     QStringList said;
@@ -844,6 +885,18 @@ void TurnChartWindow::setCountersForAll()
         return;
     if (session_.setCountersForAll(dialog.counters()))
         announcer_->say(tr("Counters set for %1 characters.").arg(session_.tracker().lineCount()));
+}
+
+bool TurnChartWindow::onSelection(RowCommand command, const RowDetail& detail)
+{
+    const std::vector<int> lines = chosenLines();
+    if (lines.size() < 2)
+        return false;
+    const RowsDone outcome = session_.onLines(command, lines, detail);
+    if (!outcome.refused.empty())
+        QApplication::beep();
+    announcer_->say(rowsSentence(session_, command, outcome));
+    return true;
 }
 
 std::vector<int> TurnChartWindow::chosenLines() const
@@ -883,13 +936,50 @@ void TurnChartWindow::damage()
         announcer_->say(tr("%1 carries no counters.").arg(whom));
         return;
     }
-    DamageDialog dialog(whom, names, this);
+    QStringList targets;
+    if (lines.size() > 1)
+        for (const int line : lines)
+            targets << session_.nameAt(line);
+    DamageDialog dialog(whom, names, this, targets);
     if (runModal(dialog) != QDialog::Accepted)
         return;
+    if (dialog.perTarget()) {
+        // An area attack, each target hit otherwise: still one step.
+        const std::vector<CounterChange> changes = session_.damageEach(lines, dialog.amountsEach());
+        if (!changes.empty())
+            announcer_->say(damageSentence(session_, changes));
+        return;
+    }
     const std::vector<CounterAmount> amounts = dialog.amounts();
     if (amounts.empty())
         return;
     announcer_->say(damageSentence(session_, session_.damage(lines, amounts)));
+}
+
+void TurnChartWindow::damageTyped(int row, int column, const QString& text)
+{
+    const int line = model_->lineAt(row);
+    const int counter = column - TurnChartModel::kFirstCounterColumn;
+    if (line < 0 || counter < 0 || counter >= static_cast<int>(model_->counterNames().size()))
+        return;
+    const auto typed = parseTypedDamage(text.toStdString());
+    if (!typed) {
+        QApplication::beep();
+        announcer_->say(tr("Type an amount: 7 or -7 takes 7 off, +5 heals 5, =12 sets 12."));
+        return;
+    }
+    // The rows selected when the cell is on one of them, else its own.
+    std::vector<int> lines = chosenLines();
+    if (std::find(lines.begin(), lines.end(), line) == lines.end())
+        lines = {line};
+    const std::string& name = model_->counterNames()[static_cast<std::size_t>(counter)];
+    // Taken off or healed, the amount is the same on every row; set, each
+    // row's is its own.
+    const std::vector<CounterChange> changes = typed->kind == TypedDamage::Kind::Set
+        ? session_.damageEach(lines, typedAmounts(session_.tracker().combat(), lines, name, *typed))
+        : session_.damage(lines, {{name, typed->amountAt(0)}});
+    if (!changes.empty())
+        announcer_->say(damageSentence(session_, changes));
 }
 
 void TurnChartWindow::showTurn()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Combat.h"
+#include "session/RowCommand.h"
 #include "ui/CommandActions.h"
 #include "ui/Zoom.h"
 
@@ -48,6 +49,9 @@ public:
     void addCommands(const CommandActions& commands);
     // Share with Players, at the end of the File menu.
     void addSharing(QAction* share);
+    // More commands for the File menu, after a separator (Add from File,
+    // Import, Export Characters).
+    void addFileCommands(const QList<QAction*>& actions);
 
 signals:
     // Closed by the user, who goes back to the main window.
@@ -99,6 +103,12 @@ private:
     // board's order.
     std::vector<int> chosenLines() const;
     void damage();
+    // The command on every row selected, when more than one is: true when
+    // it went there, said as one sentence.
+    bool onSelection(RowCommand command, const RowDetail& detail = {});
+    // Damage typed in a counter's cell: on that row, or on every row
+    // selected when it is one of them.
+    void damageTyped(int row, int column, const QString& text);
     void showTurn();
     // The current phase's column.
     int phaseColumn() const;
