@@ -295,6 +295,11 @@ std::string added(std::string_view name, std::int32_t speed, std::int32_t dexter
     return text({name, " joins (Speed ", std::to_string(speed), ", Dexterity ", std::to_string(dexterity), ")."});
 }
 
+std::string manyAdded(std::size_t count)
+{
+    return text({grouped(count), " characters join."});
+}
+
 std::string deleted(std::string_view name)
 {
     return text({name, " leaves the combat."});
@@ -557,6 +562,18 @@ std::vector<LogEntry> addEntries(const Tracker& tracker, int line)
     const LineReading& reading = tracker.readingAt(line);
     return {entryNow(tracker, words::added(nameOf(text), speedOf(text, reading), dexterityOf(text, reading)),
         hiddenAt(tracker, line))};
+}
+
+std::vector<LogEntry> manyAddedEntries(const Tracker& tracker, const std::vector<Joining>& joining)
+{
+    // Past a handful, one entry: a party read in is one event of the fight.
+    constexpr std::size_t kNamed = 10;
+    if (joining.size() > kNamed)
+        return {entryNow(tracker, words::manyAdded(joining.size()))};
+    std::vector<LogEntry> made;
+    for (const Joining& j : joining)
+        made.push_back(entryNow(tracker, words::added(j.name, j.speed, j.dexterity)));
+    return made;
 }
 
 std::vector<LogEntry> deleteEntries(const Tracker& tracker, int line)

@@ -123,6 +123,8 @@ std::string turnBegins(int turn);
 std::string reset();
 std::string loaded(std::string_view file, int characters);
 std::string added(std::string_view name, std::int32_t speed, std::int32_t dexterity);
+// "12 characters join.": many added in one stroke.
+std::string manyAdded(std::size_t count);
 std::string deleted(std::string_view name);
 std::string edited(std::string_view before, std::string_view name, std::int32_t speed, std::int32_t dexterity);
 // "… 1,234 earlier entries"
@@ -165,6 +167,13 @@ std::vector<LogEntry> resetEntries(const Tracker& tracker);
 std::vector<LogEntry> loadEntries(const Tracker& tracker, std::string_view file);
 std::vector<LogEntry> addEntries(const Tracker& tracker, int line);
 std::vector<LogEntry> deleteEntries(const Tracker& tracker, int line);
+// Characters added in one stroke, each named while they are few.
+struct Joining {
+    std::string name;
+    std::int32_t speed = 0;
+    std::int32_t dexterity = 0;
+};
+std::vector<LogEntry> manyAddedEntries(const Tracker& tracker, const std::vector<Joining>& joining);
 std::vector<LogEntry> editEntries(const Tracker& tracker, std::string_view before, int line);
 
 } // namespace orvanel

@@ -170,6 +170,40 @@ void RowsEntry::exchange()
     tellCombat(lines_.size() == 1 ? lines_.front() : -1);
 }
 
+namespace {
+
+// The log's word for a command on one row, given the row before it.
+LogRule logRuleOf(RowCommand command, const Combatant& was)
+{
+    switch (command) {
+    case RowCommand::Acted:
+        return LogRule::Acted;
+    case RowCommand::Hold:
+        return LogRule::Holds;
+    case RowCommand::Abort:
+        return was.isPending(Deed::Aborted) ? LogRule::AbortTakenBack : LogRule::Aborts;
+    case RowCommand::Stunned:
+        return was.isPending(Deed::Recovers) ? LogRule::StunTakenBack : LogRule::Stunned;
+    case RowCommand::Out:
+        return LogRule::Out;
+    case RowCommand::BackIn:
+        return LogRule::BackIn;
+    case RowCommand::Hide:
+        return LogRule::Hidden;
+    case RowCommand::Show:
+        return LogRule::Shown;
+    case RowCommand::Counters:
+        return LogRule::Counters;
+    case RowCommand::AddNote:
+        return LogRule::NoteAdded;
+    case RowCommand::RemoveNote:
+        return LogRule::NoteRemoved;
+    }
+    return LogRule::Acted;
+}
+
+} // namespace
+
 RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, const RowDetail& detail)
 {
     if (command == RowCommand::Counters) {
@@ -218,6 +252,12 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
     // Hide and Show change one mark: nothing of the state need be kept.
     const bool hiddenOnly = command == RowCommand::Hide || command == RowCommand::Show;
     std::vector<Combatant> before;
+    // Each row's entry in the log, as the command on it alone makes it.
+    std::vector<LogEntry> told;
+    const auto tell = [&](int line, const Combatant& was) {
+        auto made = ruleEntries(*tracker_, logRuleOf(command, was), line, was);
+        told.insert(told.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
+    };
     std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
     const CombatAccount account(*tracker_);
     for (const int line : lines) {
@@ -230,15 +270,20 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
             continue;
         }
         if (hiddenOnly) {
-            if (rule(*tracker_, line))
+            if (rule(*tracker_, line)) {
                 outcome.done.push_back(line);
-            else
+                Combatant was = tracker_->combat().at(line);
+                was.hidden = command != RowCommand::Hide;
+                tell(line, was);
+            } else {
                 outcome.refused.push_back(line);
+            }
             continue;
         }
         Combatant state = tracker_->combat().at(line);
         if (rule(*tracker_, line)) {
             outcome.done.push_back(line);
+            tell(line, state);
             before.push_back(std::move(state));
         } else {
             outcome.refused.push_back(line);
@@ -250,10 +295,11 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
     }
     const QString text = outcome.done.size() == 1 ? entryTextOne(command, nameAt(outcome.done.front()))
                                                   : entryText(command, static_cast<int>(outcome.done.size()));
-    const int told = outcome.done.size() == 1 ? outcome.done.front() : -1;
+    const int changed = outcome.done.size() == 1 ? outcome.done.front() : -1;
     keep(hiddenOnly ? std::make_unique<RowsEntry>(target(), text, outcome.done)
-                    : std::make_unique<RowsEntry>(target(), text, outcome.done, std::move(before)));
-    emit combatChanged(told);
+                    : std::make_unique<RowsEntry>(target(), text, outcome.done, std::move(before)),
+        std::move(told));
+    emit combatChanged(changed);
     return outcome;
 }
 

@@ -707,12 +707,17 @@ std::vector<std::string> Session::addCharacters(const std::vector<Carried>& char
         return names;
     const QString text
         = names.size() == 1 ? tr("Add %1").arg(nameText(names.front())) : tr("Add %1 characters").arg(names.size());
+    std::vector<Joining> joining;
+    joining.reserve(characters.size());
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        joining.push_back({names[i], characters[i].speed, characters[i].dexterity});
     record([&] { insertCharacters(*tracker_, added); },
         [&]() -> std::unique_ptr<HistoryEntry> {
             if (added.places.empty())
                 return nullptr;
             return std::make_unique<ManyAddEntry>(target(), text, std::move(added));
-        });
+        },
+        [&] { return manyAddedEntries(*tracker_, joining); });
     return names;
 }
 

@@ -6,6 +6,7 @@
 // Import into a session, what each adds and says, as one step of the
 // history; Export Characters and back.
 #include "session/Carry.h"
+#include "core/CombatLog.h"
 #include "core/Tracker.h"
 #include "files/CharacterCsv.h"
 #include "files/Text.h"
@@ -127,9 +128,18 @@ private slots:
         }
         keepRoom(offer, Tracker::kMaxLines - session.tracker().lineCount());
         told << offer.problems;
+        const std::size_t logged = session.log().size();
         const std::vector<std::string> given = session.addCharacters(offer.characters);
 
         QCOMPARE(static_cast<int>(given.size()), count);
+        // The log names each of a few who join, and counts many.
+        if (count == 0)
+            QCOMPARE(session.log().size(), logged);
+        else if (count <= 10)
+            QCOMPARE(session.log().size(), logged + given.size());
+        else
+            QCOMPARE(
+                session.log().back().text, words::grouped(static_cast<std::uint64_t>(count)) + " characters join.");
         QCOMPARE(session.tracker().lineCount(), 1 + count);
         if (!added.isEmpty()) {
             added << "4 10 Thug";
@@ -181,6 +191,7 @@ private slots:
             many.push_back({i % 2 ? "Cy" : "Ed", 6, 10, {}, {}});
         session.addCharacters(many);
         QCOMPARE(session.tracker().lineCount(), 44);
+        QCOMPARE(session.log().back().text, std::string("40 characters join."));
         QCOMPARE(rosterOf(session).indexOf("6 10 Cy"), rosterOf(session).indexOf("6 10 cy") + 1);
         const auto at = [&](const QString& name) { return static_cast<int>(rosterOf(session).indexOf(name)); };
         QVERIFY(session.tracker().combat().at(at("12 10 Dov")).holding);

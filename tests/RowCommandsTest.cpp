@@ -127,6 +127,7 @@ private slots:
         session.setCounters(0, {{"STUN", 20, 20}});
         const QStringList before = statesOf(session);
         const int entries = session.history()->count();
+        const std::size_t logged = session.log().size();
 
         RowDetail detail{{{"STUN", 20, 20}}, command == RowCommand::AddNote ? "Entangled" : "Prone", 3};
         const RowsDone done = session.onLines(command, std::vector<int>(lines.begin(), lines.end()), detail);
@@ -134,13 +135,27 @@ private slots:
         QCOMPARE(statesOf(session), after);
         QCOMPARE(rowsSentence(session, command, done), said);
         QCOMPARE(session.history()->count(), entries + (undo.isEmpty() ? 0 : 1));
-        if (undo.isEmpty())
+        if (undo.isEmpty()) {
+            QCOMPARE(session.log().size(), logged);
             return;
+        }
+        // The log tells of every row done, each as alone; Undo takes it
+        // back out, Redo puts it back.
+        const std::size_t told = session.log().size();
+        QVERIFY(told >= logged + done.done.size());
+        for (const int line : done.done) {
+            bool named = false;
+            for (std::size_t i = logged; i < told; ++i)
+                named = named || session.log().at(i).text.find(session.nameAt(line).toStdString()) != std::string::npos;
+            QVERIFY2(named, qPrintable(session.nameAt(line)));
+        }
         QCOMPARE(session.history()->undoText(), undo);
         session.undo();
         QCOMPARE(statesOf(session), before);
+        QCOMPARE(session.log().size(), logged);
         session.redo();
         QCOMPARE(statesOf(session), after);
+        QCOMPARE(session.log().size(), told);
     }
 
     void abortAndStunnedGivenAgainTakeBackEachRowsOwn()
