@@ -15,8 +15,8 @@ namespace orvanel {
 bool Combatant::marked() const
 {
     // Field by field: asked of every line of a full roster at once.
-    return acted || holding || aborted || recovering || out || hidden || !notes.empty() || !counters.empty()
-        || pending[0] != Deed::None || past != decltype(past){};
+    return acted || holding || aborted || recovering || out || hidden || countersShown != CountersShown::None
+        || notesShown || !notes.empty() || !counters.empty() || pending[0] != Deed::None || past != decltype(past){};
 }
 
 const Counter* Combatant::counterNamed(std::string_view name) const

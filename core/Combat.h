@@ -102,7 +102,8 @@ struct Combatant {
     bool out = false;
     bool hidden = false; // from the players' view
     // What the players see of it besides its name; a choice of the game
-    // master's, not a mark of the combat.
+    // master's that, like hiding it, is kept with the combat and through a
+    // new one.
     CountersShown countersShown = CountersShown::None;
     bool notesShown = false;
     // What its next actions are given to, in the order given: Aborted or

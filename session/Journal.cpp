@@ -200,8 +200,9 @@ std::string sessionDigest(const Session& session)
         if (!c.marked())
             continue;
         d.number(line);
-        for (const bool flag : {c.acted, c.holding, c.aborted, c.recovering, c.out, c.hidden})
+        for (const bool flag : {c.acted, c.holding, c.aborted, c.recovering, c.out, c.hidden, c.notesShown})
             d.number(flag ? 1 : 0);
+        d.number(static_cast<int>(c.countersShown));
         for (const Deed deed : c.pending)
             d.number(static_cast<int>(deed));
         for (const Deed deed : c.past)

@@ -44,7 +44,8 @@ constexpr const char* kSchema[] = {
     ("CREATE TABLE line_block(block INTEGER PRIMARY KEY, lines BLOB NOT NULL, sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE combatant(line INTEGER PRIMARY KEY, acted INTEGER NOT NULL, holding INTEGER NOT NULL, "
      "aborted INTEGER NOT NULL, recovering INTEGER NOT NULL, out INTEGER NOT NULL, hidden INTEGER NOT NULL, "
-     "pending TEXT NOT NULL, sum INTEGER NOT NULL) STRICT"),
+     "counters_shown INTEGER NOT NULL, notes_shown INTEGER NOT NULL, pending TEXT NOT NULL, "
+     "sum INTEGER NOT NULL) STRICT"),
     ("CREATE TABLE note(line INTEGER NOT NULL, seq INTEGER NOT NULL, text BLOB NOT NULL, "
      "phases_left INTEGER NOT NULL, ended INTEGER NOT NULL, sum INTEGER NOT NULL, PRIMARY KEY(line, seq)) STRICT, "
      "WITHOUT ROWID"),
@@ -58,7 +59,8 @@ constexpr const char* kSchema[] = {
      "time INTEGER NOT NULL, source INTEGER NOT NULL, hidden INTEGER NOT NULL, text BLOB NOT NULL, "
      "sum INTEGER NOT NULL) STRICT"),
 };
-// Version 4's, still read: only the blocks of lines bore sums.
+// Version 4's, still read: only the blocks of lines bore sums, and what
+// the players are shown was not kept.
 constexpr const char* kSchemaBefore[] = {
     ("CREATE TABLE session(id INTEGER PRIMARY KEY CHECK(id = 1), written INTEGER NOT NULL, clean INTEGER NOT NULL, "
      "saved INTEGER NOT NULL, file BLOB NOT NULL, phase INTEGER NOT NULL, turn INTEGER NOT NULL, "
@@ -358,6 +360,8 @@ std::int64_t combatantSum(std::int64_t line, const Combatant& c, std::string_vie
         .add(std::int64_t{c.recovering})
         .add(std::int64_t{c.out})
         .add(std::int64_t{c.hidden})
+        .add(static_cast<std::int64_t>(c.countersShown))
+        .add(std::int64_t{c.notesShown})
         .add(pending)
         .value();
 }
@@ -431,8 +435,9 @@ void StoreChange::packLine(std::int64_t id, std::int64_t pos, std::string_view t
 
 bool hasMarks(const Combatant& c)
 {
-    return c.acted || c.holding || c.aborted || c.recovering || c.out || c.hidden || !c.notes.empty()
-        || !c.counters.empty() || c.pending[0] != Deed::None;
+    return c.acted || c.holding || c.aborted || c.recovering || c.out || c.hidden
+        || c.countersShown != CountersShown::None || c.notesShown || !c.notes.empty() || !c.counters.empty()
+        || c.pending[0] != Deed::None;
 }
 
 SessionStore::SessionStore(const FileName& path, Kind kind)
@@ -672,8 +677,8 @@ void SessionStore::apply(const StoreChange& change)
         editLines(db, change);
     if (!change.combatants.empty()) {
         Statement put(db,
-            "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, pending, sum) "
-            "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "INSERT OR REPLACE INTO combatant(line, acted, holding, aborted, recovering, out, hidden, "
+            "counters_shown, notes_shown, pending, sum) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         // Each made when first wanted: a whole change clears nothing, and
         // most characters have no note or counter.
         std::optional<Statement> clear;
@@ -705,8 +710,10 @@ void SessionStore::apply(const StoreChange& change)
                 .bind(5, std::int64_t{c.recovering})
                 .bind(6, std::int64_t{c.out})
                 .bind(7, std::int64_t{c.hidden})
-                .bindText(8, pending)
-                .bind(9, combatantSum(id, c, pending))
+                .bind(8, static_cast<std::int64_t>(c.countersShown))
+                .bind(9, std::int64_t{c.notesShown})
+                .bindText(10, pending)
+                .bind(11, combatantSum(id, c, pending))
                 .run();
             for (std::size_t i = 0; i < c.notes.size(); ++i) {
                 const Note& n = c.notes[i];
@@ -1167,8 +1174,9 @@ JournalRecord Reader::read()
     std::vector<bool> marked(rows.size(), false);
     {
         Statement s(db_,
-            summed_ ? "SELECT line, acted, holding, aborted, recovering, out, hidden, pending, sum FROM combatant"
-                    : "SELECT line, acted, holding, aborted, recovering, out, hidden, pending, 0 FROM combatant");
+            summed_ ? "SELECT line, acted, holding, aborted, recovering, out, hidden, counters_shown, notes_shown, "
+                      "pending, sum FROM combatant"
+                    : "SELECT line, acted, holding, aborted, recovering, out, hidden, 0, 0, pending, 0 FROM combatant");
         while (s.step()) {
             const std::int64_t id = integer(s, 0, 1, INT64_MAX);
             const int line = lineOf(id);
@@ -1179,9 +1187,13 @@ JournalRecord Reader::read()
             c.recovering = flag(s, 4);
             c.out = flag(s, 5);
             c.hidden = flag(s, 6);
-            if (s.type(7) != SQLITE_TEXT)
+            // One of the three choices the Combat menu gives.
+            c.countersShown = static_cast<CountersShown>(integer(
+                s, 7, static_cast<std::int64_t>(CountersShown::None), static_cast<std::int64_t>(CountersShown::Words)));
+            c.notesShown = flag(s, 8);
+            if (s.type(9) != SQLITE_TEXT)
                 refuse();
-            const std::string pending = s.bytes(7);
+            const std::string pending = s.bytes(9);
             if (pending.size() > c.pending.size())
                 refuse();
             for (std::size_t i = 0; i < pending.size(); ++i) {
@@ -1192,7 +1204,7 @@ JournalRecord Reader::read()
             // Marks as the rules give them, no deed pending twice.
             if (!c.possible())
                 refuse();
-            checkSum(s, 8, 1, [&] { return combatantSum(id, c, pending); });
+            checkSum(s, 10, 1, [&] { return combatantSum(id, c, pending); });
             marked[static_cast<std::size_t>(line)] = true;
         }
     }

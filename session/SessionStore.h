@@ -178,7 +178,8 @@ std::int64_t blockSum(std::int64_t block, std::string_view lines);
 // carries no copy of each.
 std::string packNames(const Order& names);
 
-// Whether a character has marks or notes of its own, besides its deeds.
+// Whether a character has marks, notes, counters or a choice of what the
+// players see of it, besides its deeds: what gives it a row.
 bool hasMarks(const Combatant& c);
 
 // The schema's version, in PRAGMA user_version.

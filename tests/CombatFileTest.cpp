@@ -96,6 +96,17 @@ void make(Session& session, const QString& kind, const FileName& roster)
     } else if (kind == "hidden") {
         session.setHidden(0, true);
         session.setHidden(4, true);
+    } else if (kind == "counters shown exactly") {
+        // The choice the only state of one, beside counters on another.
+        session.setCountersShown(1, CountersShown::Exact);
+        session.setCounters(0, {{"STUN", 24, 30, 6, true}});
+        session.setCountersShown(0, CountersShown::Exact);
+    } else if (kind == "counters shown as words") {
+        session.setCountersShown(3, CountersShown::Words);
+    } else if (kind == "notes shown") {
+        session.setNotesShown(4, true);
+        session.addNote(0, "Blessed", 0);
+        session.setNotesShown(0, true);
     } else if (kind == "counters") {
         // Names at their longest with odd bytes, values either side of zero
         // and at the limits, one out at zero that went out.
@@ -152,9 +163,9 @@ private slots:
     void aCombatComesBackAsItWasSaved_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char* kind :
-            {"empty", "odd bytes", "full roster", "every kind of mark", "pending deeds", "notes", "counters", "hidden",
-                "an unreadable line", "an edit in the previous order", "a step undone", "a step undone and redone"})
+        for (const char* kind : {"empty", "odd bytes", "full roster", "every kind of mark", "pending deeds", "notes",
+                 "counters", "hidden", "counters shown exactly", "counters shown as words", "notes shown",
+                 "an unreadable line", "an edit in the previous order", "a step undone", "a step undone and redone"})
             QTest::newRow(kind) << QString(kind);
     }
 
@@ -300,6 +311,9 @@ private slots:
         MadeCombat made("counters");
         made.session.addNote(0, "Blessed", 3);
         made.session.setHidden(3, true);
+        made.session.setCountersShown(0, CountersShown::Words);
+        made.session.setNotesShown(0, true);
+        made.session.setCountersShown(1, CountersShown::Exact);
         const FileName fight = saveCombatFile(made.session, bytesOf(made.dir.filePath("fight.orvc")));
         const std::string bytes = readAll(fight);
         const auto digestOf = [](const FileName& path) {

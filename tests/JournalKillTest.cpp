@@ -120,6 +120,12 @@ void change(Program& p, std::mt19937& gen, const std::vector<std::string>& files
                 s.setCountersForAll({{"ST\xDCN", 20, 30, 5, true}, {"END", 40, 40, 4, false}});
             else
                 s.damage({below(lines), below(lines)}, {{"ST\xDCN", below(40) - 10}, {"END", below(9)}});
+        } else if (pick < 73) {
+            // What the players see, a choice of the game master's.
+            if (pick == 71)
+                s.setCountersShown(below(lines), static_cast<CountersShown>(below(3)));
+            else
+                s.setNotesShown(below(lines), below(2) == 0);
         } else if (pick < 80) {
             s.nextPhase();
         } else if (pick < 81) {

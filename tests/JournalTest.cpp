@@ -105,6 +105,25 @@ void fillSession(Session& session, const FileName& file)
     session.addNote(1, "Ent\xE2ngled " + typed.substr(0, 200), 3);
     session.addNote(1, typed.substr(200), 0);
     session.setCounters(4, {{"ST\xDCN", -3, 30, 5, true}, {"END", 40, 40, 4, false}});
+    // What the players see: each choice, one of them a character's only
+    // state.
+    session.setCountersShown(4, CountersShown::Exact);
+    session.setNotesShown(1, true);
+    for (int line = 0; line < session.tracker().lineCount(); ++line)
+        if (!hasMarks(session.tracker().combat().at(line))) {
+            session.setCountersShown(line, CountersShown::Words);
+            break;
+        }
+}
+
+// The session with nothing shown to the players, as a store that did not
+// keep the choices gives it back.
+void showNothing(JournalRecord& record)
+{
+    for (Combatant& c : record.turn.combat.combatants) {
+        c.countersShown = CountersShown::None;
+        c.notesShown = false;
+    }
 }
 
 // A journal of a full session, closed: the database alone, no log.
@@ -234,6 +253,13 @@ private slots:
         Session session(std::make_unique<ScriptedRandom>());
         session.start(std::nullopt);
         fillSession(session, bytesOf(dir.path()) + "/r\xFF\xFE 5.orv");
+        // One whose only state is what the players see of it.
+        const auto& combatants = session.tracker().combat().current().combatants;
+        QVERIFY(std::any_of(combatants.begin(), combatants.end(), [](Combatant c) {
+            const bool words = c.countersShown == CountersShown::Words;
+            c.countersShown = CountersShown::None;
+            return words && !hasMarks(c);
+        }));
         JournalShelf shelf(bytesOf(dir.filePath("journal")));
         SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
         journal.flush();
@@ -300,7 +326,7 @@ private slots:
         std::mt19937 gen(5);
         const auto below = [&](int n) { return n <= 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(n)); };
         const QStringList kinds = {"add", "delete", "edit", "acted", "hold", "abort", "stun", "out", "hide", "note",
-            "next", "reset", "toggle", "undo", "redo", "load", "save"};
+            "counters shown", "notes shown", "next", "reset", "toggle", "undo", "redo", "load", "save"};
         for (int step = 0; step < 400; ++step) {
             const QString kind = kinds[below(static_cast<int>(kinds.size()))];
             const int lines = session.tracker().lineCount();
@@ -326,6 +352,10 @@ private slots:
                     session.setHidden(line, below(2) == 0);
                 else if (kind == "note")
                     session.addNote(line, "N", below(3));
+                else if (kind == "counters shown")
+                    session.setCountersShown(line, static_cast<CountersShown>(below(3)));
+                else if (kind == "notes shown")
+                    session.setNotesShown(line, below(2) == 0);
                 else if (kind == "next")
                     session.nextPhase();
                 else if (kind == "reset")
@@ -444,6 +474,8 @@ private slots:
         row("note with Ctrl-Z");
         row("note with ESC");
         row("note ended with phases left");
+        row("counters shown past the three choices");
+        row("notes shown past 0/1");
         row("every flag at once");
         row("acted and holding");
         row("holding while out");
@@ -456,6 +488,7 @@ private slots:
         row("a changed byte in a note");
         row("a changed counter");
         row("a changed mark");
+        row("a changed choice for the players");
         row("a changed turn");
         row("a counter gone");
         row("an order's entry changed");
@@ -641,6 +674,10 @@ private slots:
             note("\x1B[31mRed");
         else if (kind == "note ended with phases left")
             note("Entangled", 3, true);
+        else if (kind == "counters shown past the three choices")
+            marks([](Combatant& c) { c.countersShown = static_cast<CountersShown>(3); });
+        else if (kind == "notes shown past 0/1")
+            sql("UPDATE combatant SET notes_shown = 2 WHERE line = (SELECT min(line) FROM combatant)");
         else if (kind == "every flag at once")
             marks([](Combatant& c) { c.acted = c.holding = c.aborted = c.recovering = c.out = c.hidden = true; });
         else if (kind == "acted and holding")
@@ -682,6 +719,9 @@ private slots:
             sql("UPDATE counter SET value = value + 1 WHERE seq = 0");
         else if (kind == "a changed mark")
             sql("UPDATE combatant SET hidden = 1 - hidden WHERE line = (SELECT min(line) FROM combatant)");
+        else if (kind == "a changed choice for the players")
+            sql("UPDATE combatant SET counters_shown = (counters_shown + 1) % 3 WHERE line = (SELECT min(line) FROM "
+                "combatant)");
         else if (kind == "a changed turn")
             sql("UPDATE session SET turn = turn + 1");
         else if (kind == "a counter gone")
@@ -759,13 +799,16 @@ private slots:
         QCOMPARE(tables.size(), std::size_t{7});
         for (auto [name, sql] : tables) {
             // The tables as the version before made them: no sum but the
-            // blocks', and no combat file.
+            // blocks', no combat file, and nothing of what the players see.
             const std::string column = ", sum INTEGER NOT NULL";
             if (name != "line_block")
                 sql.erase(sql.find(column), column.size());
             const std::string combat = ", combat BLOB NOT NULL";
             if (name == "session")
                 sql.erase(sql.find(combat), combat.size());
+            const std::string shown = "counters_shown INTEGER NOT NULL, notes_shown INTEGER NOT NULL, ";
+            if (name == "combatant")
+                sql.erase(sql.find(shown), shown.size());
             exec(sql);
             std::string columns;
             sqlite3_stmt* info = nullptr;
@@ -790,6 +833,10 @@ private slots:
             exec("UPDATE line_block SET sum = " + std::to_string(textSum(lines))
                 + " WHERE block = " + std::to_string(block));
         exec("DETACH new");
+        // Where a choice was a character's only state, that version wrote
+        // no row.
+        exec("DELETE FROM combatant WHERE acted + holding + aborted + recovering + out + hidden = 0 AND pending = '' "
+             "AND line NOT IN (SELECT line FROM note) AND line NOT IN (SELECT line FROM counter)");
         exec("PRAGMA application_id=1330796110"); // "ORVN"
         exec("PRAGMA user_version=" + std::to_string(kStoreVersion - 1));
         QCOMPARE(sqlite3_close(db), SQLITE_OK);
@@ -798,11 +845,17 @@ private slots:
         QVERIFY2(record, qPrintable(why));
         QVERIFY(record->combat.empty());
         QVERIFY(record->log.empty());
-        auto kept = readBack(good);
-        QVERIFY(kept);
-        kept->log.clear();
-        kept->logEarlier = 0;
-        QCOMPARE(restored(std::move(*record)), restored(std::move(*kept)));
+        // Every character shows the players nothing, as then, and there is
+        // no log.
+        auto expected = readBack(good);
+        QVERIFY(expected);
+        expected->log.clear();
+        expected->logEarlier = 0;
+        const std::string withChoices = restored(*expected);
+        showNothing(*expected);
+        const std::string without = restored(std::move(*expected));
+        QVERIFY(withChoices != without);
+        QCOMPARE(restored(std::move(*record)), without);
     }
 
     // Cut short anywhere, a journal gives nothing; with bytes of its pages'
@@ -1106,6 +1159,51 @@ private slots:
         modals.questions.clear();
         Program third({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
         QCOMPARE(modals.questions.size(), take && !changed ? 1 : 0);
+    }
+
+    // What the players see of a character is kept as the rest of its
+    // state: chosen on a saved roster, and nothing else done, it is asked
+    // about after a crash and comes back with Restore.
+    void aChoiceForThePlayersComesBackAfterACrash_data()
+    {
+        QTest::addColumn<int>("counters");
+        QTest::addColumn<bool>("notes");
+        QTest::newRow("counters exact") << int(CountersShown::Exact) << false;
+        QTest::newRow("counters as words") << int(CountersShown::Words) << false;
+        QTest::newRow("notes") << int(CountersShown::None) << true;
+        QTest::newRow("both") << int(CountersShown::Words) << true;
+    }
+
+    void aChoiceForThePlayersComesBackAfterACrash()
+    {
+        QFETCH(int, counters);
+        QFETCH(bool, notes);
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        ModalScript modals;
+        {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            // After the journal's first record: the choice is a change of
+            // its own.
+            QVERIFY(p.journal());
+            p.journal()->flush();
+            p.session.setCountersShown(1, static_cast<CountersShown>(counters));
+            p.session.setNotesShown(1, notes);
+            QVERIFY(p.session.isSaved());
+            p.journal()->flush();
+        }
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        QCOMPARE(modals.questions.front(),
+            QString("Restore the roster r5.orv from %1, turn 1, phase 12?")
+                .arg(QDateTime::currentDateTime().toString("HH:mm")));
+        const Combatant& back = next.session.tracker().combat().at(1);
+        QCOMPARE(int(back.countersShown), counters);
+        QCOMPARE(back.notesShown, notes);
+        QCOMPARE(int(next.session.tracker().combat().at(0).countersShown), int(CountersShown::None));
+        QVERIFY(!next.session.tracker().combat().at(0).notesShown);
     }
 
     // Started from one folder with a name typed there, restored or resumed
