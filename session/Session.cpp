@@ -70,6 +70,9 @@ Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
     // A step back or forth on the history says what it took back or made
     // again; a push or the history begun anew says nothing.
     connect(history_, &History::stepped, this, [this](bool undone, const HistoryEntry& entry) {
+        const std::vector<int> counted = entry.countedLines();
+        if (!counted.empty())
+            emit countersPutBack(QList<int>(counted.begin(), counted.end()));
         emit historyStepped(undone, entry.text(), entry.stepsTurn());
     });
 }

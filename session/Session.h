@@ -139,14 +139,18 @@ signals:
     // A note ran out at a Next Phase.
     void noteRanOut(int line, const QString& note);
     // After phase 12 these counters recovered on so many characters, and
-    // these lines came back in.
-    void countersRecovered(const QStringList& counters, int characters, const QList<int>& backIn);
+    // these lines came back in; recovered: the lines that recovered.
+    void countersRecovered(
+        const QStringList& counters, int characters, const QList<int>& backIn, const QList<int>& recovered);
     void fileNameChanged();
     // An undo or redo through the history's own actions failed so.
     void failed(const QString& message);
     // An undo (undone) or a redo took back or made again the entry of this
     // text ("Acted Bea"); turn: the entry moved the turn or the roster.
     void historyStepped(bool undone, const QString& text, bool turn);
+    // Just before historyStepped: the step put back these lines' counter
+    // values (a damage's undo or redo).
+    void countersPutBack(const QList<int>& lines);
 
 private:
     void onLinesAboutToBeInserted(int first, int last) override { emit linesAboutToBeInserted(first, last); }
@@ -162,9 +166,10 @@ private:
     void nameRoster(const FileName& name) override { setFileName(name); }
     void tellCombat(int line) override { emit combatChanged(line); }
     void tellRanOut(int line, const QString& note) override { emit noteRanOut(line, note); }
-    void tellRecovered(const QStringList& counters, int characters, const QList<int>& backIn) override
+    void tellRecovered(
+        const QStringList& counters, int characters, const QList<int>& backIn, const QList<int>& recovered) override
     {
-        emit countersRecovered(counters, characters, backIn);
+        emit countersRecovered(counters, characters, backIn, recovered);
     }
 
     // Tests reach the tracker and the roster's name as no window may.

@@ -24,12 +24,14 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
+#include <functional>
 
 namespace orvanel {
 
@@ -218,13 +220,23 @@ void MainWindow::createActions()
         commands_.openCombat, &QAction::triggered, this, [this] { guard(this, [this] { openCombat(std::nullopt); }); });
     connect(
         commands_.firstDueActed, &QAction::triggered, this, [this] { guard(this, [this] { markFirstDueActed(); }); });
+    // Said where the user is: here, on the board or in the players' view.
+    const auto sayWhere = [this](QAction* action, const std::function<QString()>& sentence) {
+        connect(action, &QAction::triggered, this,
+            [this, sentence] { guard(this, [this, &sentence] { Announcer::active(this)->say(sentence()); }); });
+    };
+    sayWhere(commands_.whosUp, [this] { return whosUpSentence(session_); });
+    sayWhere(commands_.playersSee, [this] { return playersSeeSentence(session_); });
+    sayWhere(commands_.nothingToUndo, [] { return tr("Nothing to undo."); });
+    sayWhere(commands_.nothingToRedo, [] { return tr("Nothing to redo."); });
 }
 
 void MainWindow::createMenus()
 {
     // The order list's context menu: the other windows and the combat file.
     orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    orderList_->addActions({commands_.turnChart, commands_.playersView, commands_.saveCombat, commands_.openCombat});
+    orderList_->addActions({commands_.turnChart, commands_.playersView, commands_.saveCombat, commands_.openCombat,
+        commands_.whosUp, commands_.playersSee});
 }
 
 void MainWindow::markFirstDueActed()
@@ -314,7 +326,10 @@ void MainWindow::saveCombat()
     const auto name = fileDialogs_->askSaveCombat();
     if (!name)
         return;
-    fileDialogs_->rememberFolder(saveCombatFile(session_, *name));
+    const FileName saved = saveCombatFile(session_, *name);
+    fileDialogs_->rememberFolder(saved);
+    const QFileInfo file(displayName(saved));
+    Announcer::active(this)->say(tr("Combat saved to %1 in %2.").arg(file.fileName(), file.absolutePath()));
 }
 
 void MainWindow::openCombat(const std::optional<FileName>& name)
@@ -327,6 +342,11 @@ void MainWindow::openCombat(const std::optional<FileName>& name)
     openCombatFile(session_, *chosen);
     fileDialogs_->rememberFolder(*chosen);
     setWindowModified(!session_.isSaved());
+    // Said in place of the phase the opening told: once, with the file.
+    QString turn = turnStatus(session_);
+    if (!turn.isEmpty())
+        turn[0] = turn[0].toLower();
+    Announcer::active(this)->say(tr("Opened %1: %2").arg(QFileInfo(displayName(*chosen)).fileName(), turn));
 }
 
 bool MainWindow::saveRoster()

@@ -33,6 +33,9 @@ public:
     // Full screen on this screen, which the view comes back to next time
     // unless told not to remember it.
     void fullScreenOn(QScreen* screen, bool remember = true);
+    // Keys of the other windows that work here too, should the view ever
+    // have the focus; kept out of its context menu.
+    void addKeys(const QList<QAction*>& actions);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -56,6 +59,7 @@ private:
     QList<QLabel*> nameLabels_;
     QLabel* holders_;
     QLabel* next_;
+    QWidget* keys_ = nullptr;
     QAction* fullScreenAction_ = nullptr;
     QList<QAction*> screenEntries_;
     double zoom_ = 1.0;

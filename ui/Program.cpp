@@ -7,6 +7,7 @@
 #include "core/Random.h"
 #include "files/CommandLine.h"
 #include "session/Journal.h"
+#include "ui/Announce.h"
 #include "ui/Modal.h"
 #include "ui/Restore.h"
 
@@ -21,7 +22,12 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     // file it names.
     const std::optional<FileName> roster = rosterArgument(arguments);
     QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &mainWindow, [this] { turnChart().open(); });
-    QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] { playersView().open(); });
+    QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] {
+        playersView().open();
+        // Opened without the focus: what the players now see is said where
+        // the user is.
+        Announcer::active(&mainWindow)->say(playersSeeSentence(session));
+    });
     QObject::connect(
         &mainWindow, &MainWindow::addCharacterRequested, &mainWindow, [this] { runModal(addCharacter()); });
     QObject::connect(
@@ -54,6 +60,8 @@ TurnChartWindow& Program::turnChart()
         });
         // The program's keys work while the chart has the focus, too.
         turnChart_->addCommands(mainWindow.commandActions());
+        if (playersView_)
+            playersView_->addKeys(turnChart_->combatActions());
     }
     return *turnChart_;
 }
@@ -100,8 +108,13 @@ AboutBox& Program::about()
 PlayersView& Program::playersView()
 {
     // Made on first use, as the chart is.
-    if (!playersView_)
+    if (!playersView_) {
         playersView_ = std::make_unique<PlayersView>(session, &mainWindow);
+        // Should it get the focus, the keys work there as on the board.
+        playersView_->addKeys(mainWindow.commandActions().all());
+        if (turnChart_)
+            playersView_->addKeys(turnChart_->combatActions());
+    }
     return *playersView_;
 }
 

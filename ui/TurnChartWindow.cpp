@@ -328,7 +328,8 @@ void TurnChartWindow::createActions()
     connect(stunAction_, &QAction::triggered, this, [this] {
         const bool pending = session_.isPending(currentLine(), Deed::Recovers);
         onRow([this](int line) { return session_.stun(line); },
-            pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"));
+            pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"),
+            [this, pending](int line) { return pending ? QString() : recoversWhen(line); });
     });
     outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
     connect(outAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleOut(); }); });
@@ -434,6 +435,32 @@ void TurnChartWindow::addCommands(const CommandActions& commands)
     combatMenu_->addActions({commands.undo, commands.redo});
     viewMenu_->insertAction(viewMenu_->actions().value(0), commands.playersView);
     viewMenu_->insertSeparator(viewMenu_->actions().value(1));
+    addSpokenCommands(commands);
+}
+
+QList<QAction*> TurnChartWindow::combatActions() const
+{
+    return actions();
+}
+
+void TurnChartWindow::addSpokenCommands(const CommandActions& commands)
+{
+    // Who is up, and the character of the current row, read without
+    // walking the board.
+    auto* character = new QAction(tr("This Character"), this);
+    character->setObjectName(QStringLiteral("thisCharacterAction"));
+    character->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    character->setShortcutVisibleInContextMenu(true);
+    addAction(character);
+    connect(character, &QAction::triggered, this, [this] {
+        guard(this, [this] {
+            if (currentLine() >= 0)
+                announcer_->say(characterSentence(session_, currentLine()));
+        });
+    });
+    combatMenu_->addSeparator();
+    combatMenu_->addActions({commands.whosUp, character});
+    viewMenu_->insertAction(viewMenu_->actions().value(1), commands.playersSee);
 }
 
 void TurnChartWindow::widenToFit()
@@ -519,7 +546,8 @@ int TurnChartWindow::currentLine() const
     return model_->lineAt(table_->currentIndex().row());
 }
 
-void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused)
+void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused,
+    const std::function<QString(int)>& more)
 {
     guard(this, [&] {
         const int line = currentLine();
@@ -532,10 +560,21 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
         if (!applied)
             QApplication::beep();
         follow(line);
-        announcer_->say(applied ? nextDueSentence(session_, done.arg(name) + moved(line, before))
+        const QString after = applied && more ? more(line) : QString();
+        announcer_->say(applied ? nextDueSentence(session_, done.arg(name) + after + moved(line, before))
                 : why.isEmpty() ? refused.arg(name) + u'.'
                                 : why);
     });
+}
+
+QString TurnChartWindow::recoversWhen(int line) const
+{
+    // "; recovers in phase 6", or now when the phase's action goes to it.
+    const CombatAccount account(session_.tracker());
+    if (account.now(line) == Deed::Recovers)
+        return tr("; recovers now, in phase %1").arg(session_.tracker().phase());
+    const auto upcoming = account.nextPending(line);
+    return upcoming && upcoming->deed == Deed::Recovers ? QStringLiteral("; ") + pendingText(*upcoming) : QString();
 }
 
 QString TurnChartWindow::moved(int line, int before) const
@@ -625,7 +664,8 @@ void TurnChartWindow::toggleOut()
     }
     follow(line);
     const QString name = session_.nameAt(line);
-    announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + moved(line, before) + u'.');
+    announcer_->say(nextDueSentence(
+        session_, (out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + moved(line, before)));
 }
 
 void TurnChartWindow::addNote()
@@ -660,7 +700,10 @@ void TurnChartWindow::addNote()
                 : refusal(line));
         return;
     }
-    announcer_->say(tr("%1 on %2.").arg(text.textValue().trimmed(), name));
+    const QString added = text.textValue().trimmed();
+    announcer_->say(phases.intValue() == 0
+            ? tr("%1 on %2, until taken off.").arg(added, name)
+            : tr("%1 on %2 for %n phase(s).", nullptr, phases.intValue()).arg(added, name));
 }
 
 void TurnChartWindow::removeNote()

@@ -40,6 +40,9 @@ public:
     // The program's commands (Load, Save, Undo, Redo...), whose keys work
     // here too; Undo and Redo join the Combat menu.
     void addCommands(const CommandActions& commands);
+    // The board's combat commands, for another window whose keys are to
+    // work as here.
+    QList<QAction*> combatActions() const;
 
 signals:
     // Closed by the user, who goes back to the main window.
@@ -57,11 +60,18 @@ private:
     void createMenus();
     // The board follows the session's turn and combat, and the current row.
     void followSession();
+    // Who's Up and This Character in the Combat menu, What the Players See
+    // in the View menu.
+    void addSpokenCommands(const CommandActions& commands);
     QAction* addRowCommand(const QString& text, const QString& name, const QKeySequence& key);
     // The roster line of the current row, or -1.
     int currentLine() const;
     // Runs a rule on the current row's character and says how it went.
-    void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused);
+    // more: what is said after the deed, once the rule is applied.
+    void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused,
+        const std::function<QString(int)>& more = {});
+    // When a stunned character recovers: "; recovers in phase 6".
+    QString recoversWhen(int line) const;
     // Keeps the current row on this roster line's character.
     void follow(int line);
     // Makes the cell current, its row the one selected.
