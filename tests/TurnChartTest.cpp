@@ -1078,7 +1078,11 @@ private slots:
         QCOMPARE(cellText(chart, cy, 4), QString("20/20"));
         QCOMPARE(cellText(chart, cy, 3, Qt::AccessibleTextRole), QString("Cy, STUN: 24 of 30"));
         QCOMPARE(cellText(chart, rowOf("Bea"), 3, Qt::AccessibleTextRole), QString("Bea, no STUN"));
-        QCOMPARE(cellText(chart, cy, 5 + 11, Qt::AccessibleTextRole), QString("Cy, phase 12: acts"));
+        // The current phase's cell, where the focus comes to a row, reads
+        // the counters too; the other phases' cells do not.
+        QCOMPARE(cellText(chart, cy, 5 + 11, Qt::AccessibleTextRole),
+            QString("Cy, phase 12: acts; STUN 24 of 30, END 20 of 20"));
+        QCOMPARE(cellText(chart, cy, 5 + 10, Qt::AccessibleTextRole), QString("Cy, phase 11: acts"));
         QCOMPARE(said(), QString("Counters of Cy: STUN 24 of 30, END 20 of 20."));
         QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Counters Cy"));
         const Combatant& c = p->session.tracker().combat().at(3);

@@ -25,6 +25,12 @@
 
 namespace orvanel {
 
+namespace {
+
+int turnsHeld = 0; // how many commands say the turn themselves now
+
+} // namespace
+
 QString spokenList(const QStringList& names, const QString& last)
 {
     if (names.size() == 1)
@@ -280,7 +286,8 @@ Announcer::Announcer(QWidget* window)
 void Announcer::tellTurns(const Session& session, bool main)
 {
     const auto speaks = [this, main] {
-        return window()->isVisible() && speaksNow(window(), main) && !QApplication::activeModalWidget();
+        return turnsHeld == 0 && window()->isVisible() && speaksNow(window(), main)
+            && !QApplication::activeModalWidget();
     };
     connect(&session, &Session::turnChanged, this, [this, &session, speaks] {
         ranOut_.clear();
@@ -307,6 +314,23 @@ void Announcer::tellTurns(const Session& session, bool main)
                 say(historySentence(session, undone, text, turn, turn ? ranOut_ : QStringList())
                     + valuesSentence(session, putBack));
         });
+}
+
+Announcer::TurnsHeld::TurnsHeld()
+{
+    ++turnsHeld;
+}
+
+Announcer::TurnsHeld::~TurnsHeld()
+{
+    --turnsHeld;
+}
+
+void Announcer::sayAfterFileDialog(QWidget* fallback, const QString& sentence)
+{
+    // Long enough for the screen reader to be through the dialog's events.
+    constexpr int kSettleMilliseconds = 600;
+    QTimer::singleShot(kSettleMilliseconds, fallback, [fallback, sentence] { active(fallback)->say(sentence); });
 }
 
 Announcer* Announcer::active(QWidget* fallback)

@@ -78,6 +78,20 @@ public:
     // The announcer of the window that has the user, else the fallback
     // window's: a sentence is said once, where the user is.
     static Announcer* active(QWidget* fallback);
+    // Says the sentence where the user is once a file dialog that just
+    // closed has settled: a screen reader drops what is said while it
+    // catches up with the events of a closing file dialog.
+    static void sayAfterFileDialog(QWidget* fallback, const QString& sentence);
+
+    // While one lives, the phase steps are not said: the command that
+    // makes them says the turn itself, once.
+    class TurnsHeld {
+    public:
+        TurnsHeld();
+        ~TurnsHeld();
+        TurnsHeld(const TurnsHeld&) = delete;
+        TurnsHeld& operator=(const TurnsHeld&) = delete;
+    };
     // Says each phase step with the notes that ran out at it, and each
     // step on the history, while its window has the user; main: the
     // window that speaks while none of the program's is active.

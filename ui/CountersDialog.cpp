@@ -6,6 +6,7 @@
 
 #include "files/Text.h"
 #include "ui/DialogButtons.h"
+#include "ui/NumberBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +37,7 @@ constexpr Measures kMeasures{
 
 QSpinBox* numberField(QWidget* parent, int value, const QString& name)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new AmountBox(parent);
     box->setRange(-kCounterLimit, kCounterLimit);
     box->setValue(value);
     box->setFixedWidth(kMeasures.number);
@@ -57,6 +58,13 @@ CountersDialog::CountersDialog(
         addRow(counter);
     if (counters.empty())
         addRow();
+    // The heads label the first row's fields, so that a screen reader
+    // takes them for the columns' names, not for words of the dialog's
+    // introduction.
+    const Row& first = rows_.front();
+    const QList<QWidget*> fields{first.name, first.value, first.maximum, first.recovery, first.outAtZero};
+    for (qsizetype i = 0; i < heads_.size() && i < fields.size(); ++i)
+        heads_[i]->setBuddy(fields[i]);
     rows_.front().name->setFocus();
 }
 
@@ -70,6 +78,7 @@ QVBoxLayout* CountersDialog::createLayout(const QString& label)
     const auto column = [&](const QString& text, int width) {
         auto* head = new QLabel(text, this);
         head->setFixedWidth(width);
+        heads_ << head;
         columns->addWidget(head);
     };
     column(tr("Name"), kMeasures.name);

@@ -7,9 +7,11 @@
 #include "core/Combat.h"
 
 #include <QDialog>
+#include <QList>
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -51,6 +53,7 @@ private:
     void chainTabs();
 
     QVBoxLayout* rowsLayout_;
+    QList<QLabel*> heads_; // of the columns
     std::vector<Row> rows_;
     int lastRow_ = -1;
     QPushButton* addButton_;

@@ -329,7 +329,7 @@ void MainWindow::saveCombat()
     const FileName saved = saveCombatFile(session_, *name);
     fileDialogs_->rememberFolder(saved);
     const QFileInfo file(displayName(saved));
-    Announcer::active(this)->say(tr("Combat saved to %1 in %2.").arg(file.fileName(), file.absolutePath()));
+    Announcer::sayAfterFileDialog(this, tr("Combat saved to %1 in %2.").arg(file.fileName(), file.absolutePath()));
 }
 
 void MainWindow::openCombat(const std::optional<FileName>& name)
@@ -339,14 +339,18 @@ void MainWindow::openCombat(const std::optional<FileName>& name)
     const auto chosen = name ? name : fileDialogs_->askOpenCombat();
     if (!chosen)
         return;
-    openCombatFile(session_, *chosen);
+    {
+        // The turn it opens on is said once, with the file's name.
+        const Announcer::TurnsHeld held;
+        openCombatFile(session_, *chosen);
+    }
     fileDialogs_->rememberFolder(*chosen);
     setWindowModified(!session_.isSaved());
     // Said in place of the phase the opening told: once, with the file.
     QString turn = turnStatus(session_);
     if (!turn.isEmpty())
         turn[0] = turn[0].toLower();
-    Announcer::active(this)->say(tr("Opened %1: %2").arg(QFileInfo(displayName(*chosen)).fileName(), turn));
+    Announcer::sayAfterFileDialog(this, tr("Opened %1: %2").arg(QFileInfo(displayName(*chosen)).fileName(), turn));
 }
 
 bool MainWindow::saveRoster()

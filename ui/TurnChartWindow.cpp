@@ -12,6 +12,7 @@
 #include "files/Text.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
+#include "ui/BoardFocus.h"
 #include "ui/BoardHeaderProxy.h"
 #include "ui/CountersDialog.h"
 #include "ui/DamageDialog.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHideEvent>
@@ -41,6 +43,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvanel {
 
@@ -201,6 +204,71 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
         kMeasures.height);
     announcer_ = new Announcer(this);
     followSession();
+    keepFocusOnCell();
+}
+
+void TurnChartWindow::keepFocusOnCell()
+{
+    // The focus is on a cell that exists, and a screen reader is told it:
+    // when the board takes the focus back from one of its dialogs or from
+    // another window, after any change of the rows, and at a phase step,
+    // where the cell moves to the one due next.
+    table_->installEventFilter(this);
+    connect(rows_, &QAbstractItemModel::layoutChanged, this, [this] { tellCellSoon(); });
+    connect(rows_, &QAbstractItemModel::modelReset, this, [this] { tellCellSoon(); });
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(rows_, signal, this, [this] { tellCellSoon(); });
+    connect(&session_, &Session::turnChanged, this, [this] {
+        const std::pair<int, int> now{session_.tracker().combat().turn(), session_.tracker().phase()};
+        if (std::exchange(stepSeen_, now) == now)
+            return;
+        const int row = model_->rowOf(session_.firstDue());
+        if (row >= 0 && row != table_->currentIndex().row()) {
+            const QuietFocus quiet(table_);
+            makeCurrent(row, phaseColumn());
+        }
+        tellCellSoon();
+    });
+}
+
+void TurnChartWindow::tellCellSoon()
+{
+    // Once the event at hand is done, after its sentence: the row the cell
+    // is on may have gone, or the cell moved to another row.
+    if (std::exchange(tellPending_, true))
+        return;
+    // Two turns of the loop: a sentence said in the same event shows after
+    // the first, and comes before the cell.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { tellCell(); }); });
+}
+
+void TurnChartWindow::tellCell()
+{
+    tellPending_ = false;
+    if (!isVisible())
+        return;
+    // A cell that exists: a row gone leaves none current, and the Name
+    // column is not shown.
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid() && model_->rowCount() > 0) {
+        const QuietFocus quiet(table_);
+        makeCurrent(std::max(0, model_->rowOf(session_.firstDue())), phaseColumn());
+    } else if (current.isValid() && table_->isColumnHidden(current.column())) {
+        const QuietFocus quiet(table_);
+        table_->selectionModel()->setCurrentIndex(
+            rows_->index(current.row(), phaseColumn()), QItemSelectionModel::NoUpdate);
+    }
+    tellCurrentCell(table_);
+}
+
+bool TurnChartWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Back from a dialog or another window, the table tells only itself:
+    // the cell it is on is told after it.
+    if (watched == table_ && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        tellCellSoon();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TurnChartWindow::followSession()
@@ -528,8 +596,11 @@ void TurnChartWindow::showPhase()
     // current row's cell moves with the phase.
     const int column = phaseColumn();
     const QModelIndex current = table_->currentIndex();
-    if (current.isValid() && current.column() != column)
+    if (current.isValid() && current.column() != column) {
+        // Told once the phase's sentence is said, not before it.
+        const QuietFocus quiet(table_);
         table_->selectionModel()->setCurrentIndex(rows_->index(current.row(), column), QItemSelectionModel::NoUpdate);
+    }
     const QHeaderView* columns = table_->horizontalHeader();
     QScrollBar* bar = table_->horizontalScrollBar();
     const int left = columns->sectionPosition(column);
@@ -615,8 +686,11 @@ void TurnChartWindow::changeEvent(QEvent* event)
         } else if (!isActiveWindow()) {
             // The window taking the user is already the active one.
             const QWidget* taking = QApplication::activeWindow();
-            elsewhere_
-                = taking && taking != this && !(taking->parentWidget() && taking->parentWidget()->window() == this);
+            // A dialog (the board's, or a file dialog of the main window's
+            // that a key here opened) brings the user back to the board.
+            elsewhere_ = taking && taking != this
+                && !(taking->parentWidget() && taking->parentWidget()->window() == this)
+                && !taking->inherits("QDialog");
         }
     }
     QMainWindow::changeEvent(event);
@@ -627,8 +701,11 @@ void TurnChartWindow::follow(int line)
     // A hold moves the character to the top, an Out to the bottom: the
     // current row goes with it.
     const int row = model_->rowOf(line);
-    if (row >= 0 && row != table_->currentIndex().row())
+    if (row >= 0 && row != table_->currentIndex().row()) {
+        // The cell is told after what moved it is said.
+        const QuietFocus quiet(table_);
         makeCurrent(row, phaseColumn());
+    }
 }
 
 void TurnChartWindow::makeCurrent(int row, int column)
@@ -701,9 +778,9 @@ void TurnChartWindow::addNote()
         return;
     }
     const QString added = text.textValue().trimmed();
-    announcer_->say(phases.intValue() == 0
-            ? tr("%1 on %2, until taken off.").arg(added, name)
-            : tr("%1 on %2 for %n phase(s).", nullptr, phases.intValue()).arg(added, name));
+    announcer_->say(phases.intValue() == 0 ? tr("%1 on %2, until taken off.").arg(added, name)
+            : phases.intValue() == 1       ? tr("%1 on %2 for 1 phase.").arg(added, name)
+                                           : tr("%1 on %2 for %3 phases.").arg(added, name).arg(phases.intValue()));
 }
 
 void TurnChartWindow::removeNote()
@@ -727,6 +804,8 @@ void TurnChartWindow::removeNote()
     choice.setLabelText(tr("Note to take off %1:").arg(name));
     choice.setComboBoxItems(items);
     choice.setComboBoxEditable(false);
+    // A list, whose Up and Down say each note and the phases it has left.
+    choice.setOption(QInputDialog::UseListViewForComboBoxItems);
     if (runModal(choice) != QDialog::Accepted)
         return;
     const int index = static_cast<int>(items.indexOf(choice.textValue()));

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -49,6 +50,7 @@ signals:
     void closed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -57,6 +59,11 @@ protected:
 private:
     void createLayout();
     void createActions();
+    // The focus kept on the current row's cell in the current phase, told
+    // to a screen reader; at a phase step on the one due next.
+    void keepFocusOnCell();
+    void tellCellSoon();
+    void tellCell();
     void createMenus();
     // The board follows the session's turn and combat, and the current row.
     void followSession();
@@ -130,6 +137,8 @@ private:
     QMenu* viewMenu_ = nullptr;
     Announcer* announcer_;
     bool placed_ = false;
+    bool tellPending_ = false;
+    std::pair<int, int> stepSeen_{-1, -1}; // the turn and phase last stepped to
 };
 
 } // namespace orvanel
