@@ -19,8 +19,11 @@ utterance) beside Orca's debug log, orca-debug.log. Under CTest
 
 A further check is one more line in STEPS: a name for the step, the keys
 (xdotool key names, separated by spaces; <start> starts the program on
-nothing, <start roster> on the roster, <kill> kills it as a crash does), and
-the words Orca must say (a string it says in one utterance, or a pattern).
+nothing, <start roster> on the roster, <kill> kills it as a crash does,
+<type TEXT> types the text), the words Orca must say (a string it says in
+one utterance, or a pattern), and what else must hold (see STEPS). No
+utterance may come twice for one step unless the step allows it.
+ORVANEL_ORCA_GO_ON=1 plays on past a failed step.
 """
 
 import os
@@ -182,6 +185,7 @@ def settle(count):
 def play():
     """Plays the steps; whether Orca said each one's words."""
     said = heard()
+    failed = 0
     for what, keys, words, also in STEPS:
         before = len(said)
         press(keys)
@@ -212,7 +216,14 @@ def play():
             print("FAIL - %s: Orca said twice: %r" % (what, twice))
             ok = False
         if not ok:
-            return False
+            failed += 1
+            # By hand, ORVANEL_ORCA_GO_ON=1 plays on past a failure, to see
+            # every step that fails at once.
+            if not os.environ.get("ORVANEL_ORCA_GO_ON"):
+                return False
+    if failed:
+        print("%d of %d steps failed" % (failed, len(STEPS)))
+        return False
     print("%d steps, each said" % len(STEPS))
     return True
 

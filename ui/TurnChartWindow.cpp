@@ -258,6 +258,13 @@ void TurnChartWindow::tellCell()
         table_->selectionModel()->setCurrentIndex(
             rows_->index(current.row(), phaseColumn()), QItemSelectionModel::NoUpdate);
     }
+    // A counter's new column joins the current row's selection, which is
+    // how the row shows as current.
+    const QModelIndex now = table_->currentIndex();
+    if (now.isValid() && !table_->selectionModel()->isRowSelected(now.row())) {
+        const QuietFocus quiet(table_);
+        table_->selectionModel()->select(now, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     tellCurrentCell(table_);
 }
 
