@@ -72,7 +72,13 @@ with Program(program, roster):
         said = told_cell(table, 1, "after " + what)
         expect(said.startswith("Dov, phase 1: "), what + ": the focus stays with Dov (%r)" % said)
 
-    # A phase step: on the one due next, in the new phase's column.
+    # A phase step: on the one due next, in the new phase's column, told
+    # only after the phase's sentence shows.
     del heard[:]
     key("n", ctrl=True)
     told_cell(table, 2, "after Next Phase")
+    kinds = [(h[0], h[1]) for h in heard]
+    sentence = kinds.index(("object:state-changed:showing", "notification")) if (
+        "object:state-changed:showing", "notification") in kinds else len(kinds)
+    cell = kinds.index(("object:state-changed:focused", "table cell"))
+    expect(sentence < cell, "at a phase step the sentence shows before any cell is told focused: %r" % heard[:8])
