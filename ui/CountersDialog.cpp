@@ -5,6 +5,7 @@
 #include "ui/CountersDialog.h"
 
 #include "files/Text.h"
+#include "ui/Announce.h"
 #include "ui/DialogButtons.h"
 #include "ui/NumberBox.h"
 
@@ -53,6 +54,7 @@ CountersDialog::CountersDialog(
 {
     setObjectName(QStringLiteral("countersDialog"));
     setWindowTitle(title);
+    announcer_ = new Announcer(this);
     createButtons(createLayout(label));
     for (const Counter& counter : counters)
         addRow(counter);
@@ -115,7 +117,12 @@ void CountersDialog::createButtons(QVBoxLayout* layout)
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
     layout->addLayout(buttons);
-    connect(addButton_, &QPushButton::clicked, this, [this] { addRow(); });
+    connect(addButton_, &QPushButton::clicked, this, [this] {
+        addRow();
+        // The new row's box has the focus before a screen reader knows the
+        // row: the row is said.
+        announcer_->say(tr("Counter %1 added: its name.").arg(rows_.size()));
+    });
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeRow(); });
     // The row last worked on is the one Remove Counter takes, also once the
     // focus went on to the button.

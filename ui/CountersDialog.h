@@ -19,6 +19,8 @@ class QVBoxLayout;
 
 namespace orvanel {
 
+class Announcer;
+
 // The counters of a character, or of every character: one row for each,
 // its name, value, maximum, recovery after phase 12 and whether it takes
 // the character out at zero; rows are added and removed with buttons.
@@ -60,6 +62,7 @@ private:
     QPushButton* removeButton_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
+    Announcer* announcer_ = nullptr;
 };
 
 } // namespace orvanel
