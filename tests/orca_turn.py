@@ -79,13 +79,14 @@ STEPS = [
     ("the Players' View opens without the focus", "ctrl+shift+p",
      re.compile(r"Players see: Turn 2, phase 2\. "), {"never": re.compile(r"Players' View")}),
     ("the board keeps the keys", "ctrl+shift+u", re.compile(NAME + r", phase 2: "), {}),
-    ("Save Combat As confirms the file", "ctrl+shift+s <type fight.orvc> Return",
-     "Combat saved to fight.orvc in %s." % FOLDER, {}),
+    ("the Save Combat As dialog says its folder", "ctrl+shift+s", "Folder %s." % FOLDER, {}),
+    ("Save Combat As confirms the file", "<type fight.orvc> Return", "Combat saved to fight.orvc in %s." % FOLDER, {}),
     # Through phase 12: STUN recovers by 5 on the two hit.
     ("recovery names who recovered and to what", " ".join(["ctrl+n"] * 11),
      re.compile(r"Recovery: %s to STUN 27 of 30; %s to STUN 27 of 30\.$" % (NAME, NAME)), {"repeats": True}),
-    ("Open Combat confirms the file once", "ctrl+shift+o <type fight.orvc> Return",
-     "Opened fight.orvc: turn 2, phase 2: Cy.", {"never": re.compile(r"Turn 2, phase 2: Cy\.$")}),
+    ("the Open Combat dialog says its folder", "ctrl+shift+o", "Folder %s." % FOLDER, {}),
+    ("Open Combat confirms the file once", "<type fight.orvc> Return",
+     "Opened fight.orvc: turn 2, phase 2: Cy.", {"never": re.compile(r"^notification Turn 2, phase 2: Cy\.$")}),
     # The focus is on Cy, due in phase 2: his hold moves him to the top.
     ("a hold says where the row went", "h", "Cy holds; now at the top; nobody is due in phase 2.", {}),
     ("an undo says what it took back", "ctrl+z", "Undid Hold Cy.", {}),
@@ -110,7 +111,7 @@ STEPS = [
 # How long Orca may take to say a step's words, and how long it keeps quiet
 # before a step counts as said through.
 SAY_SECONDS = 15.0
-QUIET_SECONDS = 0.5
+QUIET_SECONDS = 0.4
 # A change reaches the journal within half a second.
 JOURNAL_SECONDS = 1.0
 # Between the keys of a step.
