@@ -33,6 +33,7 @@
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -813,6 +814,13 @@ void TurnChartWindow::removeNote()
     choice.setComboBoxEditable(false);
     // A list, whose Up and Down say each note and the phases it has left.
     choice.setOption(QInputDialog::UseListViewForComboBoxItems);
+    // The first note current, and said once the list has the focus: a list
+    // taking the focus tells only itself.
+    if (auto* list = choice.findChild<QListView*>(); list && list->model() && list->model()->rowCount() > 0) {
+        list->setCurrentIndex(list->model()->index(0, 0));
+        constexpr int kShownMilliseconds = 100;
+        QTimer::singleShot(kShownMilliseconds, list, [list] { tellCurrentCell(list); });
+    }
     if (runModal(choice) != QDialog::Accepted)
         return;
     const int index = static_cast<int>(items.indexOf(choice.textValue()));
