@@ -608,6 +608,29 @@ private slots:
         QVERIFY(modals.errors.empty());
     }
 
+    void thePlayersViewTakesTheCombatKeysShouldItHaveTheFocus()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea", "2 20 Dov"});
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        PlayersView& view = p->playersView();
+        view.open();
+        QApplication::setActiveWindow(&view);
+        const auto said = [&](QWidget& window) {
+            QCoreApplication::processEvents();
+            return find<QWidget>(window, "announcer")->accessibleName();
+        };
+        QTest::keyClick(&view, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(said(view), QString("Turn 1, phase 12: Dov is due; then Bea."));
+        QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(said(view), QString("Players see: Turn 1, phase 12. Dov, next. Bea. Next: phase 1, Bea."));
+        // A board key: Dov, the board's current row, holds.
+        QTest::keyClick(&view, Qt::Key_H);
+        QVERIFY(p->session.tracker().combat().at(1).holding);
+        QVERIFY(modals.errors.empty());
+    }
+
     void aPhaseIsSpokenWithItsWholeOrderWhenShort_data()
     {
         QTest::addColumn<int>("actors"); // of Speed 12, Dexterity falling
