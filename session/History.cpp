@@ -288,14 +288,16 @@ void TurnEntry::tell()
         return;
     QStringList counters;
     QList<int> backIn;
+    QList<int> recovered;
     for (const CounterChange& change : told_.recovered) {
+        recovered << change.line;
         for (const std::string& name : change.changed)
             if (!counters.contains(toQString(name)))
                 counters << toQString(name);
         if (change.cameBack)
             backIn << change.line;
     }
-    target_.tellRecovered(counters, static_cast<int>(told_.recovered.size()), backIn);
+    target_.tellRecovered(counters, static_cast<int>(told_.recovered.size()), backIn, recovered);
 }
 
 void TurnEntry::swap(bool back)

@@ -46,6 +46,8 @@ public:
     // Whether it moves the turn or brings another roster, so that a step
     // on it is told with the phase it leaves.
     virtual bool stepsTurn() const { return false; }
+    // The lines whose counter values a step on it puts back, to be told.
+    virtual std::vector<int> countedLines() const { return {}; }
 
 private:
     QString text_;
@@ -147,8 +149,10 @@ public:
     virtual void tellCombat(int line) = 0;
     virtual void tellRanOut(int line, const QString& note) = 0;
     // After phase 12 these counters recovered on so many characters, and
-    // these lines came back in.
-    virtual void tellRecovered(const QStringList& counters, int characters, const QList<int>& backIn) = 0;
+    // these lines came back in; recovered: those lines, in roster order.
+    virtual void tellRecovered(
+        const QStringList& counters, int characters, const QList<int>& backIn, const QList<int>& recovered)
+        = 0;
 
 protected:
     HistoryTarget() = default;
@@ -311,6 +315,7 @@ public:
     void undo() override { exchange(); }
     void redo() override { exchange(); }
     std::size_t weight() const override { return lines_.size(); }
+    std::vector<int> countedLines() const override { return lines_; }
 
 private:
     struct Flags {

@@ -79,6 +79,9 @@ Session::Session(std::unique_ptr<RandomSource> random, QObject* parent)
     // A step back or forth on the history says what it took back or made
     // again; a push or the history begun anew says nothing.
     connect(history_, &History::stepped, this, [this](bool undone, const HistoryEntry& entry) {
+        const std::vector<int> counted = entry.countedLines();
+        if (!counted.empty())
+            emit countersPutBack(QList<int>(counted.begin(), counted.end()));
         emit historyStepped(undone, entry.text(), entry.stepsTurn());
     });
 }
@@ -171,6 +174,7 @@ public:
     std::size_t weight() const override { return entry_->weight(); }
     bool changesRoster() const override { return entry_->changesRoster(); }
     bool stepsTurn() const override { return entry_->stepsTurn(); }
+    std::vector<int> countedLines() const override { return entry_->countedLines(); }
 
 private:
     void takeBack()

@@ -188,8 +188,9 @@ signals:
     // A note ran out at a Next Phase.
     void noteRanOut(int line, const QString& note);
     // After phase 12 these counters recovered on so many characters, and
-    // these lines came back in.
-    void countersRecovered(const QStringList& counters, int characters, const QList<int>& backIn);
+    // these lines came back in; recovered: the lines that recovered.
+    void countersRecovered(
+        const QStringList& counters, int characters, const QList<int>& backIn, const QList<int>& recovered);
     void fileNameChanged();
     void combatFileChanged();
     // An undo or redo through the history's own actions failed so.
@@ -199,6 +200,9 @@ signals:
     void historyStepped(bool undone, const QString& text, bool turn);
     // Entries came into the log or went out of it.
     void logChanged();
+    // Just before historyStepped: the step put back these lines' counter
+    // values (a damage's undo or redo).
+    void countersPutBack(const QList<int>& lines);
 
 private:
     void onLinesAboutToBeInserted(int first, int last) override { emit linesAboutToBeInserted(first, last); }
@@ -214,9 +218,10 @@ private:
     void nameRoster(const FileName& name) override { setFileName(name); }
     void tellCombat(int line) override { emit combatChanged(line); }
     void tellRanOut(int line, const QString& note) override { emit noteRanOut(line, note); }
-    void tellRecovered(const QStringList& counters, int characters, const QList<int>& backIn) override
+    void tellRecovered(
+        const QStringList& counters, int characters, const QList<int>& backIn, const QList<int>& recovered) override
     {
-        emit countersRecovered(counters, characters, backIn);
+        emit countersRecovered(counters, characters, backIn, recovered);
     }
 
     // Tests reach the tracker and the roster's name as no window may.

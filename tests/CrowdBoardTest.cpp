@@ -63,14 +63,16 @@ private slots:
             << "Undo Damage Bea";
         QTest::newRow("=3 sets 3") << false << "=3" << QStringList{"8/10", "3/10"} << "Bea's STUN is at 3."
                                    << "Undo Damage Bea";
-        QTest::newRow("on both rows") << true << "2" << QStringList{"6/10", "6/10"} << "Damage to 2 characters: STUN."
+        QTest::newRow("on both rows") << true << "2" << QStringList{"6/10", "6/10"}
+                                      << "Dov: STUN 6 of 10. Bea: STUN 6 of 10."
                                       << "Undo Damage Dov, Bea";
         QTest::newRow("=3 on both rows") << true << "=3" << QStringList{"3/10", "3/10"}
-                                         << "Damage to 2 characters: STUN."
+                                         << "Dov: STUN 3 of 10. Bea: STUN 3 of 10."
                                          << "Undo Damage Dov, Bea";
-        QTest::newRow("out at zero, both") << true << "8" << QStringList{"0/10 \u26A0 down", "0/10 \u26A0 down"}
-                                           << "Damage to 2 characters: STUN. Dov and Bea are out."
-                                           << "Undo Damage Dov, Bea";
+        QTest::newRow("out at zero, both")
+            << true << "8" << QStringList{"0/10 \u26A0 down", "0/10 \u26A0 down"}
+            << "Dov: STUN 0 of 10, down. Bea: STUN 0 of 10, down. Dov and Bea are out. Ash is next."
+            << "Undo Damage Dov, Bea";
         QTest::newRow("what is no amount") << false << "7x" << QStringList{"8/10", "8/10"}
                                            << "Type an amount: 7 or -7 takes 7 off, +5 heals 5, =12 sets 12."
                                            << "Undo Counters Dov";
@@ -192,7 +194,7 @@ private slots:
         QVERIFY(s.tracker().combat().at(0).out);
         QCOMPARE(s.history()->count(), entries + 1);
         QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Damage Thug 3, Thug 2, Thug"));
-        QVERIFY(said(board).endsWith("Thug is out."));
+        QVERIFY2(said(board).contains("Thug is out."), qPrintable(said(board)));
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE((QStringList{values(2), values(1), values(0)}), (QStringList{"20 10", "20 10", "20 10"}));
         QVERIFY(!s.tracker().combat().at(0).out);

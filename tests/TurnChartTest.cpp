@@ -448,7 +448,8 @@ private slots:
         QCOMPARE(entries,
             QStringList({"Acted", "Hold", "Abort", "Stunned", "Out", "Hide from Players", "Counters for Players",
                 "Notes for Players", "Note\u2026", "Remove Note\u2026", "Add Copies\u2026", "Counters\u2026",
-                "Damage\u2026", "Set Counters for All\u2026", "Next Phase", "Reset", "Undo", "Redo"}));
+                "Damage\u2026", "Set Counters for All\u2026", "Next Phase", "Reset", "Undo", "Redo", "Who's Up",
+                "This Character"}));
         // The line above the grid: the turn, the phase and who is next.
         QCOMPARE(find<QLabel>(board, "turnLabel")->text(), QString("Turn 1 \u00B7 Phase 12 \u2014 next: Dov"));
         const auto rowOf = [&](const QString& name) { return rowNamed(chart, name); };
@@ -593,6 +594,151 @@ private slots:
         QCOMPARE(find<QWidget>(f, "announcer")->accessibleName(), QString("Bea acted; all have acted in phase 12."));
         QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier); // no one left: nothing changes
         QCOMPARE(find<QAction>(f, "undoAction")->text(), QString("Undo Acted Bea"));
+    }
+
+    void whosUpSaysTheDueOneWithCountersThenTheRestThenTheHolders_data()
+    {
+        // Phase 12 of turn 1, where every Speed acts: the roster ("Speed
+        // Dexterity Name"), who holds, who acted, whether Bea carries STUN,
+        // BODY and END, and what Who's Up and This Character (on Bea) say.
+        QTest::addColumn<QStringList>("roster");
+        QTest::addColumn<QStringList>("holders");
+        QTest::addColumn<QStringList>("acted");
+        QTest::addColumn<bool>("counters");
+        QTest::addColumn<QString>("whosUp");
+        QTest::addColumn<QString>("bea");
+        const QStringList five{"12 14 Bea", "7 10 Cy", "2 8 Eve", "5 6 Ash", "3 4 Dov"};
+        QTest::newRow("due with counters, the rest, a holder")
+            << five << QStringList{"Eve"} << QStringList() << true
+            << "Turn 1, phase 12: Bea is due \u2014 STUN 30 of 30, BODY 12 of 12, END 40 of 40; then Cy, Ash and "
+               "Dov; Eve holds."
+            << "Bea, phase 12: acts; STUN 30 of 30, BODY 12 of 12, END 40 of 40.";
+        QTest::newRow("no counters, two hold") << five << QStringList{"Eve", "Ash"} << QStringList{"Bea"} << false
+                                               << "Turn 1, phase 12: Cy is due; then Dov; Eve and Ash hold."
+                                               << "Bea, phase 12: acted.";
+        QTest::newRow("one due alone") << QStringList{"12 14 Bea"} << QStringList() << QStringList() << true
+                                       << "Turn 1, phase 12: Bea is due \u2014 STUN 30 of 30, BODY 12 of 12, END 40 "
+                                          "of 40."
+                                       << "Bea, phase 12: acts; STUN 30 of 30, BODY 12 of 12, END 40 of 40.";
+        QTest::newRow("all acted") << QStringList{"12 14 Bea", "7 10 Cy"} << QStringList() << QStringList{"Bea", "Cy"}
+                                   << false << "Turn 1, phase 12: all have acted."
+                                   << "Bea, phase 12: acted.";
+        QTest::newRow("only a holder left")
+            << QStringList{"12 14 Bea", "7 10 Cy"} << QStringList{"Cy"} << QStringList{"Bea"} << false
+            << "Turn 1, phase 12: nobody is due; Cy holds."
+            << "Bea, phase 12: acted.";
+        QStringList ten{"12 14 Bea"};
+        for (int i = 0; i < 10; ++i)
+            ten << QString("12 %1 C%2").arg(13 - i).arg(i);
+        QTest::newRow("past eight, how many more")
+            << ten << QStringList() << QStringList() << false
+            << "Turn 1, phase 12: Bea is due; then C0, C1, C2, C3, C4, C5, C6, C7 and 2 more."
+            << "Bea, phase 12: acts.";
+    }
+
+    void whosUpSaysTheDueOneWithCountersThenTheRestThenTheHolders()
+    {
+        QFETCH(QStringList, roster);
+        QFETCH(QStringList, holders);
+        QFETCH(QStringList, acted);
+        QFETCH(bool, counters);
+        QFETCH(QString, whosUp);
+        QFETCH(QString, bea);
+        // The session alone: the sentences read the combat, no window.
+        Session session(std::make_unique<ScriptedRandom>());
+        for (const QString& line : roster) {
+            const QStringList part = line.split(' ');
+            session.addCharacter(part[2].toStdString(), part[0].toInt(), part[1].toInt());
+        }
+        const auto lineOf = [&](const QString& name) {
+            for (int line = 0; line < session.tracker().lineCount(); ++line)
+                if (toName(session.tracker().lineAt(line)) == name)
+                    return line;
+            return -1;
+        };
+        if (counters)
+            session.setCounters(
+                lineOf("Bea"), {{"STUN", 30, 30, 5, true}, {"BODY", 12, 12, 0, false}, {"END", 40, 40, 4, false}});
+        for (const QString& name : holders)
+            QVERIFY(session.hold(lineOf(name)));
+        for (const QString& name : acted)
+            QVERIFY(session.markActed(lineOf(name)));
+        QCOMPARE(whosUpSentence(session), whosUp);
+        QCOMPARE(characterSentence(session, lineOf("Bea")), bea);
+    }
+
+    void whatThePlayersSeeIsSaid()
+    {
+        Session session(std::make_unique<ScriptedRandom>());
+        session.addCharacter("Bea", 12, 14);
+        session.addCharacter("Cy", 12, 20);
+        session.addCharacter("Eve", 12, 1);
+        session.nextPhase();
+        // The roster sorts its lines: found by name.
+        const auto lineOf = [&](const QString& name) {
+            for (int line = 0; line < session.tracker().lineCount(); ++line)
+                if (toName(session.tracker().lineAt(line)) == name)
+                    return line;
+            return -1;
+        };
+        QVERIFY(session.setHidden(lineOf("Eve"), true)); // the players see nothing of her
+        QVERIFY(session.hold(lineOf("Cy")));
+        QCOMPARE(playersSeeSentence(session),
+            QString("Players see: Turn 2, phase 1. Bea, next. Holding: Cy. Next: phase 2, Cy."));
+        QVERIFY(session.markActed(lineOf("Bea")));
+        QCOMPARE(playersSeeSentence(session),
+            QString("Players see: Turn 2, phase 1. Bea, done. Holding: Cy. Next: phase 2, Cy."));
+    }
+
+    void whosUpAndNothingToUndoAreSaidFromTheMainWindowsKeys()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea", "2 20 Dov"});
+        MainWindow& f = p->mainWindow;
+        QApplication::setActiveWindow(&f);
+        const auto said = [&] {
+            QCoreApplication::processEvents();
+            return find<QWidget>(f, "announcer")->accessibleName();
+        };
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(), QString("Nothing to undo."));
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(said(), QString("Nothing to redo."));
+        QTest::keyClick(&f, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(said(), QString("Turn 1, phase 12: Dov is due; then Bea."));
+        // With a step to take back, the same key takes it back.
+        QTest::keyClick(&f, Qt::Key_D, Qt::ControlModifier);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(), QString("Undid Acted Dov."));
+        QVERIFY(!p->session.tracker().combat().at(1).acted);
+        QTest::keyClick(&f, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(said(), QString("Nothing to undo."));
+        QTest::keyClick(&f, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(said(), QString("Redid Acted Dov."));
+        QVERIFY(modals.errors.empty());
+    }
+
+    void thePlayersViewTakesTheCombatKeysShouldItHaveTheFocus()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea", "2 20 Dov"});
+        TurnChartWindow& board = p->turnChart();
+        board.open();
+        PlayersView& view = p->playersView();
+        view.open();
+        QApplication::setActiveWindow(&view);
+        const auto said = [&](QWidget& window) {
+            QCoreApplication::processEvents();
+            return find<QWidget>(window, "announcer")->accessibleName();
+        };
+        QTest::keyClick(&view, Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(said(view), QString("Turn 1, phase 12: Dov is due; then Bea."));
+        QTest::keyClick(&view, Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(said(view), QString("Players see: Turn 1, phase 12. Dov, next. Bea. Next: phase 1, Bea."));
+        // A board key: Dov, the board's current row, holds.
+        QTest::keyClick(&view, Qt::Key_H);
+        QVERIFY(p->session.tracker().combat().at(1).holding);
+        QVERIFY(modals.errors.empty());
     }
 
     void aPhaseIsSpokenWithItsWholeOrderWhenShort_data()
@@ -1241,7 +1387,11 @@ private slots:
         QCOMPARE(cellText(chart, cy, 4), QString("20/20"));
         QCOMPARE(cellText(chart, cy, 3, Qt::AccessibleTextRole), QString("Cy, STUN: 24 of 30"));
         QCOMPARE(cellText(chart, rowOf("Bea"), 3, Qt::AccessibleTextRole), QString("Bea, no STUN"));
-        QCOMPARE(cellText(chart, cy, 5 + 11, Qt::AccessibleTextRole), QString("Cy, phase 12: acts"));
+        // The current phase's cell, where the focus comes to a row, reads
+        // the counters too; the other phases' cells do not.
+        QCOMPARE(cellText(chart, cy, 5 + 11, Qt::AccessibleTextRole),
+            QString("Cy, phase 12: acts; STUN 24 of 30, END 20 of 20"));
+        QCOMPARE(cellText(chart, cy, 5 + 10, Qt::AccessibleTextRole), QString("Cy, phase 11: not played"));
         QCOMPARE(said(), QString("Counters of Cy: STUN 24 of 30, END 20 of 20."));
         QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), QString("Undo Counters Cy"));
         const Combatant& c = p->session.tracker().combat().at(3);
@@ -1284,17 +1434,18 @@ private slots:
         QTest::newRow("below zero, out") << false << "13"
                                          << "4" << QStringList({"-5/10 \u26A0 down", "16/20", "8/10", "20/20"})
                                          << "Dov, STUN: \u22125 of 10, down"
-                                         << "Dov's STUN is at \u22125 and END at 16. Dov is out."
+                                         << "Dov's STUN is at \u22125 and END at 16. Dov is out. Bea is next."
                                          << "Undo Damage Dov";
         QTest::newRow("an area attack") << true << "8"
                                         << "5"
                                         << QStringList({"0/10 \u26A0 down", "15/20", "0/10 \u26A0 down", "15/20"})
                                         << "Dov, STUN: 0 of 10, down"
-                                        << "Damage to 2 characters: STUN and END. Dov and Bea are out."
+                                        << "Dov: STUN 0 of 10, down, END 15 of 20. Bea: STUN 0 of 10, down, END 15 of "
+                                           "20. Dov and Bea are out. Ash is next."
                                         << "Undo Damage Dov, Bea";
         QTest::newRow("healing") << true << "-5"
                                  << "-1" << QStringList({"10/10", "20/20", "10/10", "20/20"}) << "Dov, STUN: 10 of 10"
-                                 << "Damage to 2 characters: STUN."
+                                 << "Dov: STUN 10 of 10. Bea: STUN 10 of 10."
                                  << "Undo Damage Dov, Bea";
     }
 
@@ -1358,6 +1509,12 @@ private slots:
         QCOMPARE(s.tracker().combat().at(dov).counters[0].value, stun.startsWith('-') ? 5 : 8);
         QCOMPARE(s.tracker().combat().at(bea).counters[0].value, stun.startsWith('-') ? 5 : 8);
         QVERIFY(!s.tracker().combat().at(dov).out);
+        // The undo says the values it put back, by name.
+        QCoreApplication::processEvents();
+        const QString back = QString("Dov: STUN %1 of 10, END 20 of 20.").arg(stun.startsWith('-') ? 5 : 8);
+        QCOMPARE(find<QWidget>(board, "announcer")->accessibleName(),
+            "Undid " + undo.mid(5) + ". " + back
+                + (both ? QString(" Bea: STUN %1 of 10, END 20 of 20.").arg(stun.startsWith('-') ? 5 : 8) : QString()));
         QVERIFY(modals.errors.empty());
     }
 
@@ -1390,7 +1547,7 @@ private slots:
         QCOMPARE(cell("Bea", 4), QString("Bea, END: 20 of 20"));
         QCOMPARE(cell("Dov", 3), QString("Dov, STUN: 10 of 10"));
         QVERIFY(!s.tracker().combat().at(0).out);
-        QVERIFY(said().endsWith(" Recovery: STUN and END for 2 characters. Bea is back in."));
+        QVERIFY(said().endsWith(" Recovery: Bea to STUN 1 of 10, END 20 of 20; Dov to STUN 10 of 10. Bea is back in."));
         QVERIFY(said().startsWith("Turn 2, phase 1"));
         QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(cell("Bea", 3), QString("Bea, STUN: \u22122 of 10, down"));
@@ -1400,7 +1557,7 @@ private slots:
         QTest::keyClick(table, Qt::Key_Y, Qt::ControlModifier);
         QCOMPARE(cell("Bea", 3), QString("Bea, STUN: 1 of 10"));
         QVERIFY(said().startsWith("Redid Next Phase."));
-        QVERIFY(said().endsWith(" Recovery: STUN and END for 2 characters. Bea is back in."));
+        QVERIFY(said().endsWith(" Recovery: Bea to STUN 1 of 10, END 20 of 20; Dov to STUN 10 of 10. Bea is back in."));
         // The players see no counters.
         p->playersView().show();
         QCoreApplication::processEvents();
@@ -2050,8 +2207,8 @@ private slots:
         for (QAction* a : find<QMenu>(p->turnChart(), "viewMenu")->actions())
             entries << (a->isSeparator() ? QString("-") : a->text() + u' ' + a->shortcut().toString());
         QCOMPARE(entries,
-            QStringList({"Players' View\u2026 Ctrl+Shift+P", "-", "Zoom In Ctrl++", "Zoom Out Ctrl+-",
-                "Actual Size Ctrl+0", "-", "Log Ctrl+L"}));
+            QStringList({"Players' View\u2026 Ctrl+Shift+P", "What the Players See Ctrl+Alt+P", "-", "Zoom In Ctrl++",
+                "Zoom Out Ctrl+-", "Actual Size Ctrl+0", "-", "Log Ctrl+L"}));
         // Its keys work on the board.
         table->setFocus();
         QTest::keyClick(table, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);

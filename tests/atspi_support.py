@@ -114,7 +114,7 @@ def press(button):
 
 
 KEYCODES = {"Down": 116, "Return": 36, "Tab": 23, "Control": 37, "Shift": 50, "o": 32, "s": 39, "q": 24,
-            "Escape": 9, "d": 40, "t": 28, "p": 33, "l": 46, "z": 52}
+            "Escape": 9, "d": 40, "t": 28, "p": 33, "l": 46, "z": 52, "k": 45, "n": 57, "c": 54, "Up": 111}
 
 
 def key(name, ctrl=False, shift=False):

@@ -75,7 +75,8 @@ mkdir -p "$XDG_STATE_HOME"
 
 # Orca's settings as a user's who has set it up once (so no first-start
 # questions): speech on, spoken to no synthesizer, since only its words
-# count here; no braille display, no sounds, no echo of each key pressed.
+# count here; no braille display, no sounds, no echo of each key pressed;
+# tables read by cell, not by whole rows, as the manual asks of the board.
 cat >"$work/orca/user-settings.conf" <<'EOF'
 {
     "general": {
@@ -84,7 +85,8 @@ cat >"$work/orca/user-settings.conf" <<'EOF'
         "speechServerFactory": "",
         "enableBraille": false,
         "enableSound": false,
-        "enableKeyEcho": false
+        "enableKeyEcho": false,
+        "readFullRowInGUITable": false
     },
     "profiles": {"default": {"profile": ["Default", "default"]}},
     "pronunciations": {},

@@ -5,6 +5,7 @@
 #include "ui/Announce.h"
 
 #include "core/CombatAccount.h"
+#include "core/PlayersBoard.h"
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
@@ -23,6 +24,12 @@
 #include <utility>
 
 namespace orvanel {
+
+namespace {
+
+int turnsHeld = 0; // how many commands say the turn themselves now
+
+} // namespace
 
 QString spokenList(const QStringList& names, const QString& last)
 {
@@ -80,6 +87,96 @@ QString turnStatus(const Session& session)
     return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, spokenList(holders, QObject::tr(" and ")), hold) + blocked;
 }
 
+QString whosUpSentence(const Session& session)
+{
+    const Tracker& tracker = session.tracker();
+    const CombatAccount account(tracker);
+    constexpr std::size_t kSpoken = 8;
+    const QString phase = QObject::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
+    if (account.blockingLine(tracker.phase()) >= 0)
+        return QObject::tr("%1: nobody acts.").arg(phase) + u' ' + blockedOrderText(tracker);
+    const std::vector<int> due = account.dueLines();
+    QString sentence;
+    if (due.empty()) {
+        sentence = QObject::tr("%1: %2").arg(phase,
+            tracker.phaseOrderLines().empty() ? QObject::tr("nobody acts")
+                : account.allActed()          ? QObject::tr("all have acted")
+                                              : QObject::tr("nobody is due"));
+    } else {
+        const QString name = session.nameAt(due.front());
+        const QString counters = countersSpoken(tracker.combat().at(due.front()));
+        sentence = counters.isEmpty() ? QObject::tr("%1: %2 is due").arg(phase, name)
+                                      : QObject::tr("%1: %2 is due \u2014 %3").arg(phase, name, counters);
+    }
+    if (due.size() > 1) {
+        QStringList rest;
+        for (std::size_t i = 1; i < due.size() && i <= kSpoken; ++i)
+            rest << session.nameAt(due[i]);
+        const std::size_t more = due.size() - 1 - static_cast<std::size_t>(rest.size());
+        sentence += more > 0 ? QObject::tr("; then %1 and %2 more").arg(rest.join(QStringLiteral(", "))).arg(more)
+                             : QObject::tr("; then %1").arg(joinedNames(rest));
+    }
+    QStringList holders;
+    for (const int line : account.holders(kSpoken + 1))
+        holders << session.nameAt(line);
+    if (!holders.isEmpty())
+        sentence += holders.size() == 1 ? QObject::tr("; %1 holds").arg(holders.front())
+                                        : QObject::tr("; %1 hold").arg(joinedNames(holders));
+    return sentence + u'.';
+}
+
+QString characterSentence(const Session& session, int line)
+{
+    const Tracker& tracker = session.tracker();
+    const CombatAccount account(tracker);
+    const Deed now = account.now(line);
+    QStringList parts{QObject::tr("%1, phase %2: %3")
+                          .arg(session.nameAt(line))
+                          .arg(tracker.phase())
+                          .arg(now == Deed::None ? QObject::tr("no action") : deedWord(now))};
+    if (line < tracker.combat().count()) {
+        const Combatant& c = tracker.combat().at(line);
+        if (const auto pending = account.nextPending(line))
+            parts << pendingText(*pending);
+        parts << countersSpoken(c);
+        for (const Note& note : c.notes)
+            parts << noteSpoken(note);
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("; ")) + u'.';
+}
+
+QString playersSeeSentence(const Session& session)
+{
+    // As many names as the view shows, about the one due next.
+    constexpr std::size_t kRoom = 8;
+    const PlayersBoard board = boardForPlayers(session.tracker(), kRoom);
+    QStringList said{QObject::tr("Players see: Turn %1, phase %2.").arg(board.turn).arg(board.phase)};
+    if (board.before > 0)
+        said << QObject::tr("%1 done.").arg(board.before);
+    for (const PlayersBoard::Actor& actor : board.actors) {
+        const QString name = toQString(actor.name);
+        said << (actor.next  ? QObject::tr("%1, next.").arg(name)
+                : actor.done ? QObject::tr("%1, done.").arg(name)
+                             : QObject::tr("%1.").arg(name));
+    }
+    if (board.after > 0)
+        said << QObject::tr("And %1 more.").arg(board.after);
+    if (board.actors.empty())
+        said << QObject::tr("Nobody acts in this phase.");
+    if (!board.holders.empty()) {
+        QStringList holders;
+        for (const std::string& name : board.holders)
+            holders << toQString(name);
+        said << (board.moreHolders > 0
+                ? QObject::tr("Holding: %1 and %2 more.").arg(holders.join(QStringLiteral(", "))).arg(board.moreHolders)
+                : QObject::tr("Holding: %1.").arg(holders.join(QStringLiteral(", "))));
+    }
+    if (board.nextPhase != 0)
+        said << QObject::tr("Next: phase %1, %2.").arg(board.nextPhase).arg(toQString(board.nextFirst));
+    return said.join(u' ');
+}
+
 QString blockedOrderText(const Tracker& tracker)
 {
     const CombatAccount account(tracker);
@@ -99,6 +196,20 @@ QString historySentence(const Session& session, bool undone, const QString& text
     for (const QString& note : ranOut)
         sentence += u' ' + note;
     return sentence;
+}
+
+QString valuesSentence(const Session& session, const QList<int>& lines)
+{
+    // The first five by name, then how many more.
+    constexpr qsizetype kNamed = 5;
+    QString said;
+    for (qsizetype i = 0; i < lines.size() && i < kNamed; ++i)
+        said += u' '
+            + QObject::tr("%1: %2.").arg(
+                session.nameAt(lines[i]), countersSpoken(session.tracker().combat().at(lines[i])));
+    if (lines.size() > kNamed)
+        said += u' ' + QObject::tr("And %1 more.").arg(lines.size() - kNamed);
+    return said;
 }
 
 QString ranOutSentence(const Session& session, int line, const QString& note)
@@ -175,7 +286,8 @@ Announcer::Announcer(QWidget* window)
 void Announcer::tellTurns(const Session& session, bool main)
 {
     const auto speaks = [this, main] {
-        return window()->isVisible() && speaksNow(window(), main) && !QApplication::activeModalWidget();
+        return turnsHeld == 0 && window()->isVisible() && speaksNow(window(), main)
+            && !QApplication::activeModalWidget();
     };
     connect(&session, &Session::turnChanged, this, [this, &session, speaks] {
         ranOut_.clear();
@@ -189,16 +301,44 @@ void Announcer::tellTurns(const Session& session, bool main)
     });
     // The recovery after phase 12 is said with the phase it leads into.
     connect(&session, &Session::countersRecovered, this,
-        [this, &session, speaks](const QStringList& counters, int characters, const QList<int>& backIn) {
-            ranOut_ << recoverySentence(session, counters, characters, backIn);
+        [this, &session, speaks](const QStringList&, int, const QList<int>& backIn, const QList<int>& recovered) {
+            ranOut_ << recoverySentence(session, recovered, backIn);
             if (speaks())
                 say(turnStatus(session) + u' ' + ranOut_.join(u' '));
         });
+    connect(&session, &Session::countersPutBack, this, [this](const QList<int>& lines) { putBack_ = lines; });
     connect(&session, &Session::historyStepped, this,
         [this, &session, speaks](bool undone, const QString& text, bool turn) {
+            const QList<int> putBack = std::exchange(putBack_, {});
             if (speaks())
-                say(historySentence(session, undone, text, turn, turn ? ranOut_ : QStringList()));
+                say(historySentence(session, undone, text, turn, turn ? ranOut_ : QStringList())
+                    + valuesSentence(session, putBack));
         });
+}
+
+Announcer::TurnsHeld::TurnsHeld()
+{
+    ++turnsHeld;
+}
+
+Announcer::TurnsHeld::~TurnsHeld()
+{
+    --turnsHeld;
+}
+
+void Announcer::sayAfterFileDialog(QWidget* fallback, const QString& sentence)
+{
+    // Long enough for the screen reader to be through the dialog's events.
+    constexpr int kSettleMilliseconds = 600;
+    QTimer::singleShot(kSettleMilliseconds, fallback, [fallback, sentence] { active(fallback)->say(sentence); });
+}
+
+Announcer* Announcer::active(QWidget* fallback)
+{
+    if (const QWidget* window = QApplication::activeWindow())
+        if (auto* own = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly))
+            return own;
+    return fallback->window()->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void Announcer::say(const QString& sentence)

@@ -42,6 +42,23 @@ QString nextDueSentence(const Session& session, const QString& done);
 // Phase. Turn 2, phase 1: Bea; Ash holds."
 QString historySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut);
 
+// Who is up, from any window: "Turn 3, phase 2: Bea is due — STUN 30 of
+// 30, BODY 12 of 12, END 40 of 40; then Cy; Eve holds." The one due first
+// with its counters, then the others due in order, then the holders.
+QString whosUpSentence(const Session& session);
+
+// One character as it stands in the current phase: "Bea, phase 2: acts;
+// STUN 30 of 30, END 40 of 40; Entangled, 2 phases left."
+QString characterSentence(const Session& session, int line);
+
+// What the players' view shows, said: "Players see: Turn 3, phase 1. Bea,
+// next. Holding: Cy."
+QString playersSeeSentence(const Session& session);
+
+// The counters of these lines as they are now, each line a sentence after
+// a space: " Eve: STUN 30 of 30, END 40 of 40."; empty for none.
+QString valuesSentence(const Session& session, const QList<int>& lines);
+
 // "Entangled on Ash has run out."
 QString ranOutSentence(const Session& session, int line, const QString& note);
 
@@ -58,6 +75,23 @@ class Announcer : public QWidget {
 public:
     explicit Announcer(QWidget* window);
     void say(const QString& sentence);
+    // The announcer of the window that has the user, else the fallback
+    // window's: a sentence is said once, where the user is.
+    static Announcer* active(QWidget* fallback);
+    // Says the sentence where the user is once a file dialog that just
+    // closed has settled: a screen reader drops what is said while it
+    // catches up with the events of a closing file dialog.
+    static void sayAfterFileDialog(QWidget* fallback, const QString& sentence);
+
+    // While one lives, the phase steps are not said: the command that
+    // makes them says the turn itself, once.
+    class TurnsHeld {
+    public:
+        TurnsHeld();
+        ~TurnsHeld();
+        TurnsHeld(const TurnsHeld&) = delete;
+        TurnsHeld& operator=(const TurnsHeld&) = delete;
+    };
     // Says each phase step with the notes that ran out at it, and each
     // step on the history, while its window has the user; main: the
     // window that speaks while none of the program's is active.
@@ -66,6 +100,7 @@ public:
 private:
     QString pending_;
     QStringList ranOut_; // the notes the last phase step ran out
+    QList<int> putBack_; // whose counters the step on the history put back
 };
 
 } // namespace orvanel

@@ -27,7 +27,7 @@ QList<QKeySequence> keys(QKeySequence::StandardKey standard, const QList<QKeySeq
 QList<QAction*> CommandActions::all() const
 {
     return {load, save, exit, about, turnChart, playersView, saveCombat, saveCombatAs, openCombat, firstDueActed, undo,
-        redo};
+        redo, whosUp, playersSee, nothingToUndo, nothingToRedo};
 }
 
 CommandActions makeCommandActions(QWidget* window, const CommandButtons& buttons, History* history)
@@ -81,6 +81,19 @@ CommandActions makeCommandActions(QWidget* window, const CommandButtons& buttons
         keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     actions.redo = add(history->createRedoAction(window), QStringLiteral("redoAction"),
         keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    actions.whosUp = entry(QObject::tr("Who's Up"), QStringLiteral("whosUpAction"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    actions.playersSee = entry(QObject::tr("What the Players See"), QStringLiteral("playersSeeAction"),
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
+    // Enabled just while their step is not: one action to a key at a time.
+    const auto nothing = [&](QAction* step, const QString& name) {
+        QAction* action = add(new QAction(window), name, step->shortcuts());
+        action->setEnabled(!step->isEnabled());
+        QObject::connect(
+            step, &QAction::enabledChanged, action, [action](bool enabled) { action->setEnabled(!enabled); });
+        return action;
+    };
+    actions.nothingToUndo = nothing(actions.undo, QStringLiteral("nothingToUndoAction"));
+    actions.nothingToRedo = nothing(actions.redo, QStringLiteral("nothingToRedoAction"));
     return actions;
 }
 

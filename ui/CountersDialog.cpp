@@ -5,7 +5,9 @@
 #include "ui/CountersDialog.h"
 
 #include "files/Text.h"
+#include "ui/Announce.h"
 #include "ui/DialogButtons.h"
+#include "ui/NumberBox.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,7 +38,7 @@ constexpr Measures kMeasures{
 
 QSpinBox* numberField(QWidget* parent, int value, const QString& name)
 {
-    auto* box = new QSpinBox(parent);
+    auto* box = new AmountBox(parent);
     box->setRange(-kCounterLimit, kCounterLimit);
     box->setValue(value);
     box->setFixedWidth(kMeasures.number);
@@ -52,11 +54,19 @@ CountersDialog::CountersDialog(
 {
     setObjectName(QStringLiteral("countersDialog"));
     setWindowTitle(title);
+    announcer_ = new Announcer(this);
     createButtons(createLayout(label));
     for (const Counter& counter : counters)
         addRow(counter);
     if (counters.empty())
         addRow();
+    // The heads label the first row's fields, so that a screen reader
+    // takes them for the columns' names, not for words of the dialog's
+    // introduction.
+    const Row& first = rows_.front();
+    const QList<QWidget*> fields{first.name, first.value, first.maximum, first.recovery, first.outAtZero};
+    for (qsizetype i = 0; i < heads_.size() && i < fields.size(); ++i)
+        heads_[i]->setBuddy(fields[i]);
     rows_.front().name->setFocus();
 }
 
@@ -70,6 +80,7 @@ QVBoxLayout* CountersDialog::createLayout(const QString& label)
     const auto column = [&](const QString& text, int width) {
         auto* head = new QLabel(text, this);
         head->setFixedWidth(width);
+        heads_ << head;
         columns->addWidget(head);
     };
     column(tr("Name"), kMeasures.name);
@@ -106,7 +117,12 @@ void CountersDialog::createButtons(QVBoxLayout* layout)
     buttons->addWidget(okButton_);
     buttons->addWidget(cancelButton_);
     layout->addLayout(buttons);
-    connect(addButton_, &QPushButton::clicked, this, [this] { addRow(); });
+    connect(addButton_, &QPushButton::clicked, this, [this] {
+        addRow();
+        // The new row's box has the focus before a screen reader knows the
+        // row: the row is said.
+        announcer_->say(tr("Counter %1 added: its name.").arg(rows_.size()));
+    });
     connect(removeButton_, &QPushButton::clicked, this, [this] { removeRow(); });
     // The row last worked on is the one Remove Counter takes, also once the
     // focus went on to the button.

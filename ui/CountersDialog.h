@@ -7,15 +7,19 @@
 #include "core/Combat.h"
 
 #include <QDialog>
+#include <QList>
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QVBoxLayout;
 
 namespace orvanel {
+
+class Announcer;
 
 // The counters of a character, or of every character: one row for each,
 // its name, value, maximum, recovery after phase 12 and whether it takes
@@ -51,12 +55,14 @@ private:
     void chainTabs();
 
     QVBoxLayout* rowsLayout_;
+    QList<QLabel*> heads_; // of the columns
     std::vector<Row> rows_;
     int lastRow_ = -1;
     QPushButton* addButton_;
     QPushButton* removeButton_;
     QPushButton* okButton_;
     QPushButton* cancelButton_;
+    Announcer* announcer_ = nullptr;
 };
 
 } // namespace orvanel

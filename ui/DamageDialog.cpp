@@ -6,6 +6,7 @@
 
 #include "files/Text.h"
 #include "ui/DialogButtons.h"
+#include "ui/NumberBox.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
@@ -33,7 +34,7 @@ DamageDialog::DamageDialog(
     layout->addWidget(heading);
     auto* form = new QFormLayout;
     for (const std::string& name : names_) {
-        auto* box = new QSpinBox(this);
+        auto* box = new AmountBox(this);
         box->setRange(-kCounterLimit, kCounterLimit);
         box->setValue(0);
         box->setAccessibleName(toQString(name));

@@ -5,12 +5,14 @@
 #include "ui/Deeds.h"
 
 #include "core/Combat.h"
+#include "core/CombatAccount.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
 
 #include <QObject>
 #include <QStringList>
+#include <algorithm>
 
 namespace orvanel {
 
@@ -141,6 +143,15 @@ QString counterSpoken(const Counter& counter)
     return counter.down() ? QObject::tr("%1, down").arg(value) : value;
 }
 
+QString countersSpoken(const Combatant& combatant, const std::vector<std::string>& only)
+{
+    QStringList said;
+    for (const Counter& counter : combatant.counters)
+        if (only.empty() || std::find(only.begin(), only.end(), counter.name) != only.end())
+            said << QObject::tr("%1 %2").arg(toQString(counter.name), counterSpoken(counter));
+    return said.join(QStringLiteral(", "));
+}
+
 QString joinedNames(const QStringList& names)
 {
     if (names.size() < 2)
@@ -189,32 +200,54 @@ QString damageSentence(const Session& session, const std::vector<CounterChange>&
         }
         sentences << QObject::tr("%1's %2.").arg(session.nameAt(change.line), joinedNames(values));
     } else {
-        QStringList counters;
-        for (const CounterChange& change : changes)
-            for (const std::string& name : change.changed)
-                if (!counters.contains(toQString(name)))
-                    counters << toQString(name);
-        sentences << QObject::tr("Damage to %1 characters: %2.").arg(changes.size()).arg(joinedNames(counters));
+        // "Eve: STUN 22 of 30, END 35 of 40. Bea: ...", the first five, then
+        // how many more.
+        constexpr std::size_t kNamed = 5;
+        for (std::size_t i = 0; i < changes.size() && i < kNamed; ++i)
+            sentences << QObject::tr("%1: %2.").arg(session.nameAt(changes[i].line),
+                countersSpoken(session.tracker().combat().at(changes[i].line), changes[i].changed));
+        if (changes.size() > kNamed)
+            sentences << QObject::tr("And %1 more.").arg(changes.size() - kNamed);
     }
     sentences << whoSentence(
         out, QObject::tr("%1 is out."), QObject::tr("%1 are out."), QObject::tr("%1 characters are out."));
     sentences << whoSentence(
         in, QObject::tr("%1 is back in."), QObject::tr("%1 are back in."), QObject::tr("%1 characters are back in."));
+    // One taken out or brought back changes who is next.
+    if (!out.isEmpty() || !in.isEmpty())
+        sentences << nextSentence(session);
     sentences.removeAll(QString());
     return sentences.join(u' ');
 }
 
-QString recoverySentence(const Session& session, const QStringList& counters, int characters, const QList<int>& backIn)
+QString recoverySentence(const Session& session, const QList<int>& recovered, const QList<int>& backIn)
 {
+    // "Recovery: Eve to STUN 30 of 30, END 40 of 40; Bea to STUN 25 of 30;
+    // and 3 more.", the first five by name.
+    constexpr qsizetype kNamed = 5;
+    QStringList who;
+    for (qsizetype i = 0; i < recovered.size() && i < kNamed; ++i)
+        who << QObject::tr("%1 to %2")
+                   .arg(session.nameAt(recovered[i]), countersSpoken(session.tracker().combat().at(recovered[i])));
+    if (recovered.size() > kNamed)
+        who << QObject::tr("and %1 more").arg(recovered.size() - kNamed);
+    const QString sentence = QObject::tr("Recovery: %1.").arg(who.join(QStringLiteral("; ")));
     QStringList in;
     for (const int line : backIn)
         in << session.nameAt(line);
-    QString sentence = characters == 1
-        ? QObject::tr("Recovery: %1 for 1 character.").arg(joinedNames(counters))
-        : QObject::tr("Recovery: %1 for %2 characters.").arg(joinedNames(counters)).arg(characters);
     const QString back = whoSentence(
         in, QObject::tr("%1 is back in."), QObject::tr("%1 are back in."), QObject::tr("%1 characters are back in."));
     return back.isEmpty() ? sentence : sentence + u' ' + back;
+}
+
+QString nextSentence(const Session& session)
+{
+    const int next = session.firstDue();
+    if (next >= 0)
+        return QObject::tr("%1 is next.").arg(session.nameAt(next));
+    const Tracker& tracker = session.tracker();
+    return CombatAccount(tracker).allActed() ? QObject::tr("All have acted in phase %1.").arg(tracker.phase())
+                                             : QObject::tr("Nobody is due in phase %1.").arg(tracker.phase());
 }
 
 } // namespace orvanel

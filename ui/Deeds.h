@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace orvanel {
@@ -48,13 +49,20 @@ QString downMark();
 QString spokenNumber(int value);
 // A counter as a screen reader says it: "24 of 30", "−3 of 30, down".
 QString counterSpoken(const Counter& counter);
+// A character's counters as said: "STUN 30 of 30, END 40 of 40"; only
+// those named, when names are given, in the character's order.
+QString countersSpoken(const Combatant& combatant, const std::vector<std::string>& only = {});
 // Names in a sentence: "STUN", "STUN and END", "STUN, BODY and END".
 QString joinedNames(const QStringList& names);
-// What a damage did, said once: "Cy's STUN is at −3. Cy is out." for one
-// character, "Damage to 3 characters: STUN and BODY. Cy is out." for more.
+// What a damage did, said once: "Cy's STUN is at −3. Cy is out. Bea is
+// next." for one character; "Eve: STUN 22 of 30, END 35 of 40. Bea: STUN 22
+// of 30, END 35 of 40." for more, the first five by name.
 QString damageSentence(const Session& session, const std::vector<CounterChange>& changes);
-// What the recovery after phase 12 did: "Recovery: STUN and END for 7
-// characters. Cy is back in."
-QString recoverySentence(const Session& session, const QStringList& counters, int characters, const QList<int>& backIn);
+// What the recovery after phase 12 did, who recovered and to what: "Recovery:
+// Eve to STUN 30 of 30; Bea to STUN 25 of 30, END 40 of 40. Cy is back in."
+QString recoverySentence(const Session& session, const QList<int>& recovered, const QList<int>& backIn);
+// Who is next in the current phase: "Bea is next.", "All have acted in
+// phase 4.", "Nobody is due in phase 4."
+QString nextSentence(const Session& session);
 
 } // namespace orvanel

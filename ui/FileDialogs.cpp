@@ -62,6 +62,8 @@ std::optional<QString> askFileName(QFileDialog& dialog, QString& lastName)
     dialog.selectNameFilter(dialog.nameFilters().constFirst());
     if (!lastName.isEmpty())
         dialog.selectFile(lastName);
+    // A screen reader says where the dialog stands as it opens.
+    dialog.setAccessibleDescription(QObject::tr("Folder %1.").arg(dialog.directory().absolutePath()));
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     lastName = dialog.selectedFiles().constFirst();

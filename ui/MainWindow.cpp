@@ -24,12 +24,14 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSize>
+#include <functional>
 
 namespace orvanel {
 
@@ -219,6 +221,15 @@ void MainWindow::createActions()
         commands_.openCombat, &QAction::triggered, this, [this] { guard(this, [this] { openCombat(std::nullopt); }); });
     connect(
         commands_.firstDueActed, &QAction::triggered, this, [this] { guard(this, [this] { markFirstDueActed(); }); });
+    // Said where the user is: here, on the board or in the players' view.
+    const auto sayWhere = [this](QAction* action, const std::function<QString()>& sentence) {
+        connect(action, &QAction::triggered, this,
+            [this, sentence] { guard(this, [this, &sentence] { Announcer::active(this)->say(sentence()); }); });
+    };
+    sayWhere(commands_.whosUp, [this] { return whosUpSentence(session_); });
+    sayWhere(commands_.playersSee, [this] { return playersSeeSentence(session_); });
+    sayWhere(commands_.nothingToUndo, [] { return tr("Nothing to undo."); });
+    sayWhere(commands_.nothingToRedo, [] { return tr("Nothing to redo."); });
 }
 
 void MainWindow::createMenus()
@@ -226,7 +237,7 @@ void MainWindow::createMenus()
     // The order list's context menu: the other windows and the combat file.
     orderList_->setContextMenuPolicy(Qt::ActionsContextMenu);
     orderList_->addActions({commands_.turnChart, commands_.playersView, commands_.saveCombat, commands_.saveCombatAs,
-        commands_.openCombat});
+        commands_.openCombat, commands_.whosUp, commands_.playersSee});
 }
 
 void MainWindow::addContextActions(const QList<QAction*>& actions)
@@ -344,6 +355,8 @@ FileName MainWindow::saveCombatTo(const FileName& name)
     // is told why it may not outlast a power cut.
     if (unsynced)
         showError(this, unsynced->text());
+    const QFileInfo file(displayName(written));
+    Announcer::sayAfterFileDialog(this, tr("Combat saved to %1 in %2.").arg(file.fileName(), file.absolutePath()));
     return written;
 }
 
@@ -354,9 +367,18 @@ void MainWindow::openCombat(const std::optional<FileName>& name)
     const auto chosen = name ? name : fileDialogs_->askOpenCombat();
     if (!chosen)
         return;
-    openCombatFile(session_, *chosen);
+    {
+        // The turn it opens on is said once, with the file's name.
+        const Announcer::TurnsHeld held;
+        openCombatFile(session_, *chosen);
+    }
     fileDialogs_->rememberFolder(*chosen);
     setWindowModified(!session_.isSaved());
+    // Said in place of the phase the opening told: once, with the file.
+    QString turn = turnStatus(session_);
+    if (!turn.isEmpty())
+        turn[0] = turn[0].toLower();
+    Announcer::sayAfterFileDialog(this, tr("Opened %1: %2").arg(QFileInfo(displayName(*chosen)).fileName(), turn));
 }
 
 bool MainWindow::saveRoster()

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <algorithm>
+#include <utility>
 
 namespace orvanel {
 
@@ -132,6 +133,31 @@ int NumberBox::valueFromText(const QString& text) const
 QString NumberBox::textFromValue(int value) const
 {
     return QString::number(value);
+}
+
+AmountBox::AmountBox(QWidget* parent)
+    : QSpinBox(parent)
+{ }
+
+void AmountBox::focusInEvent(QFocusEvent* event)
+{
+    // Taken as any focus but Tab's, which would select the text.
+    QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+    QSpinBox::focusInEvent(&plain);
+    lineEdit()->setCursorPosition(static_cast<int>(lineEdit()->text().size()));
+    fresh_ = true;
+    event->accept();
+}
+
+void AmountBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool printable = !text.isEmpty() && text.front().isPrint() && !(event->modifiers() & Qt::ControlModifier);
+    const bool modifier = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control
+        || event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr;
+    if (!modifier && std::exchange(fresh_, false) && printable)
+        lineEdit()->clear();
+    QSpinBox::keyPressEvent(event);
 }
 
 } // namespace orvanel

@@ -42,4 +42,22 @@ private:
     bool editorEnabled_;
 };
 
+// The box of an amount or a counter's number: the first key typed after
+// the focus comes replaces the number, as a selected text would be, but
+// with nothing selected, so that a screen reader does not say the
+// selection go with every number typed.
+class AmountBox : public QSpinBox {
+    Q_OBJECT
+
+public:
+    explicit AmountBox(QWidget* parent = nullptr);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool fresh_ = false; // no key typed since the focus came
+};
+
 } // namespace orvanel

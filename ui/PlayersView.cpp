@@ -9,6 +9,7 @@
 #include "files/Text.h"
 #include "session/PlayersShare.h"
 #include "session/Session.h"
+#include "ui/Announce.h"
 #include "ui/Zoom.h"
 
 #include <QAccessible>
@@ -90,6 +91,8 @@ PlayersView::PlayersView(const Session& session, QWidget* parent)
     setWindowTitle(tr("Players' View"));
     // The program ends with its main window, view or no view.
     setAttribute(Qt::WA_QuitOnClose, false);
+    // It opens for the players: the focus stays with the game master.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     createLayout();
     createActions();
     createMenus();
@@ -135,6 +138,19 @@ void PlayersView::createLayout()
     details_ = makeLabel(this, QStringLiteral("playersDetails"));
     layout->addWidget(details_);
     resize(kMeasures.size);
+    // Speaks for the combat's keys while the view has the focus.
+    new Announcer(this);
+    // Holds the keys of the other windows, out of the view's context menu;
+    // keys work only through a widget that is shown.
+    keys_ = new QWidget(this);
+    keys_->setObjectName(QStringLiteral("playersKeys"));
+    keys_->setGeometry(0, 0, 0, 0);
+    keys_->setFocusPolicy(Qt::NoFocus);
+}
+
+void PlayersView::addKeys(const QList<QAction*>& actions)
+{
+    keys_->addActions(actions);
 }
 
 void PlayersView::createActions()
@@ -186,8 +202,8 @@ void PlayersView::open()
     } else {
         show();
     }
+    // Shown to the players; the game master stays where they were.
     raise();
-    activateWindow();
 }
 
 QScreen* PlayersView::rememberedScreen()

@@ -36,6 +36,9 @@ public:
     void fullScreenOn(QScreen* screen, bool remember = true);
     // Share with Players, in the view's menu.
     void addSharing(QAction* share);
+    // Keys of the other windows that work here too, should the view ever
+    // have the focus; kept out of its context menu.
+    void addKeys(const QList<QAction*>& actions);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,6 +68,7 @@ private:
     QLabel* holders_;
     QLabel* next_;
     QLabel* details_ = nullptr; // what the players are let see of counters and notes
+    QWidget* keys_ = nullptr;
     QAction* fullScreenAction_ = nullptr;
     QList<QAction*> screenEntries_;
     double zoom_ = 1.0;

@@ -8,6 +8,7 @@
 #include "files/CommandLine.h"
 #include "session/Journal.h"
 #include "session/PlayersShare.h"
+#include "ui/Announce.h"
 #include "ui/Modal.h"
 #include "ui/Restore.h"
 
@@ -27,7 +28,12 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     if (roster)
         removeStaleTemporaries(*roster);
     QObject::connect(&mainWindow, &MainWindow::turnChartRequested, &mainWindow, [this] { turnChart().open(); });
-    QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] { playersView().open(); });
+    QObject::connect(&mainWindow, &MainWindow::playersViewRequested, &mainWindow, [this] {
+        playersView().open();
+        // Opened without the focus: what the players now see is said where
+        // the user is.
+        Announcer::active(&mainWindow)->say(playersSeeSentence(session));
+    });
     QObject::connect(
         &mainWindow, &MainWindow::addCharacterRequested, &mainWindow, [this] { runModal(addCharacter()); });
     QObject::connect(
@@ -70,6 +76,8 @@ TurnChartWindow& Program::turnChart()
         turnChart_->addCommands(mainWindow.commandActions());
         turnChart_->addSharing(shareAction_);
         turnChart_->addFileCommands(carry->all());
+        if (playersView_)
+            playersView_->addKeys(turnChart_->combatActions());
     }
     return *turnChart_;
 }
@@ -119,6 +127,10 @@ PlayersView& Program::playersView()
     if (!playersView_) {
         playersView_ = std::make_unique<PlayersView>(session, &mainWindow);
         playersView_->addSharing(shareAction_);
+        // Should it get the focus, the keys work there as on the board.
+        playersView_->addKeys(mainWindow.commandActions().all());
+        if (turnChart_)
+            playersView_->addKeys(turnChart_->combatActions());
     }
     return *playersView_;
 }

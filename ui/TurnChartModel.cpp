@@ -332,7 +332,13 @@ QString TurnChartModel::cellText(int line, int column, int role) const
         : notPlayed                         ? notPlayedWord()
         : missed                            ? missedWord()
                                             : deedWord(deed);
-    return tr("%1, phase %2: %3").arg(name).arg(phase).arg(word);
+    const QString cell = tr("%1, phase %2: %3").arg(name).arg(phase).arg(word);
+    // The current phase's cell is where the focus comes to a row: read with
+    // the character's counters, the rest of the row need not be.
+    const QString counters = phase == tracker.phase() && line < tracker.combat().count()
+        ? countersSpoken(tracker.combat().at(line))
+        : QString();
+    return counters.isEmpty() ? cell : tr("%1; %2").arg(cell, counters);
 }
 
 QVariant TurnChartModel::data(const QModelIndex& index, int role) const

@@ -14,6 +14,7 @@
 #include "session/RowCommands.h"
 #include "session/Session.h"
 #include "ui/Announce.h"
+#include "ui/BoardFocus.h"
 #include "ui/BoardHeaderProxy.h"
 #include "ui/BoardOutput.h"
 #include "ui/BoardTable.h"
@@ -31,12 +32,14 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QHideEvent>
 #include <QInputDialog>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -48,6 +51,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace orvanel {
 
@@ -110,6 +114,84 @@ TurnChartWindow::TurnChartWindow(Session& session, QWidget* parent)
     firstWidth_ = width();
     announcer_ = new Announcer(this);
     followSession();
+    keepFocusOnCell();
+}
+
+void TurnChartWindow::keepFocusOnCell()
+{
+    // The focus is on a cell that exists, and a screen reader is told it:
+    // when the board takes the focus back from one of its dialogs or from
+    // another window, after any change of the rows, and at a phase step,
+    // where the cell moves to the one due next.
+    table_->installEventFilter(this);
+    connect(rows_, &QAbstractItemModel::layoutChanged, this, [this] { tellCellSoon(); });
+    // A roster or combat anew (a Load, Open Combat, Restore): the current
+    // row is the one due next, as at a phase step.
+    connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
+        shownStep_ = QPoint();
+        toNextDue();
+        tellCellSoon();
+    });
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(rows_, signal, this, [this] { tellCellSoon(); });
+    connect(&session_, &Session::turnChanged, this, [this] {
+        const std::pair<int, int> now{session_.tracker().combat().turn(), session_.tracker().phase()};
+        if (std::exchange(stepSeen_, now) == now)
+            return;
+        const int row = model_->rowOf(session_.firstDue());
+        if (row >= 0 && row != table_->currentIndex().row()) {
+            const QuietFocus quiet(table_);
+            makeCurrent(row, phaseColumn());
+        }
+        tellCellSoon();
+    });
+}
+
+void TurnChartWindow::tellCellSoon()
+{
+    // Once the event at hand is done, after its sentence: the row the cell
+    // is on may have gone, or the cell moved to another row.
+    if (std::exchange(tellPending_, true))
+        return;
+    // Two turns of the loop: a sentence said in the same event shows after
+    // the first, and comes before the cell.
+    QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { tellCell(); }); });
+}
+
+void TurnChartWindow::tellCell()
+{
+    tellPending_ = false;
+    if (!isVisible())
+        return;
+    // A cell that exists: a row gone leaves none current, and the Name
+    // column is not shown.
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid() && model_->rowCount() > 0) {
+        const QuietFocus quiet(table_);
+        makeCurrent(std::max(0, model_->rowOf(session_.firstDue())), phaseColumn());
+    } else if (current.isValid() && table_->isColumnHidden(current.column())) {
+        const QuietFocus quiet(table_);
+        table_->selectionModel()->setCurrentIndex(
+            rows_->index(current.row(), phaseColumn()), QItemSelectionModel::NoUpdate);
+    }
+    // A counter's new column joins the current row's selection, which is
+    // how the row shows as current.
+    const QModelIndex now = table_->currentIndex();
+    if (now.isValid() && !table_->selectionModel()->isRowSelected(now.row())) {
+        const QuietFocus quiet(table_);
+        table_->selectionModel()->select(now, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    tellCurrentCell(table_);
+}
+
+bool TurnChartWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Back from a dialog or another window, the table tells only itself:
+    // the cell it is on is told after it.
+    if (watched == table_ && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason)
+        tellCellSoon();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TurnChartWindow::followSession()
@@ -280,7 +362,8 @@ void TurnChartWindow::createActions()
             return;
         const bool pending = session_.isPending(currentLine(), Deed::Recovers);
         onRow([this](int line) { return session_.stun(line); },
-            pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"));
+            pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"),
+            [this, pending](int line) { return pending ? QString() : recoversWhen(line); });
     });
     outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
     connect(outAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleOut(); }); });
@@ -487,6 +570,32 @@ void TurnChartWindow::addCommands(const CommandActions& commands)
     combatMenu_->addActions({commands.undo, commands.redo});
     viewMenu_->insertAction(viewMenu_->actions().value(0), commands.playersView);
     viewMenu_->insertSeparator(viewMenu_->actions().value(1));
+    addSpokenCommands(commands);
+}
+
+QList<QAction*> TurnChartWindow::combatActions() const
+{
+    return actions();
+}
+
+void TurnChartWindow::addSpokenCommands(const CommandActions& commands)
+{
+    // Who is up, and the character of the current row, read without
+    // walking the board.
+    auto* character = new QAction(tr("This Character"), this);
+    character->setObjectName(QStringLiteral("thisCharacterAction"));
+    character->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_U));
+    character->setShortcutVisibleInContextMenu(true);
+    addAction(character);
+    connect(character, &QAction::triggered, this, [this] {
+        guard(this, [this] {
+            if (currentLine() >= 0)
+                announcer_->say(characterSentence(session_, currentLine()));
+        });
+    });
+    combatMenu_->addSeparator();
+    combatMenu_->addActions({commands.whosUp, character});
+    viewMenu_->insertAction(viewMenu_->actions().value(1), commands.playersSee);
 }
 
 void TurnChartWindow::addFileCommands(const QList<QAction*>& actions)
@@ -600,8 +709,11 @@ void TurnChartWindow::showPhase()
     // current row's cell moves with the phase.
     const int column = phaseColumn();
     const QModelIndex current = table_->currentIndex();
-    if (current.isValid() && current.column() != column)
+    if (current.isValid() && current.column() != column) {
+        // Told once the phase's sentence is said, not before it.
+        const QuietFocus quiet(table_);
         table_->selectionModel()->setCurrentIndex(rows_->index(current.row(), column), QItemSelectionModel::NoUpdate);
+    }
     // A step on: the first due current, to be marked.
     const Tracker& tracker = session_.tracker();
     const QPoint step(tracker.combat().turn(), tracker.phase());
@@ -648,7 +760,8 @@ int TurnChartWindow::currentLine() const
     return model_->lineAt(table_->currentIndex().row());
 }
 
-void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused)
+void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused,
+    const std::function<QString(int)>& more)
 {
     guard(this, [&] {
         const int line = currentLine();
@@ -660,22 +773,37 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
         const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
+        const QString after = applied && more ? more(line) : QString();
         // Done with the phase's action: on to the one due next, so that
         // Space works down the order. No row moved.
         const CombatAccount account(session_.tracker());
         if (applied && account.now(line) != before && !account.due(line))
             toNextDue();
-        announcer_->say(applied ? nextDueSentence(session_, done.arg(name))
+        announcer_->say(applied ? nextDueSentence(session_, done.arg(name) + after)
                 : why.isEmpty() ? refused.arg(name) + u'.'
                                 : why);
     });
 }
 
+QString TurnChartWindow::recoversWhen(int line) const
+{
+    // "; recovers in phase 6", or now when the phase's action goes to it.
+    const CombatAccount account(session_.tracker());
+    if (account.now(line) == Deed::Recovers)
+        return tr("; recovers now, in phase %1").arg(session_.tracker().phase());
+    const auto upcoming = account.nextPending(line);
+    return upcoming && upcoming->deed == Deed::Recovers ? QStringLiteral("; ") + pendingText(*upcoming) : QString();
+}
+
 void TurnChartWindow::toNextDue()
 {
     const int row = model_->rowOf(CombatAccount(session_.tracker()).next());
-    if (row >= 0 && row != table_->currentIndex().row())
+    if (row >= 0 && row != table_->currentIndex().row()) {
+        // The cell is told after the sentence of what moved the focus.
+        const QuietFocus quiet(table_);
         makeCurrent(row, phaseColumn());
+        tellCellSoon();
+    }
 }
 
 void TurnChartWindow::greet()
@@ -703,8 +831,11 @@ void TurnChartWindow::changeEvent(QEvent* event)
         } else if (!isActiveWindow()) {
             // The window taking the user is already the active one.
             const QWidget* taking = QApplication::activeWindow();
-            elsewhere_
-                = taking && taking != this && !(taking->parentWidget() && taking->parentWidget()->window() == this);
+            // A dialog (the board's, or a file dialog of the main window's
+            // that a key here opened) brings the user back to the board.
+            elsewhere_ = taking && taking != this
+                && !(taking->parentWidget() && taking->parentWidget()->window() == this)
+                && !taking->inherits("QDialog");
         }
     }
     QMainWindow::changeEvent(event);
@@ -715,8 +846,11 @@ void TurnChartWindow::follow(int line)
     // A roster's change may put the character in another row: the current
     // row goes with it.
     const int row = model_->rowOf(line);
-    if (row >= 0 && row != table_->currentIndex().row())
+    if (row >= 0 && row != table_->currentIndex().row()) {
+        // The cell is told after what moved it is said.
+        const QuietFocus quiet(table_);
         makeCurrent(row, phaseColumn());
+    }
 }
 
 void TurnChartWindow::makeCurrent(int row, int column)
@@ -752,7 +886,10 @@ void TurnChartWindow::toggleOut()
         return;
     }
     const QString name = session_.nameAt(line);
-    announcer_->say((out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)) + u'.');
+    announcer_->say(nextDueSentence(session_, out ? tr("%1 is out").arg(name) : tr("%1 is back in").arg(name)));
+    // The row's cells changed where they stand: the cell is told anew after
+    // the sentence.
+    tellCellSoon();
 }
 
 void TurnChartWindow::addNote()
@@ -789,7 +926,10 @@ void TurnChartWindow::addNote()
                 : refusal(line));
         return;
     }
-    announcer_->say(tr("%1 on %2.").arg(text.textValue().trimmed(), name));
+    const QString added = text.textValue().trimmed();
+    announcer_->say(phases.intValue() == 0 ? tr("%1 on %2, until taken off.").arg(added, name)
+            : phases.intValue() == 1       ? tr("%1 on %2 for 1 phase.").arg(added, name)
+                                           : tr("%1 on %2 for %3 phases.").arg(added, name).arg(phases.intValue()));
 }
 
 void TurnChartWindow::removeNote()
@@ -813,6 +953,15 @@ void TurnChartWindow::removeNote()
     choice.setLabelText(tr("Note to take off %1:").arg(name));
     choice.setComboBoxItems(items);
     choice.setComboBoxEditable(false);
+    // A list, whose Up and Down say each note and the phases it has left.
+    choice.setOption(QInputDialog::UseListViewForComboBoxItems);
+    // The first note current, and said once the list has the focus: a list
+    // taking the focus tells only itself.
+    if (auto* list = choice.findChild<QListView*>(); list && list->model() && list->model()->rowCount() > 0) {
+        list->setCurrentIndex(list->model()->index(0, 0));
+        constexpr int kShownMilliseconds = 100;
+        QTimer::singleShot(kShownMilliseconds, list, [list] { tellCurrentCell(list); });
+    }
     if (runModal(choice) != QDialog::Accepted)
         return;
     const int index = static_cast<int>(items.indexOf(choice.textValue()));

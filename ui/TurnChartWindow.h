@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QStringList>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -52,12 +53,16 @@ public:
     // More commands for the File menu, after a separator (Add from File,
     // Import, Export Characters).
     void addFileCommands(const QList<QAction*>& actions);
+    // The board's combat commands, for another window whose keys are to
+    // work as here.
+    QList<QAction*> combatActions() const;
 
 signals:
     // Closed by the user, who goes back to the main window.
     void closed();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -67,16 +72,28 @@ protected:
 private:
     void createLayout();
     void createActions();
+    // The focus kept on the current row's cell in the current phase, told
+    // to a screen reader; at a phase step on the one due next.
+    void keepFocusOnCell();
+    void tellCellSoon();
+    void tellCell();
     void createMenus();
     // The board follows the session's turn and combat, and the current row.
     void followSession();
+    // Who's Up and This Character in the Combat menu, What the Players See
+    // in the View menu.
+    void addSpokenCommands(const CommandActions& commands);
     QAction* addRowCommand(const QString& text, const QString& name, const QKeySequence& key);
     // "Turn Chart", with the combat file's name once the combat has one.
     void showCombatFile();
     // The roster line of the current row, or -1.
     int currentLine() const;
     // Runs a rule on the current row's character and says how it went.
-    void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused);
+    // more: what is said after the deed, once the rule is applied.
+    void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused,
+        const std::function<QString(int)>& more = {});
+    // When a stunned character recovers: "; recovers in phase 6".
+    QString recoversWhen(int line) const;
     // Keeps the current row on this roster line's character.
     void follow(int line);
     // Makes the cell current, its row the one selected.
@@ -161,6 +178,8 @@ private:
     int namesWidest_ = 0; // the widest name measured, within the cap
     QPoint shownStep_; // the turn and phase last shown
     int dueNext_ = -1; // the line due next, as last shown
+    bool tellPending_ = false;
+    std::pair<int, int> stepSeen_{-1, -1}; // the turn and phase last stepped to
 };
 
 } // namespace orvanel
