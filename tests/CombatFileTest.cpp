@@ -539,6 +539,74 @@ private slots:
         QCOMPARE(sessionDigest(back), seen);
     }
 
+    // An Exit keeps a combat under way in the journal beside a saved roster,
+    // to be resumed; beside an unsaved one the journal goes, so the combat
+    // is asked of first, as a Load asks, by keys.
+    void anExitThatWouldLoseACombatAsksOfItFirst_data()
+    {
+        QTest::addColumn<bool>("rosterSaved");
+        QTest::addColumn<QString>("answer"); // to the combat's question
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("closed");
+        const QString combat = "Save the combat at turn 2, phase 2 first?";
+        const QString roster = "Save the changes to r5.orv?";
+        QTest::newRow("saved roster") << true << QString() << QStringList() << true;
+        QTest::newRow("unsaved, Escape") << false << "Escape" << QStringList{combat} << false;
+        QTest::newRow("unsaved, Discard") << false << "Discard" << QStringList{combat, roster} << true;
+        QTest::newRow("unsaved, Return") << false << "Return" << QStringList{combat, roster} << true;
+    }
+
+    void anExitThatWouldLoseACombatAsksOfItFirst()
+    {
+        QFETCH(bool, rosterSaved);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, closed);
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        ModalScript modals;
+        auto p = startProgram({"orvanel", roster});
+        p->mainWindow.show();
+        QApplication::setActiveWindow(&p->mainWindow);
+        if (!rosterSaved)
+            p->session.addCharacter("Cy", 7, 10);
+        p->session.nextPhase();
+        p->session.nextPhase();
+        QVERIFY(p->session.markActed(p->session.firstDue()));
+        const std::string seen = sessionDigest(p->session);
+        modals.on<QFileDialog>([&](QFileDialog& d) {
+            d.setOption(QFileDialog::DontUseNativeDialog);
+            d.selectFile(dir.filePath("saved"));
+            static_cast<QDialog&>(d).done(QDialog::Accepted);
+        });
+        const auto press = [](QMessageBox& box, const QString& key) {
+            if (key == "Discard") {
+                box.button(QMessageBox::Discard)->setFocus();
+                QTest::keyClick(box.button(QMessageBox::Discard), Qt::Key_Space);
+            } else {
+                QTest::keyClick(&box, key == "Return" ? Qt::Key_Return : Qt::Key_Escape);
+            }
+        };
+        modals.byHand.push_back([&](QMessageBox& box) { press(box, answer); });
+        // The roster's question, where it comes, let go.
+        modals.byHand.push_back([&](QMessageBox& box) { press(box, "Discard"); });
+        QTest::keyClick(&p->mainWindow, Qt::Key_Q, Qt::ControlModifier);
+        QCOMPARE(modals.leftOpen, 0);
+        QCOMPARE(modals.questions, asked);
+        QCOMPARE(!p->mainWindow.isVisible(), closed);
+        if (!closed)
+            QCOMPARE(sessionDigest(p->session), seen);
+        if (answer == "Return") {
+            Session back(std::make_unique<ScriptedRandom>());
+            back.start(std::nullopt);
+            openCombatFile(back, bytesOf(dir.filePath("saved.orvc")));
+            QCOMPARE(back.tracker().combat().turn(), 2);
+            QCOMPARE(back.tracker().lineCount(), 3);
+        } else {
+            QVERIFY(!QFile::exists(dir.filePath("saved.orvc")));
+        }
+    }
+
     // Save Combat writes the combat to its own file once it has one, with no
     // dialog, and the board's title names that file; without one it asks
     // for a name as Save Combat As does. A combat just saved is not asked of.

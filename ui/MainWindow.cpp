@@ -442,7 +442,13 @@ bool MainWindow::mayReplaceSession()
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool close = false;
-    guard(this, [&] { close = mayReplaceRoster(); });
+    guard(this, [&] {
+        // A combat under way outlives an Exit in the journal beside a saved
+        // roster, to be resumed; beside an unsaved one it would go with the
+        // journal, so it is asked of first, as a Load asks.
+        const bool resumable = session_.isSaved() && !session_.fileName().empty();
+        close = (resumable || mayDropCombat()) && mayReplaceRoster();
+    });
     if (close) {
         event->accept();
         emit closing();
