@@ -202,7 +202,7 @@ const Command kCommands[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Commands, LogOfCommands, ::testing::ValuesIn(kCommands),
-    [](const ::testing::TestParamInfo<Command>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Command>& row) { return std::string(row.param.name); });
 
 // Hidden characters' entries are marked, so that what the players are
 // handed leaves them out; the recovery of the shown and the hidden apart.
