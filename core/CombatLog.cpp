@@ -571,6 +571,7 @@ std::vector<LogEntry> manyAddedEntries(const Tracker& tracker, const std::vector
     if (joining.size() > kNamed)
         return {entryNow(tracker, words::manyAdded(joining.size()))};
     std::vector<LogEntry> made;
+    made.reserve(joining.size());
     for (const Joining& j : joining)
         made.push_back(entryNow(tracker, words::added(j.name, j.speed, j.dexterity)));
     return made;
