@@ -319,11 +319,16 @@ QList<QHostAddress> PlayersShare::addresses()
     return all;
 }
 
+bool PlayersShare::isOneAddress(const QHostAddress& address)
+{
+    return !address.isNull() && address != QHostAddress(QHostAddress::Any)
+        && address != QHostAddress(QHostAddress::AnyIPv4) && address != QHostAddress(QHostAddress::AnyIPv6);
+}
+
 void PlayersShare::start(const QHostAddress& address, quint16 port)
 {
     stop();
-    if (address.isNull() || address == QHostAddress(QHostAddress::Any) || address == QHostAddress(QHostAddress::AnyIPv4)
-        || address == QHostAddress(QHostAddress::AnyIPv6))
+    if (!isOneAddress(address))
         throw FileError(tr("Sharing listens on one address of this computer, never on all of them"));
     auto server = std::make_unique<Server>(*this);
     auto* listener = new Listener(*this);

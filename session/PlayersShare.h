@@ -64,6 +64,9 @@ public:
     // The machine's addresses the game master may pick, the default first:
     // the first private IPv4 address, then the others, loopback last.
     static QList<QHostAddress> addresses();
+    // Whether an address is one of this computer's, not all of them (nor
+    // none): the only kind sharing listens on.
+    static bool isOneAddress(const QHostAddress& address);
 
     // Starts (or starts again) on this address, on the port given or one
     // the system picks (0), with a new token. Throws FileError, not

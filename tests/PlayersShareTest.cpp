@@ -196,21 +196,31 @@ private slots:
         QCOMPARE(now.path.size(), 1 + 32 + 1);
     }
 
+    // Every address that stands for all of them, or none, is refused before
+    // any socket is made: asked of the rule itself, so that no test ever
+    // listens beyond loopback, even with the rule broken.
     void itListensOnOneAddressNeverOnAll_data()
     {
-        QTest::addColumn<QHostAddress>("address");
-        QTest::newRow("any") << QHostAddress(QHostAddress::Any);
-        QTest::newRow("any IPv4") << QHostAddress(QHostAddress::AnyIPv4);
-        QTest::newRow("any IPv6") << QHostAddress(QHostAddress::AnyIPv6);
-        QTest::newRow("none") << QHostAddress();
+        using Special = QHostAddress::SpecialAddress;
+        QTest::addColumn<int>("special");
+        QTest::addColumn<bool>("one");
+        QTest::newRow("all, either kind") << int{Special::Any} << false;
+        QTest::newRow("all IPv4") << int{Special::AnyIPv4} << false;
+        QTest::newRow("all IPv6") << int{Special::AnyIPv6} << false;
+        QTest::newRow("none") << int{Special::Null} << false;
+        QTest::newRow("loopback") << int{Special::LocalHost} << true;
+        QTest::newRow("loopback IPv6") << int{Special::LocalHostIPv6} << true;
     }
 
     void itListensOnOneAddressNeverOnAll()
     {
-        QFETCH(QHostAddress, address);
+        QFETCH(int, special);
+        QFETCH(bool, one);
+        QCOMPARE(PlayersShare::isOneAddress(QHostAddress(static_cast<QHostAddress::SpecialAddress>(special))), one);
+        // Without an address sharing does not start.
         const auto session = sessionOf({"3 12 Cy"});
         PlayersShare share(*session);
-        QVERIFY_THROWS_EXCEPTION(FileError, share.start(address));
+        QVERIFY_THROWS_EXCEPTION(FileError, share.start(QHostAddress()));
         QVERIFY(!share.isSharing());
         // The addresses offered: loopback among them, last.
         QCOMPARE(PlayersShare::addresses().last(), kLoopback);
