@@ -124,50 +124,71 @@ QStringList playersDetails(const PlayersBoard& board)
     return lines;
 }
 
-QByteArray playersSnapshot(const PlayersBoard& board)
+PlayersLines playersLines(const PlayersBoard& board)
 {
-    // The Players' View's lines, word for word.
-    QJsonArray rows;
-    const auto row = [&](const QString& text, const QString& spoken, const char* kind) {
-        rows.append(QJsonObject{{QStringLiteral("text"), text}, {QStringLiteral("spoken"), spoken},
-            {QStringLiteral("kind"), QLatin1String(kind)}});
-    };
+    using Kind = PlayersLines::Kind;
+    PlayersLines lines;
+    lines.heading = PlayersShare::tr("Turn %1 \u00B7 Phase %2").arg(board.turn).arg(board.phase);
+    // Those done before the ones shown counted, the names around the one
+    // due next, those after counted; each set apart by a mark, not by
+    // colour, and read with a word for it.
     if (board.before > 0)
-        row(QStringLiteral("\u2713 ") + PlayersShare::tr("%1 done").arg(board.before),
-            PlayersShare::tr("%1 done").arg(board.before), "count");
+        lines.rows.push_back({QStringLiteral("\u2713 ") + PlayersShare::tr("%1 done").arg(board.before),
+            PlayersShare::tr("%1 done").arg(board.before), Kind::Count});
     for (const auto& actor : board.actors) {
         const QString name = toQString(actor.name);
         if (actor.next)
-            row(QStringLiteral("\u25B6 ") + name, PlayersShare::tr("%1, next").arg(name), "next");
+            lines.rows.push_back(
+                {QStringLiteral("\u25B6 ") + name, PlayersShare::tr("%1, next").arg(name), Kind::Next});
         else if (actor.done)
-            row(QStringLiteral("\u2713 ") + name, PlayersShare::tr("%1, done").arg(name), "done");
+            lines.rows.push_back(
+                {QStringLiteral("\u2713 ") + name, PlayersShare::tr("%1, done").arg(name), Kind::Done});
         else
-            row(name, name, "due");
+            lines.rows.push_back({name, name, Kind::Due});
     }
-    if (board.after > 0)
-        row(PlayersShare::tr("and %1 more").arg(board.after), PlayersShare::tr("and %1 more").arg(board.after),
-            "count");
-    if (rows.isEmpty())
-        row(PlayersShare::tr("Nobody acts in this phase"), PlayersShare::tr("Nobody acts in this phase"), "none");
+    if (board.after > 0) {
+        const QString more = PlayersShare::tr("and %1 more").arg(board.after);
+        lines.rows.push_back({more, more, Kind::Count});
+    }
+    if (lines.rows.empty()) {
+        const QString nobody = PlayersShare::tr("Nobody acts in this phase");
+        lines.rows.push_back({nobody, nobody, Kind::None});
+    }
     QStringList holderNames;
     for (const auto& holder : board.holders)
         holderNames << toQString(holder);
     QString holders = holderNames.join(QStringLiteral(", "));
     if (board.moreHolders > 0)
         holders = PlayersShare::tr("%1 and %2 more").arg(holders).arg(board.moreHolders);
+    if (!board.holders.empty())
+        lines.holders = PlayersShare::tr("Holding: %1").arg(holders);
+    if (board.nextPhase != 0)
+        lines.next = board.nextTurn != board.turn
+            ? PlayersShare::tr("Next: turn %1, phase %2, %3")
+                  .arg(board.nextTurn)
+                  .arg(board.nextPhase)
+                  .arg(toQString(board.nextFirst))
+            : PlayersShare::tr("Next: phase %1, %2").arg(board.nextPhase).arg(toQString(board.nextFirst));
+    lines.details = playersDetails(board);
+    return lines;
+}
+
+QByteArray playersSnapshot(const PlayersBoard& board)
+{
+    // The Players' View's lines, word for word.
+    const PlayersLines lines = playersLines(board);
+    QJsonArray rows;
+    for (const auto& row : lines.rows) {
+        static constexpr const char* kKinds[] = {"count", "next", "done", "due", "none"};
+        rows.append(QJsonObject{{QStringLiteral("text"), row.text}, {QStringLiteral("spoken"), row.spoken},
+            {QStringLiteral("kind"), QLatin1String(kKinds[static_cast<int>(row.kind)])}});
+    }
     const QJsonObject state{
-        {QStringLiteral("heading"), PlayersShare::tr("Turn %1 \u00B7 Phase %2").arg(board.turn).arg(board.phase)},
+        {QStringLiteral("heading"), lines.heading},
         {QStringLiteral("rows"), rows},
-        {QStringLiteral("holders"), board.holders.empty() ? QString() : PlayersShare::tr("Holding: %1").arg(holders)},
-        {QStringLiteral("next"),
-            board.nextPhase == 0 ? QString()
-                : board.nextTurn != board.turn
-                ? PlayersShare::tr("Next: turn %1, phase %2, %3")
-                      .arg(board.nextTurn)
-                      .arg(board.nextPhase)
-                      .arg(toQString(board.nextFirst))
-                : PlayersShare::tr("Next: phase %1, %2").arg(board.nextPhase).arg(toQString(board.nextFirst))},
-        {QStringLiteral("details"), QJsonArray::fromStringList(playersDetails(board))},
+        {QStringLiteral("holders"), lines.holders},
+        {QStringLiteral("next"), lines.next},
+        {QStringLiteral("details"), QJsonArray::fromStringList(lines.details)},
     };
     return QJsonDocument(state).toJson(QJsonDocument::Compact);
 }

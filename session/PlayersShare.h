@@ -24,6 +24,22 @@ namespace orvanel {
 class Session;
 struct PlayersBoard;
 
+// The Players' View's lines, worded once for the view and for the page.
+struct PlayersLines {
+    enum class Kind { Count, Next, Done, Due, None };
+    struct Row {
+        QString text; // as shown, its mark first
+        QString spoken; // as a screen reader reads it
+        Kind kind = Kind::Due;
+    };
+    QString heading;
+    std::vector<Row> rows; // never empty: "Nobody acts in this phase"
+    QString holders; // empty while nobody holds
+    QString next; // empty while no phase to come has anyone acting
+    QStringList details;
+};
+PlayersLines playersLines(const PlayersBoard& board);
+
 // What the players' page is sent: the Players' View's lines as the view
 // shows them, as compact JSON. Nothing of a character hidden from the
 // players is in it, so the same bytes go out whether or not one is there.

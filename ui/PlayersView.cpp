@@ -46,14 +46,6 @@ constexpr Measures kMeasures{
     .namesShown = static_cast<int>(kPlayersNamesShown),
 };
 
-QString joined(const std::vector<std::string>& names)
-{
-    QStringList texts;
-    for (const auto& name : names)
-        texts << toQString(name);
-    return texts.join(QStringLiteral(", "));
-}
-
 QLabel* makeLabel(QWidget* parent, const QString& name)
 {
     auto* label = new QLabel(parent);
@@ -271,63 +263,34 @@ void PlayersView::toggleFullScreen()
 void PlayersView::refresh()
 {
     const PlayersBoard board = boardForPlayers(session_.tracker(), kMeasures.namesShown);
-    heading_->setText(tr("Turn %1 \u00B7 Phase %2").arg(board.turn).arg(board.phase));
-    // The lines of the phase: those done before the ones shown counted, the
-    // names around the one due next, those after counted.
-    struct Row {
-        QString text;
-        bool bold = false;
-        bool struck = false;
-        QString spoken = {}; // what a screen reader reads; the text when empty
-    };
-    std::vector<Row> rows;
-    if (board.before > 0)
-        rows.push_back({QStringLiteral("\u2713 ") + tr("%1 done").arg(board.before), false, false,
-            tr("%1 done").arg(board.before)});
-    for (const auto& actor : board.actors) {
-        // Set apart by a mark and by how they are drawn, not by colour; read
-        // with a word for the mark.
-        const QString name = toQString(actor.name);
-        if (actor.next)
-            rows.push_back({QStringLiteral("\u25B6 ") + name, true, false, tr("%1, next").arg(name)});
-        else if (actor.done)
-            rows.push_back({QStringLiteral("\u2713 ") + name, false, true, tr("%1, done").arg(name)});
-        else
-            rows.push_back({QStringLiteral("   ") + name});
-    }
-    if (board.after > 0)
-        rows.push_back({tr("and %1 more").arg(board.after)});
-    if (rows.empty())
-        rows.push_back({tr("Nobody acts in this phase")});
+    const PlayersLines lines = playersLines(board);
+    heading_->setText(lines.heading);
     nextRow_ = -1;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].bold)
+    for (std::size_t i = 0; i < lines.rows.size(); ++i)
+        if (lines.rows[i].kind == PlayersLines::Kind::Next)
             nextRow_ = static_cast<int>(i);
     for (int i = 0; i < nameLabels_.size(); ++i) {
         QLabel* label = nameLabels_[i];
-        const Row row = static_cast<std::size_t>(i) < rows.size() ? rows[static_cast<std::size_t>(i)] : Row{};
+        const auto at = static_cast<std::size_t>(i);
+        const PlayersLines::Row row = at < lines.rows.size() ? lines.rows[at] : PlayersLines::Row{};
+        // The one due next bold, those done struck through, besides their marks.
         QFont font = label->font();
-        font.setBold(row.bold);
-        font.setStrikeOut(row.struck);
+        font.setBold(row.kind == PlayersLines::Kind::Next);
+        font.setStrikeOut(row.kind == PlayersLines::Kind::Done);
         if (label->font() != font)
             label->setFont(font);
-        label->setText(row.text);
-        label->setAccessibleName(row.spoken.isEmpty() ? row.text.trimmed() : row.spoken);
+        // Names without a mark stand under the marked ones' names.
+        label->setText(
+            row.kind == PlayersLines::Kind::Due && !row.text.isEmpty() ? QStringLiteral("   ") + row.text : row.text);
+        label->setAccessibleName(row.spoken);
         label->setVisible(!row.text.isEmpty());
     }
-    QString holders = joined(board.holders);
-    if (board.moreHolders > 0)
-        holders = tr("%1 and %2 more").arg(holders).arg(board.moreHolders);
-    holders_->setText(board.holders.empty() ? QString() : tr("Holding: %1").arg(holders));
-    holders_->setVisible(!board.holders.empty());
-    next_->setText(board.nextPhase == 0 ? QString()
-            : board.nextTurn != board.turn
-            ? tr("Next: turn %1, phase %2, %3").arg(board.nextTurn).arg(board.nextPhase).arg(toQString(board.nextFirst))
-            : tr("Next: phase %1, %2").arg(board.nextPhase).arg(toQString(board.nextFirst)));
-    next_->setVisible(board.nextPhase != 0);
-    const QStringList details = playersDetails(board);
-    details_->setText(details.join(QLatin1Char('\n')));
-    details_->setVisible(!details.isEmpty());
+    holders_->setText(lines.holders);
+    holders_->setVisible(!lines.holders.isEmpty());
+    next_->setText(lines.next);
+    next_->setVisible(!lines.next.isEmpty());
+    details_->setText(lines.details.join(QLatin1Char('\n')));
+    details_->setVisible(!lines.details.isEmpty());
     for (QLabel* label : {heading_, holders_, next_, details_})
         label->setAccessibleName(label->text());
     scaleType();
