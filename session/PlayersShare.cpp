@@ -458,7 +458,16 @@ void PlayersShare::answer(QHttpServerResponder&& responder, QByteArrayView path,
     }
     if (rest == "/") {
         static const QByteArray page = resource("page.html");
+        // The page's own words, translated as every text of the program.
+        static const QByteArray words[][2] = {
+            {"@TITLE@", escapedForAttribute(tr("Players' View").toUtf8())},
+            {"@LOST@", escapedForAttribute(tr("Connection lost. Trying again\u2026").toUtf8())},
+            {"@WHO@", escapedForAttribute(tr("Who acts").toUtf8())},
+            {"@HOW@", escapedForAttribute(tr("How they stand").toUtf8())},
+        };
         QByteArray html = page;
+        for (const auto& [mark, text] : words)
+            html.replace(mark, text);
         html.replace("@STATE@", escapedForAttribute(snapshot()));
         responder.write(html, {{"Content-Type", "text/html; charset=utf-8"}, ORVANEL_SHARE_HEADERS});
         return;

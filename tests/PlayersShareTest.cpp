@@ -124,6 +124,11 @@ private slots:
         QVERIFY(!policy.contains("unsafe-inline"));
         // No script within the page: only its own file.
         QVERIFY(!reply.body.contains("<script>"));
+        // The page's own words are filled in, every mark of them.
+        if (name.isEmpty()) {
+            QVERIFY2(!reply.body.contains("@"), reply.body.constData());
+            QVERIFY(reply.body.contains("Connection lost. Trying again\u2026"));
+        }
     }
 
     void aLatePageIsGivenTheStateAtOnceAndFollowsEachChange()
