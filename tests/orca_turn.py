@@ -73,7 +73,7 @@ STEPS = [
     ("a note asks its text", "n", "Note on ", {}),
     ("then its phases", "<type Entangled> Return", "Phases it lasts", {}),
     ("a note is said back with its length", "<type 2> Return",
-     re.compile(r"Entangled on %s for 2 phases\.$" % NAME), {}),
+     re.compile(r"Entangled on %s for 2 phases\.$" % NAME), {"never": re.compile(r"unselected")}),
     ("a note until taken off", "n <type Flash> Return", "Phases it lasts", {"repeats": True}),
     ("a note until taken off is said so", "Return", re.compile(r"Flash on %s, until taken off\.$" % NAME), {}),
     ("Remove Note lists the notes, the first said", "Delete", "Entangled, 2 phases left", {}),

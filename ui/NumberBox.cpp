@@ -7,6 +7,7 @@
 #include "core/RosterLine.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -135,29 +136,51 @@ QString NumberBox::textFromValue(int value) const
     return QString::number(value);
 }
 
-AmountBox::AmountBox(QWidget* parent)
-    : QSpinBox(parent)
-{ }
-
-void AmountBox::focusInEvent(QFocusEvent* event)
+QuietAmount::QuietAmount(QSpinBox* box)
+    : QObject(box)
+    , box_(box)
+    , edit_(box->findChild<QLineEdit*>())
 {
-    // Taken as any focus but Tab's, which would select the text.
-    QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
-    QSpinBox::focusInEvent(&plain);
-    lineEdit()->setCursorPosition(static_cast<int>(lineEdit()->text().size()));
-    fresh_ = true;
-    event->accept();
+    box->installEventFilter(this);
 }
 
-void AmountBox::keyPressEvent(QKeyEvent* event)
+void QuietAmount::give(QSpinBox* box)
 {
-    const QString text = event->text();
-    const bool printable = !text.isEmpty() && text.front().isPrint() && !(event->modifiers() & Qt::ControlModifier);
-    const bool modifier = event->key() == Qt::Key_Shift || event->key() == Qt::Key_Control
-        || event->key() == Qt::Key_Alt || event->key() == Qt::Key_Meta || event->key() == Qt::Key_AltGr;
-    if (!modifier && std::exchange(fresh_, false) && printable)
-        lineEdit()->clear();
-    QSpinBox::keyPressEvent(event);
+    if (box)
+        new QuietAmount(box);
+}
+
+bool QuietAmount::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != box_)
+        return false;
+    if (event->type() == QEvent::FocusIn && !refocusing_) {
+        // Taken as any focus but Tab's, which would select the text.
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        refocusing_ = true;
+        QCoreApplication::sendEvent(box_, &plain);
+        refocusing_ = false;
+        if (edit_)
+            edit_->setCursorPosition(static_cast<int>(edit_->text().size()));
+        fresh_ = true;
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool printable = !text.isEmpty() && text.front().isPrint() && !(key->modifiers() & Qt::ControlModifier);
+        const bool modifier = key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control || key->key() == Qt::Key_Alt
+            || key->key() == Qt::Key_Meta || key->key() == Qt::Key_AltGr;
+        if (!modifier && std::exchange(fresh_, false) && printable && edit_)
+            edit_->clear();
+    }
+    return false;
+}
+
+AmountBox::AmountBox(QWidget* parent)
+    : QSpinBox(parent)
+{
+    QuietAmount::give(this);
 }
 
 } // namespace orvanel

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QSpinBox>
+
+class QLineEdit;
 #include <cstdint>
 
 namespace orvanel {
@@ -42,22 +44,36 @@ private:
     bool editorEnabled_;
 };
 
-// The box of an amount or a counter's number: the first key typed after
-// the focus comes replaces the number, as a selected text would be, but
-// with nothing selected, so that a screen reader does not say the
-// selection go with every number typed.
+// What makes a box of an amount or a counter's number quiet: the first key
+// typed after the focus comes replaces the number, as a selected text
+// would be, but with nothing selected, so that a screen reader does not
+// say the selection go with every number typed. Given to any spin box,
+// also one a standard dialog makes.
+class QuietAmount : public QObject {
+    Q_OBJECT
+
+public:
+    // Filters the box's events; a child of the box, gone with it.
+    static void give(QSpinBox* box);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit QuietAmount(QSpinBox* box);
+
+    QSpinBox* box_;
+    QLineEdit* edit_; // the box's own, which it keeps to itself
+    bool fresh_ = false; // no key typed since the focus came
+    bool refocusing_ = false;
+};
+
+// The box of an amount or a counter's number, quiet as above.
 class AmountBox : public QSpinBox {
     Q_OBJECT
 
 public:
     explicit AmountBox(QWidget* parent = nullptr);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool fresh_ = false; // no key typed since the focus came
 };
 
 } // namespace orvanel

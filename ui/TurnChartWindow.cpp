@@ -13,6 +13,7 @@
 #include "files/Text.h"
 #include "session/RowCommands.h"
 #include "session/Session.h"
+#include "session/SessionStore.h"
 #include "ui/Announce.h"
 #include "ui/BoardFocus.h"
 #include "ui/BoardHeaderProxy.h"
@@ -25,6 +26,7 @@
 #include "ui/LogPane.h"
 #include "ui/Look.h"
 #include "ui/Modal.h"
+#include "ui/NumberBox.h"
 #include "ui/TurnChartModel.h"
 #include "ui/Zoom.h"
 
@@ -908,7 +910,9 @@ void TurnChartWindow::addNote()
     phases.setObjectName(QStringLiteral("notePhases"));
     phases.setWindowTitle(tr("Note"));
     phases.setInputMode(QInputDialog::IntInput);
-    phases.setIntRange(0, 99);
+    phases.setIntRange(0, kMaxNotePhases);
+    // Its number said as typed, not its selection going.
+    QuietAmount::give(phases.findChild<QSpinBox*>());
     phases.setLabelText(tr("Phases it lasts (0: until taken off):"));
     if (runModal(phases) != QDialog::Accepted)
         return;
