@@ -2168,6 +2168,27 @@ private slots:
         QVERIFY(modals.errors.empty());
     }
 
+    // A rename on the board's rows widens the names as an Add does.
+    void aRenamedCharacterWidensTheNames()
+    {
+        ModalScript modals;
+        auto p = start({"12 14 Bea", "5 10 Cy"});
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        QHeaderView* names = table->verticalHeader();
+        const int before = names->width();
+        // The roster's second line: "12 14 Bea" sorts before "5 10 Cy".
+        QCOMPARE(p->session.nameAt(1), QString("Cy"));
+        p->session.editCharacter(1, "Cyprian of Westmarch", 5, 10);
+        QCoreApplication::processEvents();
+        QFont bold = table->font();
+        bold.setBold(true);
+        const int wanted = QFontMetrics(bold).horizontalAdvance("\u25B6 Cyprian of Westmarch");
+        QVERIFY2(names->width() >= wanted, qPrintable(QString("%1 < %2").arg(names->width()).arg(wanted)));
+        QVERIFY(names->width() > before);
+        QVERIFY(modals.errors.empty());
+    }
+
     void aLongNoteReadsWholeAndAddCopiesKeepsTheCurrentRow()
     {
         ModalScript modals;

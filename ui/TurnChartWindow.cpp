@@ -211,6 +211,14 @@ void TurnChartWindow::followSession()
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { fitColumns(table_->font()); });
     connect(model_, &QAbstractItemModel::rowsInserted, this,
         [this](const QModelIndex&, int first, int last) { fitNames(table_->font(), first, last); });
+    // A name changed on a few rows (an edit, a mark beside it) may widen the
+    // names too; a whole board told anew at a step changes none.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        constexpr int kFewRows = 64;
+        if (from.column() <= TurnChartModel::kNameColumn && to.column() >= TurnChartModel::kNameColumn
+            && to.row() - from.row() < kFewRows)
+            fitNames(table_->font(), from.row(), to.row());
+    });
     // The Out entry says what it will do for the row at hand.
     const auto outOrIn = [this] {
         const int line = currentLine();
