@@ -8,6 +8,7 @@
 #include "core/CombatLog.h"
 #include "core/RosterLine.h"
 #include "files/Text.h"
+#include "session/DeedWords.h"
 #include "session/Session.h"
 
 #include <QObject>
@@ -354,43 +355,12 @@ QByteArray logCsv(const Session& session, const ExportOptions& options)
     return bytesOf(out);
 }
 
-QString deedText(Deed deed)
-{
-    switch (deed) {
-    case Deed::None:
-        return {};
-    case Deed::Acts:
-        return QObject::tr("acts");
-    case Deed::Acted:
-        return QObject::tr("acted");
-    case Deed::Holds:
-        return QObject::tr("holds");
-    case Deed::Aborted:
-        return QObject::tr("aborted");
-    case Deed::Recovers:
-        return QObject::tr("recovers");
-    case Deed::Out:
-        return QObject::tr("out");
-    case Deed::Aborts:
-        return QObject::tr("aborts");
-    }
-    return {};
-}
-
 QString notesText(const Combatant& combatant)
 {
+    // As a screen reader says them, control bytes of a file shown.
     QStringList notes;
-    for (const Note& note : combatant.notes) {
-        const QString text = visible(toQString(note.text));
-        if (note.ended)
-            notes << QObject::tr("%1, ended").arg(text);
-        else if (note.phasesLeft == 1)
-            notes << QObject::tr("%1, 1 phase left").arg(text);
-        else if (note.phasesLeft > 1)
-            notes << QObject::tr("%1, %2 phases left").arg(text).arg(note.phasesLeft);
-        else
-            notes << QObject::tr("%1, until taken off").arg(text);
-    }
+    for (const Note& note : combatant.notes)
+        notes << visible(noteSpoken(note));
     return notes.join(QStringLiteral("; "));
 }
 
@@ -438,7 +408,7 @@ void walkBoard(const Session& session, const ExportOptions& options, const Board
     const std::string hidden = utf8(QObject::tr(" (hidden)"));
     std::array<std::string, 8> deeds;
     for (std::size_t deed = 0; deed < deeds.size(); ++deed)
-        deeds[deed] = utf8(deedText(static_cast<Deed>(deed)));
+        deeds[deed] = utf8(deedWord(static_cast<Deed>(deed)));
     cells.cell(0, utf8(QObject::tr("Name")), false);
     cells.cell(1, utf8(QObject::tr("Speed")), false);
     cells.cell(2, utf8(QObject::tr("Dexterity")), false);

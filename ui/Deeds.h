@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/CombatAccount.h"
+#include "session/DeedWords.h"
 
 #include <QList>
 #include <QString>
@@ -22,10 +23,6 @@ struct Note;
 class Session;
 class Tracker;
 
-// The one word a deed is shown and read as ("acted"); empty for none.
-QString deedWord(Deed deed);
-// The glyph shown before it.
-QString deedGlyph(Deed deed);
 // What a cell of a phase left shows of an action not taken there, and what
 // it is read as: "○ missed", "missed".
 QString missedText();
@@ -38,8 +35,6 @@ QString notPlayedWord();
 QString pendingTexts(const std::vector<CombatAccount::Upcoming>& pending);
 // A character's notes as the board shows them: "Entangled (2), Flash (ended)".
 QString notesText(const Combatant& combatant);
-// A note as a screen reader says it: "Entangled, 2 phases left".
-QString noteSpoken(const Note& note);
 // Where a pending deed falls: "aborts in phase 6".
 QString pendingText(const CombatAccount::Upcoming& upcoming);
 

@@ -1,0 +1,73 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "session/DeedWords.h"
+
+#include "files/Text.h"
+
+#include <QObject>
+
+namespace orvanel {
+
+// What a cell shows of a deed: a glyph and its word, which is also what a
+// screen reader reads.
+QString deedWord(Deed deed)
+{
+    switch (deed) {
+    case Deed::Acts:
+        return QObject::tr("acts");
+    case Deed::Acted:
+        return QObject::tr("acted");
+    case Deed::Holds:
+        return QObject::tr("holds");
+    case Deed::Aborted:
+        return QObject::tr("aborted");
+    case Deed::Recovers:
+        return QObject::tr("recovers");
+    case Deed::Out:
+        return QObject::tr("out");
+    case Deed::Aborts:
+        return QObject::tr("aborts");
+    case Deed::None:
+        break;
+    }
+    return {};
+}
+
+QString deedGlyph(Deed deed)
+{
+    switch (deed) {
+    case Deed::Acts:
+        return QStringLiteral("\u25CF"); // a filled circle
+    case Deed::Acted:
+        return QStringLiteral("\u2713"); // a check mark
+    case Deed::Holds:
+        return QStringLiteral("\u2016"); // a pause
+    case Deed::Aborted:
+        return QStringLiteral("\u2717"); // a cross
+    case Deed::Recovers:
+        return QStringLiteral("\u21BA"); // a turning arrow
+    case Deed::Out:
+        return QStringLiteral("\u2013"); // a dash
+    case Deed::Aborts:
+        return QStringLiteral("\u2298"); // a circled slash: given up to come
+    case Deed::None:
+        break;
+    }
+    return {};
+}
+
+QString noteSpoken(const Note& note)
+{
+    const QString text = toQString(note.text);
+    if (note.ended)
+        return QObject::tr("%1, ended").arg(text);
+    if (note.phasesLeft == 1)
+        return QObject::tr("%1, 1 phase left").arg(text);
+    if (note.phasesLeft > 1)
+        return QObject::tr("%1, %2 phases left").arg(text).arg(note.phasesLeft);
+    return QObject::tr("%1, until taken off").arg(text);
+}
+
+} // namespace orvanel
