@@ -733,8 +733,7 @@ void SessionJournal::end()
 {
     if (ended_)
         return;
-    const bool resumable
-        = session_.tracker().combat().inProgress() && session_.isSaved() && !session_.fileName().empty();
+    const bool resumable = session_.resumesAfterExit();
     if (resumable && writer_) {
         record();
         // The last record says the program ended by Exit.

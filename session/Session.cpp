@@ -112,6 +112,11 @@ bool Session::hasUnsavedCombat() const
     return tracker_->combat().inProgress() && !history_->atCombatMark();
 }
 
+bool Session::resumesAfterExit() const
+{
+    return tracker_->combat().inProgress() && isSaved() && !fileName().empty();
+}
+
 void Session::keepCombatFile(const FileName& file)
 {
     history_->setCombatMark();

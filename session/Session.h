@@ -78,6 +78,9 @@ public:
     // past 1) that differs from what its combat file, if any, holds: what
     // a Load or an Open Combat would drop.
     bool hasUnsavedCombat() const;
+    // Whether an Exit keeps the combat under way for the next start to
+    // resume: in the journal, beside a roster saved to its file.
+    bool resumesAfterExit() const;
     // The combat stands as saved in this combat file: Save Combat and Open
     // Combat tell the session so.
     void keepCombatFile(const FileName& file);

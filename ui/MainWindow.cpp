@@ -443,11 +443,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
 {
     bool close = false;
     guard(this, [&] {
-        // A combat under way outlives an Exit in the journal beside a saved
-        // roster, to be resumed; beside an unsaved one it would go with the
-        // journal, so it is asked of first, as a Load asks.
-        const bool resumable = session_.isSaved() && !session_.fileName().empty();
-        close = (resumable || mayDropCombat()) && mayReplaceRoster();
+        // A combat the journal keeps for a resume needs no question; one
+        // that would go with the journal is asked of first, as a Load asks.
+        close = (session_.resumesAfterExit() || mayDropCombat()) && mayReplaceRoster();
     });
     if (close) {
         event->accept();
