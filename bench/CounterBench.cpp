@@ -13,6 +13,7 @@
 #include "core/Tracker.h"
 #include "session/Session.h"
 
+#include "bench/FullRoster.h"
 #include "bench/Ratios.h"
 #include "tests/SessionProbe.h"
 
@@ -24,6 +25,9 @@
 #include <random>
 
 using namespace orvanel;
+using orvanel::bench::Clock;
+using orvanel::bench::report;
+using orvanel::bench::seconds;
 using orvanel::bench::verdict;
 using orvanel::testing::mutableTracker;
 
@@ -31,7 +35,6 @@ namespace {
 
 constexpr int kFull = Tracker::kMaxLines;
 constexpr int kHit = 1000;
-using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> makeLines(std::uint32_t seed = 42)
 {
@@ -45,52 +48,22 @@ std::vector<std::string> makeLines(std::uint32_t seed = 42)
     return lines;
 }
 
-// STUN, BODY and END on every line, each below its maximum.
-void giveCounters(Tracker& tracker)
-{
-    const std::vector<Counter> set{{"STUN", 15, 30, 6, true}, {"BODY", 8, 12, 1, false}, {"END", 30, 40, 4, false}};
-    for (int line = 0; line < tracker.lineCount(); ++line)
-        tracker.setCounters(line, set);
-}
+// The counters every line has.
+const std::vector<Counter> kCounters{{"STUN", 15, 30, 6, true}, {"BODY", 8, 12, 1, false}, {"END", 30, 40, 4, false}};
 
 std::unique_ptr<Session> fullSession()
 {
-    auto session = std::make_unique<Session>(std::make_unique<SeededRandom>(7));
-    session->start(std::nullopt);
-    mutableTracker(*session).addLines(makeLines());
-    mutableTracker(*session).recompute();
-    giveCounters(mutableTracker(*session));
-    return session;
+    return bench::fullSession(makeLines(), kCounters);
 }
 
 std::unique_ptr<Tracker> fullTracker()
 {
-    auto tracker = std::make_unique<Tracker>(std::make_unique<SeededRandom>(7));
-    tracker->addLines(makeLines());
-    tracker->recompute();
-    giveCounters(*tracker);
-    return tracker;
+    return bench::fullTracker(makeLines(), kCounters);
 }
 
-// 1,000 rows spread over the roster, as a selection made by hand is.
 std::vector<int> selected()
 {
-    std::vector<int> lines;
-    for (int i = 0; i < kHit; ++i)
-        lines.push_back(i * (kFull / kHit));
-    return lines;
-}
-
-double seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-void report(benchmark::State& state, double step, double floor, int rounds)
-{
-    state.counters["step_ms"] = 1e3 * step / rounds;
-    state.counters["floor_ms"] = 1e3 * floor / rounds;
-    state.counters["ratio"] = floor > 0 ? step / floor : 0;
+    return bench::selected(kHit);
 }
 
 void BM_Damage(benchmark::State& state)
@@ -127,8 +100,8 @@ void BM_Recovery(benchmark::State& state)
     // Both at phase 12, where the next step recovers.
     session->resetPhase();
     bare->resetPhase();
-    giveCounters(mutableTracker(*session));
-    giveCounters(*bare);
+    bench::giveCounters(mutableTracker(*session), kCounters);
+    bench::giveCounters(*bare, kCounters);
     const Tracker::TurnState twelve = [&] {
         Tracker::TurnState taken = bare->takeTurn();
         Tracker::TurnState copy = taken;
