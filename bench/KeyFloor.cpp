@@ -9,7 +9,7 @@
 // does, with its teller.
 #include "core/Random.h"
 #include "core/Tracker.h"
-#include "ui/IdleTeller.h"
+#include "ui/main/IdleTeller.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -13,9 +13,9 @@
 #include "files/RosterFile.h"
 #include "session/Exports.h"
 #include "session/Session.h"
-#include "ui/IdleTeller.h"
-#include "ui/Program.h"
-#include "ui/TurnChartWindow.h"
+#include "ui/board/TurnChartWindow.h"
+#include "ui/main/IdleTeller.h"
+#include "ui/main/Program.h"
 
 #include "bench/Ratios.h"
 #include "tests/SessionProbe.h"

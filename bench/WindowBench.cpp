@@ -15,9 +15,9 @@
 #include "files/RosterFile.h"
 #include "session/Journal.h"
 #include "session/RosterEdits.h"
-#include "ui/IdleTeller.h"
-#include "ui/Modal.h"
-#include "ui/Program.h"
+#include "ui/dialogs/Modal.h"
+#include "ui/main/IdleTeller.h"
+#include "ui/main/Program.h"
 
 #include "bench/Ratios.h"
 #include "tests/SessionProbe.h"

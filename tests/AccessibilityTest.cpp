@@ -11,10 +11,10 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
-#include "ui/Announce.h"
-#include "ui/Modal.h"
-#include "ui/Program.h"
-#include "ui/UnsavedChanges.h"
+#include "ui/dialogs/Modal.h"
+#include "ui/main/Program.h"
+#include "ui/main/UnsavedChanges.h"
+#include "ui/speech/Announce.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

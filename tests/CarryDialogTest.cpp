@@ -5,7 +5,7 @@
 // Add from File, Import and Export Characters from the board and the main
 // window, by keys: the file picked, the characters previewed and picked,
 // one step added, nothing on Cancel or on a list that does not read.
-#include "ui/CarryDialog.h"
+#include "ui/dialogs/CarryDialog.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/CombatFile.h"
@@ -13,7 +13,7 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/TestFiles.h"
-#include "ui/Program.h"
+#include "ui/main/Program.h"
 
 #include <QAction>
 #include <QFileDialog>

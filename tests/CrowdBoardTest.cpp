@@ -8,9 +8,9 @@
 #include "tests/Find.h"
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
-#include "ui/DamageDialog.h"
-#include "ui/Program.h"
-#include "ui/TurnChartModel.h"
+#include "ui/board/TurnChartModel.h"
+#include "ui/dialogs/DamageDialog.h"
+#include "ui/main/Program.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -11,13 +11,13 @@
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
 #include "tests/SessionProbe.h"
-#include "ui/DialogButtons.h"
-#include "ui/MainWindow.h"
-#include "ui/NameBox.h"
-#include "ui/NameListView.h"
-#include "ui/NumberBox.h"
-#include "ui/Program.h"
-#include "ui/TenStepButton.h"
+#include "ui/controls/NameBox.h"
+#include "ui/controls/NameListView.h"
+#include "ui/controls/NumberBox.h"
+#include "ui/controls/TenStepButton.h"
+#include "ui/dialogs/DialogButtons.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/Program.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -19,7 +19,7 @@
 #include "session/Journal.h"
 #include "session/Session.h"
 #include "tests/ModalScript.h"
-#include "ui/Program.h"
+#include "ui/main/Program.h"
 
 #include <QApplication>
 #include <QDir>

@@ -20,8 +20,8 @@
 #include "tests/ScriptedRandom.h"
 #include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
-#include "ui/Program.h"
-#include "ui/Restore.h"
+#include "ui/main/Program.h"
+#include "ui/main/Restore.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -12,8 +12,8 @@
 #include "tests/ScriptedRandom.h"
 #include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
-#include "ui/Modal.h"
-#include "ui/Program.h"
+#include "ui/dialogs/Modal.h"
+#include "ui/main/Program.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "ui/Modal.h"
+#include "ui/dialogs/Modal.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -15,8 +15,8 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/TestFiles.h"
-#include "ui/BoardHeaderProxy.h"
-#include "ui/TurnChartModel.h"
+#include "ui/board/BoardHeaderProxy.h"
+#include "ui/board/TurnChartModel.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemModelTester>

@@ -13,9 +13,9 @@
 #include "tests/ModalScript.h"
 #include "tests/ProgramFixture.h"
 #include "tests/TestFiles.h"
-#include "ui/BoardOutput.h"
-#include "ui/Program.h"
-#include "ui/TurnChartWindow.h"
+#include "ui/board/BoardOutput.h"
+#include "ui/board/TurnChartWindow.h"
+#include "ui/main/Program.h"
 
 #include <QAction>
 #include <QFileDialog>

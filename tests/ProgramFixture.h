@@ -10,7 +10,7 @@
 #include "session/Session.h"
 #include "tests/ScriptedRandom.h"
 #include "tests/SessionProbe.h"
-#include "ui/Program.h"
+#include "ui/main/Program.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

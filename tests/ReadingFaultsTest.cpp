@@ -23,7 +23,7 @@
 #include "tests/ScriptedRandom.h"
 #include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
-#include "ui/Program.h"
+#include "ui/main/Program.h"
 
 #include <QDir>
 #include <QFile>

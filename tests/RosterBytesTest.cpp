@@ -17,8 +17,8 @@
 #include "tests/ProgramFixture.h"
 #include "tests/ScriptedRandom.h"
 #include "tests/TestFiles.h"
-#include "ui/MainWindow.h"
-#include "ui/Program.h"
+#include "ui/main/MainWindow.h"
+#include "ui/main/Program.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -13,8 +13,8 @@
 #include "tests/ModalScript.h"
 #include "tests/Palettes.h"
 #include "tests/ProgramFixture.h"
-#include "ui/PlayersView.h"
-#include "ui/Program.h"
+#include "ui/main/Program.h"
+#include "ui/players/PlayersView.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 
 // Share with Players and the board's choices of what the players see, by
 // clicks and menu entries; the share listens on loopback only.
-#include "ui/ShareDialog.h"
+#include "ui/players/ShareDialog.h"
 #include "core/Combat.h"
 #include "session/PlayersShare.h"
 #include "tests/Find.h"

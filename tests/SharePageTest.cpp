@@ -14,7 +14,7 @@
 #include "session/Session.h"
 #include "tests/ScriptedRandom.h"
 #include "tests/ShareClient.h"
-#include "ui/PlayersView.h"
+#include "ui/players/PlayersView.h"
 
 #include <QLabel>
 #include <QProcess>

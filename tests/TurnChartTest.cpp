@@ -18,14 +18,14 @@
 #include "tests/ScriptedRandom.h"
 #include "tests/SessionProbe.h"
 #include "tests/TestFiles.h"
-#include "ui/Announce.h"
-#include "ui/CountersDialog.h"
-#include "ui/DamageDialog.h"
-#include "ui/Deeds.h"
-#include "ui/NameModels.h"
-#include "ui/PlayersView.h"
-#include "ui/Program.h"
-#include "ui/TurnChartModel.h"
+#include "ui/board/Deeds.h"
+#include "ui/board/TurnChartModel.h"
+#include "ui/controls/NameModels.h"
+#include "ui/dialogs/CountersDialog.h"
+#include "ui/dialogs/DamageDialog.h"
+#include "ui/main/Program.h"
+#include "ui/players/PlayersView.h"
+#include "ui/speech/Announce.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -7,9 +7,9 @@
 #include "files/CommandLine.h"
 #include "files/SystemCalls.h"
 #include "session/Journal.h"
-#include "ui/IdleTeller.h"
-#include "ui/Look.h"
-#include "ui/Program.h"
+#include "ui/controls/Look.h"
+#include "ui/main/IdleTeller.h"
+#include "ui/main/Program.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

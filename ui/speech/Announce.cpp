@@ -1,0 +1,360 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/speech/Announce.h"
+
+#include "core/CombatAccount.h"
+#include "core/PlayersBoard.h"
+#include "core/SpeedChart.h"
+#include "core/Tracker.h"
+#include "files/Text.h"
+#include "session/Session.h"
+#include "ui/board/Deeds.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QList>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <utility>
+
+namespace orvanel {
+
+namespace {
+
+int turnsHeld = 0; // how many commands say the turn themselves now
+
+} // namespace
+
+QString spokenList(const QStringList& names, const QString& last)
+{
+    if (names.size() == 1)
+        return names.front();
+    return QStringList(names.begin(), names.end() - 1).join(QStringLiteral(", ")) + last + names.back();
+}
+
+QString turnStatus(const Session& session)
+{
+    const Tracker& tracker = session.tracker();
+    // The whole list when it is short, so that it can be heard through
+    // without walking the list; past eight, the first eight and how many more.
+    constexpr std::size_t kSpoken = 8;
+    const auto spoken = [&](const QStringList& names, std::size_t all) {
+        return all > kSpoken ? names.join(QStringLiteral(", ")) + QObject::tr(" and %1 more").arg(all - kSpoken)
+                             : spokenList(names, QObject::tr(", then "));
+    };
+    if (tracker.showingPrevious()) {
+        // The order before, as the list shows it.
+        const Order& order = tracker.shownOrder();
+        QStringList names;
+        for (std::size_t i = 0; i < std::min(order.size(), kSpoken); ++i)
+            names << toQString(order[i]);
+        const QString acting = order.empty() ? QObject::tr("nobody acts") : spoken(names, order.size());
+        return QObject::tr("Previous phase order, phase %1: %2.").arg(tracker.shownPhase()).arg(acting);
+    }
+    // Those still due, in the order shown, then who holds: never one who is
+    // out, recovering, gave the action up or is done.
+    const CombatAccount account(tracker);
+    const QString phase = QObject::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
+    const int blocking = account.blockingLine(tracker.phase());
+    QString acting;
+    if (blocking >= 0) {
+        acting = QObject::tr("nobody acts");
+    } else {
+        std::size_t due = 0;
+        QStringList names;
+        for (const int line : tracker.phaseOrderLines())
+            if (account.due(line) && due++ < kSpoken)
+                names << session.nameAt(line);
+        acting = due > 0                        ? spoken(names, due)
+            : tracker.phaseOrderLines().empty() ? QObject::tr("nobody acts")
+            : account.allActed()                ? QObject::tr("all have acted")
+                                                : QObject::tr("nobody is due");
+    }
+    QStringList holders;
+    for (const int line : account.holders(kSpoken + 1))
+        holders << session.nameAt(line);
+    // A phase without an order says which line to mend.
+    const QString blocked = blocking >= 0 ? u' ' + blockedOrderText(tracker) : QString();
+    if (holders.isEmpty())
+        return QObject::tr("%1: %2.").arg(phase, acting) + blocked;
+    const QString hold = holders.size() == 1 ? QObject::tr("holds") : QObject::tr("hold");
+    return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, spokenList(holders, QObject::tr(" and ")), hold) + blocked;
+}
+
+QString whosUpSentence(const Session& session)
+{
+    const Tracker& tracker = session.tracker();
+    const CombatAccount account(tracker);
+    constexpr std::size_t kSpoken = 8;
+    const QString phase = QObject::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
+    if (account.blockingLine(tracker.phase()) >= 0)
+        return QObject::tr("%1: nobody acts.").arg(phase) + u' ' + blockedOrderText(tracker);
+    const std::vector<int> due = account.dueLines();
+    QString sentence;
+    if (due.empty()) {
+        sentence = QObject::tr("%1: %2").arg(phase,
+            tracker.phaseOrderLines().empty() ? QObject::tr("nobody acts")
+                : account.allActed()          ? QObject::tr("all have acted")
+                                              : QObject::tr("nobody is due"));
+    } else {
+        const QString name = session.nameAt(due.front());
+        const QString counters = countersSpoken(tracker.combat().at(due.front()));
+        sentence = counters.isEmpty() ? QObject::tr("%1: %2 is due").arg(phase, name)
+                                      : QObject::tr("%1: %2 is due \u2014 %3").arg(phase, name, counters);
+    }
+    if (due.size() > 1) {
+        QStringList rest;
+        for (std::size_t i = 1; i < due.size() && i <= kSpoken; ++i)
+            rest << session.nameAt(due[i]);
+        const std::size_t more = due.size() - 1 - static_cast<std::size_t>(rest.size());
+        sentence += more > 0 ? QObject::tr("; then %1 and %2 more").arg(rest.join(QStringLiteral(", "))).arg(more)
+                             : QObject::tr("; then %1").arg(joinedNames(rest));
+    }
+    QStringList holders;
+    for (const int line : account.holders(kSpoken + 1))
+        holders << session.nameAt(line);
+    if (!holders.isEmpty())
+        sentence += holders.size() == 1 ? QObject::tr("; %1 holds").arg(holders.front())
+                                        : QObject::tr("; %1 hold").arg(joinedNames(holders));
+    return sentence + u'.';
+}
+
+QString characterSentence(const Session& session, int line)
+{
+    const Tracker& tracker = session.tracker();
+    const CombatAccount account(tracker);
+    const Deed now = account.now(line);
+    QStringList parts{QObject::tr("%1, phase %2: %3")
+                          .arg(session.nameAt(line))
+                          .arg(tracker.phase())
+                          .arg(now == Deed::None ? QObject::tr("no action") : deedWord(now))};
+    if (line < tracker.combat().count()) {
+        const Combatant& c = tracker.combat().at(line);
+        if (const auto pending = account.nextPending(line))
+            parts << pendingText(*pending);
+        parts << countersSpoken(c);
+        for (const Note& note : c.notes)
+            parts << noteSpoken(note);
+    }
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral("; ")) + u'.';
+}
+
+QString playersSeeSentence(const Session& session)
+{
+    // As many names as the view shows, about the one due next.
+    constexpr std::size_t kRoom = 8;
+    const PlayersBoard board = boardForPlayers(session.tracker(), kRoom);
+    QStringList said{QObject::tr("Players see: Turn %1, phase %2.").arg(board.turn).arg(board.phase)};
+    if (board.before > 0)
+        said << QObject::tr("%1 done.").arg(board.before);
+    for (const PlayersBoard::Actor& actor : board.actors) {
+        const QString name = toQString(actor.name);
+        said << (actor.next  ? QObject::tr("%1, next.").arg(name)
+                : actor.done ? QObject::tr("%1, done.").arg(name)
+                             : QObject::tr("%1.").arg(name));
+    }
+    if (board.after > 0)
+        said << QObject::tr("And %1 more.").arg(board.after);
+    if (board.actors.empty())
+        said << QObject::tr("Nobody acts in this phase.");
+    if (!board.holders.empty()) {
+        QStringList holders;
+        for (const std::string& name : board.holders)
+            holders << toQString(name);
+        said << (board.moreHolders > 0
+                ? QObject::tr("Holding: %1 and %2 more.").arg(holders.join(QStringLiteral(", "))).arg(board.moreHolders)
+                : QObject::tr("Holding: %1.").arg(holders.join(QStringLiteral(", "))));
+    }
+    if (board.nextPhase != 0)
+        said << QObject::tr("Next: phase %1, %2.").arg(board.nextPhase).arg(toQString(board.nextFirst));
+    return said.join(u' ');
+}
+
+QString blockedOrderText(const Tracker& tracker)
+{
+    const CombatAccount account(tracker);
+    const int line = account.blockingLine(tracker.phase());
+    if (line < 0)
+        return {};
+    return QObject::tr("Line %1, \"%2\", does not read: %3.")
+        .arg(line + 1)
+        .arg(toQString(tracker.lineAt(line)), toQString(account.whyUnread(line)));
+}
+
+QString historySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut)
+{
+    QString sentence = undone ? QObject::tr("Undid %1.").arg(text) : QObject::tr("Redid %1.").arg(text);
+    if (turn)
+        sentence += u' ' + turnStatus(session);
+    for (const QString& note : ranOut)
+        sentence += u' ' + note;
+    return sentence;
+}
+
+QString valuesSentence(const Session& session, const QList<int>& lines)
+{
+    // The first five by name, then how many more.
+    constexpr qsizetype kNamed = 5;
+    QString said;
+    for (qsizetype i = 0; i < lines.size() && i < kNamed; ++i)
+        said += u' '
+            + QObject::tr("%1: %2.").arg(
+                session.nameAt(lines[i]), countersSpoken(session.tracker().combat().at(lines[i])));
+    if (lines.size() > kNamed)
+        said += u' ' + QObject::tr("And %1 more.").arg(lines.size() - kNamed);
+    return said;
+}
+
+QString ranOutSentence(const Session& session, int line, const QString& note)
+{
+    return QObject::tr("%1 on %2 has run out.").arg(note, session.nameAt(line));
+}
+
+bool speaksNow(const QWidget* window, bool main)
+{
+    const QWidget* active = QApplication::activeWindow();
+    return active ? active == window->window() : main;
+}
+
+QString phaseCaptionName(const Tracker& tracker)
+{
+    if (tracker.showingPrevious())
+        return QObject::tr("Previous phase order: %1").arg(tracker.shownPhase());
+    return QObject::tr("Current phase: %1").arg(tracker.phase());
+}
+
+void tellAccessibleName(QWidget* control, const QString& name)
+{
+    // Qt tells assistive technology of the change itself.
+    if (control->accessibleName() != name)
+        control->setAccessibleName(name);
+}
+
+void describeFocused(const QList<QWidget*>& controls, const QString& text)
+{
+    // Setting a description tells assistive technology of the change.
+    for (QWidget* control : controls) {
+        if (control->hasFocus() && control->accessibleDescription() != text)
+            control->setAccessibleDescription(text);
+    }
+}
+
+QString nextDueSentence(const Session& session, const QString& done)
+{
+    const Tracker& tracker = session.tracker();
+    const int next = session.firstDue();
+    if (next < 0)
+        return CombatAccount(tracker).allActed()
+            ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.phase())
+            : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.phase());
+    return QObject::tr("%1; %2 is next.").arg(done, session.nameAt(next));
+}
+
+namespace {
+
+QAccessibleInterface* notificationAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Announcer::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+Announcer::Announcer(QWidget* window)
+    : QWidget(window)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(notificationAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    setObjectName(QStringLiteral("announcer"));
+    setGeometry(0, 0, 1, 1);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    hide();
+}
+
+void Announcer::tellTurns(const Session& session, bool main)
+{
+    const auto speaks = [this, main] {
+        return turnsHeld == 0 && window()->isVisible() && speaksNow(window(), main)
+            && !QApplication::activeModalWidget();
+    };
+    connect(&session, &Session::turnChanged, this, [this, &session, speaks] {
+        ranOut_.clear();
+        if (speaks())
+            say(turnStatus(session));
+    });
+    connect(&session, &Session::noteRanOut, this, [this, &session, speaks](int line, const QString& note) {
+        ranOut_ << ranOutSentence(session, line, note);
+        if (speaks())
+            say(turnStatus(session) + u' ' + ranOut_.join(u' '));
+    });
+    // The recovery after phase 12 is said with the phase it leads into.
+    connect(&session, &Session::countersRecovered, this,
+        [this, &session, speaks](const QStringList&, int, const QList<int>& backIn, const QList<int>& recovered) {
+            ranOut_ << recoverySentence(session, recovered, backIn);
+            if (speaks())
+                say(turnStatus(session) + u' ' + ranOut_.join(u' '));
+        });
+    connect(&session, &Session::countersPutBack, this, [this](const QList<int>& lines) { putBack_ = lines; });
+    connect(&session, &Session::historyStepped, this,
+        [this, &session, speaks](bool undone, const QString& text, bool turn) {
+            const QList<int> putBack = std::exchange(putBack_, {});
+            if (speaks())
+                say(historySentence(session, undone, text, turn, turn ? ranOut_ : QStringList())
+                    + valuesSentence(session, putBack));
+        });
+}
+
+Announcer::TurnsHeld::TurnsHeld()
+{
+    ++turnsHeld;
+}
+
+Announcer::TurnsHeld::~TurnsHeld()
+{
+    --turnsHeld;
+}
+
+void Announcer::sayAfterFileDialog(QWidget* fallback, const QString& sentence)
+{
+    // Long enough for the screen reader to be through the dialog's events.
+    constexpr int kSettleMilliseconds = 600;
+    QTimer::singleShot(kSettleMilliseconds, fallback, [fallback, sentence] { active(fallback)->say(sentence); });
+}
+
+Announcer* Announcer::active(QWidget* fallback)
+{
+    if (const QWidget* window = QApplication::activeWindow())
+        if (auto* own = window->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly))
+            return own;
+    return fallback->window()->findChild<Announcer*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void Announcer::say(const QString& sentence)
+{
+    // Once the event at hand is done: a dialog that closed over the window
+    // has gone by then, and of several sentences in one event the last says
+    // how things are.
+    const bool waiting = !pending_.isEmpty();
+    pending_ = sentence;
+    if (waiting)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        hide();
+        setAccessibleName(std::exchange(pending_, QString()));
+        show();
+    });
+}
+
+} // namespace orvanel
