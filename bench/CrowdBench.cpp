@@ -20,7 +20,7 @@
 
 #include "bench/FullRoster.h"
 #include "bench/Ratios.h"
-#include "tests/SessionProbe.h"
+#include "tests/support/SessionProbe.h"
 
 #include <benchmark/benchmark.h>
 

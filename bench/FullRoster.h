@@ -11,7 +11,7 @@
 #include "core/Random.h"
 #include "core/Tracker.h"
 #include "session/Session.h"
-#include "tests/SessionProbe.h"
+#include "tests/support/SessionProbe.h"
 
 #include <benchmark/benchmark.h>
 

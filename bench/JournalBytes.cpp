@@ -13,7 +13,7 @@
 #include "session/CombatFile.h"
 #include "session/Journal.h"
 #include "session/Session.h"
-#include "tests/SessionProbe.h"
+#include "tests/support/SessionProbe.h"
 
 #include "bench/Verdict.h"
 

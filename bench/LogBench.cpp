@@ -18,7 +18,7 @@
 #include "ui/main/Program.h"
 
 #include "bench/Ratios.h"
-#include "tests/SessionProbe.h"
+#include "tests/support/SessionProbe.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

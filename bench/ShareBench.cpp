@@ -14,7 +14,7 @@
 #include "session/Session.h"
 
 #include "bench/Ratios.h"
-#include "tests/SessionProbe.h"
+#include "tests/support/SessionProbe.h"
 
 #include <benchmark/benchmark.h>
 

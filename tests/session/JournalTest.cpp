@@ -1,0 +1,1717 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// The session's journal: every byte kept, a damaged journal never half
+// loaded, a journal that cannot be written said once and never touching the
+// roster file, and what a start offers back.
+#include "session/Journal.h"
+#include "core/Combat.h"
+#include "core/RosterLine.h"
+#include "core/RosterText.h"
+#include "files/SmallFile.h"
+#include "session/CombatFile.h"
+#include "session/Recovery.h"
+#include "session/Session.h"
+#include "session/SessionStore.h"
+#include "tests/support/FaultyCalls.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/ScriptedRandom.h"
+#include "tests/support/SessionProbe.h"
+#include "tests/support/TestFiles.h"
+#include "ui/main/Program.h"
+#include "ui/main/Restore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <fcntl.h>
+#include <functional>
+#include <limits>
+#include <map>
+#include <random>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace orvanel;
+using namespace orvanel::testing;
+
+namespace {
+
+std::string read(const FileName& path)
+{
+    std::string bytes;
+    if (readSmallFile(path, 1 << 30, bytes) != 0)
+        return "(none)";
+    return bytes;
+}
+
+std::optional<JournalRecord> readBack(const FileName& path, QString* why = nullptr)
+{
+    return readStore(path, why);
+}
+
+// What a session read back gives, restored in a session of its own.
+std::string restored(JournalRecord record)
+{
+    Session back(std::make_unique<ScriptedRandom>());
+    back.start(std::nullopt);
+    const bool saved = record.saved;
+    back.restore(std::move(record), saved);
+    return sessionDigest(back);
+}
+
+// A session with all of it in use: lines with every byte a line can hold
+// (a file ends a line at CR, and its data at Ctrl-Z; an LF stays in its
+// line), a file name that is no UTF-8, a turn past the first with marks,
+// holds, a stun, someone out and hidden, notes with every byte typing lets
+// in, counters, the order before.
+void fillSession(Session& session, const FileName& file)
+{
+    std::vector<std::string> lines;
+    std::string odd;
+    for (int byte = 0; byte < 256; ++byte)
+        if (byte != '\r' && byte != 0x1A)
+            odd += static_cast<char>(byte);
+    lines.push_back("12 14 Bea " + odd.substr(0, 120));
+    lines.push_back("2 20 Dov " + odd.substr(120));
+    lines.push_back("5 10 \xC9lise");
+    lines.push_back("7 10 Cy");
+    lines.push_back("0 5 Nobody");
+    mutableTracker(session).addLines(lines);
+    mutableTracker(session).recompute();
+    SessionProbe::setFileName(session, file);
+    session.addCharacter("Zed", 3, 9);
+    session.nextPhase();
+    session.nextPhase();
+    session.nextPhase();
+    session.markActed(session.firstDue());
+    session.hold(session.firstDue());
+    session.stun(2);
+    session.setOut(3, true);
+    session.setHidden(0, true);
+    std::string typed;
+    for (int byte = 0x20; byte < 256; ++byte)
+        if (firstUntyped(std::string(1, static_cast<char>(byte))) == std::string::npos)
+            typed += static_cast<char>(byte);
+    session.addNote(1, "Ent\xE2ngled " + typed.substr(0, 200), 3);
+    session.addNote(1, typed.substr(200), 0);
+    session.setCounters(4, {{"ST\xDCN", -3, 30, 5, true}, {"END", 40, 40, 4, false}});
+    // What the players see: each choice, one of them a character's only
+    // state.
+    session.setCountersShown(4, CountersShown::Exact);
+    session.setNotesShown(1, true);
+    for (int line = 0; line < session.tracker().lineCount(); ++line)
+        if (!hasMarks(session.tracker().combat().at(line))) {
+            session.setCountersShown(line, CountersShown::Words);
+            break;
+        }
+}
+
+// The session with nothing shown to the players, as a store that did not
+// keep the choices gives it back.
+void showNothing(JournalRecord& record)
+{
+    for (Combatant& c : record.turn.combat.combatants) {
+        c.countersShown = CountersShown::None;
+        c.notesShown = false;
+    }
+}
+
+// A journal of a full session, closed: the database alone, no log.
+FileName makeJournal(const QTemporaryDir& dir)
+{
+    Session session(std::make_unique<ScriptedRandom>());
+    session.start(std::nullopt);
+    fillSession(session, bytesOf(dir.path()) + "/r5.orv");
+    JournalShelf shelf(bytesOf(dir.filePath("made")));
+    FileName path;
+    {
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        journal.flush();
+        path = shelf.own();
+    }
+    return path;
+}
+
+// A block of lines as a journal keeps it, for crafting one: each line its
+// id's offset in the block, its place (0 for a line gone) and its text.
+struct CraftedLine {
+    std::uint64_t offset;
+    std::uint64_t pos;
+    std::string text;
+};
+using CraftedBlocks = std::map<std::int64_t, std::vector<CraftedLine>>;
+
+void putNumber(std::string& out, std::uint64_t value)
+{
+    do {
+        const auto low = static_cast<unsigned char>(value & 0x7Fu);
+        value >>= 7;
+        out.push_back(static_cast<char>(value != 0 ? low | 0x80u : low));
+    } while (value != 0);
+}
+
+std::uint64_t takeNumber(std::string_view& in)
+{
+    std::uint64_t value = 0;
+    for (int shift = 0; !in.empty(); shift += 7) {
+        const auto byte = static_cast<unsigned char>(in.front());
+        in.remove_prefix(1);
+        value |= static_cast<std::uint64_t>(byte & 0x7Fu) << shift;
+        if ((byte & 0x80u) == 0)
+            break;
+    }
+    return value;
+}
+
+// A place is kept as its distance from id * kPlaceGap, zigzagged; the
+// arithmetic wraps.
+std::uint64_t baseOf(std::int64_t block, std::uint64_t offset)
+{
+    return (static_cast<std::uint64_t>(block * kLinesPerBlock) + offset + 1) * static_cast<std::uint64_t>(kPlaceGap);
+}
+
+std::vector<CraftedLine> unpackBlock(std::int64_t block, std::string_view in)
+{
+    std::vector<CraftedLine> lines;
+    while (!in.empty()) {
+        CraftedLine line;
+        line.offset = takeNumber(in);
+        const std::uint64_t code = takeNumber(in);
+        line.pos = baseOf(block, line.offset) + ((code >> 1) ^ (0 - (code & 1)));
+        const std::uint64_t size = takeNumber(in);
+        line.text = std::string(in.substr(0, size));
+        in.remove_prefix(std::min<std::size_t>(size, in.size()));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string packBlock(std::int64_t block, const std::vector<CraftedLine>& lines)
+{
+    std::string out;
+    for (const CraftedLine& line : lines) {
+        putNumber(out, line.offset);
+        const std::uint64_t distance = line.pos - baseOf(block, line.offset);
+        putNumber(out, (distance << 1) ^ (0 - (distance >> 63)));
+        putNumber(out, line.text.size());
+        out += line.text;
+    }
+    return out;
+}
+
+// The journal's blocks of lines read, edited, and written back each with
+// the sum that bears it out: a journal made to deceive.
+void craftBlocks(const FileName& path, const std::function<void(CraftedBlocks&)>& edit)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    CraftedBlocks blocks;
+    sqlite3_stmt* get = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT block, lines FROM line_block", -1, &get, nullptr), SQLITE_OK);
+    while (sqlite3_step(get) == SQLITE_ROW)
+        blocks[sqlite3_column_int64(get, 0)] = unpackBlock(sqlite3_column_int64(get, 0),
+            std::string_view(static_cast<const char*>(sqlite3_column_blob(get, 1)),
+                static_cast<std::size_t>(sqlite3_column_bytes(get, 1))));
+    sqlite3_finalize(get);
+    QVERIFY(!blocks.empty());
+    edit(blocks);
+    QCOMPARE(sqlite3_exec(db, "BEGIN; DELETE FROM line_block", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_stmt* put = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "INSERT INTO line_block VALUES(?, ?, ?)", -1, &put, nullptr), SQLITE_OK);
+    for (const auto& [block, lines] : blocks) {
+        const std::string bytes = packBlock(block, lines);
+        sqlite3_bind_int64(put, 1, block);
+        sqlite3_bind_blob64(put, 2, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(put, 3, blockSum(block, bytes));
+        QCOMPARE(sqlite3_step(put), SQLITE_DONE);
+        sqlite3_reset(put);
+    }
+    sqlite3_finalize(put);
+    QCOMPARE(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_close(db), SQLITE_OK);
+}
+
+} // namespace
+
+class JournalTest : public ProgramTest {
+    Q_OBJECT
+
+private slots:
+    void everyByteComesBackAsItWas()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        fillSession(session, bytesOf(dir.path()) + "/r\xFF\xFE 5.orv");
+        // One whose only state is what the players see of it.
+        const auto& combatants = session.tracker().combat().current().combatants;
+        QVERIFY(std::any_of(combatants.begin(), combatants.end(), [](Combatant c) {
+            const bool words = c.countersShown == CountersShown::Words;
+            c.countersShown = CountersShown::None;
+            return words && !hasMarks(c);
+        }));
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        journal.flush();
+        QString why;
+        auto record = readBack(shelf.own(), &why);
+        QVERIFY2(record, qPrintable(why));
+        QVERIFY(std::abs(record->written - QDateTime::currentSecsSinceEpoch()) < 5);
+        QVERIFY(!record->clean);
+        Session back(std::make_unique<ScriptedRandom>());
+        back.start(std::nullopt);
+        back.restore(std::move(*record), false);
+        QCOMPARE(back.fileName(), session.fileName());
+        QCOMPARE(back.tracker().roster().lines(), session.tracker().roster().lines());
+        QCOMPARE(back.tracker().phaseOrder(), session.tracker().phaseOrder());
+        QCOMPARE(back.tracker().phaseOrderLines(), session.tracker().phaseOrderLines());
+        QCOMPARE(back.tracker().previousOrder(), session.tracker().previousOrder());
+        QVERIFY(back.tracker().combat().current() == session.tracker().combat().current());
+        QVERIFY(!back.isSaved());
+        QCOMPARE(back.history()->count(), 0);
+    }
+
+    // A database already written is taken over whole: the first whole
+    // change leaves nothing of the session it held, whichever kind of
+    // store takes it.
+    void aStoreTakenOverKeepsNothingOfTheOldSession()
+    {
+        QTemporaryDir dir;
+        const FileName path = bytesOf(dir.filePath("taken.db"));
+        Session old(std::make_unique<ScriptedRandom>());
+        old.start(std::nullopt);
+        fillSession(old, bytesOf(dir.path()) + "/old.orv");
+        {
+            SessionStore store(path, SessionStore::Kind::CombatFile);
+            store.apply(wholeSession(old, 1, false));
+        }
+        Session now(std::make_unique<ScriptedRandom>());
+        now.start(std::nullopt);
+        mutableTracker(now).addLines({"12 14 Bea", "2 20 Dov"});
+        mutableTracker(now).recompute();
+        now.nextPhase();
+        for (const auto kind : {SessionStore::Kind::CombatFile, SessionStore::Kind::Journal}) {
+            SessionStore store(path, kind);
+            store.apply(wholeSession(now, 2, false));
+            QString why;
+            const auto record = readBack(path, &why);
+            QVERIFY2(record, qPrintable(why));
+            QCOMPARE(record->written, std::int64_t{2});
+            QCOMPARE(record->lines, now.tracker().roster().lines());
+            QCOMPARE(record->turn.previousOrder, now.tracker().previousOrder());
+            QVERIFY(record->turn.combat == now.tracker().combat().current());
+        }
+    }
+
+    // The journal re-records only the parts a change touched: after every
+    // kind of change, what it holds is the session as it is.
+    void theJournalFollowsEveryKindOfChange()
+    {
+        QTemporaryDir dir;
+        const QString a = writeFile(dir, "a.orv", "12 14 Bea\r\n2 20 Dov\r\n5 10 Ash\r\n");
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        std::mt19937 gen(5);
+        const auto below = [&](int n) { return n <= 0 ? 0 : static_cast<int>(gen() % static_cast<unsigned>(n)); };
+        const QStringList kinds = {"add", "delete", "edit", "acted", "hold", "abort", "stun", "out", "hide", "note",
+            "counters shown", "notes shown", "next", "reset", "toggle", "undo", "redo", "load", "save"};
+        for (int step = 0; step < 400; ++step) {
+            const QString kind = kinds[below(static_cast<int>(kinds.size()))];
+            const int lines = session.tracker().lineCount();
+            const int line = below(lines);
+            try {
+                if (kind == "add" || lines == 0)
+                    session.addCharacter("C" + std::to_string(step), 1 + below(12), 1 + below(255));
+                else if (kind == "delete")
+                    session.deleteCharacter(line);
+                else if (kind == "edit")
+                    session.editCharacter(line, "E" + std::to_string(step), 1 + below(12), 1 + below(255));
+                else if (kind == "acted")
+                    session.markActed(line);
+                else if (kind == "hold")
+                    session.hold(line);
+                else if (kind == "abort")
+                    session.abortAction(line);
+                else if (kind == "stun")
+                    session.stun(line);
+                else if (kind == "out")
+                    session.setOut(line, below(2) == 0);
+                else if (kind == "hide")
+                    session.setHidden(line, below(2) == 0);
+                else if (kind == "note")
+                    session.addNote(line, "N", below(3));
+                else if (kind == "counters shown")
+                    session.setCountersShown(line, static_cast<CountersShown>(below(3)));
+                else if (kind == "notes shown")
+                    session.setNotesShown(line, below(2) == 0);
+                else if (kind == "next")
+                    session.nextPhase();
+                else if (kind == "reset")
+                    session.resetPhase();
+                else if (kind == "toggle")
+                    session.togglePrevious();
+                else if (kind == "undo")
+                    session.undo();
+                else if (kind == "redo")
+                    session.redo();
+                else if (kind == "load")
+                    (void)session.load(bytesOf(a));
+                else
+                    (void)session.save(bytesOf(dir.filePath("s.orv")));
+            } catch (...) {
+                // Refused; nothing changed.
+            }
+            journal.flush();
+            QString why;
+            auto record = readBack(shelf.own(), &why);
+            QVERIFY2(record, qPrintable(why));
+            QVERIFY2(restored(std::move(*record)) == sessionDigest(session),
+                qPrintable(QString("after %1 at %2").arg(kind).arg(step)));
+        }
+    }
+
+    // On a roster of many runs of lines: adds, deletes and edits anywhere,
+    // undone and redone, each recorded as the roster is.
+    void theJournalFollowsTheRosterRunByRun()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        std::vector<std::string> lines;
+        for (int i = 0; i < 3000; ++i)
+            lines.push_back(makeRosterLine(1 + i % 12, 1 + i % 255, "K" + std::to_string(10000 + i)));
+        mutableTracker(session).addLines(lines);
+        mutableTracker(session).recompute();
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        std::mt19937 gen(11);
+        for (int step = 0; step < 300; ++step) {
+            const int count = session.tracker().lineCount();
+            const int line = static_cast<int>(gen() % static_cast<unsigned>(count));
+            switch (gen() % 6) {
+            case 0:
+            case 1:
+                // Names spread over the whole roster.
+                session.addCharacter("K" + std::to_string(gen() % 20000), 3, 9);
+                break;
+            case 2:
+                session.deleteCharacter(line);
+                break;
+            case 3:
+                session.editCharacter(line, "K" + std::to_string(gen() % 20000), 4, 8);
+                break;
+            case 4:
+                session.undo();
+                break;
+            default:
+                session.redo();
+            }
+            journal.flush();
+            auto record = readBack(shelf.own());
+            QVERIFY(record);
+            QCOMPARE(record->lines, session.tracker().roster().lines());
+            QCOMPARE(restored(std::move(*record)), sessionDigest(session));
+        }
+    }
+
+    // A journal is outside input: each of these is refused whole, within a
+    // second, with the reason, and left as it was.
+    void aHostileJournalIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason"); // empty: any
+        const auto row = [](const char* kind, const char* reason = "it is damaged") {
+            QTest::newRow(kind) << QString(kind) << QString(reason);
+        };
+        row("trigger");
+        row("view");
+        row("index");
+        row("schema edited");
+        row("other version", "it was written by another version of Orvanel");
+        row("two versions before", "it was written by another version of Orvanel");
+        row("this version's tables marked as the one before");
+        row("not ours", "it is not a session journal");
+        row("phase past 12");
+        row("turn past the limit");
+        row("line with CR LF");
+        row("line past 255 bytes");
+        row("a changed byte in a line");
+        row("a block's sum changed");
+        row("id outside its block");
+        row("ids not rising in a block");
+        row("two lines with one place");
+        row("more lines than a roster holds");
+        row("a block with no line");
+        row("order past the roster");
+        row("order entry gone");
+        row("a third order");
+        row("deeds past their lines");
+        row("deeds short of their lines");
+        row("two runs of one deed");
+        row("note past the limit");
+        row("note of nobody");
+        row("note too long");
+        row("file name with NUL");
+        // Written with sums that bear them out: values the program never
+        // makes, refused for what they are.
+        row("line with CR, summed");
+        row("line with Ctrl-Z, summed");
+        row("note with LF");
+        row("note with CR");
+        row("note with NUL");
+        row("note with Ctrl-Z");
+        row("note with ESC");
+        row("note ended with phases left");
+        row("counters shown past the three choices");
+        row("notes shown past 0/1");
+        row("every flag at once");
+        row("acted and holding");
+        row("holding while out");
+        row("an abort pending twice");
+        row("a recovery pending while recovering");
+        row("order with a line twice");
+        row("order with a line that does not act");
+        row("relative file name");
+        // A byte changed outside the lines.
+        row("a changed byte in a note");
+        row("a changed counter");
+        row("a changed mark");
+        row("a changed choice for the players");
+        row("a changed turn");
+        row("a counter gone");
+        row("an order's entry changed");
+        row("no session row", "it is cut short or damaged");
+        row("cut short", "");
+        row("damaged pages", "");
+        row("empty", "it is cut short");
+        row("text", "it is not a session journal");
+        row("past the bound", "");
+        row("pipe", "");
+        row("link", "");
+        row("folder", "");
+    }
+
+    void aHostileJournalIsRefusedWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const FileName good = makeJournal(dir);
+        const FileName path = bytesOf(dir.filePath("hostile.journal"));
+        const std::string bytes = read(good);
+        const auto sql = [&](const char* statement) {
+            QVERIFY(QFile::copy(QString::fromStdString(good), QString::fromStdString(path)));
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+            char* error = nullptr;
+            const int code = sqlite3_exec(db, statement, nullptr, nullptr, &error);
+            QVERIFY2(code == SQLITE_OK, error);
+            QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        };
+        const auto write = [&](const std::string& content) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content.data(), static_cast<qint64>(content.size()));
+        };
+        // A session made past the program's own checks, written as the
+        // program writes one, with every sum made.
+        const auto made = [&](const std::function<void(Session&, Tracker&)>& edit) {
+            Session session(std::make_unique<ScriptedRandom>());
+            session.start(std::nullopt);
+            fillSession(session, bytesOf(dir.path()) + "/r5.orv");
+            edit(session, mutableTracker(session));
+            SessionStore store(path, SessionStore::Kind::Journal);
+            store.apply(wholeSession(session, 5, false));
+        };
+        const auto note = [&](const std::string& text, int phases = 0, bool ended = false) {
+            made([&](Session&, Tracker& t) {
+                Combatant c = t.combat().at(0);
+                c.notes.push_back({text, phases, ended});
+                t.putCombatant(0, c);
+            });
+        };
+        const auto marks = [&](const std::function<void(Combatant&)>& edit) {
+            made([&](Session&, Tracker& t) {
+                Combatant c = t.combat().at(2);
+                edit(c);
+                t.putCombatant(2, c);
+            });
+        };
+        const auto order = [&](const std::function<void(Tracker::TurnState&)>& edit) {
+            made([&](Session&, Tracker& t) {
+                Tracker::TurnState state = t.takeTurn();
+                edit(state);
+                t.putTurn(std::move(state));
+            });
+        };
+        const auto crafted = [&](const std::function<void(CraftedBlocks&)>& edit) {
+            QVERIFY(QFile::copy(QString::fromStdString(good), QString::fromStdString(path)));
+            craftBlocks(path, edit);
+        };
+        if (kind == "trigger")
+            sql("CREATE TRIGGER t AFTER INSERT ON line_block BEGIN DELETE FROM line_block; END");
+        else if (kind == "view")
+            sql("CREATE VIEW v AS SELECT * FROM line_block");
+        else if (kind == "index")
+            sql("CREATE INDEX i ON line_block(sum)");
+        else if (kind == "schema edited")
+            sql("PRAGMA writable_schema=ON; UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL)', ')') "
+                "WHERE name = 'line_block'");
+        else if (kind == "other version")
+            sql(("PRAGMA user_version=" + std::to_string(kStoreVersion + 1)).c_str());
+        else if (kind == "two versions before")
+            sql(("PRAGMA user_version=" + std::to_string(kStoreVersion - 2)).c_str());
+        else if (kind == "this version's tables marked as the one before")
+            sql(("PRAGMA user_version=" + std::to_string(kStoreVersion - 1)).c_str());
+        else if (kind == "deeds past their lines")
+            // One more run: one who is out.
+            sql("UPDATE phase_record SET deeds = CAST(deeds || X'0E' AS BLOB) WHERE phase = (SELECT min(phase) FROM "
+                "phase_record)");
+        else if (kind == "deeds short of their lines")
+            sql("UPDATE phase_record SET deeds = substr(deeds, 1, length(deeds) - 1) "
+                "WHERE phase = (SELECT min(phase) FROM phase_record)");
+        else if (kind == "two runs of one deed")
+            // Two who acted, as two runs of one each: the program writes one
+            // run of two.
+            sql("UPDATE phase_record SET order_id = NULL, lines = X'0201000200', deeds = X'0A0A' "
+                "WHERE phase = (SELECT min(phase) FROM phase_record)");
+        else if (kind == "not ours")
+            sql("PRAGMA application_id=7");
+        else if (kind == "phase past 12")
+            sql("UPDATE session SET phase = 13");
+        else if (kind == "turn past the limit")
+            sql(("UPDATE session SET turn = " + std::to_string(kMaxTurn + 1)).c_str());
+        else if (kind == "line with CR LF")
+            crafted([](CraftedBlocks& blocks) { blocks.begin()->second.front().text = "12 14 Bea\r\n"; });
+        else if (kind == "line past 255 bytes")
+            crafted([](CraftedBlocks& blocks) { blocks.begin()->second.front().text = std::string(256, 'x'); });
+        else if (kind == "a changed byte in a line")
+            // "7 10 Cy" as "7 10 Cz": a line as good as any, but not the one
+            // written.
+            sql("UPDATE line_block SET lines = CAST(replace(lines, X'37203130204379', X'3720313020437A') AS BLOB)");
+        else if (kind == "a block's sum changed")
+            sql("UPDATE line_block SET sum = (sum + 1) % 4294967296");
+        else if (kind == "id outside its block")
+            // The last line of the first block with the id of the next
+            // block's first.
+            crafted([](CraftedBlocks& blocks) { blocks.begin()->second.back().offset = kLinesPerBlock; });
+        else if (kind == "ids not rising in a block")
+            // One id twice, the second time as a line of its own at the
+            // roster's end.
+            crafted([](CraftedBlocks& blocks) {
+                auto& lines = blocks.begin()->second;
+                CraftedLine twin = lines.front();
+                twin.pos = lines.back().pos + 1;
+                lines.insert(lines.begin() + 1, twin);
+            });
+        else if (kind == "two lines with one place")
+            crafted([](CraftedBlocks& blocks) {
+                auto& lines = blocks.begin()->second;
+                lines[1].pos = lines[0].pos;
+            });
+        else if (kind == "more lines than a roster holds")
+            // Blocks of good lines after the journal's own, each in a place
+            // of its own, one more than a roster holds in all.
+            crafted([](CraftedBlocks& blocks) {
+                std::size_t count = 0;
+                for (const auto& [block, lines] : blocks)
+                    count += lines.size();
+                for (std::int64_t block = blocks.rbegin()->first + 1; count <= Tracker::kMaxLines; ++block)
+                    for (std::uint64_t k = 0; k < kLinesPerBlock && count <= Tracker::kMaxLines; ++k, ++count)
+                        blocks[block].push_back({k, (std::uint64_t{1} << 40) + count, "1 1 X"});
+            });
+        else if (kind == "a block with no line")
+            sql(("INSERT INTO line_block VALUES(999, X'', " + std::to_string(blockSum(999, "")) + ")").c_str());
+        else if (kind == "order past the roster")
+            sql("UPDATE turn_order SET lines = X'FF7F' WHERE id = (SELECT order_id FROM session)");
+        else if (kind == "order entry gone")
+            // The two first lines of the roster gone from the journal.
+            crafted([](CraftedBlocks& blocks) {
+                for (int k = 0; k < 2; ++k) {
+                    auto& lines = blocks.begin()->second;
+                    lines.erase(std::min_element(lines.begin(), lines.end(),
+                        [](const CraftedLine& a, const CraftedLine& b) { return a.pos < b.pos; }));
+                }
+            });
+        else if (kind == "a third order")
+            sql("INSERT INTO turn_order VALUES(999, NULL, X'', 0)");
+        else if (kind == "note past the limit")
+            // Notes 0 and 1 are there; 2 to 6 make one more than a character may have.
+            sql("WITH RECURSIVE k(n) AS (SELECT 2 UNION ALL SELECT n + 1 FROM k WHERE n < 6) "
+                "INSERT INTO note SELECT (SELECT line FROM note LIMIT 1), n, X'41', 0, 0, 0 FROM k");
+        else if (kind == "note of nobody")
+            sql("INSERT INTO note VALUES(99999, 0, X'41', 0, 0, 0)");
+        else if (kind == "note too long")
+            sql("UPDATE note SET text = zeroblob(256)");
+        else if (kind == "file name with NUL")
+            sql("UPDATE session SET file = X'610062'");
+        else if (kind == "line with CR, summed")
+            made([](Session&, Tracker& t) { t.addLine("5 5 Two\rLines"); });
+        else if (kind == "line with Ctrl-Z, summed")
+            made([](Session&, Tracker& t) { t.addLine("5 5 End\x1A"); });
+        else if (kind == "note with LF")
+            note("Two\nlines");
+        else if (kind == "note with CR")
+            note("Two\rlines");
+        else if (kind == "note with NUL")
+            note(std::string("Nul\0here", 8));
+        else if (kind == "note with Ctrl-Z")
+            note("End\x1A");
+        else if (kind == "note with ESC")
+            note("\x1B[31mRed");
+        else if (kind == "note ended with phases left")
+            note("Entangled", 3, true);
+        else if (kind == "counters shown past the three choices")
+            marks([](Combatant& c) { c.countersShown = static_cast<CountersShown>(3); });
+        else if (kind == "notes shown past 0/1")
+            sql("UPDATE combatant SET notes_shown = 2 WHERE line = (SELECT min(line) FROM combatant)");
+        else if (kind == "every flag at once")
+            marks([](Combatant& c) { c.acted = c.holding = c.aborted = c.recovering = c.out = c.hidden = true; });
+        else if (kind == "acted and holding")
+            marks([](Combatant& c) { c.acted = c.holding = true; });
+        else if (kind == "holding while out")
+            marks([](Combatant& c) {
+                c = {};
+                c.holding = c.out = true;
+            });
+        else if (kind == "an abort pending twice")
+            marks([](Combatant& c) { c.pending = {Deed::Aborted, Deed::Aborted}; });
+        else if (kind == "a recovery pending while recovering")
+            marks([](Combatant& c) {
+                c = {};
+                c.recovering = true;
+                c.pending = {Deed::Recovers, Deed::None};
+            });
+        else if (kind == "order with a line twice")
+            order([](Tracker::TurnState& s) {
+                s.phaseLines.push_back(s.phaseLines.front());
+                s.phaseOrder.push_back(s.phaseOrder.front());
+            });
+        else if (kind == "order with a line that does not act")
+            // "0 5 Nobody", whose Speed acts in no phase.
+            made([](Session&, Tracker& t) {
+                Tracker::TurnState state = t.takeTurn();
+                for (int line = 0; line < t.lineCount(); ++line)
+                    if (nameOf(t.lineAt(line)) == "Nobody") {
+                        state.phaseLines.push_back(line);
+                        state.phaseOrder.push_back("Nobody");
+                    }
+                t.putTurn(std::move(state));
+            });
+        else if (kind == "relative file name")
+            made([](Session& s, Tracker&) { SessionProbe::setFileName(s, "r5.orv"); });
+        else if (kind == "a changed byte in a note")
+            sql("UPDATE note SET text = CAST(X'46' || substr(text, 2) AS BLOB) WHERE seq = 0");
+        else if (kind == "a changed counter")
+            sql("UPDATE counter SET value = value + 1 WHERE seq = 0");
+        else if (kind == "a changed mark")
+            sql("UPDATE combatant SET hidden = 1 - hidden WHERE line = (SELECT min(line) FROM combatant)");
+        else if (kind == "a changed choice for the players")
+            sql("UPDATE combatant SET counters_shown = (counters_shown + 1) % 3 WHERE line = (SELECT min(line) FROM "
+                "combatant)");
+        else if (kind == "a changed turn")
+            sql("UPDATE session SET turn = turn + 1");
+        else if (kind == "a counter gone")
+            sql("DELETE FROM counter WHERE seq = 1");
+        else if (kind == "an order's entry changed")
+            sql("UPDATE turn_order SET lines = CAST(X'02' || substr(lines, 4, 2) || substr(lines, 2, 2) || "
+                "substr(lines, 6) AS BLOB) WHERE id = (SELECT order_id FROM session)");
+        else if (kind == "no session row")
+            sql("DELETE FROM session");
+        else if (kind == "cut short")
+            write(bytes.substr(0, bytes.size() / 2));
+        else if (kind == "damaged pages") {
+            std::string damaged = bytes;
+            for (std::size_t at = 4096; at < damaged.size(); at += 97)
+                damaged[at] = static_cast<char>(damaged[at] ^ 0x5A);
+            write(damaged);
+        } else if (kind == "empty")
+            write("");
+        else if (kind == "text")
+            write("Orvanel journal 1\nwritten 5\nclean 0\n");
+        else if (kind == "past the bound") {
+            write(bytes);
+            QVERIFY(::truncate(path.c_str(), kMaxStoreBytes + 1) == 0);
+        } else if (kind == "pipe")
+            QVERIFY(::mkfifo(path.c_str(), 0600) == 0);
+        else if (kind == "link")
+            QVERIFY(::symlink(good.c_str(), path.c_str()) == 0);
+        else if (kind == "folder")
+            QVERIFY(::mkdir(path.c_str(), 0700) == 0);
+        struct stat before { };
+        QVERIFY(::lstat(path.c_str(), &before) == 0);
+        const std::string was = S_ISREG(before.st_mode) && before.st_size < (1 << 24) ? read(path) : std::string();
+        QElapsedTimer clock;
+        clock.start();
+        QString why;
+        QVERIFY(!readStore(path, &why));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!why.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(why, reason);
+        struct stat after { };
+        QVERIFY(::lstat(path.c_str(), &after) == 0);
+        QCOMPARE(after.st_size, before.st_size);
+        if (!was.empty())
+            QVERIFY(read(path) == was);
+        // The journal it was made from still reads.
+        QVERIFY(readStore(good, nullptr));
+    }
+
+    // A journal or combat file of the version before, whose rows bore no
+    // sums but those of the blocks of lines, is read as it was written.
+    void aJournalOfTheVersionBeforeIsReadAsItWas()
+    {
+        QTemporaryDir dir;
+        const FileName good = makeJournal(dir);
+        const FileName old = bytesOf(dir.filePath("old.journal"));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(old.c_str(), &db), SQLITE_OK);
+        const auto exec = [&](const std::string& sql) {
+            char* error = nullptr;
+            QVERIFY2(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK, error);
+        };
+        exec("ATTACH '" + good + "' AS new");
+        std::vector<std::pair<std::string, std::string>> tables;
+        sqlite3_stmt* list = nullptr;
+        QCOMPARE(
+            sqlite3_prepare_v2(db, "SELECT name, sql FROM new.sqlite_master WHERE type = 'table'", -1, &list, nullptr),
+            SQLITE_OK);
+        while (sqlite3_step(list) == SQLITE_ROW)
+            tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(list, 0)),
+                reinterpret_cast<const char*>(sqlite3_column_text(list, 1)));
+        sqlite3_finalize(list);
+        // The version before kept no combat log.
+        std::erase_if(tables, [](const auto& table) { return table.first == "log_entry"; });
+        QCOMPARE(tables.size(), std::size_t{7});
+        for (auto [name, sql] : tables) {
+            // The tables as the version before made them: no sum but the
+            // blocks', no combat file, and nothing of what the players see.
+            const std::string column = ", sum INTEGER NOT NULL";
+            if (name != "line_block")
+                sql.erase(sql.find(column), column.size());
+            const std::string combat = ", combat BLOB NOT NULL";
+            if (name == "session")
+                sql.erase(sql.find(combat), combat.size());
+            const std::string shown = "counters_shown INTEGER NOT NULL, notes_shown INTEGER NOT NULL, ";
+            if (name == "combatant")
+                sql.erase(sql.find(shown), shown.size());
+            exec(sql);
+            std::string columns;
+            sqlite3_stmt* info = nullptr;
+            QCOMPARE(
+                sqlite3_prepare_v2(db, ("PRAGMA table_info(" + name + ")").c_str(), -1, &info, nullptr), SQLITE_OK);
+            while (sqlite3_step(info) == SQLITE_ROW)
+                columns += (columns.empty() ? "" : ", ")
+                    + std::string(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            sqlite3_finalize(info);
+            exec("INSERT INTO main." + name + " SELECT " + columns + " FROM new." + name);
+        }
+        // The blocks' sums of their bytes alone.
+        std::vector<std::pair<std::int64_t, std::string>> blocks;
+        sqlite3_stmt* get = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT block, lines FROM line_block", -1, &get, nullptr), SQLITE_OK);
+        while (sqlite3_step(get) == SQLITE_ROW)
+            blocks.emplace_back(sqlite3_column_int64(get, 0),
+                std::string(static_cast<const char*>(sqlite3_column_blob(get, 1)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(get, 1))));
+        sqlite3_finalize(get);
+        for (const auto& [block, lines] : blocks)
+            exec("UPDATE line_block SET sum = " + std::to_string(textSum(lines))
+                + " WHERE block = " + std::to_string(block));
+        exec("DETACH new");
+        // Where a choice was a character's only state, that version wrote
+        // no row.
+        exec("DELETE FROM combatant WHERE acted + holding + aborted + recovering + out + hidden = 0 AND pending = '' "
+             "AND line NOT IN (SELECT line FROM note) AND line NOT IN (SELECT line FROM counter)");
+        exec("PRAGMA application_id=1330796110"); // "ORVN"
+        exec("PRAGMA user_version=" + std::to_string(kStoreVersion - 1));
+        QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        QString why;
+        auto record = readBack(old, &why);
+        QVERIFY2(record, qPrintable(why));
+        QVERIFY(record->combat.empty());
+        QVERIFY(record->log.empty());
+        // Every character shows the players nothing, as then, and there is
+        // no log.
+        auto expected = readBack(good);
+        QVERIFY(expected);
+        expected->log.clear();
+        expected->logEarlier = 0;
+        const std::string withChoices = restored(*expected);
+        showNothing(*expected);
+        const std::string without = restored(std::move(*expected));
+        QVERIFY(withChoices != without);
+        QCOMPARE(restored(std::move(*record)), without);
+    }
+
+    // Cut short anywhere, a journal gives nothing; with bytes of its pages'
+    // structure changed, nothing or the very session.
+    void aDamagedJournalIsNeverLoadedHalf()
+    {
+        QTemporaryDir dir;
+        const FileName good = makeJournal(dir);
+        const std::string bytes = read(good);
+        const std::string digest = restored(*readBack(good));
+        const FileName path = bytesOf(dir.filePath("damaged.journal"));
+        const auto check = [&](const std::string& content, const QString& what) {
+            QFile file(QString::fromStdString(path));
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(content.data(), static_cast<qint64>(content.size()));
+            file.close();
+            auto record = readBack(path);
+            QVERIFY2(!record || restored(std::move(*record)) == digest, qPrintable(what));
+        };
+        int refused = 0;
+        for (std::size_t size = 0; size < bytes.size(); size += 509) {
+            check(bytes.substr(0, size), QString("cut at %1").arg(size));
+            refused += readBack(path) ? 0 : 1;
+        }
+        QCOMPARE(refused, static_cast<int>((bytes.size() + 508) / 509));
+        // The file's header and each page's header: a text's own bytes are
+        // not checked by the database, a page's frame is.
+        for (std::size_t page = 0; page < bytes.size(); page += 4096)
+            for (std::size_t at = page == 0 ? 16 : page; at < page + (page == 0 ? 108 : 8); ++at) {
+                std::string flipped = bytes;
+                flipped[at] = static_cast<char>(flipped[at] ^ 0x41);
+                check(flipped, QString("byte %1").arg(at));
+            }
+    }
+
+    // The largest session the program lets a game master make comes back.
+    void theLargestSessionComesBack()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        std::vector<std::string> lines;
+        for (int i = 0; i < Tracker::kMaxLines; ++i)
+            lines.push_back(makeRosterLine(12, 1 + i % 255, std::string(250, static_cast<char>('A' + i % 26))));
+        mutableTracker(session).addLines(lines);
+        mutableTracker(session).recompute();
+        SessionProbe::setFileName(session, bytesOf(dir.path()) + "/" + std::string(200, 'f') + ".orv");
+        session.nextPhase();
+        const std::string note(kMaxNoteBytes + 10, 'n');
+        Tracker::TurnState turn = mutableTracker(session).takeTurn();
+        for (Combatant& c : turn.combat.combatants) {
+            c.acted = true;
+            c.pending = {Deed::Aborted, Deed::Recovers};
+            for (std::size_t k = 0; k < kMaxNotes; ++k)
+                c.notes.push_back({note.substr(0, kMaxNoteBytes), kMaxNotePhases, false});
+        }
+        turn.combat.turn = kMaxTurn;
+        mutableTracker(session).putTurn(std::move(turn));
+        // Past each limit, a change is refused or cut where it is made.
+        QVERIFY(!session.addNote(0, "one more", 1));
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        journal.flush();
+        QString why;
+        auto record = readBack(shelf.own(), &why);
+        QVERIFY2(record, qPrintable(why));
+        QCOMPARE(restored(std::move(*record)), sessionDigest(session));
+    }
+
+    // Every call of a write failing once, and the disk full at many points
+    // of a write: the journal on the disk is always a whole session, the
+    // old one or the new; the failure is said, the program goes on, and the
+    // next write makes it whole and current again. The roster file is
+    // never touched.
+    void aJournalThatCannotBeWrittenIsSaidAndMended()
+    {
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(bytesOf(roster));
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        QSignalSpy said(&journal, &SessionJournal::failed);
+        journal.flush();
+        const FileName own = shelf.own();
+        QVERIFY(readBack(own));
+        std::size_t callsPerWrite = 0;
+        std::size_t bytesPerWrite = 0;
+        {
+            FaultyCalls calls;
+            QVERIFY(session.markActed(session.firstDue()));
+            journal.flush();
+            callsPerWrite = calls.calls.size();
+            session.undo();
+            calls.writeBudget = std::size_t{1} << 30;
+            journal.flush();
+            bytesPerWrite = (std::size_t{1} << 30) - calls.writeBudget;
+        }
+        QVERIFY(callsPerWrite > 0 && bytesPerWrite > 0);
+        int faults = 0;
+        FaultyCalls calls;
+        for (int mode = 0; mode < 2; ++mode) {
+            const std::size_t steps = mode == 0 ? callsPerWrite : bytesPerWrite;
+            for (std::size_t k = 0; k < steps; k += mode == 0 ? 1 : 211) {
+                const qsizetype before = said.count();
+                calls.reset();
+                if (mode == 0) {
+                    calls.failAt = static_cast<int>(k);
+                } else {
+                    calls.failError = ENOSPC;
+                    calls.writeBudget = k;
+                }
+                QVERIFY(session.markActed(session.firstDue()));
+                journal.flush();
+                const bool fired = calls.fired;
+                calls.reset();
+                QString why;
+                QVERIFY2(readBack(own, &why), qPrintable(QString("%1 at %2: %3").arg(mode).arg(k).arg(why)));
+                faults += fired ? 1 : 0;
+                QVERIFY(said.count() - before <= 1);
+                session.undo();
+                journal.flush();
+                QCOMPARE(restored(*readBack(own)), sessionDigest(session));
+                // The next change is written whole and current again.
+                QVERIFY(session.markActed(session.firstDue()));
+                journal.flush();
+                QCOMPARE(restored(*readBack(own)), sessionDigest(session));
+                session.undo();
+                journal.flush();
+            }
+        }
+        QVERIFY(faults > 0);
+        QVERIFY(said.count() > 0 && said.count() <= faults);
+        QVERIFY(said.first().first().toString().startsWith("The session journal cannot be written ("));
+        QFile file(roster);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("12 14 Bea\r\n2 20 Dov\r\n"));
+        // Nothing left beside the journal, its log and the log's index, and
+        // its lock.
+        const QStringList left = QDir(dir.filePath("journal")).entryList(QDir::Files | QDir::Hidden);
+        QVERIFY2(left.size() <= 4, qPrintable(left.join(' ')));
+        for (const QString& name : left)
+            QVERIFY((QFileInfo(dir.filePath("journal/" + name)).permissions() & (QFile::ReadOther | QFile::ReadGroup))
+                == 0);
+    }
+
+    void aFailingSpellIsSaidOnceNotAtEveryChange()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+        QSignalSpy said(&journal, &SessionJournal::failed);
+        {
+            FaultyCalls calls;
+            calls.failError = ENOSPC;
+            calls.writeBudget = 0;
+            for (int i = 0; i < 5; ++i) {
+                session.addCharacter("Dov", 2, 20);
+                journal.flush();
+            }
+            QCOMPARE(said.count(), 1);
+            QVERIFY(said.first().first().toString().contains(QString::fromLocal8Bit(std::strerror(ENOSPC))));
+        }
+        journal.flush();
+        QCOMPARE(said.count(), 1);
+        QVERIFY(readBack(shelf.own()));
+        // A folder that cannot be made is said too.
+        QTemporaryDir other;
+        writeFile(other, "file", "x");
+        JournalShelf blocked(bytesOf(other.filePath("file")) + "/journal");
+        SessionJournal none(session, blocked, SessionJournal::Threading::Inline);
+        QSignalSpy told(&none, &SessionJournal::failed);
+        QTRY_COMPARE(told.count(), 1);
+    }
+
+    // On the writer's own thread the database is made with the first
+    // record, not as the journal starts; one that cannot be made there is
+    // said, and made with a later record once it can be.
+    void theWritersThreadMakesTheDatabaseWithTheFirstRecord()
+    {
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        session.addCharacter("Bea", 12, 14);
+        JournalShelf shelf(bytesOf(dir.filePath("journal")));
+        SessionJournal journal(session, shelf, SessionJournal::Threading::Own);
+        QSignalSpy said(&journal, &SessionJournal::failed);
+        const QString database = QFile::decodeName(QByteArray::fromStdString(shelf.own()));
+        QVERIFY(!QFileInfo::exists(database));
+        // A folder where the database goes: it cannot be made.
+        QVERIFY(QDir().mkdir(database));
+        journal.flush();
+        QTRY_COMPARE(said.count(), 1);
+        QVERIFY(QDir().rmdir(database));
+        session.addCharacter("Dov", 2, 20);
+        journal.flush();
+        auto record = readBack(shelf.own());
+        QVERIFY(record);
+        QCOMPARE(record->lines, (std::vector<std::string>{"12 14 Bea", "2 20 Dov"}));
+    }
+
+    // Only journals whose program is gone are left behind: a running one's
+    // lock is held, and the system lets go of it however its program ends.
+    void aRunningProgramsJournalIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        auto running = std::make_unique<JournalShelf>(folder);
+        const FileName theirs = running->own();
+        QFile journal(QString::fromStdString(theirs));
+        QVERIFY(journal.open(QIODevice::WriteOnly));
+        journal.close();
+        JournalShelf mine(folder);
+        QVERIFY(mine.leftBehind().empty());
+        running.reset();
+        auto left = mine.leftBehind();
+        QCOMPARE(left.size(), std::size_t{1});
+        QCOMPARE(left.front().journal, theirs);
+        // Taken, it is locked for this program now.
+        JournalShelf third(folder);
+        QVERIFY(third.leftBehind().empty());
+        mine.release(left.front());
+    }
+
+    // What a start offers of a journal a program left: after a crash (the
+    // program ended without Exit) Restore or Discard; after an Exit in
+    // mid-combat, Resume or New Combat.
+    void aStartOffersWhatAProgramLeft_data()
+    {
+        QTest::addColumn<bool>("exited");
+        QTest::addColumn<bool>("changed"); // an unsaved change at the end
+        QTest::addColumn<bool>("take");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("crash, restore") << false << true << true
+                                        << "Restore the unsaved roster r5.orv from %1, turn 2, phase 1?"
+                                        << QStringList{"Ask Later", "Discard", "Restore"};
+        QTest::newRow("crash, discard") << false << true << false
+                                        << "Restore the unsaved roster r5.orv from %1, turn 2, phase 1?"
+                                        << QStringList{"Ask Later", "Discard", "Restore"};
+        QTest::newRow("crash, saved") << false << false << true << "Restore the roster r5.orv from %1, turn 2, phase 1?"
+                                      << QStringList{"Ask Later", "Discard", "Restore"};
+        QTest::newRow("exit, resume") << true << false << true << "Resume the combat of r5.orv (turn 2, phase 1)?"
+                                      << QStringList{"Ask Later", "New Combat", "Resume"};
+        QTest::newRow("exit, new combat") << true << false << false << "Resume the combat of r5.orv (turn 2, phase 1)?"
+                                          << QStringList{"Ask Later", "New Combat", "Resume"};
+    }
+
+    void aStartOffersWhatAProgramLeft()
+    {
+        QFETCH(bool, exited);
+        QFETCH(bool, changed);
+        QFETCH(bool, take);
+        QFETCH(QString, question);
+        QFETCH(QStringList, offered);
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        ModalScript modals;
+        std::string seen;
+        {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.nextPhase();
+            QVERIFY(p.session.hold(p.session.firstDue()));
+            if (changed)
+                p.session.addCharacter("Zed", 3, 9);
+            seen = sessionDigest(p.session);
+            if (exited) {
+                p.mainWindow.show();
+                QVERIFY(p.mainWindow.close());
+            }
+            // Without Exit, the program's end leaves its journal as a crash
+            // would.
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), 1);
+        modals.answers = {take ? QMessageBox::Yes : QMessageBox::No};
+        auto started = std::make_unique<Program>(
+            std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        Program& next = *started;
+        QCOMPARE(modals.questions.size(), 1);
+        const QString now = QDateTime::currentDateTime().toString("HH:mm");
+        QCOMPARE(modals.questions.front(), question.contains("%1") ? question.arg(now) : question);
+        QCOMPARE(modals.buttonTexts.front(), offered);
+        if (take) {
+            QCOMPARE(sessionDigest(next.session), seen);
+            QCOMPARE(next.session.isSaved(), !changed);
+            QCOMPARE(next.session.fileName(), bytesOf(roster));
+        } else {
+            // The start with nothing to restore: an empty roster, phase 12.
+            QCOMPARE(next.session.tracker().lineCount(), 0);
+            QCOMPARE(next.session.tracker().phase(), 12);
+            QVERIFY(next.session.fileName().empty());
+        }
+        // What was offered is gone, or taken over: after this program's
+        // Exit only a saved combat under way is offered again.
+        next.journal()->end();
+        started.reset();
+        modals.questions.clear();
+        Program third({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), take && !changed ? 1 : 0);
+    }
+
+    // What the players see of a character is kept as the rest of its
+    // state: chosen on a saved roster, and nothing else done, it is asked
+    // about after a crash and comes back with Restore.
+    void aChoiceForThePlayersComesBackAfterACrash_data()
+    {
+        QTest::addColumn<int>("counters");
+        QTest::addColumn<bool>("notes");
+        QTest::newRow("counters exact") << int(CountersShown::Exact) << false;
+        QTest::newRow("counters as words") << int(CountersShown::Words) << false;
+        QTest::newRow("notes") << int(CountersShown::None) << true;
+        QTest::newRow("both") << int(CountersShown::Words) << true;
+    }
+
+    void aChoiceForThePlayersComesBackAfterACrash()
+    {
+        QFETCH(int, counters);
+        QFETCH(bool, notes);
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        ModalScript modals;
+        {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            // After the journal's first record: the choice is a change of
+            // its own.
+            QVERIFY(p.journal());
+            p.journal()->flush();
+            p.session.setCountersShown(1, static_cast<CountersShown>(counters));
+            p.session.setNotesShown(1, notes);
+            QVERIFY(p.session.isSaved());
+            p.journal()->flush();
+        }
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        QCOMPARE(modals.questions.front(),
+            QString("Restore the roster r5.orv from %1, turn 1, phase 12?")
+                .arg(QDateTime::currentDateTime().toString("HH:mm")));
+        const Combatant& back = next.session.tracker().combat().at(1);
+        QCOMPARE(int(back.countersShown), counters);
+        QCOMPARE(back.notesShown, notes);
+        QCOMPARE(int(next.session.tracker().combat().at(0).countersShown), int(CountersShown::None));
+        QVERIFY(!next.session.tracker().combat().at(0).notesShown);
+    }
+
+    // Started from one folder with a name typed there, restored or resumed
+    // from another: a Save then goes to the very file the roster came from.
+    void aRestoredRosterIsSavedToItsOwnFileFromAnyFolder_data()
+    {
+        QTest::addColumn<bool>("exited");
+        QTest::newRow("crash, restore") << false;
+        QTest::newRow("exit, resume") << true;
+    }
+
+    void aRestoredRosterIsSavedToItsOwnFileFromAnyFolder()
+    {
+        QFETCH(bool, exited);
+        QTemporaryDir first;
+        QTemporaryDir other;
+        const QString roster = writeFile(first, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        const FileName folder = bytesOf(first.filePath("journal"));
+        ModalScript modals;
+        {
+            const WorkingFolder in(first.path());
+            Program p({"orvanel", "r5.orv"}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.nextPhase();
+            if (!exited)
+                p.session.addCharacter("Zed", 3, 9);
+            p.journal()->flush();
+            if (exited) {
+                p.mainWindow.show();
+                QVERIFY(p.mainWindow.close());
+            }
+        }
+        const WorkingFolder later(other.path());
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        if (exited)
+            next.session.addCharacter("Zed", 3, 9);
+        QVERIFY(!next.session.save(next.session.fileName()));
+        QFile file(roster);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("12 14 Bea\r\n2 20 Dov\r\n3 9 Zed\r\n"));
+        QVERIFY(QDir(other.path()).isEmpty());
+    }
+
+    // Several journals waiting: one question names the newest and counts
+    // the others; Discard All removes them all, Restore takes the newest
+    // and Discard drops it, each leaving the others for a later start.
+    void severalJournalsAreAskedOfOnce_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("left"); // journals of programs gone, after
+        QTest::newRow("discard all") << int(QMessageBox::NoToAll) << 0;
+        QTest::newRow("restore") << int(QMessageBox::Yes) << 2;
+        QTest::newRow("discard") << int(QMessageBox::No) << 2;
+    }
+
+    void severalJournalsAreAskedOfOnce()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, left);
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        ModalScript modals;
+        std::string newest;
+        // Each started with its roster named, so that none is asked of yet.
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        for (const char* name : {"Ash", "Bea", "Cy"}) {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter(name, 3, 9);
+            newest = sessionDigest(p.session);
+            // Apart in time, so that which is newest is plain.
+            QTest::qWait(20);
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), 3);
+        modals.answers = {static_cast<QMessageBox::StandardButton>(answer), QMessageBox::NoToAll};
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QVERIFY(!modals.questions.isEmpty());
+            QVERIFY2(modals.questions.front().startsWith("Restore the unsaved roster r.orv from "),
+                qPrintable(modals.questions.front()));
+            QVERIFY(modals.questions.front().endsWith("?\n\n2 other session journals wait."));
+            QCOMPARE(modals.buttonTexts.front(), (QStringList{"Ask Later", "Discard", "Discard All", "Restore"}));
+            // One question, whatever the answer.
+            QCOMPARE(modals.questions.size(), 1);
+            if (answer == QMessageBox::Yes)
+                QCOMPARE(sessionDigest(next.session), newest);
+            else
+                QCOMPARE(next.session.tracker().lineCount(), 0);
+            next.journal()->end();
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), left);
+        // No lock is left without its journal.
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.lock"}).size(), left);
+    }
+
+    // The restore question worked by keys, with one journal waiting and
+    // with three: Esc, and the box closed (as the window manager asks at
+    // Alt+F4), keep every journal for the next start, which asks again;
+    // Return restores the newest and leaves the others.
+    void theRestoreQuestionByKeys_data()
+    {
+        QTest::addColumn<int>("journals");
+        QTest::addColumn<QString>("key");
+        for (const int journals : {1, 3})
+            for (const char* key : {"Escape", "close", "Return"})
+                QTest::newRow(qPrintable(QString("%1 waiting, %2").arg(journals).arg(key))) << journals << QString(key);
+    }
+
+    void theRestoreQuestionByKeys()
+    {
+        QFETCH(int, journals);
+        QFETCH(QString, key);
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        ModalScript modals;
+        std::string newest;
+        for (int i = 0; i < journals; ++i) {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter("Zed" + std::to_string(i), 3, 9);
+            newest = sessionDigest(p.session);
+            QTest::qWait(20);
+        }
+        const auto waiting = [&] { return QDir(dir.filePath("journal")).entryList({"*.journal"}).size(); };
+        QCOMPARE(waiting(), journals);
+        const auto press = [key](QMessageBox& box) {
+            if (key == "close")
+                box.close();
+            else
+                QTest::keyClick(&box, key == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
+        };
+        modals.byHand = {press};
+        QString asked;
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QCOMPARE(modals.leftOpen, 0);
+            QCOMPARE(modals.questions.size(), 1);
+            asked = modals.questions.front();
+            QVERIFY2(asked.startsWith("Restore the unsaved roster r.orv from "), qPrintable(asked));
+            if (key == "Return") {
+                QCOMPARE(sessionDigest(next.session), newest);
+                next.journal()->end();
+            } else {
+                QCOMPARE(next.session.tracker().lineCount(), 0);
+                next.journal()->end();
+            }
+        }
+        QVERIFY(modals.errors.empty());
+        QCOMPARE(waiting(), key == "Return" ? journals - 1 : journals);
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.lock"}).size(), waiting());
+        if (key == "Return")
+            return;
+        // Kept, and asked again at the next start, as it was.
+        modals.questions.clear();
+        modals.byHand = {press};
+        Program again({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions, QStringList{asked});
+    }
+
+    // Journals that cannot be read are said in one box, however many, and
+    // kept aside; Discard All then removes those that wait and leaves the
+    // ones kept aside where they are.
+    void damagedJournalsAreSaidOnceAndKeptThroughDiscardAll()
+    {
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        ModalScript modals;
+        for (const char* name : {"Ash", "Bea"}) {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter(name, 3, 9);
+        }
+        // Older than those that wait, so that none of them is met first.
+        for (const char* name : {"journal/1-1.journal", "journal/1-2.journal", "journal/1-3.journal"}) {
+            QFile damaged(writeFile(dir, name, "Orvanel journal 1\nwritten 5\nclean 0\n"));
+            QVERIFY(damaged.open(QIODevice::ReadWrite));
+            QVERIFY(
+                damaged.setFileTime(QDateTime::currentDateTime().addSecs(-1000), QFileDevice::FileModificationTime));
+        }
+        modals.answers = {QMessageBox::NoToAll};
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QCOMPARE(modals.errors.size(), std::size_t{1});
+            QCOMPARE(modals.errors.front().text,
+                QString("3 session journals could not be read (the newest: it is not a session journal). They are "
+                        "kept aside in %1.")
+                    .arg(dir.filePath("journal")));
+            QCOMPARE(modals.questions.size(), 1);
+            QVERIFY(modals.questions.front().endsWith("One other session journal waits."));
+            next.journal()->end();
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal"}).size(), 0);
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.journal.damaged"}).size(), 3);
+        // Said once: a later start leaves them be.
+        modals.errors.clear();
+        Program later({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QVERIFY(modals.errors.empty());
+    }
+
+    // Two sessions from one roster, one of them opened from a combat file:
+    // the question names the combat file, so the two can be told apart, and
+    // the session restored keeps it as its combat file.
+    void theQuestionNamesTheCombatFileASessionCameFrom()
+    {
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        ModalScript modals;
+        {
+            Session saved(std::make_unique<ScriptedRandom>());
+            saved.start(bytesOf(roster));
+            saved.nextPhase();
+            (void)saveCombatFile(saved, bytesOf(dir.filePath("fight.orvc")));
+        }
+        {
+            Program plain({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            plain.session.nextPhase();
+            plain.journal()->flush();
+        }
+        QTest::qWait(20);
+        {
+            Program fight({"orvanel", bytesOf(dir.filePath("fight.orvc"))}, std::make_unique<ScriptedRandom>(), folder);
+            QVERIFY(fight.session.markActed(fight.session.firstDue()));
+            fight.journal()->flush();
+        }
+        const QString now = QDateTime::currentDateTime().toString("HH:mm");
+        modals.answers = {QMessageBox::Yes};
+        {
+            Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QCOMPARE(modals.questions,
+                QStringList{QString("Restore the combat fight.orvc of the roster r5.orv from %1, turn 2, phase 1?\n\n"
+                                    "One other session journal waits.")
+                                .arg(now)});
+            QCOMPARE(next.session.combatFile(), bytesOf(dir.filePath("fight.orvc")));
+            // The combat as its file holds it no longer: asked of before it goes.
+            QVERIFY(next.session.hasUnsavedCombat());
+            // Left at Exit to resume.
+            next.journal()->end();
+        }
+        modals.questions.clear();
+        modals.answers = {QMessageBox::No};
+        {
+            Program resumed({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            QCOMPARE(modals.questions,
+                QStringList{"Resume the combat fight.orvc of r5.orv (turn 2, phase 1)?\n\n"
+                            "One other session journal waits."});
+            resumed.journal()->end();
+        }
+        modals.questions.clear();
+        modals.answers = {QMessageBox::Yes};
+        Program last({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(
+            modals.questions, QStringList{QString("Restore the roster r5.orv from %1, turn 2, phase 1?").arg(now)});
+        QVERIFY(last.session.combatFile().empty());
+    }
+
+    // A time past what a date can show is said as unknown, not as nothing.
+    void aTimePastEveryDateIsSaidAsUnknown_data()
+    {
+        QTest::addColumn<qint64>("written");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("2^62") << (qint64(1) << 62)
+                              << "Restore the unsaved roster r5.orv from an unknown time, turn 3, phase 7?";
+        QTest::newRow("largest") << std::numeric_limits<qint64>::max()
+                                 << "Restore the unsaved roster r5.orv from an unknown time, turn 3, phase 7?";
+        QTest::newRow("1970") << qint64(0) << "Restore the unsaved roster r5.orv from %1, turn 3, phase 7?";
+    }
+
+    void aTimePastEveryDateIsSaidAsUnknown()
+    {
+        QFETCH(qint64, written);
+        QFETCH(QString, question);
+        JournalRecord record;
+        record.written = written;
+        record.file = "/home/gm/r5.orv";
+        record.saved = false;
+        record.turn.phase = 7;
+        record.turn.combat.turn = 3;
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString asked = journalQuestion(record, now);
+        QCOMPARE(asked,
+            question.contains("%1") ? question.arg(QDateTime::fromSecsSinceEpoch(written).toString("yyyy-MM-dd HH:mm"))
+                                    : question);
+    }
+
+    // What a start does with each journal is the session's, with no window:
+    // one that holds nothing, or nothing to lose, goes; a damaged one is
+    // set aside; the newest worth offering is the offer, the others counted.
+    // Left for later, each waits; Discard All removes those that wait.
+    void theRecoveryIsDecidedWithoutAWindow()
+    {
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        const QString roster = writeFile(dir, "r.orv", "12 14 Bea\r\n");
+        const auto leave = [&](const std::function<void(Session&)>& change) {
+            Session session(std::make_unique<ScriptedRandom>());
+            session.start(bytesOf(roster));
+            JournalShelf shelf(folder);
+            SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+            change(session);
+            journal.flush();
+            QTest::qWait(20);
+        };
+        leave([](Session&) {}); // saved, no combat: nothing to lose
+        leave([](Session& s) { s.addCharacter("Ash", 3, 9); });
+        leave([](Session& s) { s.nextPhase(); });
+        writeFile(dir, "journal/1-1.journal", "Orvanel journal 1\n");
+        const std::string newest = [&] {
+            Session s(std::make_unique<ScriptedRandom>());
+            s.start(bytesOf(roster));
+            s.nextPhase();
+            return sessionDigest(s);
+        }();
+        const auto count
+            = [&](const char* pattern) { return QDir(dir.filePath("journal")).entryList({pattern}).size(); };
+        QCOMPARE(count("*.journal"), 4);
+        JournalShelf shelf(folder);
+        {
+            JournalRecovery recovery(shelf);
+            QCOMPARE(recovery.setAside().size(), std::size_t{1});
+            QVERIFY(recovery.setAside().front().kept.ends_with("1-1.journal.damaged"));
+            QVERIFY(recovery.offer());
+            QCOMPARE(recovery.offer()->turn.combat.turn, 2);
+            QCOMPARE(recovery.othersWaiting(), 1);
+            recovery.later();
+        }
+        QCOMPARE(count("*.journal"), 2);
+        QCOMPARE(count("*.damaged"), 1);
+        {
+            JournalRecovery again(shelf);
+            QVERIFY(again.setAside().empty());
+            QCOMPARE(again.othersWaiting(), 1);
+            Session taken(std::make_unique<ScriptedRandom>());
+            taken.start(std::nullopt);
+            again.take(taken);
+            QCOMPARE(sessionDigest(taken), newest);
+        }
+        // Taken, it is this program's own; the other still waits.
+        QCOMPARE(count("*.journal"), 2);
+        JournalShelf other(folder);
+        {
+            JournalRecovery last(other);
+            QCOMPARE(last.othersWaiting(), 0);
+            QVERIFY(last.offer() && !last.offer()->saved);
+            last.discardAll();
+        }
+        QCOMPARE(count("*.journal"), 1);
+        QCOMPARE(count("*.damaged"), 1);
+    }
+
+    void aRosterNamedAtStartIsLoadedWithoutAsking()
+    {
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n");
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        ModalScript modals;
+        {
+            Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            p.session.addCharacter("Zed", 3, 9);
+        }
+        const QStringList left = QDir(dir.filePath("journal")).entryList({"*.journal"});
+        QCOMPARE(left.size(), 1);
+        Program next({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+        QVERIFY(modals.questions.isEmpty());
+        QCOMPARE(next.session.tracker().lineCount(), 1);
+        // Left for a later start.
+        QVERIFY(QFile::exists(dir.filePath("journal/" + left.front())));
+    }
+
+    // A resumed combat is saved only while its file still holds what the
+    // journal recorded.
+    void aRosterChangedOnTheDiskSinceIsResumedUnsaved()
+    {
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", "12 14 Bea\r\n");
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        ModalScript modals;
+        {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            QVERIFY(p.session.markActed(0));
+            p.mainWindow.show();
+            QVERIFY(p.mainWindow.close());
+        }
+        writeFile(dir, "r5.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        QCOMPARE(next.session.tracker().lineCount(), 1);
+        QVERIFY(!next.session.isSaved());
+    }
+
+    // Resumed, a roster is saved while its file still gives the roster
+    // recorded: the file as Load reads it (a file written by hand need not
+    // be in the roster's order), or as a Save of the lines in their
+    // recorded order writes it (a Make Edit keeps its line's place).
+    void aResumedRosterIsSavedWhileItsFileGivesTheRecordedRoster_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("editAndSave");
+        QTest::addColumn<QByteArray>("since"); // written after the Exit
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("as saved") << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << false << QByteArray() << true;
+        QTest::newRow("by hand, out of order")
+            << QByteArray("2 20 Dov\r\n12 14 Bea\r\n") << false << QByteArray() << true;
+        QTest::newRow("by hand, lone CRs") << QByteArray("2 20 Dov\r12 14 Bea\r") << false << QByteArray() << true;
+        QTest::newRow("by hand, changed since") << QByteArray("2 20 Dov\r\n12 14 Bea\r\n") << false
+                                                << QByteArray("2 20 Dov\r\n12 14 Bea\r\n5 10 Ash\r\n") << false;
+        QTest::newRow("edited in place, saved")
+            << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << true << QByteArray() << true;
+        QTest::newRow("edited in place, saved, changed since")
+            << QByteArray("12 14 Bea\r\n2 20 Dov\r\n") << true << QByteArray("9 9 Zed\r\n") << false;
+    }
+
+    void aResumedRosterIsSavedWhileItsFileGivesTheRecordedRoster()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(bool, editAndSave);
+        QFETCH(QByteArray, since);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString roster = writeFile(dir, "r5.orv", file);
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        ModalScript modals;
+        std::vector<std::string> lines;
+        {
+            Program p({"orvanel", bytesOf(roster)}, std::make_unique<ScriptedRandom>(), folder);
+            if (editAndSave) {
+                // "9 9 Zed" keeps index 0, before "2 20 Dov" where it sorts after.
+                p.session.editCharacter(0, "Zed", 9, 9);
+                QVERIFY(!p.session.save(bytesOf(roster)));
+            }
+            QVERIFY(p.session.isSaved());
+            QVERIFY(p.session.markActed(p.session.firstDue()));
+            lines = p.session.tracker().roster().lines();
+            p.mainWindow.show();
+            QVERIFY(p.mainWindow.close());
+        }
+        if (!since.isEmpty())
+            writeFile(dir, "r5.orv", since);
+        modals.answers = {QMessageBox::Yes};
+        Program next({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+        QCOMPARE(modals.questions.size(), 1);
+        QVERIFY(modals.questions.front().startsWith("Resume the combat of r5.orv"));
+        QCOMPARE(next.session.tracker().roster().lines(), lines);
+        QCOMPARE(next.session.isSaved(), saved);
+    }
+
+    void anUnreadableJournalIsSaidAndKeptAside()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("journal"));
+        writeFile(dir, "journal/1-2.journal", "Orvanel journal 1\nwritten 5\nclean 0\n");
+        ModalScript modals;
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), bytesOf(dir.filePath("journal")));
+        QVERIFY(modals.questions.isEmpty());
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QCOMPARE(modals.errors.front().text,
+            QString("A session journal could not be read: it is not a session journal. It is kept as %1.")
+                .arg(dir.filePath("journal/1-2.journal.damaged")));
+        QVERIFY(QFile::exists(dir.filePath("journal/1-2.journal.damaged")));
+        QCOMPARE(p.session.tracker().lineCount(), 0);
+    }
+
+    // A journal whose roster holds a line no roster file can carry (left by
+    // a program that let such a name in) is said and kept aside, not
+    // restored: a Save of it would end the file part way.
+    void aJournalWithALineNoFileCanCarryIsKeptAside()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("journal"));
+        ModalScript modals;
+        {
+            // Let in past the session's own checks, and left unsaved.
+            Program left({"orvanel"}, std::make_unique<ScriptedRandom>(), bytesOf(dir.filePath("journal")));
+            mutableTracker(left.session).addLines({"12 14 Bea", "5 5 Bad\x1AName"});
+            mutableTracker(left.session).recompute();
+            left.session.addCharacter("Zed", 3, 9);
+            left.journal()->flush();
+        }
+        modals.answers = {QMessageBox::Yes};
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), bytesOf(dir.filePath("journal")));
+        QVERIFY(modals.questions.isEmpty());
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        const QString said = modals.errors.front().text;
+        // The journal's reader holds lines to what a roster line may hold.
+        QVERIFY2(said.startsWith("A session journal could not be read: it is damaged. "
+                                 "It is kept as "
+                     + dir.filePath("journal/"))
+                && said.endsWith(".journal.damaged."),
+            qPrintable(said));
+        QCOMPARE(p.session.tracker().lineCount(), 0);
+    }
+
+    void aJournalThatCannotBeKeptIsSaidOnceInTheWindow()
+    {
+        QTemporaryDir dir;
+        writeFile(dir, "file", "x");
+        ModalScript modals;
+        Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), bytesOf(dir.filePath("file")) + "/journal");
+        for (int i = 0; i < 3; ++i) {
+            p.session.addCharacter("Zed", 3, 9);
+            QTest::qWait(150);
+        }
+        QCOMPARE(modals.errors.size(), std::size_t{1});
+        QVERIFY(modals.errors.front().text.startsWith("The session journal cannot be written ("));
+        QCOMPARE(modals.errors.front().icon, QMessageBox::Critical);
+    }
+};
+
+QTEST_MAIN(JournalTest)
+#include "JournalTest.moc"

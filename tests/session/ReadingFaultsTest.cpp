@@ -1,0 +1,791 @@
+// SPDX-FileCopyrightText: 2026 The Orvanel developers
+//
+// SPDX-License-Identifier: MIT
+
+// Where the files live and what lies beside them: a combat file or a
+// journal read never writes into it or beside it and never waits, whatever
+// lies there (a hot rollback journal, another database's log, a pipe by a
+// name SQLite looks at, a folder on a link, a folder that takes no write);
+// saves through a folder on a link; the system's words for a failure; the
+// new files of saves killed part way cleared; a combat file's folder that
+// could not be synced said as a roster's is.
+#include "files/Database.h"
+#include "files/JournalShelf.h"
+#include "files/RosterFile.h"
+#include "files/SmallFile.h"
+#include "session/CombatFile.h"
+#include "session/Journal.h"
+#include "session/Session.h"
+#include "session/SessionStore.h"
+#include "tests/support/FaultyCalls.h"
+#include "tests/support/ModalScript.h"
+#include "tests/support/ProgramFixture.h"
+#include "tests/support/ScriptedRandom.h"
+#include "tests/support/SessionProbe.h"
+#include "tests/support/TestFiles.h"
+#include "ui/main/Program.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace orvanel;
+using namespace orvanel::testing;
+
+namespace {
+
+// A read that waits for good fails the run instead of holding it: the
+// alarm's signal ends the process.
+class Watchdog {
+public:
+    Watchdog() { ::alarm(30); }
+    ~Watchdog() { ::alarm(0); }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+};
+
+// What a folder holds: each name with its kind, and a regular file's bytes.
+std::map<std::string, std::string> folderState(const FileName& folder)
+{
+    std::map<std::string, std::string> state;
+    const QDir dir(QString::fromStdString(folder));
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const std::string path = folder + "/" + name.toStdString();
+        struct stat info { };
+        if (::lstat(path.c_str(), &info) != 0)
+            continue;
+        std::string& entry = state[name.toStdString()];
+        if (S_ISREG(info.st_mode))
+            entry = "file " + readAll(path);
+        else if (S_ISLNK(info.st_mode))
+            entry = "link";
+        else if (S_ISFIFO(info.st_mode))
+            entry = "pipe";
+        else
+            entry = "other";
+    }
+    return state;
+}
+
+// A session with marks, a turn past the first and a note.
+void fill(Session& session, int extra)
+{
+    mutableTracker(session).addLines({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy"});
+    mutableTracker(session).recompute();
+    SessionProbe::setFileName(session, "/nowhere/r.orv");
+    // Unsaved, as a session read back from a file is.
+    session.addCharacter("Eve", 4, 11);
+    for (int i = 0; i < 13 + extra; ++i)
+        session.nextPhase();
+    session.markActed(session.firstDue());
+    session.hold(session.firstDue());
+    session.addNote(1, "Blessed", 0);
+}
+
+std::string digestOf(JournalRecord record)
+{
+    Session back(std::make_unique<ScriptedRandom>());
+    back.start(std::nullopt);
+    back.restore(std::move(record), false);
+    return sessionDigest(back);
+}
+
+// A combat file or a journal read back; nothing and the reason when it is
+// refused.
+std::optional<JournalRecord> readAny(bool combat, const FileName& path, QString& why)
+{
+    if (!combat)
+        return readStore(path, &why);
+    try {
+        return readCombatFile(path);
+    } catch (const FileError& error) {
+        why = error.text();
+        return std::nullopt;
+    }
+}
+
+void runSql(const FileName& path, const char* sql)
+{
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int code = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    QVERIFY2(code == SQLITE_OK, error);
+    QCOMPARE(sqlite3_close(db), SQLITE_OK);
+}
+
+void copyFile(const FileName& from, const FileName& to)
+{
+    const std::string bytes = readAll(from);
+    QFile file(QString::fromStdString(to));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes.data(), static_cast<qint64>(bytes.size())), static_cast<qint64>(bytes.size()));
+}
+
+// A rollback journal as a transaction of another program leaves it when
+// it is killed part way: valid, synced, its database's pages from before
+// the transaction, and they are a changed copy's (the turn put forward),
+// so that playing it back would change the file's bytes.
+void makeHotJournal(const FileName& file, const FileName& work, const FileName& journal)
+{
+    copyFile(file, work);
+    if (QFile::exists(QString::fromStdString(file + "-wal")))
+        copyFile(file + "-wal", work + "-wal");
+    runSql(work, "PRAGMA journal_mode=DELETE; UPDATE session SET turn = turn + 5");
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(db,
+                 "PRAGMA cache_size=2; BEGIN; CREATE TABLE big(x); "
+                 "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 200) "
+                 "INSERT INTO big SELECT randomblob(5000) FROM n; UPDATE session SET turn = 1",
+                 nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    // The transaction spilled its pages: the journal is synced and whole.
+    copyFile(work + "-journal", journal);
+    QCOMPARE(sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_close(db), SQLITE_OK);
+    QVERIFY(readAll(journal).size() > 512);
+}
+
+// Another database's log, of pages of the same size: a copy of the file,
+// the turn put forward, its commit still in the log.
+void makeForeignLog(const FileName& file, const FileName& work, const FileName& log)
+{
+    copyFile(file, work);
+    sqlite3* db = nullptr;
+    QCOMPARE(sqlite3_open(work.c_str(), &db), SQLITE_OK);
+    QCOMPARE(
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; UPDATE session SET turn = turn + 5",
+            nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    copyFile(work + "-wal", log);
+    QCOMPARE(sqlite3_close(db), SQLITE_OK);
+    QVERIFY(readAll(log).size() > 32);
+}
+
+// A folder that takes no write, as a read-only mount: every call that
+// would make, change or remove a file under it fails with EROFS. The
+// program runs as any user, root too, for whom permission bits are no bar.
+class ReadOnlyFolder : public FaultyCalls {
+public:
+    explicit ReadOnlyFolder(FileName folder)
+        : folder_(std::move(folder))
+    { }
+    int refusals = 0;
+    int open(const char* path, int flags, mode_t mode) override
+    {
+        if (under(path) && (flags & (O_CREAT | O_WRONLY | O_RDWR | O_TRUNC)) != 0)
+            return refuse();
+        return FaultyCalls::open(path, flags, mode);
+    }
+    int unlink(const char* path) override { return under(path) ? refuse() : FaultyCalls::unlink(path); }
+    int rename(const char* from, const char* to) override
+    {
+        return under(from) || under(to) ? refuse() : FaultyCalls::rename(from, to);
+    }
+    int mkdir(const char* path, mode_t mode) override
+    {
+        return under(path) ? refuse() : FaultyCalls::mkdir(path, mode);
+    }
+
+private:
+    bool under(const char* path) const { return std::string_view(path).substr(0, folder_.size()) == folder_; }
+    int refuse()
+    {
+        ++refusals;
+        errno = EROFS;
+        return -1;
+    }
+    FileName folder_;
+};
+
+// The folder of a file, made a folder that any fault row may change.
+struct Prepared {
+    FileName folder; // where the file lies, as the system names it
+    FileName path; // as it is read: through a link where the row says
+};
+
+// A process id no process holds: a child's, after it has ended.
+pid_t deadProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+} // namespace
+
+class ReadingFaultsTest : public ProgramTest {
+    Q_OBJECT
+
+private slots:
+    // Each fault beside a combat file or a journal: the read ends (no
+    // wait on a pipe), gives the session as it was written or is refused
+    // whole, and leaves every file beside it as it was, nothing added.
+    void aReadWritesNothingAndNeverWaits_data()
+    {
+        QTest::addColumn<bool>("combat");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("reads");
+        for (const bool combat : {true, false}) {
+            const auto row = [combat](const char* fault, bool reads) {
+                QTest::newRow(qPrintable(QString(combat ? "combat file, " : "journal, ") + fault))
+                    << combat << QString(fault) << reads;
+            };
+            row("as written", true);
+            row("hot rollback journal", true);
+            row("another database's log", combat);
+            row("pipe as rollback journal", true);
+            row("pipe as log", combat);
+            row("link as log", combat);
+            row("pipe as log index", true);
+            row("folder on a link", true);
+            row("read-only folder", true);
+            row("the file a link", false);
+        }
+    }
+
+    void aReadWritesNothingAndNeverWaits()
+    {
+        QFETCH(bool, combat);
+        QFETCH(QString, fault);
+        QFETCH(bool, reads);
+        QTemporaryDir dir;
+        const FileName top = bytesOf(dir.path());
+        const FileName folder = top + "/real";
+        QVERIFY(QDir().mkdir(QString::fromStdString(folder)));
+        const FileName name = combat ? "fight.orvc" : "left.journal";
+        FileName file = folder + "/" + name;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        fill(session, 0);
+        if (combat) {
+            (void)saveCombatFile(session, file);
+        } else {
+            // A journal as a crash leaves it: its last commits in its log.
+            JournalShelf shelf(top + "/shelf");
+            SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+            journal.flush();
+            copyFile(shelf.own(), file);
+            copyFile(shelf.own() + "-wal", file + "-wal");
+        }
+        // As it reads with nothing beside it: the session as it was written.
+        QString why;
+        std::optional<JournalRecord> written = readAny(combat, file, why);
+        QVERIFY2(written, qPrintable(why));
+        QCOMPARE(written->lines, session.tracker().roster().lines());
+        QCOMPARE(written->turn.combat.turn, session.tracker().combat().turn());
+        const std::string expected = digestOf(std::move(*written));
+        FileName read = file;
+        std::unique_ptr<ReadOnlyFolder> readOnly;
+        if (fault == "hot rollback journal") {
+            makeHotJournal(file, top + "/work", file + "-journal");
+        } else if (fault == "another database's log") {
+            if (combat) {
+                makeForeignLog(file, top + "/work", file + "-wal");
+            } else {
+                // The log of a database of pages of the journal's size.
+                sqlite3* db = nullptr;
+                const FileName other = top + "/other.db";
+                QCOMPARE(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+                QCOMPARE(sqlite3_exec(db,
+                             "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                             "CREATE TABLE session(id, turn); INSERT INTO session VALUES (1, 9)",
+                             nullptr, nullptr, nullptr),
+                    SQLITE_OK);
+                copyFile(other + "-wal", file + "-wal");
+                QCOMPARE(sqlite3_close(db), SQLITE_OK);
+            }
+        } else if (fault == "pipe as rollback journal") {
+            QCOMPARE(::mkfifo((file + "-journal").c_str(), 0600), 0);
+        } else if (fault == "pipe as log") {
+            ::unlink((file + "-wal").c_str());
+            QCOMPARE(::mkfifo((file + "-wal").c_str(), 0600), 0);
+        } else if (fault == "link as log") {
+            const FileName aside = top + "/aside-wal";
+            if (combat)
+                makeForeignLog(file, top + "/work", aside);
+            else
+                QVERIFY(::rename((file + "-wal").c_str(), aside.c_str()) == 0);
+            QCOMPARE(::symlink(aside.c_str(), (file + "-wal").c_str()), 0);
+        } else if (fault == "pipe as log index") {
+            QCOMPARE(::mkfifo((file + "-shm").c_str(), 0600), 0);
+        } else if (fault == "folder on a link") {
+            QCOMPARE(::symlink(folder.c_str(), (top + "/linked").c_str()), 0);
+            read = top + "/linked/" + name;
+        } else if (fault == "read-only folder") {
+            readOnly = std::make_unique<ReadOnlyFolder>(folder);
+        } else if (fault == "the file a link") {
+            QVERIFY(::rename(file.c_str(), (folder + "/target").c_str()) == 0);
+            QCOMPARE(::symlink("target", file.c_str()), 0);
+        }
+        const auto before = folderState(folder);
+        std::optional<JournalRecord> record;
+        {
+            Watchdog watchdog;
+            if (!combat)
+                QVERIFY(!nothingStored(read));
+            record = readAny(combat, read, why);
+        }
+        readOnly.reset();
+        QCOMPARE(folderState(folder), before);
+        if (reads) {
+            QVERIFY2(record, qPrintable(why));
+            QCOMPARE(digestOf(std::move(*record)), expected);
+        } else if (fault == "another database's log") {
+            // Never a session mixed of two: refused, or this one's alone.
+            if (record)
+                QCOMPARE(digestOf(std::move(*record)), expected);
+        } else {
+            // Refused in the system's words, or as a roster's Load says it.
+            QVERIFY(!record);
+            const QString words = fault == "the file a link" || fault == "link as log"
+                ? QString::fromLocal8Bit(std::strerror(ELOOP))
+                : QStringLiteral("It is not a regular file");
+            QVERIFY2(why.endsWith(words), qPrintable(why));
+        }
+    }
+
+    // A log put in as SQLite puts it in: the database as a checkpoint
+    // leaves it; a frame that does not check ends the log before its
+    // commit; a commit past the bound is refused.
+    void aLogIsReplayedAsSQLiteReplaysIt()
+    {
+        QTemporaryDir dir;
+        const FileName path = bytesOf(dir.filePath("logged.db"));
+        sqlite3* db = nullptr;
+        QCOMPARE(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(db,
+                     "PRAGMA page_size=4096; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                     "CREATE TABLE t(x); INSERT INTO t VALUES (randomblob(9000)); "
+                     "INSERT INTO t VALUES (randomblob(9000)); DELETE FROM t WHERE rowid = 1",
+                     nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        const std::string before = readAll(path);
+        const std::string log = readAll(path + "-wal");
+        QCOMPARE(sqlite3_close(db), SQLITE_OK);
+        const std::string checkpointed = readAll(path);
+        QVERIFY(log.size() > 4 * 4096);
+        std::string image = before;
+        QVERIFY(replayLog(image, log, 1 << 20));
+        QCOMPARE(image.size(), checkpointed.size());
+        QVERIFY(image == checkpointed);
+        // A byte changed in the last frame: its commit is not put in.
+        std::string damaged = log;
+        damaged[damaged.size() - 100] ^= 1;
+        image = before;
+        QVERIFY(replayLog(image, damaged, 1 << 20));
+        QVERIFY(image != checkpointed);
+        QVERIFY(!image.empty());
+        // Bound below what the commits make: refused.
+        image = before;
+        QVERIFY(!replayLog(image, log, checkpointed.size() - 1));
+        // Its header changed: the log holds nothing.
+        damaged = log;
+        damaged[12] ^= 1;
+        image = before;
+        QVERIFY(replayLog(image, damaged, 1 << 20));
+        QVERIFY(image == before);
+        // Of pages of another size than the database's: another's.
+        image = checkpointed;
+        image[16] = 0x20;
+        image[17] = 0;
+        QVERIFY(!replayLog(image, log, 1 << 20));
+    }
+
+    // Written through a folder on a link: the journal and Save Combat As
+    // work there; only the file itself a link is refused, in the system's
+    // words.
+    void aFolderOnALinkTakesTheJournalAndTheCombatFile()
+    {
+        QTemporaryDir dir;
+        const FileName top = bytesOf(dir.path());
+        QVERIFY(QDir().mkdir(dir.filePath("real")));
+        QCOMPARE(::symlink((top + "/real").c_str(), (top + "/home").c_str()), 0);
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        fill(session, 0);
+        {
+            JournalShelf shelf(top + "/home/state/orvanel");
+            SessionJournal journal(session, shelf, SessionJournal::Threading::Inline);
+            QSignalSpy failures(&journal, &SessionJournal::failed);
+            journal.flush();
+            QCOMPARE(failures.size(), 0);
+            const auto record = readStore(shelf.own(), nullptr);
+            QVERIFY(record);
+            QCOMPARE(digestOf(*record), sessionDigest(session));
+        }
+        const FileName written = saveCombatFile(session, top + "/home/fight");
+        QCOMPARE(written, top + "/home/fight.orvc");
+        QCOMPARE(digestOf(readCombatFile(written)), sessionDigest(session));
+        QCOMPARE(::symlink("fight.orvc", (top + "/home/link.orvc").c_str()), 0);
+        const QString loop = QString::fromLocal8Bit(std::strerror(ELOOP));
+        try {
+            (void)saveCombatFile(session, top + "/home/link.orvc");
+            QFAIL("a link in the combat file's place was written through");
+        } catch (const FileError& error) {
+            QVERIFY2(error.text().endsWith(loop), qPrintable(error.text()));
+        }
+        try {
+            (void)SessionStore(top + "/home/link.orvc");
+            QFAIL("a link in the journal's place was written through");
+        } catch (const FileError& error) {
+            QVERIFY2(error.text().endsWith(loop), qPrintable(error.text()));
+        }
+        QCOMPARE(digestOf(readCombatFile(written)), sessionDigest(session));
+    }
+
+    // A pipe by the name SQLite would look at holds nothing up: a start
+    // with a combat file, Open Combat, and a start with a journal waiting.
+    void aPipeBesideAFileHoldsNoStart()
+    {
+        QTemporaryDir dir;
+        const FileName top = bytesOf(dir.path());
+        ModalScript modals;
+        std::string seen;
+        {
+            Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), top + "/journal");
+            fill(p.session, 0);
+            p.journal()->flush();
+            seen = sessionDigest(p.session);
+            (void)saveCombatFile(p.session, top + "/fight.orvc");
+            const QStringList journals = QDir(dir.filePath("journal")).entryList({"*.journal"});
+            QCOMPARE(journals.size(), 1);
+            const FileName journal = top + "/journal/" + journals.front().toStdString();
+            QCOMPARE(::mkfifo((journal + "-journal").c_str(), 0600), 0);
+        }
+        QCOMPARE(::mkfifo((top + "/fight.orvc-journal").c_str(), 0600), 0);
+        Watchdog watchdog;
+        {
+            // Written where a pipe has a rollback journal's name: refused
+            // in the system's words, never waited on, the pipe left.
+            const FileName written = top + "/written.journal";
+            copyFile(top + "/fight.orvc", written);
+            QCOMPARE(::mkfifo((written + "-journal").c_str(), 0600), 0);
+            QString text;
+            try {
+                SessionStore store(written);
+                Session session(std::make_unique<ScriptedRandom>());
+                session.start(std::nullopt);
+                store.apply(wholeSession(session, 1, false));
+            } catch (const FileError& error) {
+                text = error.text();
+            }
+            QCOMPARE(text, QString::fromLocal8Bit(std::strerror(EINVAL)));
+            QCOMPARE(folderState(top).at("written.journal-journal"), std::string("pipe"));
+        }
+        {
+            Program p({"orvanel", top + "/fight.orvc"}, std::make_unique<ScriptedRandom>());
+            QCOMPARE(sessionDigest(p.session), seen);
+        }
+        {
+            Session session(std::make_unique<ScriptedRandom>());
+            session.start(std::nullopt);
+            openCombatFile(session, top + "/fight.orvc");
+            QCOMPARE(sessionDigest(session), seen);
+        }
+        modals.answers = {QMessageBox::Yes};
+        auto p = std::make_unique<Program>(
+            std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>(), top + "/journal");
+        QCOMPARE(modals.questions.size(), 1);
+        QCOMPARE(sessionDigest(p->session), seen);
+        p->session.addCharacter("Zed", 3, 9);
+        p->journal()->flush();
+        QCoreApplication::processEvents();
+        // The journal taken over moved from beside the pipe and is written;
+        // the pipes are left where they were.
+        QCOMPARE(modals.errors.size(), std::size_t{0});
+        QCOMPARE(folderState(top).at("fight.orvc-journal"), std::string("pipe"));
+        int pipes = 0;
+        for (const auto& [name, kind] : folderState(top + "/journal"))
+            pipes += kind == "pipe" ? 1 : 0;
+        QCOMPARE(pipes, 1);
+        seen = sessionDigest(p->session);
+        p.reset();
+        modals.answers = {QMessageBox::Yes};
+        Program again({"orvanel"}, std::make_unique<ScriptedRandom>(), top + "/journal");
+        QCOMPARE(modals.questions.size(), 2);
+        QCOMPARE(sessionDigest(again.session), seen);
+    }
+
+    // A write that fails is said in the system's words, as a roster's
+    // Save says it, never in SQLite's ("disk I/O error", "database or disk
+    // is full").
+    void aFailedWriteIsSaidInTheSystemsWords_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::newRow("quota") << EDQUOT;
+        QTest::newRow("input/output") << EIO;
+        QTest::newRow("disk full") << ENOSPC;
+    }
+
+    void aFailedWriteIsSaidInTheSystemsWords()
+    {
+        // Every write of a database fails once armed.
+        class FailingWrites : public FaultyCalls {
+        public:
+            bool armed = false;
+            int error = EIO;
+            ssize_t write(int fd, const void* data, std::size_t size) override
+            {
+                return armed ? refuse() : FaultyCalls::write(fd, data, size);
+            }
+            ssize_t pwrite(int fd, const void* data, std::size_t size, off_t offset) override
+            {
+                return armed ? refuse() : FaultyCalls::pwrite(fd, data, size, offset);
+            }
+
+        private:
+            ssize_t refuse()
+            {
+                fired = true;
+                errno = error;
+                return -1;
+            }
+        };
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        fill(session, 0);
+        const QString words = QString::fromLocal8Bit(std::strerror(error));
+        for (const bool combat : {false, true}) {
+            FailingWrites calls;
+            calls.error = error;
+            QString text;
+            try {
+                if (combat) {
+                    calls.armed = true;
+                    (void)saveCombatFile(session, bytesOf(dir.filePath("fight.orvc")));
+                } else {
+                    SessionStore store(bytesOf(dir.filePath("j.journal")));
+                    calls.armed = true;
+                    store.apply(wholeSession(session, 1, false));
+                }
+            } catch (const FileError& failure) {
+                text = failure.text();
+            }
+            QVERIFY2(calls.fired, combat ? "combat file" : "journal");
+            QVERIFY2(text.endsWith(words), qPrintable(text));
+        }
+    }
+
+    // Its folder not synced once the new file is in place: the combat
+    // file is saved, and that is said as a roster's Save says it.
+    void aCombatFilesFolderNotSyncedIsSaid()
+    {
+        class FolderSyncFails : public FaultyCalls {
+        public:
+            int fsync(int fd) override
+            {
+                struct stat info { };
+                if (SystemCalls::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+                    fired = true;
+                    errno = EIO;
+                    return -1;
+                }
+                return FaultyCalls::fsync(fd);
+            }
+        };
+        QTemporaryDir dir;
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(std::nullopt);
+        fill(session, 0);
+        const FileName target = bytesOf(dir.filePath("fight.orvc"));
+        FolderSyncFails calls;
+        std::optional<FileError> unsynced;
+        QCOMPARE(saveCombatFile(session, target, &unsynced), target);
+        QVERIFY(calls.fired);
+        QVERIFY(unsynced);
+        QCOMPARE(unsynced->text(),
+            QString("The combat file \"%1\" was saved, but its folder could not be synced: %2")
+                .arg(dir.filePath("fight.orvc"), QString::fromLocal8Bit(std::strerror(EIO))));
+        QCOMPARE(digestOf(readCombatFile(target)), sessionDigest(session));
+        // Without a place for it, the same is thrown.
+        try {
+            (void)saveCombatFile(session, target);
+            QFAIL("an unsynced folder went unsaid");
+        } catch (const FileError& error) {
+            QCOMPARE(error.text(), unsynced->text());
+        }
+        QCOMPARE(folderState(bytesOf(dir.path())).size(), std::size_t{1});
+    }
+
+    // The new files of saves killed part way, and what only looks like
+    // them: each removed before the next save beside them, or at a start
+    // with the file, only when its writer is gone and it is a regular file
+    // of ours named as a save names it.
+    void staleNewFilesAreClearedAndNothingElse_data()
+    {
+        QTest::addColumn<QString>("name"); // %1: a process id, %2: its name
+        QTest::addColumn<QString>("kind"); // "file", "locked", "link", "folder"
+        QTest::addColumn<bool>("dead"); // %1 a process gone, else a live one
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("a roster's") << ".r.orv.123456.tmp"
+                                    << "file" << true << true;
+        QTest::newRow("a roster's, its writer alive") << ".r.orv.123456.tmp"
+                                                      << "locked" << true << false;
+        QTest::newRow("a combat file's") << ".fight.orvc.42.tmp"
+                                         << "file" << true << true;
+        QTest::newRow("an earlier version's combat file's") << "fight.orvc.new-%1"
+                                                            << "file" << true << true;
+        QTest::newRow("its rollback journal") << "fight.orvc.new-%1-journal"
+                                              << "file" << true << true;
+        QTest::newRow("an earlier version's, its writer alive") << "fight.orvc.new-%1"
+                                                                << "file" << false << false;
+        QTest::newRow("a link by such a name") << ".r.orv.7.tmp"
+                                               << "link" << true << false;
+        QTest::newRow("a folder by such a name") << ".r.orv.7.tmp"
+                                                 << "folder" << true << false;
+        QTest::newRow("another file's") << ".other.orv.7.tmp"
+                                        << "file" << true << false;
+        QTest::newRow("no number") << ".r.orv.x7.tmp"
+                                   << "file" << true << false;
+        QTest::newRow("the user's own") << "r.orv.tmp"
+                                        << "file" << true << false;
+        QTest::newRow("an earlier version's, no number") << "fight.orvc.new-"
+                                                         << "file" << true << false;
+    }
+
+    void staleNewFilesAreClearedAndNothingElse()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, kind);
+        QFETCH(bool, dead);
+        QFETCH(bool, removed);
+        const QString pid = QString::number(dead ? deadProcess() : ::getppid());
+        const QString left = name.contains("%1") ? name.arg(pid) : name;
+        for (const char* when : {"save", "start"}) {
+            QTemporaryDir dir;
+            const FileName path = bytesOf(dir.filePath(left));
+            int lock = -1;
+            if (kind == "folder") {
+                QVERIFY(QDir().mkdir(dir.filePath(left)));
+            } else if (kind == "link") {
+                writeFile(dir, "elsewhere", "x");
+                QCOMPARE(::symlink("elsewhere", path.c_str()), 0);
+            } else {
+                writeFile(dir, left, "half a save");
+                if (kind == "locked") {
+                    lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+                    QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
+                }
+            }
+            Session session(std::make_unique<ScriptedRandom>());
+            session.start(std::nullopt);
+            fill(session, 0);
+            const bool roster = left.contains(".orv.") && !left.contains(".orvc");
+            const FileName target = bytesOf(dir.filePath(roster ? "r.orv" : "fight.orvc"));
+            if (std::string(when) == "save") {
+                if (roster)
+                    QVERIFY(!session.save(target));
+                else
+                    (void)saveCombatFile(session, target);
+            } else {
+                if (roster)
+                    writeFile(dir, "r.orv", "12 14 Bea\r\n");
+                else
+                    (void)saveCombatFile(session, target);
+                // A save of its own clears what is left: the start is
+                // tested with a new one put there after it.
+                if (!QFileInfo::exists(dir.filePath(left)))
+                    writeFile(dir, left, "half a save");
+                Program p({"orvanel", target}, std::make_unique<ScriptedRandom>());
+            }
+            struct stat info { };
+            QCOMPARE(::lstat(path.c_str(), &info) != 0, removed);
+            // The save left nothing of its own.
+            const auto state = folderState(bytesOf(dir.path()));
+            QCOMPARE(static_cast<int>(state.size()), 1 + (removed ? 0 : 1) + (kind == "link" ? 1 : 0));
+            if (lock >= 0)
+                ::close(lock);
+        }
+    }
+
+    // A roster of the bound exactly is read; a byte more is too large.
+    void aRosterOfTheBoundIsNotTooLarge()
+    {
+        QTemporaryDir dir;
+        for (const std::size_t size : {kMaxRosterFileBytes, kMaxRosterFileBytes + 1}) {
+            const FileName path = bytesOf(dir.filePath("big.orv"));
+            // Two lines, then a line of NULs to the end, cut at 255.
+            writeFile(dir, "big.orv", "12 14 Bea\r\n2 20 Dov\r\n");
+            QCOMPARE(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+            const bool fits = size == kMaxRosterFileBytes;
+            // As a file, and as bytes from a source that gives no size.
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            Tracker tracker(std::make_unique<ScriptedRandom>());
+            const auto failure = loadRosterFrom(
+                tracker, [fd](char* buffer, std::size_t n) { return ::read(fd, buffer, n); }, path);
+            ::close(fd);
+            QCOMPARE(failure && failure->text().contains("too large"), !fits);
+            QCOMPARE(tracker.lineCount(), 3);
+            Tracker fromFile(std::make_unique<ScriptedRandom>());
+            try {
+                const auto fileFailure = loadRosterFile(fromFile, path);
+                QVERIFY(fits);
+                QVERIFY(!fileFailure || !fileFailure->text().contains("too large"));
+                QCOMPARE(fromFile.lineCount(), 3);
+            } catch (const FileError& error) {
+                QVERIFY2(!fits, qPrintable(error.text()));
+                QVERIFY(error.text().contains("too large"));
+            }
+        }
+    }
+
+    // A journal the program may not read is said so, in the system's
+    // words, and kept aside as unreadable, not as damaged.
+    void anUnreadableJournalIsNotCalledDamaged()
+    {
+        class NoReading : public FaultyCalls {
+        public:
+            int open(const char* path, int flags, mode_t mode) override
+            {
+                if (std::string_view(path).ends_with(".journal")) {
+                    errno = EACCES;
+                    return -1;
+                }
+                return FaultyCalls::open(path, flags, mode);
+            }
+        };
+        QTemporaryDir dir;
+        const FileName folder = bytesOf(dir.filePath("journal"));
+        {
+            Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
+            fill(p.session, 0);
+            p.journal()->flush();
+        }
+        ModalScript modals;
+        {
+            NoReading calls;
+            JournalShelf shelf(folder);
+            auto left = shelf.leftBehind();
+            QCOMPARE(left.size(), std::size_t{1});
+            QString why;
+            QVERIFY(!readStore(left.front().journal, &why));
+            QCOMPARE(why, QString::fromLocal8Bit(std::strerror(EACCES)));
+            const FileName aside = shelf.setAside(left.front());
+            QCOMPARE(aside, left.front().journal + ".unreadable");
+        }
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.damaged"}).size(), 0);
+        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.unreadable"}).size(), 1);
+    }
+};
+
+QTEST_MAIN(ReadingFaultsTest)
+#include "ReadingFaultsTest.moc"
