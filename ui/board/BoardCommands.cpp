@@ -10,12 +10,9 @@
 #include "core/CombatAccount.h"
 #include "session/RowCommands.h"
 #include "session/Session.h"
-#include "ui/board/BoardMeasures.h"
 #include "ui/board/BoardTable.h"
 #include "ui/board/Deeds.h"
 #include "ui/board/TurnChartModel.h"
-#include "ui/controls/Look.h"
-#include "ui/controls/Zoom.h"
 #include "ui/dialogs/Modal.h"
 #include "ui/speech/Announce.h"
 
@@ -23,70 +20,91 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QMenu>
-#include <QTimer>
 #include <algorithm>
-#include <cmath>
+#include <functional>
 
 namespace orvanel {
 
-using board::kMeasures;
+// A command on the board's current row, or on every row selected when
+// more than one is: its entry and key, what it does and what it says.
+struct TurnChartWindow::RowEntry {
+    // A deed: the command given every row selected, else the session's
+    // rule on the current row, said of the row's character as done or as
+    // refused; checked while one is pending for the row, which choosing it
+    // again takes back, said so; and what is said after it once done.
+    struct DeedRule {
+        RowCommand command = RowCommand::Acted;
+        bool (Session::*rule)(int) = nullptr;
+        QString done{};
+        QString refused{};
+        Deed pending = Deed::None;
+        QString undone{};
+        QString (TurnChartWindow::*more)(int) const = nullptr;
+    };
+    QString text{};
+    const char* name = nullptr;
+    QKeyCombination key{};
+    QAction* TurnChartWindow::*action = nullptr;
+    DeedRule deed{};
+    // Or a command of its own, which says what it did: a toggle, a dialog.
+    void (TurnChartWindow::*flow)() = nullptr;
+};
 
 void TurnChartWindow::createActions()
 {
     // The commands on the current row, in the Combat menu and the row's
     // context menu alike.
-    actedAction_ = addRowCommand(tr("Acted"), QStringLiteral("actedAction"), QKeySequence(Qt::Key_Space));
-    connect(actedAction_, &QAction::triggered, this, [this] {
-        if (onSelection(RowCommand::Acted))
-            return;
-        onRow([this](int line) { return session_.markActed(line); }, tr("%1 acted"), tr("%1 has no action now"));
-    });
-    holdAction_ = addRowCommand(tr("Hold"), QStringLiteral("holdAction"), QKeySequence(Qt::Key_H));
-    connect(holdAction_, &QAction::triggered, this, [this] {
-        if (onSelection(RowCommand::Hold))
-            return;
-        onRow([this](int line) { return session_.hold(line); }, tr("%1 holds"), tr("%1 is not due"));
-    });
-    // Checked while one is pending for the row: choosing it again takes
-    // that one back.
-    abortAction_ = addRowCommand(tr("Abort"), QStringLiteral("abortAction"), QKeySequence(Qt::Key_A));
-    abortAction_->setCheckable(true);
-    connect(abortAction_, &QAction::triggered, this, [this] {
-        if (onSelection(RowCommand::Abort))
-            return;
-        const bool pending = session_.isPending(currentLine(), Deed::Aborted);
-        onRow([this](int line) { return session_.abortAction(line); },
-            pending ? tr("%1 no longer aborts") : tr("%1 aborts"), tr("%1 has no action to give up"));
-    });
-    stunAction_ = addRowCommand(tr("Stunned"), QStringLiteral("stunAction"), QKeySequence(Qt::Key_S));
-    stunAction_->setCheckable(true);
-    connect(stunAction_, &QAction::triggered, this, [this] {
-        if (onSelection(RowCommand::Stunned))
-            return;
-        const bool pending = session_.isPending(currentLine(), Deed::Recovers);
-        onRow([this](int line) { return session_.stun(line); },
-            pending ? tr("%1 no longer recovers") : tr("%1 is stunned"), tr("%1 cannot be stunned now"),
-            [this, pending](int line) { return pending ? QString() : recoversWhen(line); });
-    });
-    outAction_ = addRowCommand(tr("Out"), QStringLiteral("outAction"), QKeySequence(Qt::Key_O));
-    connect(outAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleOut(); }); });
-    hideAction_ = addRowCommand(tr("Hide from Players"), QStringLiteral("hideAction"), QKeySequence(Qt::Key_V));
-    connect(hideAction_, &QAction::triggered, this, [this] { guard(this, [this] { toggleHidden(); }); });
+    using Self = TurnChartWindow;
+    const RowEntry entries[] = {
+        {tr("Acted"), "actedAction", Qt::Key_Space, &Self::actedAction_,
+            {RowCommand::Acted, &Session::markActed, tr("%1 acted"), tr("%1 has no action now")}},
+        {tr("Hold"), "holdAction", Qt::Key_H, &Self::holdAction_,
+            {RowCommand::Hold, &Session::hold, tr("%1 holds"), tr("%1 is not due")}},
+        {tr("Abort"), "abortAction", Qt::Key_A, &Self::abortAction_,
+            {RowCommand::Abort, &Session::abortAction, tr("%1 aborts"), tr("%1 has no action to give up"),
+                Deed::Aborted, tr("%1 no longer aborts")}},
+        {tr("Stunned"), "stunAction", Qt::Key_S, &Self::stunAction_,
+            {RowCommand::Stunned, &Session::stun, tr("%1 is stunned"), tr("%1 cannot be stunned now"), Deed::Recovers,
+                tr("%1 no longer recovers"), &Self::recoversWhen}},
+        {tr("Out"), "outAction", Qt::Key_O, &Self::outAction_, {}, &Self::toggleOut},
+        {tr("Hide from Players"), "hideAction", Qt::Key_V, &Self::hideAction_, {}, &Self::toggleHidden},
+        {tr("Note\u2026"), "noteAction", Qt::Key_N, &Self::noteAction_, {}, &Self::addNote},
+        {tr("Remove Note\u2026"), "removeNoteAction", Qt::Key_Delete, &Self::removeNoteAction_, {}, &Self::removeNote},
+        {tr("Add Copies\u2026"), "copiesAction", Qt::Key_C, &Self::copiesAction_, {}, &Self::addCopies},
+        {tr("Counters\u2026"), "countersAction", Qt::Key_K, &Self::countersAction_, {}, &Self::editCounters},
+        {tr("Damage\u2026"), "damageAction", Qt::Key_D, &Self::damageAction_, {}, &Self::damage},
+    };
+    for (const RowEntry& entry : entries) {
+        QAction* action = addRowCommand(entry.text, QLatin1String(entry.name), entry.key);
+        action->setCheckable(entry.deed.pending != Deed::None);
+        this->*entry.action = action;
+        connect(action, &QAction::triggered, this, [this, entry] { guard(this, [this, &entry] { runRow(entry); }); });
+    }
     createPlayersActions();
-    noteAction_ = addRowCommand(tr("Note\u2026"), QStringLiteral("noteAction"), QKeySequence(Qt::Key_N));
-    connect(noteAction_, &QAction::triggered, this, [this] { guard(this, [this] { addNote(); }); });
-    removeNoteAction_
-        = addRowCommand(tr("Remove Note\u2026"), QStringLiteral("removeNoteAction"), QKeySequence(Qt::Key_Delete));
-    connect(removeNoteAction_, &QAction::triggered, this, [this] { guard(this, [this] { removeNote(); }); });
-    copiesAction_ = addRowCommand(tr("Add Copies\u2026"), QStringLiteral("copiesAction"), QKeySequence(Qt::Key_C));
-    connect(copiesAction_, &QAction::triggered, this, [this] { guard(this, [this] { addCopies(); }); });
-    countersAction_ = addRowCommand(tr("Counters\u2026"), QStringLiteral("countersAction"), QKeySequence(Qt::Key_K));
-    connect(countersAction_, &QAction::triggered, this, [this] { guard(this, [this] { editCounters(); }); });
-    damageAction_ = addRowCommand(tr("Damage\u2026"), QStringLiteral("damageAction"), QKeySequence(Qt::Key_D));
-    connect(damageAction_, &QAction::triggered, this, [this] { guard(this, [this] { damage(); }); });
+    createBoardActions();
+    createZoom();
+}
 
+void TurnChartWindow::runRow(const RowEntry& entry)
+{
+    if (entry.flow) {
+        (this->*entry.flow)();
+        return;
+    }
+    const RowEntry::DeedRule& deed = entry.deed;
+    if (onSelection(deed.command))
+        return;
+    const bool pending = deed.pending != Deed::None && session_.isPending(currentLine(), deed.pending);
+    const auto rule = deed.rule;
+    const auto more = deed.more;
+    onRow([this, rule](int line) { return (session_.*rule)(line); }, pending ? deed.undone : deed.done, deed.refused,
+        more && !pending ? std::function<QString(int)>([this, more](int line) { return (this->*more)(line); })
+                         : std::function<QString(int)>());
+}
+
+void TurnChartWindow::createBoardActions()
+{
     // The board's own, beside the rows'.
     countersForAllAction_ = new QAction(tr("Set Counters for All\u2026"), this);
     countersForAllAction_->setObjectName(QStringLiteral("countersForAllAction"));
@@ -105,19 +123,6 @@ void TurnChartWindow::createActions()
     closeAction_->setShortcut(QKeySequence(Qt::Key_Escape));
     connect(closeAction_, &QAction::triggered, this, &QWidget::close);
     addActions({countersForAllAction_, nextPhaseAction_, resetAction_, closeAction_});
-
-    // The board's text grows and shrinks, its rows with it.
-    const QFont usual = font();
-    zoomActions_ = addZoom(this, Setting::BoardZoom, [this, usual](double factor) {
-        QFont zoomed = usual;
-        zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
-        table_->setFont(zoomed);
-        turnLabel_->setFont(headingFont(std::max(8, static_cast<int>(std::lround(kMeasures.headingPixels * factor)))));
-        table_->verticalHeader()->setDefaultSectionSize(
-            static_cast<int>(std::lround((kRowHeight + kMeasures.rowPadding) * factor)));
-        fitColumns(zoomed);
-        QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
-    });
 }
 
 QAction* TurnChartWindow::addRowCommand(const QString& text, const QString& name, const QKeySequence& key)

@@ -17,6 +17,7 @@
 #include "ui/board/Deeds.h"
 #include "ui/board/TurnChartModel.h"
 #include "ui/controls/Look.h"
+#include "ui/controls/Zoom.h"
 #include "ui/dialogs/Modal.h"
 #include "ui/log/LogPane.h"
 #include "ui/speech/Announce.h"
@@ -31,6 +32,8 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace orvanel {
@@ -205,6 +208,22 @@ void TurnChartWindow::createLayout()
     statusLine_->hide();
     layout->addWidget(statusLine_);
     setCentralWidget(central);
+}
+
+void TurnChartWindow::createZoom()
+{
+    // The board's text grows and shrinks, its rows with it.
+    const QFont usual = font();
+    zoomActions_ = addZoom(this, Setting::BoardZoom, [this, usual](double factor) {
+        QFont zoomed = usual;
+        zoomed.setPixelSize(std::max(8, static_cast<int>(std::lround(usual.pixelSize() * factor))));
+        table_->setFont(zoomed);
+        turnLabel_->setFont(headingFont(std::max(8, static_cast<int>(std::lround(kMeasures.headingPixels * factor)))));
+        table_->verticalHeader()->setDefaultSectionSize(
+            static_cast<int>(std::lround((kRowHeight + kMeasures.rowPadding) * factor)));
+        fitColumns(zoomed);
+        QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
+    });
 }
 
 void TurnChartWindow::createMenus()

@@ -77,7 +77,14 @@ protected:
 
 private:
     void createLayout();
+    // The row commands, from one table of what each is, does and says.
     void createActions();
+    struct RowEntry;
+    void runRow(const RowEntry& entry);
+    // Set Counters for All, Next Phase, Reset, Close.
+    void createBoardActions();
+    // The board's text grows and shrinks, its rows with it.
+    void createZoom();
     // The focus kept on the current row's cell in the current phase, told
     // to a screen reader; at a phase step on the one due next.
     void keepFocusOnCell();
