@@ -91,6 +91,26 @@ QString standing(const Session& s, int line)
     return parts.join(", ");
 }
 
+// The board opened, laid out, with the focus on the named character's
+// row in the current phase.
+QTableView* openOn(TurnChartWindow& board, const QString& name)
+{
+    board.open();
+    QApplication::setActiveWindow(&board);
+    if (!QTest::qWaitForWindowExposed(&board))
+        return nullptr;
+    QCoreApplication::processEvents();
+    auto* table = find<QTableView>(board, "chart");
+    table->setFocus();
+    const QAbstractItemModel* rows = table->model();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        if (rows->index(r, 0).data().toString().startsWith(name)) // "Dov (hidden)" too
+            table->selectionModel()->setCurrentIndex(rows->index(r, TurnChartModel::kFirstPhaseColumn + 11),
+                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    QCoreApplication::processEvents();
+    return table->currentIndex().isValid() ? table : nullptr;
+}
+
 } // namespace
 
 class BoardCommandsTest : public ProgramTest {
@@ -199,22 +219,8 @@ private slots:
         const QString undoGiven = find<QAction>(p->mainWindow, "undoAction")->text();
 
         TurnChartWindow& board = p->turnChart();
-        board.open();
-        QApplication::setActiveWindow(&board);
-        QVERIFY(QTest::qWaitForWindowExposed(&board));
-        QCoreApplication::processEvents();
-        auto* table = find<QTableView>(board, "chart");
-        table->setFocus();
-        // Dov's row current, in the current phase.
-        const QAbstractItemModel* rows = table->model();
-        int row = -1;
-        for (int r = 0; r < rows->rowCount(); ++r)
-            if (rows->index(r, 0).data().toString().startsWith("Dov"))
-                row = r;
-        QVERIFY(row >= 0);
-        table->selectionModel()->setCurrentIndex(rows->index(row, TurnChartModel::kFirstPhaseColumn + 11),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        QCoreApplication::processEvents();
+        QTableView* table = openOn(board, "Dov");
+        QVERIFY(table);
 
         // The entry: its name, its text for this row, its key, in the
         // Combat menu and the row's context menu.
@@ -234,6 +240,48 @@ private slots:
             QTest::keyClick(table, Qt::Key_Z, Qt::ControlModifier);
             QCOMPARE(standing(s, dov), given);
         }
+        QVERIFY(modals.errors.empty());
+    }
+    // A deed's key on more than one row selected goes to each of them as
+    // one step, said once.
+    void eachDeedGoesToEveryRowSelected_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("dov");
+        QTest::addColumn<QString>("bea");
+        QTest::addColumn<QString>("spoken");
+        QTest::addColumn<QString>("undo");
+        const auto row = [](const char* tag, Qt::Key key, const char* both, const char* spoken, const char* undo) {
+            QTest::newRow(tag) << int(key) << QString(both) << QString(both) << QString(spoken) << QString(undo);
+        };
+        row("acted", Qt::Key_Space, "acted, 3 lines", "2 characters acted.", "Undo Acted 2 characters");
+        row("hold", Qt::Key_H, "holds, 3 lines", "2 characters holding.", "Undo Hold 2 characters");
+        row("abort", Qt::Key_A, "aborted, 3 lines", "2 characters aborting.", "Undo Abort 2 characters");
+        row("stunned", Qt::Key_S, "recovers, 3 lines", "2 characters stunned.", "Undo Stunned 2 characters");
+    }
+
+    void eachDeedGoesToEveryRowSelected()
+    {
+        QFETCH(int, key);
+        QFETCH(QString, dov);
+        QFETCH(QString, bea);
+        QFETCH(QString, spoken);
+        QFETCH(QString, undo);
+        ModalScript modals;
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash"});
+        Session& s = p->session;
+        TurnChartWindow& board = p->turnChart();
+        QTableView* table = openOn(board, "Dov");
+        QVERIFY(table);
+        QTest::keyClick(table, Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 2);
+        const QString ash = standing(s, lineNamed(s.tracker(), "Ash"));
+        QTest::keyClick(table, Qt::Key(key));
+        QCOMPARE(standing(s, lineNamed(s.tracker(), "Dov")), dov);
+        QCOMPARE(standing(s, lineNamed(s.tracker(), "Bea")), bea);
+        QCOMPARE(standing(s, lineNamed(s.tracker(), "Ash")), ash);
+        QCOMPARE(said(board), spoken);
+        QCOMPARE(find<QAction>(p->mainWindow, "undoAction")->text(), undo);
         QVERIFY(modals.errors.empty());
     }
 };
