@@ -95,6 +95,7 @@ void TurnChartWindow::runRow(const RowEntry& entry)
     const RowEntry::DeedRule& deed = entry.deed;
     if (onSelection(deed.command))
         return;
+    // Chosen again while the row has one pending, the deed is taken back.
     const bool pending = deed.pending != Deed::None && session_.isPending(currentLine(), deed.pending);
     const auto rule = deed.rule;
     const auto more = deed.more;

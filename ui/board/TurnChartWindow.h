@@ -80,6 +80,7 @@ private:
     // The row commands, from one table of what each is, does and says.
     void createActions();
     struct RowEntry;
+    // A row command chosen: on every row selected, else the current one.
     void runRow(const RowEntry& entry);
     // Set Counters for All, Next Phase, Reset, Close.
     void createBoardActions();
