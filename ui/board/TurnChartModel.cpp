@@ -6,17 +6,14 @@
 
 #include "core/Combat.h"
 #include "core/CombatAccount.h"
-#include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
-#include "ui/board/Deeds.h"
 
 #include <QColor>
 #include <QFont>
 #include <QGuiApplication>
 #include <QPalette>
-#include <QStringList>
 #include <algorithm>
 
 namespace orvanel {
@@ -27,93 +24,114 @@ TurnChartModel::TurnChartModel(const Session& session, QObject* parent)
 {
     // Lines come and go as rows; the order built after a change then moves
     // them into place. A new roster starts the model anew.
-    connect(&session, &Session::linesInserted, this, [this](int first, int last) {
-        ties_.clear();
-        if (!following_ || resetting_)
-            return;
-        const int added = last - first + 1;
-        rosterMoved_ = true;
-        turnTold_ = false;
-        for (int& line : rows_)
-            if (line >= first)
-                line += added;
-        if (static_cast<std::size_t>(first) <= noted_.size())
-            noted_.insert(noted_.begin() + first, static_cast<std::size_t>(added), 0);
-        const int end = static_cast<int>(rows_.size());
-        beginInsertRows({}, end, end + added - 1);
-        for (int line = first; line <= last; ++line)
-            rows_.push_back(line);
-        reindex();
-        endInsertRows();
-    });
-    connect(&session, &Session::linesAboutToBeRemoved, this, [this](int first, int last) {
-        ties_.clear();
-        if (!following_ || resetting_)
-            return;
-        for (int line = first; line <= last; ++line) {
-            const int row = rowOf(line);
-            if (row < 0)
-                continue;
-            beginRemoveRows({}, row, row);
-            rows_.erase(rows_.begin() + row);
-            reindex();
-            endRemoveRows();
-        }
-    });
-    connect(&session, &Session::linesRemoved, this, [this](int first, int last) {
-        ties_.clear();
-        if (!following_ || resetting_)
-            return;
-        rosterMoved_ = true;
-        turnTold_ = false;
-        for (int& line : rows_)
-            if (line > last)
-                line -= last - first + 1;
-        if (static_cast<std::size_t>(last) < noted_.size())
-            noted_.erase(noted_.begin() + first, noted_.begin() + last + 1);
-        reindex();
-    });
-    connect(&session, &Session::rosterAboutToBeReset, this, [this] {
-        ties_.clear();
-        if (following_ && !std::exchange(resetting_, true))
-            beginResetModel();
-    });
-    connect(&session, &Session::rosterReset, this, [this] {
-        ties_.clear();
-        if (!following_)
-            return;
-        rows_ = boardOrder();
-        reindex();
-        counterNames_.clear();
-        counterNames_ = namesInUse();
-        turn_ = session_.tracker().combat().turn();
-        phase_ = session_.tracker().phase();
-        next_ = -1;
-        noteLines();
-        // The recompute that follows tells the rows anew.
-        rosterMoved_ = true;
-        turnTold_ = false;
-        if (std::exchange(resetting_, false))
-            endResetModel();
-    });
+    connect(&session, &Session::linesInserted, this, &TurnChartModel::followInsert);
+    connect(&session, &Session::linesAboutToBeRemoved, this, &TurnChartModel::followRemovalAhead);
+    connect(&session, &Session::linesRemoved, this, &TurnChartModel::followRemoval);
+    connect(&session, &Session::rosterAboutToBeReset, this, &TurnChartModel::followResetAhead);
+    connect(&session, &Session::rosterReset, this, &TurnChartModel::followReset);
     // Only a change of the roster or of the phase's order draws the ties
     // anew; a change of one character's combat state leaves them as they
     // are, one of any number of them (a journal restored) may be anything.
-    connect(&session, &Session::lineReplaced, this, [this] {
-        ties_.clear();
-        rosterMoved_ = true;
-        turnTold_ = false;
-    });
+    connect(&session, &Session::lineReplaced, this, &TurnChartModel::followReplace);
     connect(&session, &Session::turnChanged, this, &TurnChartModel::followTurn);
-    connect(&session, &Session::combatChanged, this, [this](int line) {
-        // A move of the turn is told with the turn, the combat's part in
-        // it included; what the session tells of the combat after it is
-        // told already.
-        if (line < 0 && std::exchange(turnTold_, false))
-            return;
-        turnTold_ = false;
-        refresh(line);
-    });
+    connect(&session, &Session::combatChanged, this, &TurnChartModel::followCombat);
+}
+
+void TurnChartModel::followInsert(int first, int last)
+{
+    ties_.clear();
+    if (!following_ || resetting_)
+        return;
+    const int added = last - first + 1;
+    rosterMoved_ = true;
+    turnTold_ = false;
+    for (int& line : rows_)
+        if (line >= first)
+            line += added;
+    if (static_cast<std::size_t>(first) <= noted_.size())
+        noted_.insert(noted_.begin() + first, static_cast<std::size_t>(added), 0);
+    const int end = static_cast<int>(rows_.size());
+    beginInsertRows({}, end, end + added - 1);
+    for (int line = first; line <= last; ++line)
+        rows_.push_back(line);
+    reindex();
+    endInsertRows();
+}
+
+void TurnChartModel::followRemovalAhead(int first, int last)
+{
+    ties_.clear();
+    if (!following_ || resetting_)
+        return;
+    for (int line = first; line <= last; ++line) {
+        const int row = rowOf(line);
+        if (row < 0)
+            continue;
+        beginRemoveRows({}, row, row);
+        rows_.erase(rows_.begin() + row);
+        reindex();
+        endRemoveRows();
+    }
+}
+
+void TurnChartModel::followRemoval(int first, int last)
+{
+    ties_.clear();
+    if (!following_ || resetting_)
+        return;
+    rosterMoved_ = true;
+    turnTold_ = false;
+    for (int& line : rows_)
+        if (line > last)
+            line -= last - first + 1;
+    if (static_cast<std::size_t>(last) < noted_.size())
+        noted_.erase(noted_.begin() + first, noted_.begin() + last + 1);
+    reindex();
+}
+
+void TurnChartModel::followResetAhead()
+{
+    ties_.clear();
+    if (following_ && !std::exchange(resetting_, true))
+        beginResetModel();
+}
+
+void TurnChartModel::followReset()
+{
+    ties_.clear();
+    if (!following_)
+        return;
+    rows_ = boardOrder();
+    reindex();
+    counterNames_.clear();
+    counterNames_ = namesInUse();
+    turn_ = session_.tracker().combat().turn();
+    phase_ = session_.tracker().phase();
+    next_ = -1;
+    noteLines();
+    // The recompute that follows tells the rows anew.
+    rosterMoved_ = true;
+    turnTold_ = false;
+    if (std::exchange(resetting_, false))
+        endResetModel();
+}
+
+void TurnChartModel::followReplace()
+{
+    ties_.clear();
+    rosterMoved_ = true;
+    turnTold_ = false;
+}
+
+void TurnChartModel::followCombat(int line)
+{
+    // A move of the turn is told with the turn, the combat's part in
+    // it included; what the session tells of the combat after it is
+    // told already.
+    if (line < 0 && std::exchange(turnTold_, false))
+        return;
+    turnTold_ = false;
+    refresh(line);
 }
 
 void TurnChartModel::setFollowing(bool following)
@@ -240,105 +258,6 @@ int TurnChartModel::columnCount(const QModelIndex& parent) const
 int TurnChartModel::phaseColumn() const
 {
     return firstPhaseColumn() + phase_ - 1;
-}
-
-QString TurnChartModel::cellText(int line, int column, int role) const
-{
-    const Tracker& tracker = session_.tracker();
-    const CombatAccount account(tracker);
-    const QString name = session_.nameAt(line);
-    const bool display = role == Qt::DisplayRole;
-    const auto unreadable = [] { return tr("unreadable"); };
-    switch (column) {
-    case kNameColumn: {
-        // A secret character shows as usual here, marked. Read, the name
-        // comes with its deed in the current phase: a screen reader reading
-        // the row says that first.
-        const bool hidden = line < tracker.combat().count() && tracker.combat().at(line).hidden;
-        if (display)
-            return hidden ? name + tr(" (hidden)") : name;
-        const Deed now = account.now(line);
-        QString text = hidden ? tr("%1, hidden from the players").arg(name) : name;
-        if (role == Qt::AccessibleTextRole)
-            text += tr(", phase %1: %2").arg(tracker.phase()).arg(now == Deed::None ? tr("no action") : deedWord(now));
-        return text;
-    }
-    case kSpeedColumn:
-    case kDexterityColumn: {
-        const LineReading r = tracker.readingAt(line);
-        const bool speed = column == kSpeedColumn;
-        QString value
-            = (speed ? r.speedReads : r.dexterityReads) ? QString::number(speed ? r.speed : r.dexterity) : unreadable();
-        if (display)
-            return value;
-        if (!speed)
-            return tr("%1, Dexterity %2").arg(name, value);
-        // The first cell a row is read by: the character and its deed in
-        // the current phase come first.
-        const Deed now = account.now(line);
-        return tr("%1, phase %2: %3; Speed %4")
-            .arg(name)
-            .arg(tracker.phase())
-            .arg(now == Deed::None ? tr("no action") : deedWord(now), value);
-    }
-    default:
-        break;
-    }
-    if (column < firstPhaseColumn()) {
-        const std::string& counterName = counterNames_[static_cast<std::size_t>(column - kFirstCounterColumn)];
-        const Counter* counter
-            = line < tracker.combat().count() ? tracker.combat().at(line).counterNamed(counterName) : nullptr;
-        if (!counter)
-            return display ? QString() : tr("%1, no %2").arg(name, toQString(counterName));
-        if (display) {
-            const QString value = QStringLiteral("%1/%2").arg(counter->value).arg(counter->maximum);
-            return counter->down() ? value + u' ' + downMark() : value;
-        }
-        return tr("%1, %2: %3").arg(name, toQString(counterName), counterSpoken(*counter));
-    }
-    if (column == notesColumn()) {
-        if (line >= tracker.combat().count())
-            return {};
-        const Combatant& c = tracker.combat().at(line);
-        // Both deeds queued, each where it falls.
-        const auto pending = account.pendingAhead(line);
-        if (display) {
-            QString text = notesText(c);
-            if (!pending.empty())
-                text += (text.isEmpty() ? QString() : QStringLiteral(", ")) + pendingTexts(pending);
-            return text;
-        }
-        QStringList parts;
-        for (const Note& note : c.notes)
-            parts << noteSpoken(note);
-        for (const CombatAccount::Upcoming& upcoming : pending)
-            parts << pendingText(upcoming);
-        if (parts.isEmpty())
-            return role == Qt::ToolTipRole ? QString() : tr("%1, no notes").arg(name);
-        return role == Qt::ToolTipRole ? parts.join(QStringLiteral("; "))
-                                       : tr("%1, notes: %2").arg(name, parts.join(QStringLiteral("; ")));
-    }
-    const int phase = column - firstPhaseColumn() + 1;
-    const Deed deed = account.in(line, phase);
-    // An action never taken reads so, in a phase left as before the combat.
-    const bool notPlayed = deed != Deed::None && account.standing(phase) == CombatAccount::Standing::NotPlayed;
-    const bool missed = !notPlayed && account.missed(line, phase);
-    if (display)
-        return deed == Deed::None ? QString()
-            : notPlayed           ? notPlayedText()
-            : missed              ? missedText()
-                                  : deedGlyph(deed) + u' ' + deedWord(deed);
-    const QString word = deed == Deed::None ? tr("no action")
-        : notPlayed                         ? notPlayedWord()
-        : missed                            ? missedWord()
-                                            : deedWord(deed);
-    const QString cell = tr("%1, phase %2: %3").arg(name).arg(phase).arg(word);
-    // The current phase's cell is where the focus comes to a row: read with
-    // the character's counters, the rest of the row need not be.
-    const QString counters = phase == tracker.phase() && line < tracker.combat().count()
-        ? countersSpoken(tracker.combat().at(line))
-        : QString();
-    return counters.isEmpty() ? cell : tr("%1; %2").arg(cell, counters);
 }
 
 QVariant TurnChartModel::data(const QModelIndex& index, int role) const

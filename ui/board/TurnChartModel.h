@@ -68,6 +68,16 @@ public:
     int notesColumn() const { return firstPhaseColumn() + 12; }
 
 private:
+    // The session's changes of the roster followed: lines inserted, about
+    // to be removed and removed, the roster about to be reset and reset, a
+    // line replaced; and of one character's combat state, or of all (-1).
+    void followInsert(int first, int last);
+    void followRemovalAhead(int first, int last);
+    void followRemoval(int first, int last);
+    void followResetAhead();
+    void followReset();
+    void followReplace();
+    void followCombat(int line);
     void refresh(int line);
     // A move of the turn told: the cells the account says it changes, or
     // all of them after a change of the roster or of the phase's order.
@@ -93,7 +103,15 @@ private:
     // whether any did.
     bool updateCounterColumns();
     int phaseColumn() const;
+    // What a cell says, shown (Qt::DisplayRole), read (Qt::AccessibleTextRole)
+    // or as its tooltip: the Name column's, Speed's and Dexterity's, a
+    // counter's, the notes' and a phase's.
     QString cellText(int line, int column, int role) const;
+    QString nameCell(int line, int role) const;
+    QString readingCell(int line, int column, int role) const;
+    QString counterCell(int line, int column, int role) const;
+    QString notesCell(int line, int role) const;
+    QString phaseCell(int line, int column, int role) const;
 
     const Session& session_;
     std::vector<int> rows_; // the roster line of each row, as shown

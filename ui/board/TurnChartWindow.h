@@ -37,6 +37,12 @@ class TurnChartModel;
 // The Turn Chart, the combat board: who acts in which phase of the turn and
 // what each did, beside the main window, with the combat's commands on the
 // current row in its Combat menu and the row's context menu.
+//
+// Its parts each have a source of their own: the window, its menus and how
+// it follows the session here (TurnChartWindow.cpp); the row commands
+// (BoardCommands.cpp), those that ask first (BoardDialogs.cpp), the current
+// row and its focus (BoardCurrentRow.cpp), its size and place
+// (BoardPlacement.cpp).
 class TurnChartWindow : public QMainWindow {
     Q_OBJECT
 
@@ -71,7 +77,15 @@ protected:
 
 private:
     void createLayout();
+    // The row commands, from one table of what each is, does and says.
     void createActions();
+    struct RowEntry;
+    // A row command chosen: on every row selected, else the current one.
+    void runRow(const RowEntry& entry);
+    // Set Counters for All, Next Phase, Reset, Close.
+    void createBoardActions();
+    // The board's text grows and shrinks, its rows with it.
+    void createZoom();
     // The focus kept on the current row's cell in the current phase, told
     // to a screen reader; at a phase step on the one due next.
     void keepFocusOnCell();
