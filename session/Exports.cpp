@@ -565,7 +565,9 @@ std::optional<ExportFormat> exportFormatOf(const FileName& name)
 
 QString exportTitle(const Session& session)
 {
-    const FileName& file = session.fileName();
+    // A combat kept in a combat file is known by that file, not by the
+    // roster it began from.
+    const FileName& file = session.combatFile().empty() ? session.fileName() : session.combatFile();
     return file.empty() ? QObject::tr("New roster") : displayName(file.substr(file.rfind('/') + 1));
 }
 

@@ -210,6 +210,15 @@ TEST_F(Exports, eachFormatOfTheLogReadsBackAsTheLog)
 
 // Secret's name in no export, of the log or the board, in no format,
 // unless the game master asks for the hidden.
+TEST_F(Exports, areTitledByTheCombatFileOnceThereIsOne)
+{
+    EXPECT_EQ(exportTitle(session_), QStringLiteral("New roster"));
+    session_.keepCombatFile(path("fight.orvc"));
+    EXPECT_EQ(exportTitle(session_), QStringLiteral("fight.orvc"));
+    EXPECT_TRUE(
+        QString::fromUtf8(logExport(session_, ExportFormat::Markdown)).startsWith(u"# Combat log: fight.orvc\n"));
+}
+
 TEST_F(Exports, holdNothingOfAHiddenCharacterUnlessAsked)
 {
     for (const bool all : {false, true})
