@@ -213,15 +213,21 @@ void Writer::editLines(const StoreChange& change)
         const auto at = findLine(lines, id);
         return at != lines.end() && at->id == id ? at : lines.end();
     };
-    for (const std::int64_t id : change.removed)
-        if (auto& lines = blockOf(id); find(lines, id) != lines.end())
-            find(lines, id)->pos = 0;
-    for (const std::int64_t id : change.forgotten)
-        if (auto& lines = blockOf(id); find(lines, id) != lines.end() && find(lines, id)->pos == 0)
-            lines.erase(find(lines, id));
-    for (const auto& [id, pos] : change.moved)
-        if (auto& lines = blockOf(id); find(lines, id) != lines.end())
-            find(lines, id)->pos = pos;
+    for (const std::int64_t id : change.removed) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end())
+            at->pos = 0;
+    }
+    for (const std::int64_t id : change.forgotten) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end() && at->pos == 0)
+            lines.erase(at);
+    }
+    for (const auto& [id, pos] : change.moved) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end())
+            at->pos = pos;
+    }
     for (const auto& added : change.added) {
         auto& lines = blockOf(added.id);
         const auto at = findLine(lines, added.id);
