@@ -9,11 +9,9 @@
 #include "core/RosterText.h"
 #include "session/store/Codec.h"
 #include "session/store/Reader.h"
-#include "session/store/Refusal.h"
 #include "session/store/Schema.h"
 
 #include <climits>
-#include <sqlite3.h>
 
 namespace orvanel::store {
 
@@ -37,7 +35,7 @@ void Reader::readCombatants()
         c.countersShown = static_cast<CountersShown>(integer(
             s, 7, static_cast<std::int64_t>(CountersShown::None), static_cast<std::int64_t>(CountersShown::Words)));
         c.notesShown = flag(s, 8);
-        if (s.type(9) != SQLITE_TEXT)
+        if (s.type(9) != ValueType::Text)
             refuse();
         const std::string pending = s.bytes(9);
         const auto queue = decodePending(pending);

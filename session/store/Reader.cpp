@@ -8,18 +8,16 @@
 #include "core/RosterLine.h"
 #include "core/RosterText.h"
 #include "session/store/Codec.h"
-#include "session/store/Refusal.h"
 #include "session/store/Schema.h"
 
 #include <algorithm>
 #include <climits>
-#include <sqlite3.h>
 
 namespace orvanel::store {
 
 std::int64_t Reader::integer(const Statement& s, int column, std::int64_t low, std::int64_t high)
 {
-    if (s.type(column) != SQLITE_INTEGER)
+    if (s.type(column) != ValueType::Integer)
         refuse();
     const std::int64_t value = s.integer(column);
     if (value < low || value > high)
@@ -52,7 +50,7 @@ void Reader::unique(const std::vector<std::int64_t>& ids)
 // The column's bytes, valid until the next step.
 std::string_view Reader::blobView(const Statement& s, int column, std::size_t most)
 {
-    if (s.type(column) != SQLITE_BLOB && !(s.type(column) == SQLITE_TEXT && s.view(column).empty()))
+    if (s.type(column) != ValueType::Blob && !(s.type(column) == ValueType::Text && s.view(column).empty()))
         refuse();
     const std::string_view bytes = s.view(column);
     if (bytes.size() > most)
@@ -105,17 +103,17 @@ JournalRecord Reader::read()
 void Reader::checkHeader()
 {
     if (db_.number("PRAGMA application_id") != kApplicationId)
-        refuse(QT_TRANSLATE_NOOP("SessionStore", "it is not a session journal"));
+        refuse(Reason::NotAJournal);
     // The version before wrote no sums but that of each block's bytes; it
     // is read as it was written.
     const std::int64_t version = db_.number("PRAGMA user_version");
     if (version != kStoreVersion && version != kStoreVersion - 1)
-        refuse(QT_TRANSLATE_NOOP("SessionStore", "it was written by another version of Orvanel"));
+        refuse(Reason::OtherVersion);
     summed_ = version == kStoreVersion;
     {
         Statement check(db_, "PRAGMA quick_check");
         if (!check.step() || check.bytes(0) != "ok" || check.step())
-            refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
+            refuse(Reason::CutShortOrDamaged);
     }
     checkSchema(static_cast<int>(version));
 }
@@ -152,7 +150,7 @@ void Reader::readHead()
                 : "SELECT written, clean, saved, file, phase, turn, showing_previous, order_id, previous_id, "
                   "x'', 0 FROM session");
     if (!s.step())
-        refuse(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged"));
+        refuse(Reason::CutShortOrDamaged);
     // None or a whole name, as the program gives a roster one.
     const auto checkName = [](const FileName& name) {
         if (name.find('\0') != std::string::npos || (!name.empty() && name.front() != '/'))
@@ -189,7 +187,7 @@ void Reader::readBlocks()
         if (block <= lastBlock)
             refuse();
         lastBlock = block;
-        if (s.type(1) != SQLITE_BLOB)
+        if (s.type(1) != ValueType::Blob)
             refuse();
         const std::string_view in = s.view(1);
         // A byte of it changed since it was written.
@@ -297,7 +295,7 @@ void Reader::readLog()
         return;
     // Counted before it is read: a log past its bound is refused whole.
     if (db_.number("SELECT count(*) FROM log_entry") > static_cast<std::int64_t>(kMaxLogEntries))
-        refuse(QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged"));
+        refuse(Reason::LogDamaged);
     Statement s(db_, "SELECT seq, turn, phase, time, source, hidden, text, sum FROM log_entry ORDER BY seq");
     std::deque<LogEntry> entries;
     std::int64_t first = -1;
@@ -306,10 +304,10 @@ void Reader::readLog()
         const std::int64_t seq = integer(s, 0, 0, static_cast<std::int64_t>(kMaxEarlierEntries) + kMaxLogEntries);
         if (first < 0) {
             if (static_cast<std::uint64_t>(seq) > kMaxEarlierEntries)
-                refuse(QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged"));
+                refuse(Reason::LogDamaged);
             first = seq;
         } else if (seq != next) {
-            refuse(QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged")); // the entries run on without a gap
+            refuse(Reason::LogDamaged); // the entries run on without a gap
         }
         next = seq + 1;
         LogEntry entry;
@@ -327,7 +325,7 @@ void Reader::readLog()
         try {
             checkLogEntry(entry);
         } catch (const Failure&) {
-            refuse(QT_TRANSLATE_NOOP("SessionStore", "its combat log is damaged"));
+            refuse(Reason::LogDamaged);
         }
         entries.push_back(std::move(entry));
     }

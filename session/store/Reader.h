@@ -7,6 +7,7 @@
 #include "files/Database.h"
 #include "session/SessionStore.h"
 #include "session/store/RowSums.h"
+#include "session/store/StoreError.h"
 
 #include <cstdint>
 #include <functional>
@@ -18,9 +19,11 @@
 namespace orvanel::store {
 
 // Reads a session database, checked through as outside input, table by
-// table: anything the program never writes is refused (throws Refused).
+// table: anything the program never writes is refused (throws StoreError).
 class Reader {
 public:
+    using Reason = StoreError::Reason;
+
     explicit Reader(Database& db)
         : db_(db)
     { }
@@ -43,6 +46,7 @@ private:
         std::string deeds;
     };
 
+    [[noreturn]] static void refuse(Reason reason = Reason::Damaged) { throw StoreError(reason); }
     void checkHeader();
     void checkSchema(int version);
     void readHead();

@@ -13,16 +13,14 @@
 #include "session/store/Codec.h"
 #include "session/store/Image.h"
 #include "session/store/Reader.h"
-#include "session/store/Refusal.h"
+#include "session/store/StoreError.h"
 #include "session/store/Writer.h"
 
 #include "core/Roster.h"
 
-#include <QObject>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,7 +42,7 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
     // index take the database's mode.
     const int fd = calls().open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw FileError(QString::fromLocal8Bit(std::strerror(errno)));
+        throw store::StoreError::ofSystem(errno);
     struct stat info { };
     const bool regular = calls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     // Nothing in it yet, and no log beside it that a database could take.
@@ -53,7 +51,7 @@ SessionStore::SessionStore(const FileName& path, Kind kind)
     (void)calls().fchmod(fd, 0600);
     calls().close(fd);
     if (!regular)
-        throw FileError(QString::fromLocal8Bit(std::strerror(EINVAL)));
+        throw store::StoreError::ofSystem(EINVAL);
     db_ = std::make_unique<Database>(path, Database::Mode::ReadWrite);
     // A commit is on the disk once it returns: the log is synced at every
     // commit (FULL), the database at every checkpoint, so a power loss
@@ -178,33 +176,30 @@ bool rosterFileHolds(const JournalRecord& record)
 
 std::optional<JournalRecord> readStore(const FileName& path, QString* why, SessionStore::Kind kind)
 {
-    using store::refusal;
-    const auto fail = [why](const QString& reason) {
+    using store::StoreError;
+    using Reason = StoreError::Reason;
+    const auto fail = [why](const StoreError& error) {
         if (why)
-            *why = reason;
+            *why = error.text();
         return std::nullopt;
     };
-    std::string image;
-    if (const int reason = store::readImage(path, kind, image); reason != 0)
-        return fail(reason < 0     ? refusal(QT_TRANSLATE_NOOP("SessionStore", "it is damaged"))
-                : reason == EINVAL ? QObject::tr("It is not a regular file")
-                                   : QString::fromLocal8Bit(std::strerror(reason)));
-    if (image.empty())
-        return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is cut short")));
     try {
+        std::string image;
+        if (const int reason = store::readImage(path, kind, image); reason != 0)
+            throw reason < 0       ? StoreError(Reason::Damaged)
+                : reason == EINVAL ? StoreError(Reason::NotARegularFile)
+                                   : StoreError::ofSystem(reason);
+        if (image.empty())
+            throw StoreError(Reason::CutShort);
         auto db = store::openImage(std::move(image));
         store::Reader reader(*db);
         return reader.read();
-    } catch (const store::Refused& refused) {
-        return fail(refusal(refused.reason));
+    } catch (const StoreError& error) {
+        return fail(error);
     } catch (const DatabaseError& error) {
-        if ((error.code() & 0xFF) == SQLITE_NOTADB)
-            return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is not a session journal")));
-        if ((error.code() & 0xFF) == SQLITE_CORRUPT)
-            return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is cut short or damaged")));
-        return fail(error.text());
+        return fail(StoreError::of(error));
     } catch (const std::exception&) {
-        return fail(refusal(QT_TRANSLATE_NOOP("SessionStore", "it is damaged")));
+        return fail(StoreError(Reason::Damaged));
     }
 }
 

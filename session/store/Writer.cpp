@@ -7,11 +7,11 @@
 #include "session/SessionStore.h"
 #include "session/store/Codec.h"
 #include "session/store/RowSums.h"
+#include "session/store/StoreError.h"
 
 #include <algorithm>
 #include <climits>
 #include <map>
-#include <sqlite3.h>
 
 namespace orvanel {
 
@@ -200,7 +200,7 @@ void Writer::editLines(const StoreChange& change)
                 std::int64_t after = number * kLinesPerBlock;
                 while (!in.empty()) {
                     if (!takeLine(in, number, after, line))
-                        throw DatabaseError(QStringLiteral("a block of lines is damaged"), SQLITE_CORRUPT);
+                        throw StoreError(StoreError::Reason::BlockDamaged);
                     at->second.push_back({line.id, line.pos, std::string(line.text)});
                     after = line.id;
                 }
@@ -213,20 +213,26 @@ void Writer::editLines(const StoreChange& change)
         const auto at = findLine(lines, id);
         return at != lines.end() && at->id == id ? at : lines.end();
     };
-    for (const std::int64_t id : change.removed)
-        if (auto& lines = blockOf(id); find(lines, id) != lines.end())
-            find(lines, id)->pos = 0;
-    for (const std::int64_t id : change.forgotten)
-        if (auto& lines = blockOf(id); find(lines, id) != lines.end() && find(lines, id)->pos == 0)
-            lines.erase(find(lines, id));
-    for (const auto& [id, pos] : change.moved)
-        if (auto& lines = blockOf(id); find(lines, id) != lines.end())
-            find(lines, id)->pos = pos;
+    for (const std::int64_t id : change.removed) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end())
+            at->pos = 0;
+    }
+    for (const std::int64_t id : change.forgotten) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end() && at->pos == 0)
+            lines.erase(at);
+    }
+    for (const auto& [id, pos] : change.moved) {
+        auto& lines = blockOf(id);
+        if (const auto at = find(lines, id); at != lines.end())
+            at->pos = pos;
+    }
     for (const auto& added : change.added) {
         auto& lines = blockOf(added.id);
         const auto at = findLine(lines, added.id);
         if (at != lines.end() && at->id == added.id)
-            throw DatabaseError(QStringLiteral("a line's id is taken"), SQLITE_CONSTRAINT);
+            throw StoreError(StoreError::Reason::LineIdTaken);
         lines.insert(at, {added.id, added.pos, added.text});
     }
     std::string bytes;
