@@ -117,4 +117,18 @@ for option, wanted in WANTED.items():
         print(f"FAIL drawing {option}: {'; '.join(missing)} status {run.returncode}\n{run.stderr}")
     else:
         print(f"ok   drawing {option}")
+# An include let be is drawn as such, and the folders are ordered as if it
+# were gone: the board above the controls that still include it.
+LET_BE = {"ui/board/Board.cpp": ["ui/controls/Box.h"], "ui/board/Deeds.h": [], "ui/controls/Box.h": [],
+          "ui/controls/Names.cpp": ["ui/board/Deeds.h"],
+          "tools/allow/include-folders": "ui/controls -> ui/board\n"}
+with tempfile.TemporaryDirectory() as root:
+    plant(root, LET_BE)
+    run = subprocess.run([sys.executable, TOOL, "--draw", root], capture_output=True, text=True, check=False)
+wanted = ["ui/board     -> ui/controls (1)", "ui/controls  -> ui/board (1, let be)"]
+if run.stdout.splitlines() != wanted:
+    failures += 1
+    print(f"FAIL drawing an include let be: drawn as {run.stdout.splitlines()}")
+else:
+    print("ok   drawing an include let be")
 sys.exit(1 if failures else 0)
