@@ -42,13 +42,17 @@ test-sanitize: deps
 	cmake --build $(BUILD)-sanitize
 	$(SANITIZE_ENV) ctest --test-dir $(BUILD)-sanitize --output-on-failure -j$$(nproc) -E package_test
 
-# No source unit (a header with its source) reaches itself through its
-# includes, and no layer includes one above it. SQLite is the wrapper's in
-# files/ alone (tests make hostile databases with it directly).
+# No source unit (a header with its source) or folder reaches itself
+# through its includes, and no layer includes one above it; SQLite's header
+# only under files/; no suite links a layer above its own; no file over 600
+# lines nor function over 80 outside tests; the branch's commits to the rule.
 lint: build
 	reuse lint --quiet || reuse lint
 	python3 tools/include-cycles
-	@if git grep -n '<sqlite3.h>' -- core session ui dist bench; then echo "<sqlite3.h> outside files/"; exit 1; fi
+	python3 tools/sqlite-includes
+	python3 tools/suite-links $(BUILD)
+	python3 tools/sizes
+	python3 tools/check-commits
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 	run-clang-tidy-14 -p $(BUILD) -quiet '$(CURDIR)/(core|files|session|ui|dist|tests|bench)/.*\.cpp$$' > $(BUILD)/clang-tidy.log 2>&1 \
 		|| { grep -E 'warning:|error:' $(BUILD)/clang-tidy.log; exit 1; }

@@ -7,7 +7,6 @@
 #include "core/Tracker.h"
 #include "files/CommandLine.h"
 #include "files/LineSplitter.h"
-#include "session/RosterEdits.h"
 #include "tests/support/ScriptedRandom.h"
 
 #include <gmock/gmock.h>
@@ -195,18 +194,6 @@ TEST_F(RosterFileTest, MissingFileGivesAnEmptyRosterWithoutComplaint)
     EXPECT_EQ(read(path("nothing here.orv")), QByteArray("1 1 x\r\n"));
 }
 
-TEST_F(RosterFileTest, LoadingADirectoryFailsAndKeepsTheRoster)
-{
-    tracker_.addLine("12 14 Bea");
-    tracker_.recompute();
-    QDir(dir_.path()).mkdir("sub");
-    EXPECT_THAT([&] { loadCommand(tracker_, path("sub")); },
-        ThrowsMessage<FileError>(HasSubstr(path("sub") + "\": Is a directory")));
-    EXPECT_EQ(tracker_.roster().lines(), Lines{"12 14 Bea"});
-    EXPECT_EQ(tracker_.shownOrder(), Order{"Bea"});
-    EXPECT_TRUE(tracker_.previousOrder().empty()); // no recompute
-}
-
 TEST_F(RosterFileTest, ReadFailingPartWayKeepsWhatWasRead)
 {
     // A source that hands out its bytes, then fails.
@@ -225,55 +212,6 @@ TEST_F(RosterFileTest, ReadFailingPartWayKeepsWhatWasRead)
     EXPECT_TRUE(failure->text().contains("/tmp/broken.orv"));
     EXPECT_TRUE(failure->text().contains("Input/output error"));
     EXPECT_EQ(tracker_.roster().lines(), (Lines{"5 10 Ash", "7 3 Bo"}));
-}
-
-TEST_F(RosterFileTest, TooManyLinesLoadsWhatFitsRecomputesAndSaysHowManyWereLeftOut)
-{
-    QByteArray bytes;
-    for (int i = 0; i < 40000; ++i)
-        bytes += "12 5 n" + QByteArray::number(i) + "\r\n";
-    // A last line without its line end is counted too.
-    bytes += "12 5 last";
-    write(path("big.orv"), bytes);
-    tracker_.addLine("12 9 Old");
-    tracker_.recompute();
-    const LoadOutcome outcome = loadCommand(tracker_, path("big.orv"));
-    EXPECT_TRUE(outcome.replaced);
-    EXPECT_FALSE(outcome.whole);
-    EXPECT_THAT([&] { outcome.raiseFailure(); },
-        ThrowsMessage<FileError>(
-            "Unable to insert a line. Only the first 32,767 of 40,001 lines of big.orv were loaded"));
-    EXPECT_EQ(tracker_.lineCount(), Tracker::kMaxLines);
-    // The order is the loaded roster's: the old character is gone from it.
-    EXPECT_EQ(tracker_.shownOrder().size(), static_cast<std::size_t>(Tracker::kMaxLines));
-    EXPECT_EQ(std::count(tracker_.shownOrder().begin(), tracker_.shownOrder().end(), "Old"), 0);
-}
-
-TEST_F(RosterFileTest, AWholeReadIsToldAsWhole)
-{
-    write(path("r.orv"), "12 14 Bea\r\n");
-    const LoadOutcome outcome = loadCommand(tracker_, path("r.orv"));
-    EXPECT_TRUE(outcome.replaced && outcome.whole && !outcome.failure);
-    const LoadOutcome cancelled = loadCommand(tracker_, std::nullopt);
-    EXPECT_FALSE(cancelled.replaced || cancelled.whole || cancelled.failure);
-}
-
-TEST_F(RosterFileTest, LoadCommandRecomputesAlsoWhenCancelled)
-{
-    tracker_.addLine("12 14 Bea");
-    tracker_.recompute();
-    loadCommand(tracker_, std::nullopt);
-    EXPECT_EQ(tracker_.roster().lines(), Lines{"12 14 Bea"});
-    EXPECT_EQ(tracker_.previousOrder(), Order{"Bea"});
-    EXPECT_FALSE(saveCommand(tracker_, std::nullopt));
-    EXPECT_TRUE(QDir(dir_.path()).isEmpty());
-}
-
-TEST_F(RosterFileTest, SaveCommandWritesTheOrvName)
-{
-    tracker_.addLine("1 1 x");
-    EXPECT_FALSE(saveCommand(tracker_, path("ROSTER.TXT")));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"ROSTER.orv"});
 }
 
 TEST_F(RosterFileTest, FailedSaveLeavesTheOldFileAsItWas)

@@ -6,9 +6,10 @@
 // journal read never writes into it or beside it and never waits, whatever
 // lies there (a hot rollback journal, another database's log, a pipe by a
 // name SQLite looks at, a folder on a link, a folder that takes no write);
-// saves through a folder on a link; the system's words for a failure; the
-// new files of saves killed part way cleared; a combat file's folder that
-// could not be synced said as a roster's is.
+// saves through a folder on a link; the system's words for a failure; a
+// combat file's folder that could not be synced said as a roster's is.
+// What a start through the whole program meets is the windows'
+// (tests/ui/StartFaultsTest.cpp).
 #include "files/Database.h"
 #include "files/JournalShelf.h"
 #include "files/RosterFile.h"
@@ -18,16 +19,13 @@
 #include "session/Session.h"
 #include "session/SessionStore.h"
 #include "tests/support/FaultyCalls.h"
-#include "tests/support/ModalScript.h"
-#include "tests/support/ProgramFixture.h"
 #include "tests/support/ScriptedRandom.h"
 #include "tests/support/SessionProbe.h"
 #include "tests/support/TestFiles.h"
-#include "ui/main/Program.h"
 
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cerrno>
@@ -217,23 +215,14 @@ struct Prepared {
     FileName path; // as it is read: through a link where the row says
 };
 
-// A process id no process holds: a child's, after it has ended.
-pid_t deadProcess()
-{
-    const pid_t child = ::fork();
-    if (child == 0)
-        ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 } // namespace
 
-class ReadingFaultsTest : public ProgramTest {
+class ReadingFaultsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     // Each fault beside a combat file or a journal: the read ends (no
     // wait on a pipe), gives the session as it was written or is refused
     // whole, and leaves every file beside it as it was, nothing added.
@@ -450,79 +439,6 @@ private slots:
         QCOMPARE(digestOf(readCombatFile(written)), sessionDigest(session));
     }
 
-    // A pipe by the name SQLite would look at holds nothing up: a start
-    // with a combat file, Open Combat, and a start with a journal waiting.
-    void aPipeBesideAFileHoldsNoStart()
-    {
-        QTemporaryDir dir;
-        const FileName top = bytesOf(dir.path());
-        ModalScript modals;
-        std::string seen;
-        {
-            Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), top + "/journal");
-            fill(p.session, 0);
-            p.journal()->flush();
-            seen = sessionDigest(p.session);
-            (void)saveCombatFile(p.session, top + "/fight.orvc");
-            const QStringList journals = QDir(dir.filePath("journal")).entryList({"*.journal"});
-            QCOMPARE(journals.size(), 1);
-            const FileName journal = top + "/journal/" + journals.front().toStdString();
-            QCOMPARE(::mkfifo((journal + "-journal").c_str(), 0600), 0);
-        }
-        QCOMPARE(::mkfifo((top + "/fight.orvc-journal").c_str(), 0600), 0);
-        Watchdog watchdog;
-        {
-            // Written where a pipe has a rollback journal's name: refused
-            // in the system's words, never waited on, the pipe left.
-            const FileName written = top + "/written.journal";
-            copyFile(top + "/fight.orvc", written);
-            QCOMPARE(::mkfifo((written + "-journal").c_str(), 0600), 0);
-            QString text;
-            try {
-                SessionStore store(written);
-                Session session(std::make_unique<ScriptedRandom>());
-                session.start(std::nullopt);
-                store.apply(wholeSession(session, 1, false));
-            } catch (const FileError& error) {
-                text = error.text();
-            }
-            QCOMPARE(text, QString::fromLocal8Bit(std::strerror(EINVAL)));
-            QCOMPARE(folderState(top).at("written.journal-journal"), std::string("pipe"));
-        }
-        {
-            Program p({"orvanel", top + "/fight.orvc"}, std::make_unique<ScriptedRandom>());
-            QCOMPARE(sessionDigest(p.session), seen);
-        }
-        {
-            Session session(std::make_unique<ScriptedRandom>());
-            session.start(std::nullopt);
-            openCombatFile(session, top + "/fight.orvc");
-            QCOMPARE(sessionDigest(session), seen);
-        }
-        modals.answers = {QMessageBox::Yes};
-        auto p = std::make_unique<Program>(
-            std::vector<std::string>{"orvanel"}, std::make_unique<ScriptedRandom>(), top + "/journal");
-        QCOMPARE(modals.questions.size(), 1);
-        QCOMPARE(sessionDigest(p->session), seen);
-        p->session.addCharacter("Zed", 3, 9);
-        p->journal()->flush();
-        QCoreApplication::processEvents();
-        // The journal taken over moved from beside the pipe and is written;
-        // the pipes are left where they were.
-        QCOMPARE(modals.errors.size(), std::size_t{0});
-        QCOMPARE(folderState(top).at("fight.orvc-journal"), std::string("pipe"));
-        int pipes = 0;
-        for (const auto& [name, kind] : folderState(top + "/journal"))
-            pipes += kind == "pipe" ? 1 : 0;
-        QCOMPARE(pipes, 1);
-        seen = sessionDigest(p->session);
-        p.reset();
-        modals.answers = {QMessageBox::Yes};
-        Program again({"orvanel"}, std::make_unique<ScriptedRandom>(), top + "/journal");
-        QCOMPARE(modals.questions.size(), 2);
-        QCOMPARE(sessionDigest(again.session), seen);
-    }
-
     // A write that fails is said in the system's words, as a roster's
     // Save says it, never in SQLite's ("disk I/O error", "database or disk
     // is full").
@@ -626,97 +542,6 @@ private slots:
         QCOMPARE(folderState(bytesOf(dir.path())).size(), std::size_t{1});
     }
 
-    // The new files of saves killed part way, and what only looks like
-    // them: each removed before the next save beside them, or at a start
-    // with the file, only when its writer is gone and it is a regular file
-    // of ours named as a save names it.
-    void staleNewFilesAreClearedAndNothingElse_data()
-    {
-        QTest::addColumn<QString>("name"); // %1: a process id, %2: its name
-        QTest::addColumn<QString>("kind"); // "file", "locked", "link", "folder"
-        QTest::addColumn<bool>("dead"); // %1 a process gone, else a live one
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("a roster's") << ".r.orv.123456.tmp"
-                                    << "file" << true << true;
-        QTest::newRow("a roster's, its writer alive") << ".r.orv.123456.tmp"
-                                                      << "locked" << true << false;
-        QTest::newRow("a combat file's") << ".fight.orvc.42.tmp"
-                                         << "file" << true << true;
-        QTest::newRow("an earlier version's combat file's") << "fight.orvc.new-%1"
-                                                            << "file" << true << true;
-        QTest::newRow("its rollback journal") << "fight.orvc.new-%1-journal"
-                                              << "file" << true << true;
-        QTest::newRow("an earlier version's, its writer alive") << "fight.orvc.new-%1"
-                                                                << "file" << false << false;
-        QTest::newRow("a link by such a name") << ".r.orv.7.tmp"
-                                               << "link" << true << false;
-        QTest::newRow("a folder by such a name") << ".r.orv.7.tmp"
-                                                 << "folder" << true << false;
-        QTest::newRow("another file's") << ".other.orv.7.tmp"
-                                        << "file" << true << false;
-        QTest::newRow("no number") << ".r.orv.x7.tmp"
-                                   << "file" << true << false;
-        QTest::newRow("the user's own") << "r.orv.tmp"
-                                        << "file" << true << false;
-        QTest::newRow("an earlier version's, no number") << "fight.orvc.new-"
-                                                         << "file" << true << false;
-    }
-
-    void staleNewFilesAreClearedAndNothingElse()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, kind);
-        QFETCH(bool, dead);
-        QFETCH(bool, removed);
-        const QString pid = QString::number(dead ? deadProcess() : ::getppid());
-        const QString left = name.contains("%1") ? name.arg(pid) : name;
-        for (const char* when : {"save", "start"}) {
-            QTemporaryDir dir;
-            const FileName path = bytesOf(dir.filePath(left));
-            int lock = -1;
-            if (kind == "folder") {
-                QVERIFY(QDir().mkdir(dir.filePath(left)));
-            } else if (kind == "link") {
-                writeFile(dir, "elsewhere", "x");
-                QCOMPARE(::symlink("elsewhere", path.c_str()), 0);
-            } else {
-                writeFile(dir, left, "half a save");
-                if (kind == "locked") {
-                    lock = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-                    QCOMPARE(::flock(lock, LOCK_EX | LOCK_NB), 0);
-                }
-            }
-            Session session(std::make_unique<ScriptedRandom>());
-            session.start(std::nullopt);
-            fill(session, 0);
-            const bool roster = left.contains(".orv.") && !left.contains(".orvc");
-            const FileName target = bytesOf(dir.filePath(roster ? "r.orv" : "fight.orvc"));
-            if (std::string(when) == "save") {
-                if (roster)
-                    QVERIFY(!session.save(target));
-                else
-                    (void)saveCombatFile(session, target);
-            } else {
-                if (roster)
-                    writeFile(dir, "r.orv", "12 14 Bea\r\n");
-                else
-                    (void)saveCombatFile(session, target);
-                // A save of its own clears what is left: the start is
-                // tested with a new one put there after it.
-                if (!QFileInfo::exists(dir.filePath(left)))
-                    writeFile(dir, left, "half a save");
-                Program p({"orvanel", target}, std::make_unique<ScriptedRandom>());
-            }
-            struct stat info { };
-            QCOMPARE(::lstat(path.c_str(), &info) != 0, removed);
-            // The save left nothing of its own.
-            const auto state = folderState(bytesOf(dir.path()));
-            QCOMPARE(static_cast<int>(state.size()), 1 + (removed ? 0 : 1) + (kind == "link" ? 1 : 0));
-            if (lock >= 0)
-                ::close(lock);
-        }
-    }
-
     // A roster of the bound exactly is read; a byte more is too large.
     void aRosterOfTheBoundIsNotTooLarge()
     {
@@ -746,44 +571,6 @@ private slots:
                 QVERIFY(error.text().contains("too large"));
             }
         }
-    }
-
-    // A journal the program may not read is said so, in the system's
-    // words, and kept aside as unreadable, not as damaged.
-    void anUnreadableJournalIsNotCalledDamaged()
-    {
-        class NoReading : public FaultyCalls {
-        public:
-            int open(const char* path, int flags, mode_t mode) override
-            {
-                if (std::string_view(path).ends_with(".journal")) {
-                    errno = EACCES;
-                    return -1;
-                }
-                return FaultyCalls::open(path, flags, mode);
-            }
-        };
-        QTemporaryDir dir;
-        const FileName folder = bytesOf(dir.filePath("journal"));
-        {
-            Program p({"orvanel"}, std::make_unique<ScriptedRandom>(), folder);
-            fill(p.session, 0);
-            p.journal()->flush();
-        }
-        ModalScript modals;
-        {
-            NoReading calls;
-            JournalShelf shelf(folder);
-            auto left = shelf.leftBehind();
-            QCOMPARE(left.size(), std::size_t{1});
-            QString why;
-            QVERIFY(!readStore(left.front().journal, &why));
-            QCOMPARE(why, QString::fromLocal8Bit(std::strerror(EACCES)));
-            const FileName aside = shelf.setAside(left.front());
-            QCOMPARE(aside, left.front().journal + ".unreadable");
-        }
-        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.damaged"}).size(), 0);
-        QCOMPARE(QDir(dir.filePath("journal")).entryList({"*.unreadable"}).size(), 1);
     }
 };
 
