@@ -2364,6 +2364,50 @@ private slots:
         p->turnChart().open();
         QCOMPARE(chartOf(*p)->rowCount(), Tracker::kMaxLines);
     }
+    // The players see who gave the phase's action up, spends it recovering
+    // or is out, each by glyph and word, in the phase's order; one hidden
+    // from them not at all, whatever befalls it.
+    void thePlayersSeeWhoAbortedRecoversOrIsOut()
+    {
+        ModalScript modals;
+        // Phase 12: all five act.
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "6 12 Eve"});
+        Session& s = p->session;
+        const Tracker& tracker = s.tracker();
+        const auto line = [&](const char* name) { return lineNamed(tracker, name); };
+        QVERIFY(s.abortAction(line("Eve")));
+        QVERIFY(s.stun(line("Ash")));
+        QVERIFY(s.setOut(line("Cy"), true));
+        QVERIFY(s.setOut(line("Dov"), true));
+        QVERIFY(s.setHidden(line("Dov"), true));
+        PlayersView& view = p->playersView();
+        view.open();
+        QCoreApplication::processEvents();
+        QStringList shown;
+        QStringList read;
+        for (int i = 0; i < 6; ++i) {
+            const QLabel* label = find<QLabel>(view, QString("playersName%1").arg(i).toUtf8().constData());
+            if (label->text().isEmpty())
+                continue;
+            shown << label->text().trimmed();
+            read << label->accessibleName();
+        }
+        QStringList expected;
+        QStringList spoken;
+        for (const int at : tracker.phaseOrderLines()) {
+            const QString name = toName(tracker.lineAt(at));
+            const std::map<QString, std::pair<QString, QString>> marks{{"Bea", {"\u25B6 Bea", "Bea, next"}},
+                {"Eve", {"\u2717 Eve, aborted", "Eve, aborted"}}, {"Ash", {"\u21BA Ash, recovers", "Ash, recovers"}},
+                {"Cy", {"\u2013 Cy, out", "Cy, out"}}};
+            if (marks.count(name) == 0)
+                continue;
+            expected << marks.at(name).first;
+            spoken << marks.at(name).second;
+        }
+        QCOMPARE(shown, expected);
+        QCOMPARE(read, spoken);
+        QVERIFY(modals.errors.empty());
+    }
 };
 
 QTEST_MAIN(TurnChartTest)
