@@ -825,11 +825,12 @@ private slots:
             << four << QStringList({"hold Dov", "hide Dov", "hide Bea"})
             << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: turn 2, phase 2, Cy"});
         // Bea holds in the very phase, Cy gives it up, Ash has a note: none
-        // of them is done, and the note is never shown.
+        // of them is done, Cy is marked as aborted, and the note is never
+        // shown.
         QTest::newRow("a holder in its phase, an abort, a note")
             << four << QStringList({"note Ash Entangled", "hold Bea", "abort Cy"})
-            << QStringList(
-                   {"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: turn 2, phase 1, Bea"});
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "\u2717 Cy, aborted", "Holding: Bea",
+                   "Next: turn 2, phase 1, Bea"});
         QTest::newRow("no one acting") << QStringList{"2 20 Dov"} << QStringList{"next"}
                                        << QStringList({"Turn 2 \u00B7 Phase 1", "Nobody acts in this phase",
                                               "Next: phase 6, Dov"});
@@ -879,6 +880,7 @@ private slots:
             seen << text;
             const QString spoken = text.startsWith(u'\u25B6') ? text.mid(2) + ", next"
                 : text.startsWith(u'\u2713')                  ? text.mid(2) + (text.endsWith(" done") ? "" : ", done")
+                : text.startsWith(u'\u2717')                  ? text.mid(2)
                                                               : text;
             QCOMPARE(label->accessibleName(), spoken);
         }
@@ -1840,21 +1842,24 @@ private slots:
                     qPrintable(where + ": " + said->accessibleName() + " / " + expected));
             }
             // The Players' View: who acts or acted, the one due next first
-            // marked; never one hidden, holding, aborted, recovering or out.
-            // One who held and took the action here counts among those
-            // done, before the one due next.
+            // marked, and who aborted, recovers or is out by glyph and
+            // word; never one hidden or holding. One who held and took the
+            // action here counts among those done, before the one due next.
             QStringList actors;
             bool nextSeen = false;
             qsizetype nextAt = -1;
             for (const int at : tracker.phaseOrderLines()) {
                 const Deed now = account.now(at);
-                if (tracker.combat().at(at).hidden || (now != Deed::Acts && now != Deed::Acted))
+                if (tracker.combat().at(at).hidden || now == Deed::None || now == Deed::Holds || now == Deed::Aborts)
                     continue;
                 const bool next = now == Deed::Acts && !nextSeen;
                 nextSeen = nextSeen || next;
                 if (next)
                     nextAt = actors.size();
-                actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOfLine(at);
+                if (now == Deed::Aborted || now == Deed::Recovers || now == Deed::Out)
+                    actors << deedGlyph(now) + ' ' + nameOfLine(at) + ", " + deedWord(now);
+                else
+                    actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOfLine(at);
             }
             QStringList late;
             for (int at = 0; at < tracker.combat().count(); ++at)
