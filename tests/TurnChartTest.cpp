@@ -2485,6 +2485,8 @@ private slots:
             QVERIFY2(frozen->isVisible(), qPrintable(when));
             QCOMPARE(frozen->geometry().left(), table->viewport()->geometry().left());
             QCOMPARE(frozen->width(), left);
+            QCOMPARE(frozen->horizontalHeader()->font(), columns->font());
+            QCOMPARE(frozen->horizontalHeader()->height(), columns->height());
             for (int c = TurnChartModel::kSpeedColumn; c < firstPhase; ++c) {
                 QVERIFY(!frozen->isColumnHidden(c));
                 QCOMPARE(frozen->columnWidth(c), columns->sectionSize(c));

@@ -201,7 +201,6 @@ FrozenColumns::FrozenColumns(BoardTable* board)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(true);
-    horizontalHeader()->setFont(board->horizontalHeader()->font());
     hide();
 }
 
