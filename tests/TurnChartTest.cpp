@@ -2546,6 +2546,29 @@ private slots:
             QString("Entangled in the webs of the spider queen, until taken off"));
         QVERIFY(modals.errors.empty());
     }
+    // Opened in a window, the Players' View stays within its screen, also
+    // on a laptop's screen scaled twice (its own run), so that its last
+    // line, the next phase, is seen.
+    void thePlayersViewOpensWithinItsScreen()
+    {
+        ModalScript modals;
+        Settings::user().setValue("playersViewFullScreen", QString("0"));
+        auto p = start({"12 14 Bea", "5 10 Ash"});
+        PlayersView& view = p->playersView();
+        view.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect room = view.screen()->availableGeometry();
+        QVERIFY2(view.width() <= room.width() && view.height() <= room.height(),
+            qPrintable(QString("%1 x %2 on %3 x %4")
+                           .arg(view.width())
+                           .arg(view.height())
+                           .arg(room.width())
+                           .arg(room.height())));
+        const QLabel* next = find<QLabel>(view, "playersNext");
+        QVERIFY(next->isVisible());
+        QVERIFY(next->mapTo(&view, QPoint(0, next->height())).y() <= view.height());
+        QVERIFY(modals.errors.empty());
+    }
 };
 
 QTEST_MAIN(TurnChartTest)
