@@ -204,6 +204,19 @@ FrozenColumns::FrozenColumns(BoardTable* board)
     hide();
 }
 
+// Repainted, and nothing more: the board tells a screen reader of its
+// selection and current cell, and the copy would tell it again of cells it
+// does not show it.
+void FrozenColumns::selectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    viewport()->update();
+}
+
+void FrozenColumns::currentChanged(const QModelIndex&, const QModelIndex&)
+{
+    viewport()->update();
+}
+
 void FrozenColumns::mousePressEvent(QMouseEvent* event)
 {
     // As a click on the board's own cell: the row chosen, the focus there.
