@@ -8,6 +8,7 @@
 // and the windows painted. Each step and its floor, the same work on a bare
 // tracker, take turns in one loop, so that the machine's noise falls on
 // both. Files read are shuffled, as a hand-made roster is.
+#include "core/CombatAccount.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
@@ -15,6 +16,7 @@
 #include "files/RosterFile.h"
 #include "session/Journal.h"
 #include "session/RosterEdits.h"
+#include "ui/board/TurnHeadline.h"
 #include "ui/dialogs/Modal.h"
 #include "ui/main/IdleTeller.h"
 #include "ui/main/Program.h"
@@ -30,6 +32,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
@@ -691,13 +694,86 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
         reporter.counter("BM_HistoryMemory/iterations:1", "grown_mb"));
 }
 
+// The line above the board's grid, read again at every change, on a full
+// roster with the board open: the one due found first (0); all of the
+// phase's actors acted (1) or all but the last, who holds (2), where the
+// line reads past every actor to say so. Worded and its label repainted,
+// against the same reading of the combat's account on a bare tracker.
+void BM_TurnHeadline(benchmark::State& state)
+{
+    const auto kind = state.range(0);
+    Program& p = shown(Chart);
+    auto bare = bareTracker(p);
+    Tracker& tracker = mutableTracker(p.session);
+    const std::vector<int> actors = tracker.phaseOrderLines();
+    std::vector<std::pair<int, Combatant>> kept;
+    if (kind != 0) {
+        for (std::size_t i = 0; i < actors.size(); ++i) {
+            const int line = actors[i];
+            kept.emplace_back(line, tracker.combat().at(line));
+            const bool holds = kind == 2 && i + 1 == actors.size();
+            (void)(holds ? tracker.hold(line) : tracker.markActed(line));
+            (void)(holds ? bare->hold(line) : bare->markActed(line));
+        }
+    }
+    auto* label = p.turnChart().findChild<QLabel*>(QStringLiteral("turnLabel"));
+    settle();
+    double stepSeconds = 0;
+    double floorSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        {
+            // What the line needs to know, in the order it asks.
+            const CombatAccount account(*bare);
+            const int next = account.next();
+            benchmark::DoNotOptimize(next);
+            if (next < 0 && account.holders(4).empty())
+                benchmark::DoNotOptimize(account.allActed());
+        }
+        const auto t1 = Clock::now();
+        const QString line = turnHeadline(p.session);
+        if (label->text() != line)
+            label->setText(line);
+        label->repaint();
+        const auto t2 = Clock::now();
+        floorSeconds += seconds(t0, t1);
+        stepSeconds += seconds(t1, t2);
+    }
+    report(state, stepSeconds, floorSeconds);
+    state.SetLabel(label->text().toStdString());
+    // The program as it was, for whatever runs after.
+    for (auto& [line, combatant] : kept)
+        tracker.putCombatant(line, std::move(combatant));
+    settle();
+}
+BENCHMARK(BM_TurnHeadline)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+void printTurnHeadline(const orvanel::bench::RatioReporter& reporter)
+{
+    // The line is worded and painted at every change: on a full roster it
+    // stays within a millisecond, a sixteenth of a frame, whatever it has
+    // to read past.
+    std::printf("\nThe line above the board's grid, a full roster, the board open, against the account's reading:\n");
+    const char* kinds[] = {"one due", "all have acted", "one holds after all acted"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const std::string name = "BM_TurnHeadline/" + std::to_string(kind);
+        const double step = reporter.counter(name, "step_ms");
+        const double floor = reporter.counter(name, "floor_ms");
+        std::printf("  %-62s %6.3f ms  goal <= 1 ms  %-6s  (its floor %.3f ms)\n",
+            (std::string("The line, ") + kinds[kind]).c_str(), step, verdict(step <= 1.0), floor);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    orvanel::bench::runThenPrint(argc, argv, printRatios);
+    orvanel::bench::runThenPrint(argc, argv, [](const orvanel::bench::RatioReporter& reporter) {
+        printRatios(reporter);
+        printTurnHeadline(reporter);
+    });
     // The windows go before the application they were made in.
     programs.clear();
     journaled.clear();

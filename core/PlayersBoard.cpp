@@ -39,13 +39,16 @@ PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
     board.turn = combat.turn();
     board.phase = tracker.phase();
     // Lines first, names only of those shown: a full phase has thousands.
-    // The phase's actors are those who act or acted in it; who holds is told
-    // apart, and who gave the action up, recovers or is out acts not.
+    // The phase's actors are those who act or acted in it, and beside them,
+    // marked, who gave the action up, spends it recovering or is out; who
+    // holds is told apart.
     std::vector<int> acting;
     std::size_t next = SIZE_MAX;
     for (const int line : tracker.phaseOrderLines()) {
         const Deed deed = account.now(line);
-        if (!shown(line) || (deed != Deed::Acts && deed != Deed::Acted))
+        const bool listed = deed == Deed::Acts || deed == Deed::Acted || deed == Deed::Aborted || deed == Deed::Recovers
+            || deed == Deed::Out;
+        if (!shown(line) || !listed)
             continue;
         if (next == SIZE_MAX && deed == Deed::Acts)
             next = acting.size();
@@ -73,8 +76,9 @@ PlayersBoard boardForPlayers(const Tracker& tracker, std::size_t room)
     board.after = acting.size() - last;
     for (std::size_t i = first; i < last; ++i) {
         const int line = acting[i];
-        board.actors.push_back({std::string(nameOf(tracker.lineAt(line))), account.now(line) == Deed::Acted, i == next,
-            !combat.actsNow(line)});
+        const Deed deed = account.now(line);
+        board.actors.push_back(
+            {std::string(nameOf(tracker.lineAt(line))), deed == Deed::Acted, i == next, !combat.actsNow(line), deed});
     }
     for (const int line : account.holders()) {
         if (!shown(line))

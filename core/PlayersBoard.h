@@ -4,6 +4,8 @@
 
 #pragma once
 
+#include "core/Combat.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,7 +14,6 @@
 namespace orvanel {
 
 class Tracker;
-struct Counter;
 
 // How many of the phase's actors, and of the holders, the players are shown
 // by name, as many as a screen's columns take; the rest are counted.
@@ -26,11 +27,16 @@ struct PlayersBoard {
         bool done = false; // acted
         bool next = false; // the first still due
         bool late = false; // acted here on an action held from before
+        // Acts or Acted, or why the action here is not taken: Aborted,
+        // Recovers or Out. A holder is on the holders' line instead.
+        Deed deed = Deed::Acts;
     };
     int turn = 1;
     int phase = 12;
-    // This phase's actors in the order shown: as many as there is room for
-    // around the one due next, with those before and after them counted.
+    // This phase's actors in the order shown, with those whose action here
+    // was given up, goes to a recovery or who are out: as many as there is
+    // room for around the one due next, with those before and after them
+    // counted.
     std::vector<Actor> actors;
     std::size_t before = 0; // all acted
     std::size_t after = 0;

@@ -7,6 +7,7 @@
 #include "core/PlayersBoard.h"
 #include "files/FileError.h"
 #include "files/Text.h"
+#include "session/DeedWords.h"
 #include "session/Session.h"
 
 #include <QAbstractHttpServer>
@@ -143,7 +144,16 @@ PlayersLines playersLines(const PlayersBoard& board)
         else if (actor.done)
             lines.rows.push_back(
                 {QStringLiteral("\u2713 ") + name, PlayersShare::tr("%1, done").arg(name), Kind::Done});
-        else
+        else if (actor.deed == Deed::Aborted) {
+            const QString said = PlayersShare::tr("%1, aborted").arg(name);
+            lines.rows.push_back({deedGlyph(actor.deed) + u' ' + said, said, Kind::Aborted});
+        } else if (actor.deed == Deed::Recovers) {
+            const QString said = PlayersShare::tr("%1, recovers").arg(name);
+            lines.rows.push_back({deedGlyph(actor.deed) + u' ' + said, said, Kind::Recovers});
+        } else if (actor.deed == Deed::Out) {
+            const QString said = PlayersShare::tr("%1, out").arg(name);
+            lines.rows.push_back({deedGlyph(actor.deed) + u' ' + said, said, Kind::Out});
+        } else
             lines.rows.push_back({name, name, Kind::Due});
     }
     if (board.after > 0) {
@@ -179,7 +189,7 @@ QByteArray playersSnapshot(const PlayersBoard& board)
     const PlayersLines lines = playersLines(board);
     QJsonArray rows;
     for (const auto& row : lines.rows) {
-        static constexpr const char* kKinds[] = {"count", "next", "done", "due", "none"};
+        static constexpr const char* kKinds[] = {"count", "next", "done", "due", "none", "aborted", "recovers", "out"};
         rows.append(QJsonObject{{QStringLiteral("text"), row.text}, {QStringLiteral("spoken"), row.spoken},
             {QStringLiteral("kind"), QLatin1String(kKinds[static_cast<int>(row.kind)])}});
     }

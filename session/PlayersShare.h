@@ -26,7 +26,7 @@ struct PlayersBoard;
 
 // The Players' View's lines, worded once for the view and for the page.
 struct PlayersLines {
-    enum class Kind { Count, Next, Done, Due, None };
+    enum class Kind { Count, Next, Done, Due, None, Aborted, Recovers, Out };
     struct Row {
         QString text; // as shown, its mark first
         QString spoken; // as a screen reader reads it

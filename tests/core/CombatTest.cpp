@@ -486,14 +486,21 @@ protected:
         return cells;
     }
 
-    // "+Dov >Bea Cy | Ash | 6 Dov": the actors (+ acted, > due next), the
-    // holders, the next phase with its first actor.
+    // "+Dov >Bea Cy -Eve | Ash | 6 Dov": the actors (+ acted, > due next,
+    // x aborted, ~ recovers, - out), the holders, the next phase with its
+    // first actor.
     std::string players() const
     {
         const PlayersBoard board = boardForPlayers(tracker_);
         std::string text;
         for (const auto& actor : board.actors)
-            text += (actor.done ? "+" : actor.next ? ">" : "") + actor.name + ' ';
+            text += (actor.done                            ? "+"
+                            : actor.next                   ? ">"
+                            : actor.deed == Deed::Aborted  ? "x"
+                            : actor.deed == Deed::Recovers ? "~"
+                            : actor.deed == Deed::Out      ? "-"
+                                                           : "")
+                + actor.name + ' ';
         text += '|';
         for (const auto& holder : board.holders)
             text += ' ' + holder;
@@ -536,10 +543,11 @@ INSTANTIATE_TEST_SUITE_P(Account, AccountSequences,
             {{"hold Dov", {"Bea", "Ash", "Cy"}, {kChart[0], ".....a.....h", kChart[2], kChart[3]},
                  ">Bea Ash Cy | Dov | 1 Bea"},
                 {"abort Ash", {"Bea", "Cy"}, {kChart[0], ".....a.....h", "..a.a..a.a.x", kChart[3]},
-                    ">Bea Cy | Dov | 1 Bea"},
-                {"out Cy", {"Bea"}, {kChart[0], ".....a.....h", "..a.a..a.a.x", "oooooooooooo"}, ">Bea | Dov | 1 Bea"},
+                    ">Bea xAsh Cy | Dov | 1 Bea"},
+                {"out Cy", {"Bea"}, {kChart[0], ".....a.....h", "..a.a..a.a.x", "oooooooooooo"},
+                    ">Bea xAsh -Cy | Dov | 1 Bea"},
                 {"acted Bea", {}, {"aaaaaaaaaaad", ".....a.....h", "..a.a..a.a.x", "oooooooooooo"},
-                    "+Bea | Dov | 1 Bea"},
+                    "+Bea xAsh -Cy | Dov | 1 Bea"},
                 // Turn 2: Dov still holds until phase 6; Cy out all turn.
                 {"next", {"Bea"}, {kChart[0], "h....a.....a", kChart[2], "oooooooooooo"}, ">Bea | Dov | 2 Bea"},
                 // Dov's held action taken in phase 1: the players see him
@@ -549,11 +557,11 @@ INSTANTIATE_TEST_SUITE_P(Account, AccountSequences,
                 {"reset", {"Dov", "Bea", "Ash", "Cy"}, kChart, ">Dov Bea Ash Cy | | 1 Bea"}}},
         AccountCase{"ARecoveryTakesTheActionAndTheBoardSaysIt",
             {{"next", {"Bea"}, kChart, ">Bea | | 2 Bea"}, {"next", {"Bea", "Cy"}, kChart, ">Bea Cy | | 3 Bea"},
-                {"stun Cy", {"Bea"}, {kChart[0], kChart[1], kChart[2], ".r.a.aa.a.aa"}, ">Bea | | 3 Bea"},
-                {"stun Ash", {"Bea"}, {kChart[0], kChart[1], "..r.a..a.a.a", ".r.a.aa.a.aa"}, ">Bea | | 3 Bea"},
+                {"stun Cy", {"Bea"}, {kChart[0], kChart[1], kChart[2], ".r.a.aa.a.aa"}, ">Bea ~Cy | | 3 Bea"},
+                {"stun Ash", {"Bea"}, {kChart[0], kChart[1], "..r.a..a.a.a", ".r.a.aa.a.aa"}, ">Bea ~Cy | | 3 Bea"},
                 // Bea was never marked in the phases left: she had her
                 // action there.
-                {"next", {"Bea"}, {kChart[0], kChart[1], "..r.a..a.a.a", ".r.a.aa.a.aa"}, ">Bea | | 4 Bea"}}}),
+                {"next", {"Bea"}, {kChart[0], kChart[1], "..r.a..a.a.a", ".r.a.aa.a.aa"}, ">Bea ~Ash | | 4 Bea"}}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(AccountOfAnUnreadableLine, ItsPhasesHaveNoOrderAndTheLineIsNamed)
@@ -825,6 +833,51 @@ TEST(CounterRules, NamesThatDoNotReadChangeNothing)
     EXPECT_TRUE(combat.setCounters(0, {{"STUN", 2'000'000, 2'000'000, 0, false}}));
     EXPECT_EQ(combat.at(0).counters[0].value, kCounterLimit);
 }
+
+// Who gave the phase's action up, spends it recovering or is out stands
+// among the phase's actors on the players' board, marked; one hidden from
+// the players never, whatever its deed.
+struct PlayersDeedCase {
+    const char* name;
+    const char* rule; // what befalls Ash, who acts in phase 12
+    Deed deed;
+};
+
+class PlayersBoardDeeds : public ::testing::TestWithParam<PlayersDeedCase> { };
+
+TEST_P(PlayersBoardDeeds, ShowsTheDeedOfOneShownAndNothingOfOneHidden)
+{
+    for (const bool hidden : {false, true}) {
+        Tracker tracker(std::make_unique<testing::ScriptedRandom>());
+        tracker.addLine("12 20 Bea");
+        tracker.addLine("12 10 Ash");
+        tracker.recompute();
+        const int ash = nameOf(tracker.lineAt(0)) == "Ash" ? 0 : 1;
+        const std::string rule = GetParam().rule;
+        if (rule == "abort")
+            ASSERT_TRUE(tracker.abort(ash));
+        else if (rule == "stun")
+            ASSERT_TRUE(tracker.stun(ash));
+        else
+            ASSERT_TRUE(tracker.setOut(ash, true));
+        (void)tracker.setHidden(ash, hidden);
+        const PlayersBoard board = boardForPlayers(tracker);
+        std::vector<std::pair<std::string, Deed>> actors;
+        for (const auto& actor : board.actors)
+            actors.emplace_back(actor.name, actor.deed);
+        const std::vector<std::pair<std::string, Deed>> expected = hidden
+            ? std::vector<std::pair<std::string, Deed>>{{"Bea", Deed::Acts}}
+            : std::vector<std::pair<std::string, Deed>>{{"Bea", Deed::Acts}, {"Ash", GetParam().deed}};
+        EXPECT_EQ(actors, expected) << (hidden ? "hidden" : "shown");
+        EXPECT_TRUE(board.actors.front().next);
+        EXPECT_EQ(board.before + board.after, 0U);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deeds, PlayersBoardDeeds,
+    ::testing::Values(PlayersDeedCase{"Aborted", "abort", Deed::Aborted},
+        PlayersDeedCase{"Recovers", "stun", Deed::Recovers}, PlayersDeedCase{"Out", "out", Deed::Out}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace orvanel

@@ -210,9 +210,11 @@ private slots:
         QVERIFY2(room.contains(frame), "the board stands off the screen");
         QVERIFY(phaseInView(table, 12));
         const QHeaderView* columns = table->horizontalHeader();
-        // A note of thirty letters shows whole.
+        // A note of thirty letters shows whole where the screen has room,
+        // ten where it has not.
         const int notes = TurnChartModel::kNotesColumn;
-        QVERIFY(table->columnWidth(notes) >= QFontMetrics(table->font()).horizontalAdvance(QString(30, u'x')));
+        QVERIFY(table->columnWidth(notes)
+            >= QFontMetrics(table->font()).horizontalAdvance(QString(room.width() >= 1366 ? 30 : 10, u'x')));
         if (room.width() < 1366) {
             QVERIFY2(frame.width() >= room.width() - 40, qPrintable(QString::number(frame.width())));
             return;

@@ -108,11 +108,12 @@ private slots:
             << four << QStringList({"hold Dov", "hide Dov", "hide Bea"})
             << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Ash", "Cy", "Next: turn 2, phase 2, Cy"});
         // Bea holds in the very phase, Cy gives it up, Ash has a note: none
-        // of them is done, and the note is never shown.
+        // of them is done, Cy is marked as aborted, and the note is never
+        // shown.
         QTest::newRow("a holder in its phase, an abort, a note")
             << four << QStringList({"note Ash Entangled", "hold Bea", "abort Cy"})
-            << QStringList(
-                   {"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "Holding: Bea", "Next: turn 2, phase 1, Bea"});
+            << QStringList({"Turn 1 \u00B7 Phase 12", "\u25B6 Dov", "Ash", "\u2717 Cy, aborted", "Holding: Bea",
+                   "Next: turn 2, phase 1, Bea"});
         QTest::newRow("no one acting") << QStringList{"2 20 Dov"} << QStringList{"next"}
                                        << QStringList({"Turn 2 \u00B7 Phase 1", "Nobody acts in this phase",
                                               "Next: phase 6, Dov"});
@@ -162,6 +163,7 @@ private slots:
             seen << text;
             const QString spoken = text.startsWith(u'\u25B6') ? text.mid(2) + ", next"
                 : text.startsWith(u'\u2713')                  ? text.mid(2) + (text.endsWith(" done") ? "" : ", done")
+                : text.startsWith(u'\u2717')                  ? text.mid(2)
                                                               : text;
             QCOMPARE(label->accessibleName(), spoken);
         }

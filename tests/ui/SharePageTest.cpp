@@ -191,6 +191,14 @@ private slots:
                 }},
             {QStringLiteral("Dov acted"), [&] { session.markActed(dov); }},
             {QStringLiteral("Ash holds"), [&] { session.hold(lineNamed(session, "Ash")); }},
+            {QStringLiteral("phase 6"), [&] { session.nextPhase(); }},
+            {QStringLiteral("Zo\xEB aborts"), [&] { session.abortAction(zoe); }},
+            {QStringLiteral("Bea is stunned"), [&] { session.stun(lineNamed(session, "Bea")); }},
+            {QStringLiteral("Ghost and Cy out"),
+                [&] {
+                    session.setOut(lineNamed(session, "Ghost"), true);
+                    session.setOut(lineNamed(session, "Cy"), true);
+                }},
         };
         for (const auto& [step, play] : steps) {
             play();

@@ -758,21 +758,24 @@ private slots:
                     qPrintable(where + ": " + said->accessibleName() + " / " + expected));
             }
             // The Players' View: who acts or acted, the one due next first
-            // marked; never one hidden, holding, aborted, recovering or out.
-            // One who held and took the action here counts among those
-            // done, before the one due next.
+            // marked, and who aborted, recovers or is out by glyph and
+            // word; never one hidden or holding. One who held and took the
+            // action here counts among those done, before the one due next.
             QStringList actors;
             bool nextSeen = false;
             qsizetype nextAt = -1;
             for (const int at : tracker.phaseOrderLines()) {
                 const Deed now = account.now(at);
-                if (tracker.combat().at(at).hidden || (now != Deed::Acts && now != Deed::Acted))
+                if (tracker.combat().at(at).hidden || now == Deed::None || now == Deed::Holds || now == Deed::Aborts)
                     continue;
                 const bool next = now == Deed::Acts && !nextSeen;
                 nextSeen = nextSeen || next;
                 if (next)
                     nextAt = actors.size();
-                actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOfLine(at);
+                if (now == Deed::Aborted || now == Deed::Recovers || now == Deed::Out)
+                    actors << deedGlyph(now) + ' ' + nameOfLine(at) + ", " + deedWord(now);
+                else
+                    actors << (next ? "\u25B6 " : now == Deed::Acted ? "\u2713 " : "") + nameOfLine(at);
             }
             QStringList late;
             for (int at = 0; at < tracker.combat().count(); ++at)
@@ -969,6 +972,204 @@ private slots:
         mutableTracker(p->session).recompute();
         p->turnChart().open();
         QCOMPARE(chartOf(*p)->rowCount(), Tracker::kMaxLines);
+    }
+    // The players see who gave the phase's action up, spends it recovering
+    // or is out, each by glyph and word, in the phase's order; one hidden
+    // from them not at all, whatever befalls it.
+    void thePlayersSeeWhoAbortedRecoversOrIsOut()
+    {
+        ModalScript modals;
+        // Phase 12: all five act.
+        auto p = start({"12 14 Bea", "2 20 Dov", "5 10 Ash", "7 10 Cy", "6 12 Eve"});
+        Session& s = p->session;
+        const Tracker& tracker = s.tracker();
+        const auto line = [&](const char* name) { return lineNamed(tracker, name); };
+        QVERIFY(s.abortAction(line("Eve")));
+        QVERIFY(s.stun(line("Ash")));
+        QVERIFY(s.setOut(line("Cy"), true));
+        QVERIFY(s.setOut(line("Dov"), true));
+        QVERIFY(s.setHidden(line("Dov"), true));
+        PlayersView& view = p->playersView();
+        view.open();
+        QCoreApplication::processEvents();
+        QStringList shown;
+        QStringList read;
+        for (int i = 0; i < 6; ++i) {
+            const QLabel* label = find<QLabel>(view, QString("playersName%1").arg(i).toUtf8().constData());
+            if (label->text().isEmpty())
+                continue;
+            shown << label->text().trimmed();
+            read << label->accessibleName();
+        }
+        QStringList expected;
+        QStringList spoken;
+        for (const int at : tracker.phaseOrderLines()) {
+            const QString name = toName(tracker.lineAt(at));
+            const std::map<QString, std::pair<QString, QString>> marks{{"Bea", {"\u25B6 Bea", "Bea, next"}},
+                {"Eve", {"\u2717 Eve, aborted", "Eve, aborted"}}, {"Ash", {"\u21BA Ash, recovers", "Ash, recovers"}},
+                {"Cy", {"\u2013 Cy, out", "Cy, out"}}};
+            if (marks.count(name) == 0)
+                continue;
+            expected << marks.at(name).first;
+            spoken << marks.at(name).second;
+        }
+        QCOMPARE(shown, expected);
+        QCOMPARE(read, spoken);
+        QVERIFY(modals.errors.empty());
+    }
+    // At twice the size, by the board's zoom (five Ctrl++ presses) or by a
+    // screen scaled twice (the suite's own runs, on a laptop's 1366 x 768),
+    // Speed, Dexterity and the counters stay beside the names while the
+    // current phase is kept in sight: unscrolled, or frozen at the left
+    // with the phases scrolling beside them. Where they and two phases do
+    // not fit (twice zoomed on a screen scaled twice), everything scrolls.
+    void theLeftColumnsStayInSightWithThePhase_data()
+    {
+        QTest::addColumn<int>("zoom"); // Ctrl++ presses
+        QTest::newRow("usual size") << 0;
+        QTest::newRow("zoomed to 200 %") << 5;
+    }
+
+    void theLeftColumnsStayInSightWithThePhase()
+    {
+        QFETCH(int, zoom);
+        Settings::user().setValue("turnChartGeometry", QString());
+        Settings::user().setValue("boardZoom", QString());
+        ModalScript modals;
+        auto p = start(
+            {"12 14 Westmarch the Bold of Eastfold", "2 20 Dov", "5 10 Ash", "7 10 Cy", "4 18 Thug 1", "6 13 Borin"});
+        Session& s = p->session;
+        QVERIFY(
+            s.setCountersForAll({{"STUN", 30, 30, 5, true}, {"END", 40, 40, 0, false}, {"BODY", 12, 12, 0, false}}));
+        p->mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        for (int i = 0; i < zoom; ++i)
+            QTest::keyClick(table, Qt::Key_Plus, Qt::ControlModifier);
+        const QHeaderView* columns = table->horizontalHeader();
+        const int firstPhase = TurnChartModel::kFirstPhaseColumn + 3;
+        auto* frozen = table->findChild<QTableView*>("frozenColumns");
+        QVERIFY(frozen);
+        const QRect room = p->turnChart().screen()->availableGeometry();
+        const qreal scale = p->turnChart().devicePixelRatioF();
+        bool frozeOnce = false;
+        for (int step = 0; step <= 12; ++step) {
+            if (step > 0)
+                QTest::keyClick(table, Qt::Key_N, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            QTest::qWait(1);
+            QCoreApplication::processEvents();
+            const QString when = QString("step %1").arg(step);
+            const int width = table->viewport()->width();
+            int left = 0;
+            for (int c = TurnChartModel::kSpeedColumn; c < firstPhase; ++c)
+                left += columns->sectionSize(c);
+            const bool fits = left + 2 * columns->sectionSize(firstPhase) <= width;
+            // On a laptop's screen at twice the size, one way or the other,
+            // they fit.
+            if (room.width() * scale >= 1366 && (zoom == 0) == (scale >= 2))
+                QVERIFY2(fits, qPrintable(when + QString(": %1 px beside the phases in %2").arg(left).arg(width)));
+            const int column = firstPhase + s.tracker().phase() - 1;
+            const int at = columns->sectionViewportPosition(column);
+            if (table->horizontalScrollBar()->value() == 0) {
+                QVERIFY2(!frozen->isVisible(), qPrintable(when));
+                QVERIFY2(at >= left && at + columns->sectionSize(column) <= width, qPrintable(when));
+                continue;
+            }
+            if (!fits) {
+                QVERIFY2(!frozen->isVisible(), qPrintable(when));
+                continue;
+            }
+            frozeOnce = true;
+            // Frozen: the board's own columns, as wide, at the view's left
+            // edge, and the current phase whole beside them.
+            QVERIFY2(frozen->isVisible(), qPrintable(when));
+            QCOMPARE(frozen->geometry().left(), table->viewport()->geometry().left());
+            QCOMPARE(frozen->width(), left);
+            QCOMPARE(frozen->horizontalHeader()->font(), columns->font());
+            QCOMPARE(frozen->horizontalHeader()->height(), columns->height());
+            for (int c = TurnChartModel::kSpeedColumn; c < firstPhase; ++c) {
+                QVERIFY(!frozen->isColumnHidden(c));
+                QCOMPARE(frozen->columnWidth(c), columns->sectionSize(c));
+                QCOMPARE(frozen->model()->index(0, c).data().toString(), table->model()->index(0, c).data().toString());
+            }
+            QVERIFY(frozen->isColumnHidden(firstPhase));
+            QVERIFY2(at >= left && at + columns->sectionSize(column) <= width,
+                qPrintable(when + QString(": phase at %1, frozen %2, view %3").arg(at).arg(left).arg(width)));
+            // A click on a frozen cell chooses its row on the board, which
+            // keeps the focus and the phase in view.
+            const int row = step % table->model()->rowCount();
+            QTest::mouseClick(frozen->viewport(), Qt::LeftButton, {},
+                frozen->visualRect(frozen->model()->index(row, TurnChartModel::kSpeedColumn)).center());
+            QCOMPARE(table->currentIndex().row(), row);
+            QVERIFY(table->hasFocus() || !QApplication::activeWindow());
+            QCOMPARE(columns->sectionViewportPosition(column), at);
+            table->setCurrentIndex(table->model()->index(row, column));
+        }
+        if (scale >= 2 && zoom == 0 && room.width() * scale >= 1366)
+            QVERIFY2(frozeOnce, "the phases never scrolled beside the frozen columns");
+        QVERIFY(modals.errors.empty());
+    }
+
+    // On a laptop's 1366 wide screen, long names and two counters leave
+    // Notes in view beside the whole turn: narrower than thirty letters
+    // where need be, never under ten.
+    void notesStayOnTheScreenBesideLongNamesAndCounters()
+    {
+        Settings::user().setValue("turnChartGeometry", QString());
+        Settings::user().setValue("boardZoom", QString());
+        ModalScript modals;
+        auto p = start({"12 14 Westmarch the Bold", "2 20 Dov", "5 10 Ash"});
+        QVERIFY(p->session.setCountersForAll({{"STUN", 30, 30, 5, true}, {"END", 40, 40, 0, false}}));
+        QVERIFY(p->session.addNote(0, "Entangled in the webs of the spider queen", 0));
+        p->mainWindow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p->mainWindow));
+        QTableView* table = openBoard(*p);
+        QVERIFY(table);
+        QCoreApplication::processEvents();
+        const QRect room = p->turnChart().screen()->availableGeometry();
+        if (room.width() < 1366)
+            QSKIP("Run on a laptop's screen (the suite's own runs).");
+        QVERIFY2(room.contains(p->turnChart().frameGeometry()), "the board stands off the screen");
+        const int notes = TurnChartModel::kFirstPhaseColumn + 2 + 12;
+        const QHeaderView* columns = table->horizontalHeader();
+        const int width = table->viewport()->width();
+        QVERIFY2(columns->sectionViewportPosition(notes) >= 0
+                && columns->sectionViewportPosition(notes) + columns->sectionSize(notes) <= width,
+            qPrintable(QString("Notes at %1 + %2 of %3")
+                           .arg(columns->sectionViewportPosition(notes))
+                           .arg(columns->sectionSize(notes))
+                           .arg(width)));
+        QVERIFY(columns->sectionSize(notes) >= QFontMetrics(table->font()).horizontalAdvance(QString(10, u'x')));
+        QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+        // Cut, the note is whole in its tooltip.
+        QCOMPARE(cellText(table->model(), rowNamed(table->model(), "Westmarch the Bold"), notes, Qt::ToolTipRole),
+            QString("Entangled in the webs of the spider queen, until taken off"));
+        QVERIFY(modals.errors.empty());
+    }
+    // Opened in a window, the Players' View stays within its screen, also
+    // on a laptop's screen scaled twice (its own run), so that its last
+    // line, the next phase, is seen.
+    void thePlayersViewOpensWithinItsScreen()
+    {
+        ModalScript modals;
+        Settings::user().setValue("playersViewFullScreen", QString("0"));
+        auto p = start({"12 14 Bea", "5 10 Ash"});
+        PlayersView& view = p->playersView();
+        view.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QRect room = view.screen()->availableGeometry();
+        QVERIFY2(view.width() <= room.width() && view.height() <= room.height(),
+            qPrintable(QString("%1 x %2 on %3 x %4")
+                           .arg(view.width())
+                           .arg(view.height())
+                           .arg(room.width())
+                           .arg(room.height())));
+        const QLabel* next = find<QLabel>(view, "playersNext");
+        QVERIFY(next->isVisible());
+        QVERIFY(next->mapTo(&view, QPoint(0, next->height())).y() <= view.height());
+        QVERIFY(modals.errors.empty());
     }
 };
 

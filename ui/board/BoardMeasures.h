@@ -14,10 +14,12 @@ struct Measures {
     int headingPixels; // the turn's heading
     int rowPadding; // a row's height over the lists' rows
     int cellMargins; // the text's margins in a cell, and a grid line
+    int phaseMargins; // a phase's cell: its deed's word and glyph fill it, twelve side by side
     int headerMargins; // a header's frame and margins
     int nameCharacters; // what a name head shows at the least
     int mostNameCharacters; // and at the most
-    int noteCharacters; // what a note's column shows at the least
+    int noteCharacters; // what a note's column shows at the least, where the screen has room
+    int fewestNoteCharacters; // and where it has not
     int gap; // from the main window
     int titleFrame; // the title bar's borders, before it has any
 };
@@ -28,10 +30,12 @@ inline constexpr Measures kMeasures{
     .headingPixels = 22,
     .rowPadding = 4,
     .cellMargins = 10,
+    .phaseMargins = 8,
     .headerMargins = 14,
     .nameCharacters = 10,
     .mostNameCharacters = 24,
     .noteCharacters = 30,
+    .fewestNoteCharacters = 10,
     .gap = 8,
     .titleFrame = 16,
 };

@@ -67,32 +67,66 @@ void TurnChartWindow::fitColumns(const QFont& font)
     // The twelve phases alike, the frame about the current one inside.
     QHeaderView* columns = table_->horizontalHeader();
     for (int column = model_->firstPhaseColumn(); column < model_->notesColumn(); ++column)
-        columns->resizeSection(column, phase + kMargins);
-    // A counter: its name, or its widest value, a maximum below zero and
-    // down.
-    const Combat& combat = session_.tracker().combat();
-    for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column) {
-        const std::string& name
-            = model_->counterNames()[static_cast<std::size_t>(column - TurnChartModel::kFirstCounterColumn)];
-        int widest = 0;
-        for (int line = 0; line < combat.count(); ++line)
-            if (const Counter* c = combat.at(line).counterNamed(name))
-                widest = std::max({widest, std::abs(c->value), c->maximum});
-        const QString number = QString::number(widest);
-        const int counter = metrics.horizontalAdvance(QStringLiteral("\u2212%1/%2 ").arg(number, number) + downMark());
-        columns->resizeSection(column,
-            std::max(counter + kMargins,
-                boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
-                    + kHeaderMargins));
-    }
+        columns->resizeSection(column, phase + kMeasures.phaseMargins);
+    fitCounters(font);
     for (const int column : {TurnChartModel::kSpeedColumn, TurnChartModel::kDexterityColumn})
         columns->resizeSection(column,
             boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
                 + kHeaderMargins);
-    // Notes a note of some length at the least, and the width to spare.
-    const int notes = metrics.horizontalAdvance(QString(kMeasures.noteCharacters, u'x')) + kMargins;
-    columns->resizeSection(model_->notesColumn(), notes);
     fitNames(font);
+    // Notes a note of some length at the least, and the width to spare;
+    // where the screen has no room for that beside the rest, as much as it
+    // has, down to a few words (the whole note is in its tooltip).
+    int notes = metrics.horizontalAdvance(QString(kMeasures.noteCharacters, u'x')) + kMargins;
+    if (const QScreen* at = screen()) {
+        int rest = table_->verticalHeader()->width() + 2 * table_->frameWidth() + 2 * kMeasures.margin
+            + (frameGeometry().width() - width()) + table_->verticalScrollBar()->sizeHint().width();
+        for (int column = 0; column < model_->notesColumn(); ++column)
+            if (!table_->isColumnHidden(column))
+                rest += columns->sectionSize(column);
+        const int fewest = metrics.horizontalAdvance(QString(kMeasures.fewestNoteCharacters, u'x')) + kMargins;
+        notes = std::clamp(at->availableGeometry().width() - rest, fewest, notes);
+    }
+    columns->resizeSection(model_->notesColumn(), notes);
+    // Speed, Dexterity and the counters stay beside the names as the phases
+    // scroll.
+    table_->freezeColumnsBefore(model_->firstPhaseColumn());
+}
+
+bool TurnChartWindow::fitCounters(const QFont& font)
+{
+    // A counter: its name, or its widest value, a value below zero, and
+    // "down" only where one is: the columns beside the names stay narrow.
+    constexpr int kMargins = kMeasures.cellMargins;
+    const QFontMetrics metrics(font);
+    QFont bold = font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    QHeaderView* columns = table_->horizontalHeader();
+    const Combat& combat = session_.tracker().combat();
+    bool changed = false;
+    for (int column = TurnChartModel::kFirstCounterColumn; column < model_->firstPhaseColumn(); ++column) {
+        const std::string& name
+            = model_->counterNames()[static_cast<std::size_t>(column - TurnChartModel::kFirstCounterColumn)];
+        int widest = 0;
+        bool down = false;
+        for (int line = 0; line < combat.count(); ++line)
+            if (const Counter* c = combat.at(line).counterNamed(name)) {
+                widest = std::max({widest, std::abs(c->value), c->maximum});
+                down = down || c->down();
+            }
+        const QString number = QString::number(widest);
+        const QString value = QStringLiteral("\u2212%1/%2").arg(number, number);
+        const int counter = metrics.horizontalAdvance(down ? value + u' ' + downMark() : value);
+        const int size = std::max(counter + kMargins,
+            boldMetrics.horizontalAdvance(model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString())
+                + kMeasures.headerMargins);
+        if (columns->sectionSize(column) != size) {
+            columns->resizeSection(column, size);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 void TurnChartWindow::fitNames(const QFont& font, int first, int last)
@@ -138,14 +172,20 @@ void TurnChartWindow::showPhase()
     dueNext_ = CombatAccount(tracker).next();
     // About a third from the left, the phases after it in view: where the
     // turn is going matters more than where it was.
+    // The phases scroll beside the frozen columns: measured from where
+    // they begin.
     const QHeaderView* columns = table_->horizontalHeader();
     QScrollBar* bar = table_->horizontalScrollBar();
-    const int left = columns->sectionPosition(column);
+    const int frozen = table_->frozenWidth();
+    const int left = columns->sectionPosition(column) - frozen;
     const int right = left + columns->sectionSize(column);
-    const int after = column + 1 < model_->notesColumn() ? columns->sectionSize(column + 1) : 0;
-    const int width = table_->viewport()->width();
+    // After phase 12, the start of Notes.
+    const int after = column + 1 < model_->notesColumn()
+        ? columns->sectionSize(column + 1)
+        : std::min(columns->sectionSize(model_->notesColumn()), columns->sectionSize(column));
+    const int width = table_->viewport()->width() - frozen;
     const int lastPhase = model_->notesColumn() - 1;
-    const int end = columns->sectionPosition(lastPhase) + columns->sectionSize(lastPhase);
+    const int end = columns->sectionPosition(lastPhase) + columns->sectionSize(lastPhase) - frozen;
     // The whole turn in view needs no scrolling at all.
     int target = end <= width ? 0 : left - width / 3;
     if (right + after - target > width)
@@ -154,11 +194,11 @@ void TurnChartWindow::showPhase()
     // At a column's edge, none cut at the left; the one at the edge shown
     // whole where the current one and the next still fit.
     int edge = -1;
-    for (int at = 0; at <= column && edge < 0; ++at)
-        if (!columns->isSectionHidden(at) && columns->sectionPosition(at) + columns->sectionSize(at) > target)
+    for (int at = model_->firstPhaseColumn(); at <= column && edge < 0; ++at)
+        if (!columns->isSectionHidden(at) && columns->sectionPosition(at) - frozen + columns->sectionSize(at) > target)
             edge = at;
-    if (edge >= 0 && columns->sectionPosition(edge) < target) {
-        const int whole = columns->sectionPosition(edge);
+    if (edge >= 0 && columns->sectionPosition(edge) - frozen < target) {
+        const int whole = columns->sectionPosition(edge) - frozen;
         target = right + after - whole <= width ? whole : whole + columns->sectionSize(edge);
     }
     bar->setValue(std::clamp(std::min(target, left), 0, std::max(0, bar->maximum())));

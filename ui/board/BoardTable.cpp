@@ -8,11 +8,14 @@
 #include "ui/board/Contrast.h"
 #include "ui/board/TurnChartModel.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScrollBar>
 
 namespace orvanel {
 
@@ -49,6 +52,188 @@ void BoardTable::updateGeometries()
         return;
     laidOut_ = frame;
     QTableView::updateGeometries();
+    placeFrozen();
+}
+
+namespace {
+
+// The frozen columns are a picture of cells the board has already: a
+// screen reader finds nothing in them.
+class UnreadCopy : public QAccessibleWidget {
+public:
+    explicit UnreadCopy(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Pane)
+    { }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        state.focusable = false;
+        return state;
+    }
+};
+
+QAccessibleInterface* frozenAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("orvanel::FrozenColumns") && object && object->isWidgetType())
+        return new UnreadCopy(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void BoardTable::freezeColumnsBefore(int column)
+{
+    frozenEnd_ = std::max(0, column);
+    if (!frozen_ && frozenEnd_ > 0 && model()) {
+        static const bool installed = [] {
+            QAccessible::installFactory(frozenAccessible);
+            return true;
+        }();
+        (void)installed;
+        frozen_ = new FrozenColumns(this);
+        // Rows scroll together, whichever of the two the wheel turns.
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+        connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical) {
+            if (logical < frozenEnd_)
+                placeFrozen();
+        });
+    }
+    placeFrozen();
+}
+
+int BoardTable::frozenWidth() const
+{
+    if (!frozen_ || !model())
+        return 0;
+    int width = 0;
+    for (int column = 0; column < std::min(frozenEnd_, model()->columnCount()); ++column)
+        if (!isColumnHidden(column))
+            width += columnWidth(column);
+    // Only where the current phase and the next still fit beside them; on
+    // a narrower view everything scrolls.
+    const bool room = frozenEnd_ < model()->columnCount() && width + 2 * columnWidth(frozenEnd_) <= viewport()->width();
+    return room ? width : 0;
+}
+
+void BoardTable::placeFrozen()
+{
+    if (!frozen_ || !model())
+        return;
+    const int columns = model()->columnCount();
+    for (int column = 0; column < columns; ++column) {
+        const bool kept = column < frozenEnd_ && !isColumnHidden(column);
+        if (frozen_->isColumnHidden(column) == kept)
+            frozen_->setColumnHidden(column, !kept);
+        if (kept && frozen_->columnWidth(column) != columnWidth(column))
+            frozen_->setColumnWidth(column, columnWidth(column));
+    }
+    if (frozen_->font() != font())
+        frozen_->setFont(font());
+    QHeaderView* rows = frozen_->verticalHeader();
+    if (rows->defaultSectionSize() != verticalHeader()->defaultSectionSize())
+        rows->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    const QHeaderView* headings = horizontalHeader();
+    frozen_->horizontalHeader()->setFixedHeight(headings->height());
+    const QRect area = viewport()->geometry();
+    frozen_->setGeometry(area.left(), headings->geometry().top(), std::max(1, frozenWidth()),
+        area.bottom() - headings->geometry().top() + 1);
+    frozen_->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    // Unscrolled, the board's own columns stand where these would.
+    frozen_->setVisible(frozenWidth() > 0 && horizontalScrollBar()->value() > 0);
+}
+
+void BoardTable::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx != 0 && frozen_)
+        frozen_->setVisible(frozenWidth() > 0 && horizontalScrollBar()->value() > 0);
+}
+
+void BoardTable::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    // A frozen column is in view already: only its row is scrolled to, the
+    // phases stay where they are.
+    if (!frozen_ || !index.isValid() || index.column() >= frozenEnd_) {
+        QTableView::scrollTo(index, hint);
+        return;
+    }
+    const int across = horizontalScrollBar()->value();
+    QTableView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
+}
+
+bool BoardTable::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // A counter's cell edited is the board's own, unscrolled, not the
+    // picture of it.
+    if (frozen_ && index.isValid() && index.column() < frozenEnd_ && horizontalScrollBar()->value() > 0
+        && (editTriggers() & trigger) && (model()->flags(index) & Qt::ItemIsEditable))
+        horizontalScrollBar()->setValue(0);
+    return QTableView::edit(index, trigger, event);
+}
+
+FrozenColumns::FrozenColumns(BoardTable* board)
+    : QTableView(board)
+    , board_(board)
+{
+    setObjectName(QStringLiteral("frozenColumns"));
+    setModel(board->model());
+    setSelectionModel(board->selectionModel());
+    setItemDelegate(board->itemDelegate());
+    setFocusPolicy(Qt::NoFocus);
+    setEditTriggers(NoEditTriggers);
+    setSelectionBehavior(board->selectionBehavior());
+    setSelectionMode(board->selectionMode());
+    setWordWrap(board->wordWrap());
+    setShowGrid(board->showGrid());
+    setTextElideMode(board->textElideMode());
+    setVerticalScrollMode(board->verticalScrollMode());
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(true);
+    hide();
+}
+
+// Repainted, and nothing more: the board tells a screen reader of its
+// selection and current cell, and the copy would tell it again of cells it
+// does not show it.
+void FrozenColumns::selectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    viewport()->update();
+}
+
+void FrozenColumns::currentChanged(const QModelIndex&, const QModelIndex&)
+{
+    viewport()->update();
+}
+
+void FrozenColumns::mousePressEvent(QMouseEvent* event)
+{
+    // As a click on the board's own cell: the row chosen, the focus there.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        board_->chooseRow(index.row(), index.column(), event->modifiers());
+    board_->setFocus(Qt::MouseFocusReason);
+    event->accept();
+}
+
+void FrozenColumns::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // A double click on a counter's cell opens it, on the board.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid())
+        board_->edit(index);
+    event->accept();
 }
 
 BoardTable::Frame BoardTable::now() const

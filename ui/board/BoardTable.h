@@ -50,9 +50,19 @@ public:
     // with Ctrl adds it to the selection or takes it away, with Shift
     // extends the selection to it; the current cell is in this column.
     void chooseRow(int row, int column, Qt::KeyboardModifiers modifiers);
+    // The columns before `column` (Speed, Dexterity and the counters) stay
+    // in view at the left while the phases scroll beside them; 0: none.
+    void freezeColumnsBefore(int column);
+    // How much of the view's left they take while the phases are scrolled.
+    int frozenWidth() const;
+
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    using QTableView::edit;
 
 protected:
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
         const QModelIndex& index, const QEvent* event = nullptr) const override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -73,9 +83,34 @@ private:
     };
     Frame now() const;
 
+    void placeFrozen();
+
     Frame laidOut_;
     mutable bool extending_ = false;
     int anchor_ = -1; // the row a Shift+click on a name extends from
+    class FrozenColumns* frozen_ = nullptr;
+    int frozenEnd_ = 0;
+};
+
+// The board's left columns drawn again over its left edge while the phases
+// are scrolled, so that Speed, Dexterity and the counters stay beside the
+// names. It shows the board's own cells and selection; a click on it goes
+// to the board, which keeps the focus, and a screen reader reads the
+// board's cells, not these again.
+class FrozenColumns : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit FrozenColumns(BoardTable* board);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    BoardTable* board_;
 };
 
 // The board's cells: the current row marked across the board whether or not

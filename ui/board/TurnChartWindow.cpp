@@ -16,6 +16,7 @@
 #include "ui/board/CounterCellDelegate.h"
 #include "ui/board/Deeds.h"
 #include "ui/board/TurnChartModel.h"
+#include "ui/board/TurnHeadline.h"
 #include "ui/controls/Look.h"
 #include "ui/controls/Zoom.h"
 #include "ui/dialogs/Modal.h"
@@ -90,6 +91,10 @@ void TurnChartWindow::followSession()
         if (from.column() <= TurnChartModel::kNameColumn && to.column() >= TurnChartModel::kNameColumn
             && to.row() - from.row() < kFewRows)
             fitNames(table_->font(), from.row(), to.row());
+        // A counter down, or up again, widens or narrows its column.
+        if (from.column() < model_->firstPhaseColumn() && to.column() >= TurnChartModel::kFirstCounterColumn
+            && fitCounters(table_->font()))
+            QTimer::singleShot(0, this, &TurnChartWindow::showPhase);
     });
     // The Out entry says what it will do for the row at hand.
     const auto outOrIn = [this] {
@@ -349,24 +354,7 @@ void TurnChartWindow::showTurn()
 {
     // Told again only when it reads otherwise: the label does not lay the
     // window out again (its size is the board's to give), yet it repaints.
-    const Tracker& tracker = session_.tracker();
-    const CombatAccount account(tracker);
-    const int next = account.next();
-    const std::vector<int> holders = account.holders(4);
-    const QString where = tr("Turn %1 \u00B7 Phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
-    QString turn;
-    if (next >= 0) {
-        turn = tr("%1 \u2014 next: %2").arg(where, session_.nameAt(next));
-    } else if (!holders.empty()) {
-        QStringList names;
-        for (const int line : holders)
-            names << session_.nameAt(line);
-        turn = tr("%1 \u2014 holding: %2").arg(where, joinedNames(names));
-    } else if (!tracker.phaseOrderLines().empty() && account.allActed()) {
-        turn = tr("%1 \u2014 all have acted").arg(where);
-    } else {
-        turn = tr("%1 \u2014 nobody is due").arg(where);
-    }
+    const QString turn = turnHeadline(session_);
     if (turnLabel_->text() != turn)
         turnLabel_->setText(turn);
     const QString blocked = blockedOrderText(session_.tracker());

@@ -148,6 +148,9 @@ private:
     // Sizes the columns to their contents in this font.
     void fitColumns(const QFont& font);
     // The names' width for every row, or widened for the rows first to last.
+    // Each counter's column as wide as its widest value, with room for
+    // "down" only while one there is down; true if one changed.
+    bool fitCounters(const QFont& font);
     void fitNames(const QFont& font, int first = -1, int last = -1);
     void place();
     // Within the screen's room.

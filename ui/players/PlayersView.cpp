@@ -192,6 +192,11 @@ void PlayersView::open()
     if (!isVisible() && Settings::user().value(Setting::PlayersViewFullScreen) == QLatin1String("1")) {
         fullScreenOn(rememberedScreen(), false);
     } else {
+        // Within its screen, however that is scaled: its last lines are the
+        // next phase and who holds.
+        if (!isVisible())
+            if (const QScreen* at = screen())
+                resize(size().boundedTo(at->availableGeometry().size() - QSize(8, 32)));
         show();
     }
     // Shown to the players; the game master stays where they were.

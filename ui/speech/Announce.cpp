@@ -156,9 +156,12 @@ QString playersSeeSentence(const Session& session)
         said << QObject::tr("%1 done.").arg(board.before);
     for (const PlayersBoard::Actor& actor : board.actors) {
         const QString name = toQString(actor.name);
-        said << (actor.next  ? QObject::tr("%1, next.").arg(name)
-                : actor.done ? QObject::tr("%1, done.").arg(name)
-                             : QObject::tr("%1.").arg(name));
+        said << (actor.next                    ? QObject::tr("%1, next.").arg(name)
+                : actor.done                   ? QObject::tr("%1, done.").arg(name)
+                : actor.deed == Deed::Aborted  ? QObject::tr("%1, aborted.").arg(name)
+                : actor.deed == Deed::Recovers ? QObject::tr("%1, recovers.").arg(name)
+                : actor.deed == Deed::Out      ? QObject::tr("%1, out.").arg(name)
+                                               : QObject::tr("%1.").arg(name));
     }
     if (board.after > 0)
         said << QObject::tr("And %1 more.").arg(board.after);
