@@ -5,7 +5,7 @@
 #include "core/Carried.h"
 
 #include "core/RosterLine.h"
-#include "core/TextLength.h"
+#include "core/Limits.h"
 
 namespace orvanel {
 

@@ -4,7 +4,7 @@
 
 #include "core/Failure.h"
 
-#include "core/TextLength.h"
+#include "core/Limits.h"
 
 namespace orvanel {
 

@@ -13,7 +13,7 @@
 #include "files/Text.h"
 #include "session/RowCommands.h"
 #include "session/Session.h"
-#include "session/SessionStore.h"
+#include "core/Limits.h"
 #include "ui/board/BoardHeaderProxy.h"
 #include "ui/board/BoardOutput.h"
 #include "ui/board/BoardTable.h"
@@ -924,7 +924,7 @@ void TurnChartWindow::addNote()
     phases.setLabelText(tr("Phases it lasts (0: until taken off):"));
     if (runModal(phases) != QDialog::Accepted)
         return;
-    const auto note = fromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
+    const auto note = fromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxNoteBytes)));
     if (!note)
         throw NameError(tr("A note cannot hold that character"));
     if (onSelection(RowCommand::AddNote, {{}, *note, phases.intValue()}))
@@ -996,7 +996,7 @@ void TurnChartWindow::addCopies()
     count.setObjectName(QStringLiteral("copiesCount"));
     count.setWindowTitle(tr("Add Copies"));
     count.setInputMode(QInputDialog::IntInput);
-    count.setIntRange(1, 99);
+    count.setIntRange(1, kMaxCopies);
     count.setIntValue(1);
     count.setLabelText(tr("Copies of %1:").arg(name));
     if (runModal(count) != QDialog::Accepted)
