@@ -6,6 +6,7 @@
 
 #include "core/Carried.h"
 #include "core/CombatAccount.h"
+#include "core/CombatRules.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "core/RosterText.h"
@@ -488,13 +489,8 @@ bool Session::setCountersForAll(const std::vector<Counter>& counters)
     std::iota(lines.begin(), lines.end(), 0);
     return applyToLines(
         tr("Set Counters for All"), lines,
-        [&counters](Tracker& t, int line) {
-            std::vector<Counter> set = counters;
-            for (Counter& counter : set)
-                if (const Counter* had = t.combat().at(line).counterNamed(counter.name))
-                    counter.value = had->value;
-            return t.setCounters(line, std::move(set));
-        },
+        [&counters](
+            Tracker& t, int line) { return t.setCounters(line, countersForCharacter(counters, t.combat().at(line))); },
         [&] { return countersForAllEntries(*tracker_, counters); });
 }
 
@@ -516,18 +512,10 @@ std::vector<CounterChange> Session::damageLines(const std::vector<int>& lines, c
 {
     // Each character hit once, however often it is named; each keeps the
     // amounts given with it.
-    std::vector<int> kept;
-    std::vector<std::size_t> given;
-    std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int line = lines[i];
-        if (line < 0 || line >= tracker_->lineCount() || tracker_->combat().at(line).counters.empty()
-            || named[static_cast<std::size_t>(line)] || amountsOf(i).empty())
-            continue;
-        named[static_cast<std::size_t>(line)] = true;
-        kept.push_back(line);
-        given.push_back(i);
-    }
+    const DamageTargets targets
+        = damageTargets(tracker_->combat(), lines, [&amountsOf](std::size_t i) { return !amountsOf(i).empty(); });
+    const std::vector<int>& kept = targets.lines;
+    const std::vector<std::size_t>& given = targets.given;
     if (kept.empty())
         return {};
     // "Damage Cy, Dov", and past three names how many more.
@@ -591,18 +579,14 @@ bool Session::hold(int line)
 bool Session::abortAction(int line)
 {
     // Given again while one is pending, it takes that one back.
-    if (isPending(line, Deed::Aborted))
-        return applyRule(line, tr("Abort %1"), LogRule::AbortTakenBack,
-            [line](Tracker& t) { return t.takeBack(line, Deed::Aborted); });
-    return applyRule(line, tr("Abort %1"), LogRule::Aborts, [line](Tracker& t) { return t.abort(line); });
+    const LogRule told = isPending(line, Deed::Aborted) ? LogRule::AbortTakenBack : LogRule::Aborts;
+    return applyRule(line, tr("Abort %1"), told, [line](Tracker& t) { return givePending(t, line, Deed::Aborted); });
 }
 
 bool Session::stun(int line)
 {
-    if (isPending(line, Deed::Recovers))
-        return applyRule(line, tr("Stunned %1"), LogRule::StunTakenBack,
-            [line](Tracker& t) { return t.takeBack(line, Deed::Recovers); });
-    return applyRule(line, tr("Stunned %1"), LogRule::Stunned, [line](Tracker& t) { return t.stun(line); });
+    const LogRule told = isPending(line, Deed::Recovers) ? LogRule::StunTakenBack : LogRule::Stunned;
+    return applyRule(line, tr("Stunned %1"), told, [line](Tracker& t) { return givePending(t, line, Deed::Recovers); });
 }
 
 bool Session::isPending(int line, Deed deed) const
@@ -644,8 +628,7 @@ bool Session::addNote(int line, const std::string& text, int phases)
 {
     // A character's notes are as many, as long and as lasting as a journal
     // takes back.
-    if (text.empty() || phases < 0 || phases > kMaxNotePhases || line < 0 || line >= tracker_->lineCount()
-        || tracker_->combat().at(line).notes.size() >= kMaxNotes)
+    if (line < 0 || line >= tracker_->lineCount() || !takesNote(tracker_->combat().at(line), text, phases))
         return false;
     checkRosterName(text, NameUse::Note);
     return applyRule(
@@ -663,23 +646,18 @@ int Session::addCopies(int line, int copies)
     const LineReading reading = tracker_->readingAt(line);
     const std::int32_t speed = speedOf(original, reading);
     const std::int32_t dexterity = dexterityOf(original, reading);
-    // "Goblin" gives "Goblin 2" on; "Goblin 3" gives "Goblin 4" on; a name
-    // the roster holds already is passed by.
-    const CopyNumbering numbering = copyNumbering(nameOf(original));
-    const std::string& base = numbering.base;
-    int number = numbering.next;
-    std::vector<std::string> names;
-    tracker_->roster().forEach([&](const std::string& text) { names.emplace_back(nameOf(text)); });
-    // Each copy an Add of its own, so that Undo takes back one at a time.
-    int added = 0;
+    std::unordered_set<std::string> taken;
+    tracker_->roster().forEach([&](const std::string& text) { taken.emplace(nameOf(text)); });
+    const std::vector<std::string> names
+        = copyNames(nameOf(original), copies, [&taken](const std::string& name) { return taken.count(name) > 0; });
+    const std::string base = copyNumbering(nameOf(original)).base;
     // Each copy carries the original's counters as they stand.
     Combatant copy;
     copy.counters = tracker_->combat().at(line).counters;
     copy.out = copy.downAtZero();
-    for (; added < copies; ++number) {
-        const std::string name = base + ' ' + std::to_string(number);
-        if (std::find(names.begin(), names.end(), name) != names.end())
-            continue;
+    // Each copy an Add of its own, so that Undo takes back one at a time.
+    int added = 0;
+    for (const std::string& name : names) {
         addCharacterAs(name, speed, dexterity, copy, base);
         ++added;
     }
