@@ -155,6 +155,15 @@ std::vector<int> CombatAccount::holders(std::size_t most) const
     return holders;
 }
 
+CombatAccount::PhaseState CombatAccount::phaseState() const
+{
+    if (tracker_.phaseOrderLines().empty() || blockingLine(tracker_.phase()) >= 0)
+        return PhaseState::NobodyActs;
+    if (next() >= 0)
+        return PhaseState::Due;
+    return allActed() && holders(1).empty() ? PhaseState::AllActed : PhaseState::NobodyDue;
+}
+
 bool CombatAccount::takesPart(int line) const
 {
     if (line < 0 || line >= tracker_.lineCount())

@@ -6,6 +6,7 @@
 
 #include "core/Combat.h"
 #include "core/CombatAccount.h"
+#include "core/Limits.h"
 #include "core/RosterLine.h"
 #include "core/SpeedChart.h"
 #include "core/TypedDamage.h"
@@ -13,7 +14,6 @@
 #include "files/Text.h"
 #include "session/RowCommands.h"
 #include "session/Session.h"
-#include "core/Limits.h"
 #include "ui/board/BoardHeaderProxy.h"
 #include "ui/board/BoardOutput.h"
 #include "ui/board/BoardTable.h"
@@ -1160,7 +1160,7 @@ void TurnChartWindow::showTurn()
         for (const int line : holders)
             names << session_.nameAt(line);
         turn = tr("%1 \u2014 holding: %2").arg(where, joinedNames(names));
-    } else if (!tracker.phaseOrderLines().empty() && account.allActed()) {
+    } else if (account.phaseState() == CombatAccount::PhaseState::AllActed) {
         turn = tr("%1 \u2014 all have acted").arg(where);
     } else {
         turn = tr("%1 \u2014 nobody is due").arg(where);

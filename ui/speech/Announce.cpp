@@ -38,6 +38,42 @@ QString spokenList(const QStringList& names, const QString& last)
     return QStringList(names.begin(), names.end() - 1).join(QStringLiteral(", ")) + last + names.back();
 }
 
+namespace {
+
+// What the phase sentences say where nobody is due.
+QString noneDueWords(CombatAccount::PhaseState state)
+{
+    switch (state) {
+    case CombatAccount::PhaseState::AllActed:
+        return QObject::tr("all have acted");
+    case CombatAccount::PhaseState::NobodyDue:
+        return QObject::tr("nobody is due");
+    case CombatAccount::PhaseState::Due:
+    case CombatAccount::PhaseState::NobodyActs:
+        break;
+    }
+    return QObject::tr("nobody acts");
+}
+
+} // namespace
+
+QString noneDueSentence(const Tracker& tracker)
+{
+    const QString blocked = blockedOrderText(tracker);
+    if (!blocked.isEmpty())
+        return QObject::tr("No one acts in phase %1. %2").arg(tracker.phase()).arg(blocked);
+    switch (CombatAccount(tracker).phaseState()) {
+    case CombatAccount::PhaseState::AllActed:
+        return QObject::tr("All have acted in phase %1.").arg(tracker.phase());
+    case CombatAccount::PhaseState::NobodyDue:
+        return QObject::tr("Nobody is due in phase %1.").arg(tracker.phase());
+    case CombatAccount::PhaseState::Due:
+    case CombatAccount::PhaseState::NobodyActs:
+        break;
+    }
+    return QObject::tr("Nobody acts in phase %1.").arg(tracker.phase());
+}
+
 QString turnStatus(const Session& session)
 {
     const Tracker& tracker = session.tracker();
@@ -71,10 +107,7 @@ QString turnStatus(const Session& session)
         for (const int line : tracker.phaseOrderLines())
             if (account.due(line) && due++ < kSpoken)
                 names << session.nameAt(line);
-        acting = due > 0                        ? spoken(names, due)
-            : tracker.phaseOrderLines().empty() ? QObject::tr("nobody acts")
-            : account.allActed()                ? QObject::tr("all have acted")
-                                                : QObject::tr("nobody is due");
+        acting = due > 0 ? spoken(names, due) : noneDueWords(account.phaseState());
     }
     QStringList holders;
     for (const int line : account.holders(kSpoken + 1))
@@ -98,10 +131,7 @@ QString whosUpSentence(const Session& session)
     const std::vector<int> due = account.dueLines();
     QString sentence;
     if (due.empty()) {
-        sentence = QObject::tr("%1: %2").arg(phase,
-            tracker.phaseOrderLines().empty() ? QObject::tr("nobody acts")
-                : account.allActed()          ? QObject::tr("all have acted")
-                                              : QObject::tr("nobody is due"));
+        sentence = QObject::tr("%1: %2").arg(phase, noneDueWords(account.phaseState()));
     } else {
         const QString name = session.nameAt(due.front());
         const QString counters = countersSpoken(tracker.combat().at(due.front()));
@@ -251,7 +281,7 @@ QString nextDueSentence(const Session& session, const QString& done)
     const Tracker& tracker = session.tracker();
     const int next = session.firstDue();
     if (next < 0)
-        return CombatAccount(tracker).allActed()
+        return CombatAccount(tracker).phaseState() == CombatAccount::PhaseState::AllActed
             ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.phase())
             : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.phase());
     return QObject::tr("%1; %2 is next.").arg(done, session.nameAt(next));
