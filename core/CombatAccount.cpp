@@ -39,6 +39,12 @@ int CombatAccount::blockingLine(int phase) const
 
 std::string CombatAccount::whyUnread(int line) const
 {
+    const std::optional<Failure> failure = unreadFailure(line);
+    return failure ? failure->message() : std::string();
+}
+
+std::optional<Failure> CombatAccount::unreadFailure(int line) const
+{
     // The order builder reads the Speed first, then the Dexterity.
     try {
         const std::string& text = tracker_.lineAt(line);
@@ -46,9 +52,9 @@ std::string CombatAccount::whyUnread(int line) const
         (void)speedOf(text, r);
         (void)dexterityOf(text, r);
     } catch (const Failure& failure) {
-        return failure.message();
+        return failure;
     }
-    return {};
+    return std::nullopt;
 }
 
 Deed CombatAccount::now(int line) const

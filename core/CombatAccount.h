@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Combat.h"
+#include "core/Failure.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -71,6 +72,9 @@ public:
     // or -1 when it can be; and why that line does not read.
     int blockingLine(int phase) const;
     std::string whyUnread(int line) const;
+    // The same as the failure itself, for the session to word; none when
+    // the line reads.
+    std::optional<Failure> unreadFailure(int line) const;
 
     // The phase in which the line's first pending deed falls.
     struct Upcoming {

@@ -189,7 +189,6 @@ public:
     // Returns whether the order list switched.
     bool togglePrevious();
 
-    std::string phaseCaption() const;
     const Order& shownOrder() const;
     // The phase whose order the list shows: the one before, while it shows
     // the previous order.

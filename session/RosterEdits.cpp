@@ -9,6 +9,7 @@
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
 #include "files/Text.h"
+#include "session/FailureText.h"
 
 #include <QDir>
 #include <QObject>
@@ -105,7 +106,7 @@ LoadOutcome loadCommand(Tracker& tracker, const std::optional<FileName>& chosen,
     } catch (const Failure& e) {
         if (partial)
             outcome.failure
-                = std::make_exception_ptr(FileError(partial->text() + QStringLiteral(".\n") + toQString(e.message())));
+                = std::make_exception_ptr(FileError(partial->text() + QStringLiteral(".\n") + failureText(e)));
         else
             outcome.failure = std::current_exception();
         return outcome;

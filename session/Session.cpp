@@ -23,30 +23,6 @@
 
 namespace orvanel {
 
-CommandRefused::CommandRefused(const QString& text)
-    : Failure(text.toStdString())
-    , text_(text)
-{ }
-
-QString failureMessage(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CommandRefused& e) {
-        return e.text();
-    } catch (const FileError& e) {
-        return e.text();
-    } catch (const NameError& e) {
-        return e.text();
-    } catch (const Failure& e) {
-        return toQString(e.message());
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QObject::tr("Unexpected failure");
-    }
-}
-
 namespace {
 
 QString nameText(std::string_view name)

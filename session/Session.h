@@ -280,7 +280,8 @@ private:
 // can carry (a CR or a Ctrl-Z): such a journal is not restored.
 void checkRestorable(const JournalRecord& record);
 
-// What the user is told of a failure, from the failure being handled.
+// What the user is told of a failure, from the failure being handled, in
+// the user's language (session/FailureText.cpp).
 QString failureMessage(const std::exception_ptr& failure);
 
 } // namespace orvanel

@@ -297,7 +297,7 @@ QFileDialog* MainWindow::saveDialog()
 void MainWindow::showTurn()
 {
     const Tracker& tracker = session_.tracker();
-    phaseLabel_->setText(toQString(tracker.phaseCaption()));
+    phaseLabel_->setText(phaseCaptionText(tracker));
     tellAccessibleName(phaseLabel_, phaseCaptionName(tracker));
     phaseLabel_->resize(phaseLabel_->sizeHint().width(), phaseLabel_->height());
 

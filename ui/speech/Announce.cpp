@@ -9,6 +9,7 @@
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
+#include "session/FailureText.h"
 #include "session/Session.h"
 #include "ui/board/Deeds.h"
 
@@ -215,7 +216,7 @@ QString blockedOrderText(const Tracker& tracker)
         return {};
     return QObject::tr("Line %1, \"%2\", does not read: %3.")
         .arg(line + 1)
-        .arg(toQString(tracker.lineAt(line)), toQString(account.whyUnread(line)));
+        .arg(toQString(tracker.lineAt(line)), failureText(*account.unreadFailure(line)));
 }
 
 QString historySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut)
@@ -251,6 +252,13 @@ bool speaksNow(const QWidget* window, bool main)
 {
     const QWidget* active = QApplication::activeWindow();
     return active ? active == window->window() : main;
+}
+
+QString phaseCaptionText(const Tracker& tracker)
+{
+    if (tracker.showingPrevious())
+        return QObject::tr("Previous: %1").arg(tracker.shownPhase());
+    return QString::number(tracker.phase());
 }
 
 QString phaseCaptionName(const Tracker& tracker)

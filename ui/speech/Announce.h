@@ -27,6 +27,10 @@ QString blockedOrderText(const Tracker& tracker);
 // "Nobody acts in phase 3.", or the line that stops the phase's order.
 QString noneDueSentence(const Tracker& tracker);
 
+// The phase caption: "12", or "Previous: 11" while the list shows the
+// order before.
+QString phaseCaptionText(const Tracker& tracker);
+
 // The accessible name of the phase caption: what it shows, with its meaning.
 QString phaseCaptionName(const Tracker& tracker);
 
