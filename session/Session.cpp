@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <unordered_set>
 
 namespace orvanel {
@@ -121,103 +120,15 @@ void Session::setFileName(const FileName& name)
     emit fileNameChanged();
 }
 
-// An entry of the history and the entries its change added to the log:
-// its undo takes them back out, with those the bound let go for them put
-// back; its redo adds them again.
-class LoggedEntry : public HistoryEntry {
-public:
-    LoggedEntry(Session& session, std::unique_ptr<HistoryEntry> entry, std::size_t added, std::vector<LogEntry> dropped)
-        : HistoryEntry(entry->text())
-        , session_(session)
-        , entry_(std::move(entry))
-        , added_(added)
-        , dropped_(std::move(dropped))
-    { }
-    void undo() override
-    {
-        try {
-            entry_->undo();
-        } catch (...) {
-            takeBack();
-            throw;
-        }
-        takeBack();
-    }
-    void redo() override
-    {
-        try {
-            entry_->redo();
-        } catch (...) {
-            putBack();
-            throw;
-        }
-        putBack();
-    }
-    std::size_t weight() const override { return entry_->weight(); }
-    bool changesRoster() const override { return entry_->changesRoster(); }
-    bool stepsTurn() const override { return entry_->stepsTurn(); }
-    std::vector<int> countedLines() const override { return entry_->countedLines(); }
-
-private:
-    void takeBack()
-    {
-        taken_ = session_.takeFromLog(added_);
-        session_.putOldestInLog(std::move(dropped_));
-        dropped_.clear();
-    }
-    void putBack()
-    {
-        session_.addToLog(std::move(taken_), &dropped_);
-        taken_.clear();
-    }
-
-    Session& session_;
-    std::unique_ptr<HistoryEntry> entry_;
-    std::size_t added_;
-    std::vector<LogEntry> dropped_;
-    std::vector<LogEntry> taken_;
-};
-
-void Session::keep(std::unique_ptr<HistoryEntry> entry, std::vector<LogEntry> told)
+bool Session::keepApplied(std::unique_ptr<HistoryEntry> entry, bool applied, const Told& told)
 {
-    keepLogged(std::move(entry), std::move(told), History::Clean::Kept);
-}
-
-void Session::keepLogged(std::unique_ptr<HistoryEntry> entry, std::vector<LogEntry> told, History::Clean clean)
-{
-    if (entry && !told.empty()) {
-        const std::size_t added = told.size();
-        std::vector<LogEntry> dropped;
-        addToLog(std::move(told), &dropped);
-        entry = std::make_unique<LoggedEntry>(*this, std::move(entry), added, std::move(dropped));
-    }
-    history_->push(std::move(entry), clean);
-    tellSaved();
-}
-
-void Session::addToLog(std::vector<LogEntry> entries, std::vector<LogEntry>* dropped)
-{
-    if (entries.empty())
-        return;
-    for (LogEntry& entry : entries)
-        log_.add(std::move(entry), dropped);
-    emit logChanged();
-}
-
-std::vector<LogEntry> Session::takeFromLog(std::size_t count)
-{
-    std::vector<LogEntry> taken = log_.takeNewest(count);
-    if (!taken.empty())
-        emit logChanged();
-    return taken;
-}
-
-void Session::putOldestInLog(std::vector<LogEntry> entries)
-{
-    if (entries.empty())
-        return;
-    log_.putOldest(std::move(entries));
-    emit logChanged();
+    if (!applied)
+        entry.reset();
+    std::vector<LogEntry> entries;
+    if (entry && told)
+        entries = told();
+    keep(std::move(entry), std::move(entries));
+    return applied;
 }
 
 void Session::record(
@@ -230,10 +141,8 @@ void Session::record(
         failure = std::current_exception();
     }
     std::unique_ptr<HistoryEntry> made = entry();
-    std::vector<LogEntry> entries;
-    if (made && told)
-        entries = told();
-    keep(std::move(made), std::move(entries));
+    const bool applied = made != nullptr;
+    keepApplied(std::move(made), applied, told);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -437,94 +346,7 @@ bool Session::applyToLines(
 {
     auto entry = std::make_unique<ManyCombatEntry>(target(), text, lines, rule);
     const bool applied = entry->applied();
-    if (applied)
-        keep(std::move(entry), told());
-    else
-        keep(nullptr);
-    return applied;
-}
-
-bool Session::setCounters(int line, std::vector<Counter> counters)
-{
-    checkCounters(counters);
-    if (line < 0 || line >= tracker_->lineCount())
-        return false;
-    lastCounters_ = counters;
-    const Combatant before = tracker_->combat().at(line);
-    return applyToLines(
-        tr("Counters %1").arg(nameAt(line)), {line},
-        [counters = std::move(counters)](Tracker& t, int at) { return t.setCounters(at, counters); },
-        [&] { return ruleEntries(*tracker_, LogRule::Counters, line, before); });
-}
-
-bool Session::setCountersForAll(const std::vector<Counter>& counters)
-{
-    checkCounters(counters);
-    lastCounters_ = counters;
-    std::vector<int> lines(static_cast<std::size_t>(tracker_->lineCount()));
-    std::iota(lines.begin(), lines.end(), 0);
-    return applyToLines(
-        tr("Set Counters for All"), lines,
-        [&counters](
-            Tracker& t, int line) { return t.setCounters(line, countersForCharacter(counters, t.combat().at(line))); },
-        [&] { return countersForAllEntries(*tracker_, counters); });
-}
-
-std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts)
-{
-    return damageLines(lines, [&amounts](std::size_t) -> const std::vector<CounterAmount>& { return amounts; });
-}
-
-std::vector<CounterChange> Session::damageEach(
-    const std::vector<int>& lines, const std::vector<std::vector<CounterAmount>>& amounts)
-{
-    static const std::vector<CounterAmount> none;
-    return damageLines(lines, [&amounts](std::size_t i) -> const std::vector<CounterAmount>& {
-        return i < amounts.size() ? amounts[i] : none;
-    });
-}
-
-std::vector<CounterChange> Session::damageLines(const std::vector<int>& lines, const DamageEntry::AmountsOf& amountsOf)
-{
-    // Each character hit once, however often it is named; each keeps the
-    // amounts given with it.
-    const DamageTargets targets
-        = damageTargets(tracker_->combat(), lines, [&amountsOf](std::size_t i) { return !amountsOf(i).empty(); });
-    const std::vector<int>& kept = targets.lines;
-    const std::vector<std::size_t>& given = targets.given;
-    if (kept.empty())
-        return {};
-    // "Damage Cy, Dov", and past three names how many more.
-    QStringList names;
-    for (std::size_t i = 0; i < kept.size() && i < 3; ++i)
-        names << nameAt(kept[i]);
-    QString who = names.join(QStringLiteral(", "));
-    if (kept.size() > 3)
-        who = tr("%1 and %2 more").arg(who).arg(kept.size() - 3);
-    // The values before, for the log to tell what each counter moved by.
-    std::vector<std::vector<int>> valuesBefore(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        for (const Counter& counter : tracker_->combat().at(kept[i]).counters)
-            valuesBefore[i].push_back(counter.value);
-    std::vector<CounterChange> changes;
-    auto entry = std::make_unique<DamageEntry>(
-        target(), tr("Damage %1").arg(who), kept,
-        [&](std::size_t i) -> const std::vector<CounterAmount>& { return amountsOf(given[i]); }, changes);
-    if (!entry->applied()) {
-        keep(nullptr);
-        return changes;
-    }
-    // Changes come in the order of the lines kept, each line once.
-    std::vector<std::vector<int>> changedBefore;
-    changedBefore.reserve(changes.size());
-    std::size_t at = 0;
-    for (const CounterChange& change : changes) {
-        while (at < kept.size() && kept[at] != change.line)
-            ++at;
-        changedBefore.push_back(at < kept.size() ? std::move(valuesBefore[at]) : std::vector<int>());
-    }
-    keep(std::move(entry), damageEntries(*tracker_, changes, changedBefore));
-    return changes;
+    return keepApplied(std::move(entry), applied, told);
 }
 
 bool Session::applyRule(int line, const QString& verb, LogRule told, const std::function<bool(Tracker&)>& rule)
@@ -535,11 +357,7 @@ bool Session::applyRule(int line, const QString& verb, LogRule told, const std::
     const Combatant before = tracker_->combat().at(line);
     auto entry = std::make_unique<CombatEntry>(target(), verb.arg(nameAt(line)), line, rule);
     const bool applied = entry->applied();
-    if (applied)
-        keep(std::move(entry), ruleEntries(*tracker_, told, line, before));
-    else
-        keep(nullptr);
-    return applied;
+    return keepApplied(std::move(entry), applied, [&] { return ruleEntries(*tracker_, told, line, before); });
 }
 
 bool Session::markActed(int line)
@@ -668,8 +486,10 @@ std::vector<std::string> Session::addCharacters(const std::vector<Carried>& char
     }
     if (added.lines.empty())
         return names;
-    const QString text
-        = names.size() == 1 ? tr("Add %1").arg(nameText(names.front())) : tr("Add %1 characters").arg(names.size());
+    // One named as an Add of its own is, the rest counted.
+    QString text = tr("Add %n characters", nullptr, static_cast<int>(names.size()));
+    if (names.size() == 1)
+        text = tr("Add %1").arg(nameText(names.front()));
     std::vector<Joining> joining;
     joining.reserve(characters.size());
     for (std::size_t i = 0; i < characters.size(); ++i)

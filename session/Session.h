@@ -244,6 +244,10 @@ private:
     void addToLog(std::vector<LogEntry> entries, std::vector<LogEntry>* dropped);
     std::vector<LogEntry> takeFromLog(std::size_t count);
     void putOldestInLog(std::vector<LogEntry> entries);
+    // The one way an entry is kept: an entry that made its change, kept
+    // with the log entries told makes of it where it applied; where it did
+    // not, nothing is kept. Returns applied.
+    bool keepApplied(std::unique_ptr<HistoryEntry> entry, bool applied, const Told& told);
     // Makes a change, then keeps the entry made of it (none: the change
     // made nothing), also when the change failed part way; then raises
     // that failure.
