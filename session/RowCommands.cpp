@@ -113,8 +113,8 @@ QString refusedText(RowCommand command, bool several)
 // hidden" (others: beside some refused).
 QString doneText(RowCommand command, int count, bool others)
 {
-    const QString who = others ? (count == 1 ? Session::tr("1 other") : Session::tr("%1 others").arg(count))
-                               : (count == 1 ? Session::tr("1 character") : Session::tr("%1 characters").arg(count));
+    const QString who
+        = others ? Session::tr("%n others", nullptr, count) : Session::tr("%n characters", nullptr, count);
     switch (command) {
     case RowCommand::Acted:
         return Session::tr("%1 acted").arg(who);

@@ -59,7 +59,7 @@ QString notesText(const Combatant& combatant)
     for (const Note& note : combatant.notes) {
         QString text = toQString(note.text);
         if (note.ended)
-            text += QObject::tr(" (ended)");
+            text = QObject::tr("%1 (ended)").arg(text);
         else if (note.phasesLeft > 0)
             text += QStringLiteral(" (%1)").arg(note.phasesLeft);
         notes << text;

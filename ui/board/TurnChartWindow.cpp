@@ -800,7 +800,7 @@ QString TurnChartWindow::recoversWhen(int line) const
     // "; recovers in phase 6", or now when the phase's action goes to it.
     const CombatAccount account(session_.tracker());
     if (account.now(line) == Deed::Recovers)
-        return tr("; recovers now, in phase %1").arg(session_.tracker().phase());
+        return QStringLiteral("; ") + tr("recovers now, in phase %1").arg(session_.tracker().phase());
     const auto upcoming = account.nextPending(line);
     return upcoming && upcoming->deed == Deed::Recovers ? QStringLiteral("; ") + pendingText(*upcoming) : QString();
 }
@@ -939,9 +939,9 @@ void TurnChartWindow::addNote()
         return;
     }
     const QString added = text.textValue().trimmed();
-    announcer_->say(phases.intValue() == 0 ? tr("%1 on %2, until taken off.").arg(added, name)
-            : phases.intValue() == 1       ? tr("%1 on %2 for 1 phase.").arg(added, name)
-                                           : tr("%1 on %2 for %3 phases.").arg(added, name).arg(phases.intValue()));
+    announcer_->say(phases.intValue() == 0
+            ? tr("%1 on %2, until taken off.").arg(added, name)
+            : tr("%1 on %2 for %n phases.", nullptr, phases.intValue()).arg(added, name));
 }
 
 void TurnChartWindow::removeNote()
@@ -1010,8 +1010,7 @@ void TurnChartWindow::addCopies()
             follow(at);
             break;
         }
-    announcer_->say(
-        added == 1 ? tr("1 copy of %1 added.").arg(name) : tr("%1 copies of %2 added.").arg(added).arg(name));
+    announcer_->say(tr("%n copies of %1 added.", nullptr, added).arg(name));
 }
 
 void TurnChartWindow::editCounters()

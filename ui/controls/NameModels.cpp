@@ -103,7 +103,7 @@ QIcon hiddenMark()
 
 QString hiddenText(const QString& name)
 {
-    return name + QObject::tr(", hidden from the players");
+    return QObject::tr("%1, hidden from the players").arg(name);
 }
 
 } // namespace

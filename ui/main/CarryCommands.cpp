@@ -104,10 +104,8 @@ void CarryCommands::exportAll()
     if (unsynced)
         throw *unsynced;
     if (skipped > 0)
-        showError(from,
-            skipped == 1
-                ? tr("The list was written without 1 line whose Speed or Dexterity does not read")
-                : tr("The list was written without %1 lines whose Speed or Dexterity does not read").arg(skipped));
+        showError(
+            from, tr("The list was written without %n lines whose Speed or Dexterity does not read", nullptr, skipped));
 }
 
 } // namespace orvanel

@@ -58,11 +58,13 @@ void tellSetAside(QWidget* parent, const std::vector<JournalRecovery::SetAside>&
     if (aside.empty())
         return;
     const auto count = static_cast<int>(aside.size());
-    const QString text = count == 1
-        ? QObject::tr("A session journal could not be read: %1. It is kept as %2.")
-              .arg(aside.front().why, displayName(aside.front().kept))
-        : QObject::tr("%n session journals could not be read (the newest: %1). They are kept aside in %2.", "", count)
-              .arg(aside.front().why, displayName(folder));
+    // One is named where it is kept; of more, the folder they are kept in.
+    QString text = QObject::tr("A session journal could not be read: %1. It is kept as %2.")
+                       .arg(aside.front().why, displayName(aside.front().kept));
+    if (count > 1)
+        text = QObject::tr(
+            "%n session journals could not be read (the newest: %1). They are kept aside in %2.", "", count)
+                   .arg(aside.front().why, displayName(folder));
     QMessageBox box(QMessageBox::Warning, QObject::tr("Orvanel"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("journalUnreadable"));
     box.setTextFormat(Qt::PlainText);
@@ -117,10 +119,8 @@ bool offerJournals(QWidget* parent, Session& session, JournalShelf& shelf)
     QString question = journalQuestion(*offer, QDateTime::currentDateTime());
     // The newest is asked of; the others are counted.
     const int others = recovery.othersWaiting();
-    if (others == 1)
-        question += QObject::tr("\n\nOne other session journal waits.");
-    else if (others > 1)
-        question += QObject::tr("\n\n%1 other session journals wait.").arg(others);
+    if (others > 0)
+        question += QObject::tr("\n\n%n other session journals wait.", nullptr, others);
     const Answer answer = offer->clean
         ? ask(parent, question, QObject::tr("Resume"), QObject::tr("New Combat"), others > 0)
         : ask(parent, question, QObject::tr("Restore"), QObject::tr("Discard"), others > 0);

@@ -32,12 +32,17 @@ int turnsHeld = 0; // how many commands say the turn themselves now
 
 } // namespace
 
-QString spokenList(const QStringList& names, const QString& last)
+namespace {
+
+// "Bea, Cy, then Dov": the order in which they come.
+QString thenList(const QStringList& names)
 {
-    if (names.size() == 1)
-        return names.front();
-    return QStringList(names.begin(), names.end() - 1).join(QStringLiteral(", ")) + last + names.back();
+    if (names.size() < 2)
+        return names.join(QString());
+    return QObject::tr("%1, then %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")), names.back());
 }
+
+} // namespace
 
 namespace {
 
@@ -82,8 +87,9 @@ QString turnStatus(const Session& session)
     // without walking the list; past eight, the first eight and how many more.
     constexpr std::size_t kSpoken = 8;
     const auto spoken = [&](const QStringList& names, std::size_t all) {
-        return all > kSpoken ? names.join(QStringLiteral(", ")) + QObject::tr(" and %1 more").arg(all - kSpoken)
-                             : spokenList(names, QObject::tr(", then "));
+        return all > kSpoken
+            ? QObject::tr("%1 and %2 more").arg(names.join(QStringLiteral(", ")), QString::number(all - kSpoken))
+            : thenList(names);
     };
     if (tracker.showingPrevious()) {
         // The order before, as the list shows it.
@@ -117,8 +123,9 @@ QString turnStatus(const Session& session)
     const QString blocked = blocking >= 0 ? u' ' + blockedOrderText(tracker) : QString();
     if (holders.isEmpty())
         return QObject::tr("%1: %2.").arg(phase, acting) + blocked;
-    const QString hold = holders.size() == 1 ? QObject::tr("holds") : QObject::tr("hold");
-    return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, spokenList(holders, QObject::tr(" and ")), hold) + blocked;
+    return QObject::tr("%1: %2; %3 hold.", nullptr, static_cast<int>(holders.size()))
+               .arg(phase, acting, joinedNames(holders))
+        + blocked;
 }
 
 QString whosUpSentence(const Session& session)
@@ -144,15 +151,16 @@ QString whosUpSentence(const Session& session)
         for (std::size_t i = 1; i < due.size() && i <= kSpoken; ++i)
             rest << session.nameAt(due[i]);
         const std::size_t more = due.size() - 1 - static_cast<std::size_t>(rest.size());
-        sentence += more > 0 ? QObject::tr("; then %1 and %2 more").arg(rest.join(QStringLiteral(", "))).arg(more)
-                             : QObject::tr("; then %1").arg(joinedNames(rest));
+        sentence = more > 0 ? QObject::tr("%1; then %2 and %3 more")
+                                  .arg(sentence, rest.join(QStringLiteral(", ")), QString::number(more))
+                            : QObject::tr("%1; then %2").arg(sentence, joinedNames(rest));
     }
     QStringList holders;
     for (const int line : account.holders(kSpoken + 1))
         holders << session.nameAt(line);
     if (!holders.isEmpty())
-        sentence += holders.size() == 1 ? QObject::tr("; %1 holds").arg(holders.front())
-                                        : QObject::tr("; %1 hold").arg(joinedNames(holders));
+        sentence
+            = QObject::tr("%1; %2 hold", nullptr, static_cast<int>(holders.size())).arg(sentence, joinedNames(holders));
     return sentence + u'.';
 }
 
