@@ -1,6 +1,33 @@
 <?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en">
 <context>
+    <name>Announce</name>
+    <message numerus="yes">
+        <source>%1: %2; %3 hold.</source>
+        <translation>
+            <numerusform>%1: %2; %3 holds.</numerusform>
+            <numerusform>%1: %2; %3 hold.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; %2 hold</source>
+        <translation>
+            <numerusform>%1; %2 holds</numerusform>
+            <numerusform>%1; %2 hold</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CarryDialog</name>
+    <message numerus="yes">
+        <source>%n notes</source>
+        <translation>
+            <numerusform>%n note</numerusform>
+            <numerusform>%n notes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Failure</name>
     <message numerus="yes">
         <source>A character carries at most %n counters</source>
@@ -33,13 +60,9 @@
             <numerusform>The roster has room for %1 more; %2 characters after them left out.</numerusform>
         </translation>
     </message>
-    <message numerus="yes">
-        <source>%n notes</source>
-        <translation>
-            <numerusform>%n note</numerusform>
-            <numerusform>%n notes</numerusform>
-        </translation>
-    </message>
+</context>
+<context>
+    <name>Restore</name>
     <message numerus="yes">
         <source>%n session journals could not be read (the newest: %1). They are kept aside in %2.</source>
         <translation>
@@ -58,20 +81,6 @@ One other session journal waits.</numerusform>
             <numerusform>
 
 %n other session journals wait.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1: %2; %3 hold.</source>
-        <translation>
-            <numerusform>%1: %2; %3 holds.</numerusform>
-            <numerusform>%1: %2; %3 hold.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%1; %2 hold</source>
-        <translation>
-            <numerusform>%1; %2 holds</numerusform>
-            <numerusform>%1; %2 hold</numerusform>
         </translation>
     </message>
 </context>

@@ -7,6 +7,7 @@
 #include "files/Text.h"
 #include "ui/dialogs/DialogButtons.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -14,16 +15,25 @@
 
 namespace orvanel {
 
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(CarryDialog)
+};
+
+} // namespace
+
 QString carriedText(const Carried& character)
 {
     QStringList parts{
-        QObject::tr("%1: Speed %2, Dexterity %3")
+        Words::tr("%1: Speed %2, Dexterity %3")
             .arg(toQString(character.name), QString::number(character.speed), QString::number(character.dexterity))};
     for (const Counter& counter : character.counters)
-        parts << QObject::tr("%1 %2 of %3")
+        parts << Words::tr("%1 %2 of %3")
                      .arg(toQString(counter.name), QString::number(counter.value), QString::number(counter.maximum));
     if (!character.notes.empty())
-        parts << QObject::tr("%n notes", nullptr, static_cast<int>(character.notes.size()));
+        parts << Words::tr("%n notes", nullptr, static_cast<int>(character.notes.size()));
     return parts.join(QStringLiteral(", "));
 }
 

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -21,9 +22,18 @@ namespace orvanel {
 
 namespace {
 
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(CarryCommands)
+};
+
+} // namespace
+
+namespace {
+
 QStringList listFilters()
 {
-    return {QObject::tr("Comma separated values (*.csv)"), QObject::tr("All Files (*)")};
+    return {Words::tr("Comma separated values (*.csv)"), Words::tr("All Files (*)")};
 }
 
 } // namespace
