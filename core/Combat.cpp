@@ -14,9 +14,14 @@ namespace orvanel {
 
 bool Combatant::marked() const
 {
+    return markedBesidesPast() || past != decltype(past){};
+}
+
+bool Combatant::markedBesidesPast() const
+{
     // Field by field: asked of every line of a full roster at once.
     return acted || holding || aborted || recovering || out || hidden || countersShown != CountersShown::None
-        || notesShown || !notes.empty() || !counters.empty() || pending[0] != Deed::None || past != decltype(past){};
+        || notesShown || !notes.empty() || !counters.empty() || pending[0] != Deed::None;
 }
 
 const Counter* Combatant::counterNamed(std::string_view name) const

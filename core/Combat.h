@@ -108,6 +108,9 @@ struct Combatant {
     bool operator==(const Combatant&) const = default;
     // Whether it has any state at all (a fresh character has none).
     bool marked() const;
+    // The same but for the phases of this turn already left: what a store
+    // keeps of a character beside the turn's record of those phases.
+    bool markedBesidesPast() const;
     // Whether one of its next actions is given to this deed.
     bool isPending(Deed deed) const;
     int pendingCount() const;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -166,6 +167,46 @@ TEST(CommandRules, ACharacterTakesANoteWithinItsLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(takesNote(*c.character, c.text, c.phases), c.takes);
+    }
+}
+
+TEST(CommandRules, ACharacterIsMarkedByAnyStateItHas)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Combatant&)> give;
+        bool marked;
+        bool besidesPast;
+    };
+    const Case cases[] = {
+        {"fresh", [](Combatant&) {}, false, false},
+        {"acted", [](Combatant& c) { c.acted = true; }, true, true},
+        {"holding", [](Combatant& c) { c.holding = true; }, true, true},
+        {"aborted", [](Combatant& c) { c.aborted = true; }, true, true},
+        {"recovering", [](Combatant& c) { c.recovering = true; }, true, true},
+        {"out", [](Combatant& c) { c.out = true; }, true, true},
+        {"hidden", [](Combatant& c) { c.hidden = true; }, true, true},
+        {"counters shown", [](Combatant& c) { c.countersShown = CountersShown::Exact; }, true, true},
+        {"notes shown", [](Combatant& c) { c.notesShown = true; }, true, true},
+        {"a note",
+            [](Combatant& c) {
+                c.notes.push_back({"Prone", 0, false});
+            },
+            true, true},
+        {"a counter",
+            [](Combatant& c) {
+                c.counters.push_back({"STUN", 1, 1, 0, false});
+            },
+            true, true},
+        {"a pending abort", [](Combatant& c) { c.pending[0] = Deed::Aborted; }, true, true},
+        {"a phase left", [](Combatant& c) { c.past[0] = Deed::Acted; }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Combatant character;
+        c.give(character);
+        EXPECT_EQ(character.marked(), c.marked);
+        EXPECT_EQ(character.markedBesidesPast(), c.besidesPast);
     }
 }
 
