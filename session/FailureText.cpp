@@ -5,9 +5,7 @@
 #include "session/FailureText.h"
 
 #include "core/Limits.h"
-#include "files/FileError.h"
 #include "files/Text.h"
-#include "session/Session.h"
 
 #include <QCoreApplication>
 
@@ -35,30 +33,6 @@ QString failureText(const Failure& failure)
     }
     // A message is a text like any other: at most 255 characters.
     return text.left(static_cast<qsizetype>(kMaxTextLength));
-}
-
-CommandRefused::CommandRefused(const QString& text)
-    : Failure(text.toStdString())
-    , text_(text)
-{ }
-
-QString failureMessage(const std::exception_ptr& failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const CommandRefused& e) {
-        return e.text();
-    } catch (const FileError& e) {
-        return e.text();
-    } catch (const NameError& e) {
-        return e.text();
-    } catch (const Failure& e) {
-        return failureText(e);
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    } catch (...) {
-        return QCoreApplication::translate("Failure", "Unexpected failure");
-    }
 }
 
 } // namespace orvanel

@@ -11,16 +11,42 @@
 #include "core/RosterLine.h"
 #include "core/RosterText.h"
 #include "files/Text.h"
+#include "session/FailureText.h"
 #include "session/History.h"
 #include "session/ManyAdd.h"
 #include "session/RosterEdits.h"
 #include "session/SessionStore.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
 
 namespace orvanel {
+
+CommandRefused::CommandRefused(const QString& text)
+    : Failure(text.toStdString())
+    , text_(text)
+{ }
+
+QString failureMessage(const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const CommandRefused& e) {
+        return e.text();
+    } catch (const FileError& e) {
+        return e.text();
+    } catch (const NameError& e) {
+        return e.text();
+    } catch (const Failure& e) {
+        return failureText(e);
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        return QCoreApplication::translate("Failure", "Unexpected failure");
+    }
+}
 
 namespace {
 

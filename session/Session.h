@@ -285,7 +285,7 @@ private:
 void checkRestorable(const JournalRecord& record);
 
 // What the user is told of a failure, from the failure being handled, in
-// the user's language (session/FailureText.cpp).
+// the user's language.
 QString failureMessage(const std::exception_ptr& failure);
 
 } // namespace orvanel
