@@ -62,16 +62,21 @@ lint: build
 # catalogue of its own under $(BUILD) that is never kept, says nothing (it
 # speaks only of a tr() it cannot extract, or one in a class without
 # Q_OBJECT); and no tr() is handed anything but a literal, which lupdate
-# lets pass and cannot extract.
+# lets pass and cannot extract. The core marks its own wordings with
+# ORVANEL_WORDING and ORVANEL_COUNTED_WORDING, which lupdate takes as
+# QT_TRANSLATE_NOOP and QT_TRANSLATE_N_NOOP. Then tools/tr-sentences: no
+# text is a fragment glued to another, and no plural is made by hand.
 LUPDATE ?= /usr/lib/qt6/bin/lupdate
 TR_SOURCES = core files session ui tests bench dist
 lint-tr: deps
 	mkdir -p $(BUILD)
 	rm -f $(BUILD)/lupdate-check.ts
-	$(LUPDATE) -silent -I $(CURDIR) $(addprefix $(CURDIR)/,$(TR_SOURCES)) \
+	$(LUPDATE) -silent -I $(CURDIR) -tr-function-alias QT_TRANSLATE_NOOP+=ORVANEL_WORDING,QT_TRANSLATE_N_NOOP+=ORVANEL_COUNTED_WORDING \
+		$(addprefix $(CURDIR)/,$(TR_SOURCES)) \
 		-ts $(BUILD)/lupdate-check.ts > $(BUILD)/lupdate.log 2>&1 || { cat $(BUILD)/lupdate.log; exit 1; }
 	@if [ -s $(BUILD)/lupdate.log ]; then cat $(BUILD)/lupdate.log; exit 1; fi
 	@if git grep -nP '\btr\((?!\s*"|\s*$$)' -- '*.cpp' '*.h'; then echo "tr() of a text that is no literal"; exit 1; fi
+	python3 tools/tr-sentences
 
 package: build
 	cmake --build $(BUILD) --target package

@@ -4,8 +4,8 @@
 
 #include "core/Carried.h"
 
+#include "core/Limits.h"
 #include "core/RosterLine.h"
-#include "core/TextLength.h"
 
 namespace orvanel {
 

@@ -14,9 +14,14 @@ namespace orvanel {
 
 bool Combatant::marked() const
 {
+    return markedBesidesPast() || past != decltype(past){};
+}
+
+bool Combatant::markedBesidesPast() const
+{
     // Field by field: asked of every line of a full roster at once.
     return acted || holding || aborted || recovering || out || hidden || countersShown != CountersShown::None
-        || notesShown || !notes.empty() || !counters.empty() || pending[0] != Deed::None || past != decltype(past){};
+        || notesShown || !notes.empty() || !counters.empty() || pending[0] != Deed::None;
 }
 
 const Counter* Combatant::counterNamed(std::string_view name) const
@@ -217,13 +222,13 @@ bool Combat::removeNote(int line, int index)
 void checkCounters(const std::vector<Counter>& counters)
 {
     if (counters.size() > kMaxCounters)
-        throw Failure("A character carries at most 16 counters");
+        throw Failure(FailureCode::TooManyCounters, {}, static_cast<int>(kMaxCounters));
     for (std::size_t i = 0; i < counters.size(); ++i) {
         if (!counterNameReads(counters[i].name))
-            throw Failure("A counter's name is 1 to 12 characters, none of them a control character");
+            throw Failure(FailureCode::CounterNameUnread, {}, static_cast<int>(kMaxCounterName));
         for (std::size_t j = 0; j < i; ++j)
             if (counters[j].name == counters[i].name)
-                throw Failure("Two counters are named " + counters[i].name);
+                throw Failure(FailureCode::CounterNamedTwice, {counters[i].name});
     }
 }
 

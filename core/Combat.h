@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/BlockList.h"
+#include "core/Limits.h"
 #include "core/SpeedChart.h"
 
 #include <array>
@@ -16,10 +17,6 @@
 #include <vector>
 
 namespace orvanel {
-
-// The last turn of a combat: a Next Phase at its phase 12 is refused, so
-// that every turn the program shows is one a journal takes back.
-inline constexpr int kMaxTurn = 1'000'000;
 
 // What a character does, or did, in a phase of the turn.
 enum class Deed : std::uint8_t {
@@ -56,11 +53,6 @@ struct Counter {
     // At or below zero.
     bool down() const { return value <= 0; }
 };
-
-constexpr std::size_t kMaxCounterName = 12;
-constexpr std::size_t kMaxCounters = 16; // on one character
-// Values, maxima and amounts stay within this, either side of zero.
-constexpr int kCounterLimit = 99999;
 
 // Whether a counter may bear this name: 1 to 12 Windows-1252 characters,
 // none of them a control character.
@@ -116,6 +108,9 @@ struct Combatant {
     bool operator==(const Combatant&) const = default;
     // Whether it has any state at all (a fresh character has none).
     bool marked() const;
+    // The same but for the phases of this turn already left: what a store
+    // keeps of a character beside the turn's record of those phases.
+    bool markedBesidesPast() const;
     // Whether one of its next actions is given to this deed.
     bool isPending(Deed deed) const;
     int pendingCount() const;

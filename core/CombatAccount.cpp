@@ -39,6 +39,12 @@ int CombatAccount::blockingLine(int phase) const
 
 std::string CombatAccount::whyUnread(int line) const
 {
+    const std::optional<Failure> failure = unreadFailure(line);
+    return failure ? failure->message() : std::string();
+}
+
+std::optional<Failure> CombatAccount::unreadFailure(int line) const
+{
     // The order builder reads the Speed first, then the Dexterity.
     try {
         const std::string& text = tracker_.lineAt(line);
@@ -46,9 +52,9 @@ std::string CombatAccount::whyUnread(int line) const
         (void)speedOf(text, r);
         (void)dexterityOf(text, r);
     } catch (const Failure& failure) {
-        return failure.message();
+        return failure;
     }
-    return {};
+    return std::nullopt;
 }
 
 Deed CombatAccount::now(int line) const
@@ -153,6 +159,15 @@ std::vector<int> CombatAccount::holders(std::size_t most) const
         if (combat_.at(line).holding && !combat_.at(line).out)
             holders.push_back(line);
     return holders;
+}
+
+CombatAccount::PhaseState CombatAccount::phaseState() const
+{
+    if (tracker_.phaseOrderLines().empty() || blockingLine(tracker_.phase()) >= 0)
+        return PhaseState::NobodyActs;
+    if (next() >= 0)
+        return PhaseState::Due;
+    return allActed() && holders(1).empty() ? PhaseState::AllActed : PhaseState::NobodyDue;
 }
 
 bool CombatAccount::takesPart(int line) const

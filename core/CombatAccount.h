@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/Combat.h"
+#include "core/Failure.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -55,6 +56,14 @@ public:
     bool allActed() const;
     // Those holding an action, in roster order.
     std::vector<int> holders(std::size_t most = SIZE_MAX) const;
+    // How the current phase stands for a sentence of it, decided here for
+    // every window and every sentence: someone is due; nobody acts (the
+    // phase has no order, or its order cannot be built); all have acted
+    // (everyone of the order acted, and nobody holds an action to take
+    // here); or nobody is due though not all are done (one holds, gave the
+    // action up, recovers or is out).
+    enum class PhaseState : std::uint8_t { Due, NobodyActs, AllActed, NobodyDue };
+    PhaseState phaseState() const;
     // Whether the line takes any part in the combat: its Speed and its
     // Dexterity read.
     bool takesPart(int line) const;
@@ -63,6 +72,9 @@ public:
     // or -1 when it can be; and why that line does not read.
     int blockingLine(int phase) const;
     std::string whyUnread(int line) const;
+    // The same as the failure itself, for the session to word; none when
+    // the line reads.
+    std::optional<Failure> unreadFailure(int line) const;
 
     // The phase in which the line's first pending deed falls.
     struct Upcoming {

@@ -4,8 +4,8 @@
 
 #pragma once
 
+#include "core/Limits.h"
 #include "core/SpeedChart.h"
-#include "core/TextLength.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,13 +13,6 @@
 #include <string_view>
 
 namespace orvanel {
-
-// What the character dialogs let a Speed and a Dexterity be. A roster line
-// may hold anything; these bound only what the user enters.
-inline constexpr std::int32_t kMinSpeed = 1;
-inline constexpr std::int32_t kMaxSpeed = 12;
-inline constexpr std::int32_t kMinDexterity = 1;
-inline constexpr std::int32_t kMaxDexterity = 255;
 
 // "Speed Dexterity name", cut to kMaxTextLength characters.
 std::string makeRosterLine(std::int32_t speed, std::int32_t dexterity, std::string_view name);

@@ -4,7 +4,7 @@
 
 #pragma once
 
-#include "core/TextLength.h"
+#include "core/Limits.h"
 
 #include <cstddef>
 #include <cstdint>

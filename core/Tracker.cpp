@@ -418,13 +418,6 @@ bool Tracker::togglePrevious()
     return true;
 }
 
-std::string Tracker::phaseCaption() const
-{
-    if (!turn_.showingPrevious)
-        return decimalText(turn_.phase);
-    return "Previous: " + decimalText(shownPhase());
-}
-
 int Tracker::shownPhase() const
 {
     if (!turn_.showingPrevious)

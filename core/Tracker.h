@@ -42,7 +42,7 @@ public:
 // order built before, and which of the two the order list shows.
 class Tracker {
 public:
-    static constexpr int kMaxLines = 32767;
+    static constexpr int kMaxLines = kMaxRosterLines;
 
     // Without a source the tracker draws from a clock-seeded generator. No
     // default argument: its temporary would need the whole RandomSource in
@@ -189,7 +189,6 @@ public:
     // Returns whether the order list switched.
     bool togglePrevious();
 
-    std::string phaseCaption() const;
     const Order& shownOrder() const;
     // The phase whose order the list shows: the one before, while it shows
     // the previous order.

@@ -344,12 +344,10 @@ CharacterOffer parseCharacterCsv(std::string_view bytes, const FileName& name)
         const bool fewer = fields.size() < width;
         const bool more = !fewer && !blank(fields.mid(width));
         if (fewer || more) {
-            offer.problems.append(fields.size() == 1
-                    ? QObject::tr("Line %1: it has 1 field where the first line has %2.").arg(line).arg(width)
-                    : QObject::tr("Line %1: it has %2 fields where the first line has %3.")
-                          .arg(line)
-                          .arg(fields.size())
-                          .arg(width));
+            offer.problems.append(QObject::tr(
+                "Line %1: it has %n fields where the first line has %2.", nullptr, static_cast<int>(fields.size()))
+                                      .arg(line)
+                                      .arg(width));
             return;
         }
         auto read = characterOf(fields, *columns);

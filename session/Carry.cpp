@@ -100,10 +100,9 @@ void keepRoom(CharacterOffer& offer, int room)
     const QLocale grouped(QLocale::English);
     const auto left = static_cast<int>(offer.characters.size() - kept);
     const QString roomText = grouped.toString(static_cast<int>(kept));
-    offer.problems.append(left == 1
-            ? QObject::tr("The roster has room for %1 more; 1 character after them left out.").arg(roomText)
-            : QObject::tr("The roster has room for %1 more; %2 characters after them left out.")
-                  .arg(roomText, grouped.toString(left)));
+    offer.problems.append(
+        QObject::tr("The roster has room for %1 more; %2 characters after them left out.", nullptr, left)
+            .arg(roomText, grouped.toString(left)));
     offer.characters.resize(kept);
 }
 

@@ -405,7 +405,6 @@ void walkBoard(const Session& session, const ExportOptions& options, const Board
     const CombatAccount account(tracker);
     const auto utf8 = [](const QString& text) { return text.toUtf8().toStdString(); };
     const std::string unreadable = utf8(QObject::tr("unreadable"));
-    const std::string hidden = utf8(QObject::tr(" (hidden)"));
     std::array<std::string, 8> deeds;
     for (std::size_t deed = 0; deed < deeds.size(); ++deed)
         deeds[deed] = utf8(deedWord(static_cast<Deed>(deed)));
@@ -425,9 +424,11 @@ void walkBoard(const Session& session, const ExportOptions& options, const Board
             continue;
         const LineReading& reading = tracker.readingAt(line);
         text.clear();
-        appendText(text, nameOf(tracker.lineAt(line)), Escape::None);
         if (combatant.hidden)
-            text += hidden;
+            appendText(
+                text, utf8(QObject::tr("%1 (hidden)").arg(toQString(nameOf(tracker.lineAt(line))))), Escape::None);
+        else
+            appendText(text, nameOf(tracker.lineAt(line)), Escape::None);
         cells.cell(0, text, false);
         text.clear();
         if (reading.speedReads)

@@ -9,12 +9,23 @@
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
 #include "files/Text.h"
+#include "session/FailureText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QObject>
 #include <algorithm>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(RosterEdits)
+};
+
+} // namespace
 
 namespace {
 
@@ -105,7 +116,7 @@ LoadOutcome loadCommand(Tracker& tracker, const std::optional<FileName>& chosen,
     } catch (const Failure& e) {
         if (partial)
             outcome.failure
-                = std::make_exception_ptr(FileError(partial->text() + QStringLiteral(".\n") + toQString(e.message())));
+                = std::make_exception_ptr(FileError(partial->text() + QStringLiteral(".\n") + failureText(e)));
         else
             outcome.failure = std::current_exception();
         return outcome;
@@ -128,9 +139,9 @@ std::optional<FileName> dialogFileName(const std::optional<QString>& chosen, Fil
         return std::nullopt;
     if (auto name = fileNameOf(*chosen))
         return name;
-    const QString text = use == FileUse::Load ? QObject::tr("Unable to open the roster file \"%1\": %2")
-                                              : QObject::tr("Unable to save the roster file \"%1\": %2");
-    throw FileError(text.arg(QDir::toNativeSeparators(*chosen), QObject::tr("The name cannot be given to the system")));
+    const QString text = use == FileUse::Load ? Words::tr("Unable to open the roster file \"%1\": %2")
+                                              : Words::tr("Unable to save the roster file \"%1\": %2");
+    throw FileError(text.arg(QDir::toNativeSeparators(*chosen), Words::tr("The name cannot be given to the system")));
 }
 
 } // namespace orvanel

@@ -5,10 +5,10 @@
 #include "session/RowCommands.h"
 
 #include "core/CombatAccount.h"
+#include "core/CombatRules.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
 #include "session/Session.h"
-#include "session/SessionStore.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -113,8 +113,8 @@ QString refusedText(RowCommand command, bool several)
 // hidden" (others: beside some refused).
 QString doneText(RowCommand command, int count, bool others)
 {
-    const QString who = others ? (count == 1 ? Session::tr("1 other") : Session::tr("%1 others").arg(count))
-                               : (count == 1 ? Session::tr("1 character") : Session::tr("%1 characters").arg(count));
+    const QString who
+        = others ? Session::tr("%n others", nullptr, count) : Session::tr("%n characters", nullptr, count);
     switch (command) {
     case RowCommand::Acted:
         return Session::tr("%1 acted").arg(who);
@@ -181,9 +181,9 @@ LogRule logRuleOf(RowCommand command, const Combatant& was)
     case RowCommand::Hold:
         return LogRule::Holds;
     case RowCommand::Abort:
-        return was.isPending(Deed::Aborted) ? LogRule::AbortTakenBack : LogRule::Aborts;
+        return takesBackPending(was, Deed::Aborted) ? LogRule::AbortTakenBack : LogRule::Aborts;
     case RowCommand::Stunned:
-        return was.isPending(Deed::Recovers) ? LogRule::StunTakenBack : LogRule::Stunned;
+        return takesBackPending(was, Deed::Recovers) ? LogRule::StunTakenBack : LogRule::Stunned;
     case RowCommand::Out:
         return LogRule::Out;
     case RowCommand::BackIn:
@@ -220,9 +220,9 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
         case RowCommand::Hold:
             return t.hold(line);
         case RowCommand::Abort:
-            return now.isPending(Deed::Aborted) ? t.takeBack(line, Deed::Aborted) : t.abort(line);
+            return givePending(t, line, Deed::Aborted);
         case RowCommand::Stunned:
-            return now.isPending(Deed::Recovers) ? t.takeBack(line, Deed::Recovers) : t.stun(line);
+            return givePending(t, line, Deed::Recovers);
         case RowCommand::Out:
             return t.setOut(line, true);
         case RowCommand::BackIn:
@@ -235,8 +235,7 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
             return t.setCounters(line, detail.counters);
         case RowCommand::AddNote:
             // As many, as long and as lasting as a journal takes back.
-            if (detail.note.empty() || detail.phases < 0 || detail.phases > kMaxNotePhases
-                || now.notes.size() >= kMaxNotes)
+            if (!takesNote(now, detail.note, detail.phases))
                 return false;
             t.addNote(line, {detail.note.substr(0, kMaxNoteBytes), detail.phases});
             return true;

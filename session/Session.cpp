@@ -6,18 +6,20 @@
 
 #include "core/Carried.h"
 #include "core/CombatAccount.h"
+#include "core/CombatRules.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "core/RosterText.h"
 #include "files/Text.h"
+#include "session/FailureText.h"
 #include "session/History.h"
 #include "session/ManyAdd.h"
 #include "session/RosterEdits.h"
 #include "session/SessionStore.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <unordered_set>
 
 namespace orvanel {
@@ -38,11 +40,11 @@ QString failureMessage(const std::exception_ptr& failure)
     } catch (const NameError& e) {
         return e.text();
     } catch (const Failure& e) {
-        return toQString(e.message());
+        return failureText(e);
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());
     } catch (...) {
-        return QObject::tr("Unexpected failure");
+        return QCoreApplication::translate("Failure", "Unexpected failure");
     }
 }
 
@@ -144,103 +146,15 @@ void Session::setFileName(const FileName& name)
     emit fileNameChanged();
 }
 
-// An entry of the history and the entries its change added to the log:
-// its undo takes them back out, with those the bound let go for them put
-// back; its redo adds them again.
-class LoggedEntry : public HistoryEntry {
-public:
-    LoggedEntry(Session& session, std::unique_ptr<HistoryEntry> entry, std::size_t added, std::vector<LogEntry> dropped)
-        : HistoryEntry(entry->text())
-        , session_(session)
-        , entry_(std::move(entry))
-        , added_(added)
-        , dropped_(std::move(dropped))
-    { }
-    void undo() override
-    {
-        try {
-            entry_->undo();
-        } catch (...) {
-            takeBack();
-            throw;
-        }
-        takeBack();
-    }
-    void redo() override
-    {
-        try {
-            entry_->redo();
-        } catch (...) {
-            putBack();
-            throw;
-        }
-        putBack();
-    }
-    std::size_t weight() const override { return entry_->weight(); }
-    bool changesRoster() const override { return entry_->changesRoster(); }
-    bool stepsTurn() const override { return entry_->stepsTurn(); }
-    std::vector<int> countedLines() const override { return entry_->countedLines(); }
-
-private:
-    void takeBack()
-    {
-        taken_ = session_.takeFromLog(added_);
-        session_.putOldestInLog(std::move(dropped_));
-        dropped_.clear();
-    }
-    void putBack()
-    {
-        session_.addToLog(std::move(taken_), &dropped_);
-        taken_.clear();
-    }
-
-    Session& session_;
-    std::unique_ptr<HistoryEntry> entry_;
-    std::size_t added_;
-    std::vector<LogEntry> dropped_;
-    std::vector<LogEntry> taken_;
-};
-
-void Session::keep(std::unique_ptr<HistoryEntry> entry, std::vector<LogEntry> told)
+bool Session::keepApplied(std::unique_ptr<HistoryEntry> entry, bool applied, const Told& told)
 {
-    keepLogged(std::move(entry), std::move(told), History::Clean::Kept);
-}
-
-void Session::keepLogged(std::unique_ptr<HistoryEntry> entry, std::vector<LogEntry> told, History::Clean clean)
-{
-    if (entry && !told.empty()) {
-        const std::size_t added = told.size();
-        std::vector<LogEntry> dropped;
-        addToLog(std::move(told), &dropped);
-        entry = std::make_unique<LoggedEntry>(*this, std::move(entry), added, std::move(dropped));
-    }
-    history_->push(std::move(entry), clean);
-    tellSaved();
-}
-
-void Session::addToLog(std::vector<LogEntry> entries, std::vector<LogEntry>* dropped)
-{
-    if (entries.empty())
-        return;
-    for (LogEntry& entry : entries)
-        log_.add(std::move(entry), dropped);
-    emit logChanged();
-}
-
-std::vector<LogEntry> Session::takeFromLog(std::size_t count)
-{
-    std::vector<LogEntry> taken = log_.takeNewest(count);
-    if (!taken.empty())
-        emit logChanged();
-    return taken;
-}
-
-void Session::putOldestInLog(std::vector<LogEntry> entries)
-{
-    if (entries.empty())
-        return;
-    log_.putOldest(std::move(entries));
-    emit logChanged();
+    if (!applied)
+        entry.reset();
+    std::vector<LogEntry> entries;
+    if (entry && told)
+        entries = told();
+    keep(std::move(entry), std::move(entries));
+    return applied;
 }
 
 void Session::record(
@@ -253,10 +167,8 @@ void Session::record(
         failure = std::current_exception();
     }
     std::unique_ptr<HistoryEntry> made = entry();
-    std::vector<LogEntry> entries;
-    if (made && told)
-        entries = told();
-    keep(std::move(made), std::move(entries));
+    const bool applied = made != nullptr;
+    keepApplied(std::move(made), applied, told);
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -460,107 +372,7 @@ bool Session::applyToLines(
 {
     auto entry = std::make_unique<ManyCombatEntry>(target(), text, lines, rule);
     const bool applied = entry->applied();
-    if (applied)
-        keep(std::move(entry), told());
-    else
-        keep(nullptr);
-    return applied;
-}
-
-bool Session::setCounters(int line, std::vector<Counter> counters)
-{
-    checkCounters(counters);
-    if (line < 0 || line >= tracker_->lineCount())
-        return false;
-    lastCounters_ = counters;
-    const Combatant before = tracker_->combat().at(line);
-    return applyToLines(
-        tr("Counters %1").arg(nameAt(line)), {line},
-        [counters = std::move(counters)](Tracker& t, int at) { return t.setCounters(at, counters); },
-        [&] { return ruleEntries(*tracker_, LogRule::Counters, line, before); });
-}
-
-bool Session::setCountersForAll(const std::vector<Counter>& counters)
-{
-    checkCounters(counters);
-    lastCounters_ = counters;
-    std::vector<int> lines(static_cast<std::size_t>(tracker_->lineCount()));
-    std::iota(lines.begin(), lines.end(), 0);
-    return applyToLines(
-        tr("Set Counters for All"), lines,
-        [&counters](Tracker& t, int line) {
-            std::vector<Counter> set = counters;
-            for (Counter& counter : set)
-                if (const Counter* had = t.combat().at(line).counterNamed(counter.name))
-                    counter.value = had->value;
-            return t.setCounters(line, std::move(set));
-        },
-        [&] { return countersForAllEntries(*tracker_, counters); });
-}
-
-std::vector<CounterChange> Session::damage(const std::vector<int>& lines, const std::vector<CounterAmount>& amounts)
-{
-    return damageLines(lines, [&amounts](std::size_t) -> const std::vector<CounterAmount>& { return amounts; });
-}
-
-std::vector<CounterChange> Session::damageEach(
-    const std::vector<int>& lines, const std::vector<std::vector<CounterAmount>>& amounts)
-{
-    static const std::vector<CounterAmount> none;
-    return damageLines(lines, [&amounts](std::size_t i) -> const std::vector<CounterAmount>& {
-        return i < amounts.size() ? amounts[i] : none;
-    });
-}
-
-std::vector<CounterChange> Session::damageLines(const std::vector<int>& lines, const DamageEntry::AmountsOf& amountsOf)
-{
-    // Each character hit once, however often it is named; each keeps the
-    // amounts given with it.
-    std::vector<int> kept;
-    std::vector<std::size_t> given;
-    std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const int line = lines[i];
-        if (line < 0 || line >= tracker_->lineCount() || tracker_->combat().at(line).counters.empty()
-            || named[static_cast<std::size_t>(line)] || amountsOf(i).empty())
-            continue;
-        named[static_cast<std::size_t>(line)] = true;
-        kept.push_back(line);
-        given.push_back(i);
-    }
-    if (kept.empty())
-        return {};
-    // "Damage Cy, Dov", and past three names how many more.
-    QStringList names;
-    for (std::size_t i = 0; i < kept.size() && i < 3; ++i)
-        names << nameAt(kept[i]);
-    QString who = names.join(QStringLiteral(", "));
-    if (kept.size() > 3)
-        who = tr("%1 and %2 more").arg(who).arg(kept.size() - 3);
-    // The values before, for the log to tell what each counter moved by.
-    std::vector<std::vector<int>> valuesBefore(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        for (const Counter& counter : tracker_->combat().at(kept[i]).counters)
-            valuesBefore[i].push_back(counter.value);
-    std::vector<CounterChange> changes;
-    auto entry = std::make_unique<DamageEntry>(
-        target(), tr("Damage %1").arg(who), kept,
-        [&](std::size_t i) -> const std::vector<CounterAmount>& { return amountsOf(given[i]); }, changes);
-    if (!entry->applied()) {
-        keep(nullptr);
-        return changes;
-    }
-    // Changes come in the order of the lines kept, each line once.
-    std::vector<std::vector<int>> changedBefore;
-    changedBefore.reserve(changes.size());
-    std::size_t at = 0;
-    for (const CounterChange& change : changes) {
-        while (at < kept.size() && kept[at] != change.line)
-            ++at;
-        changedBefore.push_back(at < kept.size() ? std::move(valuesBefore[at]) : std::vector<int>());
-    }
-    keep(std::move(entry), damageEntries(*tracker_, changes, changedBefore));
-    return changes;
+    return keepApplied(std::move(entry), applied, told);
 }
 
 bool Session::applyRule(int line, const QString& verb, LogRule told, const std::function<bool(Tracker&)>& rule)
@@ -571,11 +383,7 @@ bool Session::applyRule(int line, const QString& verb, LogRule told, const std::
     const Combatant before = tracker_->combat().at(line);
     auto entry = std::make_unique<CombatEntry>(target(), verb.arg(nameAt(line)), line, rule);
     const bool applied = entry->applied();
-    if (applied)
-        keep(std::move(entry), ruleEntries(*tracker_, told, line, before));
-    else
-        keep(nullptr);
-    return applied;
+    return keepApplied(std::move(entry), applied, [&] { return ruleEntries(*tracker_, told, line, before); });
 }
 
 bool Session::markActed(int line)
@@ -591,18 +399,14 @@ bool Session::hold(int line)
 bool Session::abortAction(int line)
 {
     // Given again while one is pending, it takes that one back.
-    if (isPending(line, Deed::Aborted))
-        return applyRule(line, tr("Abort %1"), LogRule::AbortTakenBack,
-            [line](Tracker& t) { return t.takeBack(line, Deed::Aborted); });
-    return applyRule(line, tr("Abort %1"), LogRule::Aborts, [line](Tracker& t) { return t.abort(line); });
+    const LogRule told = isPending(line, Deed::Aborted) ? LogRule::AbortTakenBack : LogRule::Aborts;
+    return applyRule(line, tr("Abort %1"), told, [line](Tracker& t) { return givePending(t, line, Deed::Aborted); });
 }
 
 bool Session::stun(int line)
 {
-    if (isPending(line, Deed::Recovers))
-        return applyRule(line, tr("Stunned %1"), LogRule::StunTakenBack,
-            [line](Tracker& t) { return t.takeBack(line, Deed::Recovers); });
-    return applyRule(line, tr("Stunned %1"), LogRule::Stunned, [line](Tracker& t) { return t.stun(line); });
+    const LogRule told = isPending(line, Deed::Recovers) ? LogRule::StunTakenBack : LogRule::Stunned;
+    return applyRule(line, tr("Stunned %1"), told, [line](Tracker& t) { return givePending(t, line, Deed::Recovers); });
 }
 
 bool Session::isPending(int line, Deed deed) const
@@ -644,8 +448,7 @@ bool Session::addNote(int line, const std::string& text, int phases)
 {
     // A character's notes are as many, as long and as lasting as a journal
     // takes back.
-    if (text.empty() || phases < 0 || phases > kMaxNotePhases || line < 0 || line >= tracker_->lineCount()
-        || tracker_->combat().at(line).notes.size() >= kMaxNotes)
+    if (line < 0 || line >= tracker_->lineCount() || !takesNote(tracker_->combat().at(line), text, phases))
         return false;
     checkRosterName(text, NameUse::Note);
     return applyRule(
@@ -663,23 +466,18 @@ int Session::addCopies(int line, int copies)
     const LineReading reading = tracker_->readingAt(line);
     const std::int32_t speed = speedOf(original, reading);
     const std::int32_t dexterity = dexterityOf(original, reading);
-    // "Goblin" gives "Goblin 2" on; "Goblin 3" gives "Goblin 4" on; a name
-    // the roster holds already is passed by.
-    const CopyNumbering numbering = copyNumbering(nameOf(original));
-    const std::string& base = numbering.base;
-    int number = numbering.next;
-    std::vector<std::string> names;
-    tracker_->roster().forEach([&](const std::string& text) { names.emplace_back(nameOf(text)); });
-    // Each copy an Add of its own, so that Undo takes back one at a time.
-    int added = 0;
+    std::unordered_set<std::string> taken;
+    tracker_->roster().forEach([&](const std::string& text) { taken.emplace(nameOf(text)); });
+    const std::vector<std::string> names
+        = copyNames(nameOf(original), copies, [&taken](const std::string& name) { return taken.count(name) > 0; });
+    const std::string base = copyNumbering(nameOf(original)).base;
     // Each copy carries the original's counters as they stand.
     Combatant copy;
     copy.counters = tracker_->combat().at(line).counters;
     copy.out = copy.downAtZero();
-    for (; added < copies; ++number) {
-        const std::string name = base + ' ' + std::to_string(number);
-        if (std::find(names.begin(), names.end(), name) != names.end())
-            continue;
+    // Each copy an Add of its own, so that Undo takes back one at a time.
+    int added = 0;
+    for (const std::string& name : names) {
         addCharacterAs(name, speed, dexterity, copy, base);
         ++added;
     }
@@ -714,8 +512,10 @@ std::vector<std::string> Session::addCharacters(const std::vector<Carried>& char
     }
     if (added.lines.empty())
         return names;
-    const QString text
-        = names.size() == 1 ? tr("Add %1").arg(nameText(names.front())) : tr("Add %1 characters").arg(names.size());
+    // One named as an Add of its own is, the rest counted.
+    QString text = tr("Add %n characters", nullptr, static_cast<int>(names.size()));
+    if (names.size() == 1)
+        text = tr("Add %1").arg(nameText(names.front()));
     std::vector<Joining> joining;
     joining.reserve(characters.size());
     for (std::size_t i = 0; i < characters.size(); ++i)

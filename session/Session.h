@@ -244,6 +244,10 @@ private:
     void addToLog(std::vector<LogEntry> entries, std::vector<LogEntry>* dropped);
     std::vector<LogEntry> takeFromLog(std::size_t count);
     void putOldestInLog(std::vector<LogEntry> entries);
+    // The one way an entry is kept: an entry that made its change, kept
+    // with the log entries told makes of it where it applied; where it did
+    // not, nothing is kept. Returns applied.
+    bool keepApplied(std::unique_ptr<HistoryEntry> entry, bool applied, const Told& told);
     // Makes a change, then keeps the entry made of it (none: the change
     // made nothing), also when the change failed part way; then raises
     // that failure.
@@ -280,7 +284,8 @@ private:
 // can carry (a CR or a Ctrl-Z): such a journal is not restored.
 void checkRestorable(const JournalRecord& record);
 
-// What the user is told of a failure, from the failure being handled.
+// What the user is told of a failure, from the failure being handled, in
+// the user's language.
 QString failureMessage(const std::exception_ptr& failure);
 
 } // namespace orvanel

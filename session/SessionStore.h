@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/CombatLog.h"
+#include "core/Limits.h"
 #include "core/Tracker.h"
 #include "files/Database.h"
 #include "files/RosterFile.h"
@@ -25,11 +26,8 @@ namespace store {
 class Writer;
 }
 
-// The limits of a session, kept where a change is made and checked again
-// when a session is read back: whatever the program can make, it can read.
-inline constexpr std::size_t kMaxNotes = 6; // per character
-inline constexpr std::size_t kMaxNoteBytes = 255;
-inline constexpr int kMaxNotePhases = 99;
+// The limits of a session beside those of core/Limits.h, checked when a
+// session is read back.
 inline constexpr std::size_t kMaxFileNameBytes = 4096;
 // A database past this is none of ours: a full roster with every note and
 // both orders is well below it.

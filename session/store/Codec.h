@@ -9,7 +9,7 @@
 
 #include "core/Combat.h"
 #include "core/Order.h"
-#include "core/TextLength.h"
+#include "core/Limits.h"
 #include "session/SessionStore.h"
 
 #include <array>

@@ -17,9 +17,8 @@ namespace orvanel {
 
 bool hasMarks(const Combatant& c)
 {
-    return c.acted || c.holding || c.aborted || c.recovering || c.out || c.hidden
-        || c.countersShown != CountersShown::None || c.notesShown || !c.notes.empty() || !c.counters.empty()
-        || c.pending[0] != Deed::None;
+    // The turn's past deeds are kept in a table of their own.
+    return c.markedBesidesPast();
 }
 
 } // namespace orvanel

@@ -22,6 +22,13 @@ using ::testing::ThrowsMessage;
 
 using testing::ScriptedRandom;
 
+// What the phase caption shows: the phase, or the one before while the list
+// shows the previous order.
+std::string caption(const Tracker& tracker)
+{
+    return (tracker.showingPrevious() ? "Previous: " : "") + std::to_string(tracker.shownPhase());
+}
+
 class TrackerTest : public ::testing::Test {
 protected:
     TrackerTest()
@@ -42,10 +49,10 @@ protected:
 TEST_F(TrackerTest, StartsAtPhaseTwelveWithNothingShown)
 {
     EXPECT_EQ(tracker_.phase(), 12);
-    EXPECT_EQ(tracker_.phaseCaption(), "12");
+    EXPECT_EQ(caption(tracker_), "12");
     EXPECT_TRUE(tracker_.shownOrder().empty());
     EXPECT_FALSE(tracker_.togglePrevious());
-    EXPECT_EQ(tracker_.phaseCaption(), "12");
+    EXPECT_EQ(caption(tracker_), "12");
 }
 
 TEST_F(TrackerTest, PhaseRunsTheCycleAndResetJumpsToTwelve)
@@ -54,14 +61,14 @@ TEST_F(TrackerTest, PhaseRunsTheCycleAndResetJumpsToTwelve)
     for (int i = 0; i < 12; ++i) {
         tracker_.nextPhase();
         phases.push_back(tracker_.phase());
-        EXPECT_EQ(tracker_.phaseCaption(), std::to_string(tracker_.phase()));
+        EXPECT_EQ(caption(tracker_), std::to_string(tracker_.phase()));
     }
     EXPECT_EQ(phases, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
     for (int i = 0; i < 5; ++i)
         tracker_.nextPhase();
     tracker_.resetPhase();
     EXPECT_EQ(tracker_.phase(), 12);
-    EXPECT_EQ(tracker_.phaseCaption(), "12");
+    EXPECT_EQ(caption(tracker_), "12");
 }
 
 TEST_F(TrackerTest, ToggleShowsTheOrderBeforeWithThePhaseBeforeInTheCaption)
@@ -71,22 +78,22 @@ TEST_F(TrackerTest, ToggleShowsTheOrderBeforeWithThePhaseBeforeInTheCaption)
     tracker_.nextPhase(); // phase 1: Quick
     EXPECT_EQ(tracker_.shownOrder(), Order{"Quick"});
     ASSERT_TRUE(tracker_.togglePrevious());
-    EXPECT_EQ(tracker_.phaseCaption(), "Previous: 12");
+    EXPECT_EQ(caption(tracker_), "Previous: 12");
     EXPECT_EQ(tracker_.shownPhase(), 12);
     EXPECT_EQ(tracker_.shownOrder(), (Order{"Quick", "Seven"}));
     ASSERT_TRUE(tracker_.togglePrevious());
-    EXPECT_EQ(tracker_.phaseCaption(), "1");
+    EXPECT_EQ(caption(tracker_), "1");
     EXPECT_EQ(tracker_.shownPhase(), 1);
     EXPECT_EQ(tracker_.shownOrder(), Order{"Quick"});
 
     for (int i = 0; i < 5; ++i)
         tracker_.nextPhase(); // phase 6: Quick, Seven
     ASSERT_TRUE(tracker_.togglePrevious());
-    EXPECT_EQ(tracker_.phaseCaption(), "Previous: 5");
+    EXPECT_EQ(caption(tracker_), "Previous: 5");
     tracker_.resetPhase();
     ASSERT_TRUE(tracker_.togglePrevious());
     // The caption follows the current phase, whatever built the order shown.
-    EXPECT_EQ(tracker_.phaseCaption(), "Previous: 11");
+    EXPECT_EQ(caption(tracker_), "Previous: 11");
     EXPECT_EQ(tracker_.shownOrder(), (Order{"Quick", "Seven"}));
 }
 
@@ -98,7 +105,7 @@ TEST_F(TrackerTest, RecomputeWhileShowingPreviousReturnsToThePhaseOrder)
     ASSERT_TRUE(tracker_.togglePrevious());
     tracker_.nextPhase(); // 2: Quick
     EXPECT_FALSE(tracker_.showingPrevious());
-    EXPECT_EQ(tracker_.phaseCaption(), "2");
+    EXPECT_EQ(caption(tracker_), "2");
     // The previous order is the one of phase 1, not the one that was on view.
     EXPECT_EQ(tracker_.previousOrder(), Order{"Quick"});
 }
@@ -134,7 +141,7 @@ TEST_F(TrackerTest, FailedRecomputeLeavesAnEmptyOrderAndThePhaseNumber)
     EXPECT_THROW(tracker_.nextPhase(), ConversionError);
     EXPECT_EQ(tracker_.phase(), 2);
     EXPECT_FALSE(tracker_.showingPrevious());
-    EXPECT_EQ(tracker_.phaseCaption(), "2");
+    EXPECT_EQ(caption(tracker_), "2");
     EXPECT_TRUE(tracker_.phaseOrder().empty());
     EXPECT_EQ(tracker_.previousOrder(), Order{"Quick"});
     EXPECT_EQ(notified, 1);

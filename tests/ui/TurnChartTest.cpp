@@ -752,6 +752,7 @@ private slots:
                     expected += tracker.phaseOrderLines().empty() ? "nobody acts"
                         : std::all_of(tracker.phaseOrderLines().begin(), tracker.phaseOrderLines().end(),
                               [&](int at) { return account.now(at) == Deed::Acted; })
+                            && account.holders(1).empty()
                         ? "all have acted"
                         : "nobody is due";
                 QVERIFY2(said->accessibleName().startsWith(expected),

@@ -249,7 +249,7 @@ QString TurnChartWindow::recoversWhen(int line) const
     // "; recovers in phase 6", or now when the phase's action goes to it.
     const CombatAccount account(session_.tracker());
     if (account.now(line) == Deed::Recovers)
-        return tr("; recovers now, in phase %1").arg(session_.tracker().phase());
+        return QStringLiteral("; ") + tr("recovers now, in phase %1").arg(session_.tracker().phase());
     const auto upcoming = account.nextPending(line);
     return upcoming && upcoming->deed == Deed::Recovers ? QStringLiteral("; ") + pendingText(*upcoming) : QString();
 }

@@ -8,12 +8,12 @@
 
 #include "core/Combat.h"
 #include "core/CombatAccount.h"
+#include "core/Limits.h"
 #include "core/RosterLine.h"
 #include "core/TypedDamage.h"
 #include "files/Text.h"
 #include "session/DeedWords.h"
 #include "session/Session.h"
-#include "session/SessionStore.h"
 #include "ui/board/BoardTable.h"
 #include "ui/board/Deeds.h"
 #include "ui/board/TurnChartModel.h"
@@ -57,7 +57,7 @@ void TurnChartWindow::addNote()
     phases.setLabelText(tr("Phases it lasts (0: until taken off):"));
     if (runModal(phases) != QDialog::Accepted)
         return;
-    const auto note = fromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxTextLength)));
+    const auto note = fromQString(text.textValue().trimmed().left(static_cast<qsizetype>(kMaxNoteBytes)));
     if (!note)
         throw NameError(tr("A note cannot hold that character"));
     if (onSelection(RowCommand::AddNote, {{}, *note, phases.intValue()}))
@@ -72,9 +72,9 @@ void TurnChartWindow::addNote()
         return;
     }
     const QString added = text.textValue().trimmed();
-    announcer_->say(phases.intValue() == 0 ? tr("%1 on %2, until taken off.").arg(added, name)
-            : phases.intValue() == 1       ? tr("%1 on %2 for 1 phase.").arg(added, name)
-                                           : tr("%1 on %2 for %3 phases.").arg(added, name).arg(phases.intValue()));
+    announcer_->say(phases.intValue() == 0
+            ? tr("%1 on %2, until taken off.").arg(added, name)
+            : tr("%1 on %2 for %n phases.", nullptr, phases.intValue()).arg(added, name));
 }
 
 void TurnChartWindow::removeNote()
@@ -129,7 +129,7 @@ void TurnChartWindow::addCopies()
     count.setObjectName(QStringLiteral("copiesCount"));
     count.setWindowTitle(tr("Add Copies"));
     count.setInputMode(QInputDialog::IntInput);
-    count.setIntRange(1, 99);
+    count.setIntRange(1, kMaxCopies);
     count.setIntValue(1);
     count.setLabelText(tr("Copies of %1:").arg(name));
     if (runModal(count) != QDialog::Accepted)
@@ -143,8 +143,7 @@ void TurnChartWindow::addCopies()
             follow(at);
             break;
         }
-    announcer_->say(
-        added == 1 ? tr("1 copy of %1 added.").arg(name) : tr("%1 copies of %2 added.").arg(added).arg(name));
+    announcer_->say(tr("%n copies of %1 added.", nullptr, added).arg(name));
 }
 
 void TurnChartWindow::editCounters()

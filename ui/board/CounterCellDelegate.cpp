@@ -4,6 +4,8 @@
 
 #include "ui/board/CounterCellDelegate.h"
 
+#include "core/Limits.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -39,7 +41,7 @@ QWidget* CounterCellDelegate::createEditor(QWidget* parent, const QStyleOptionVi
     auto* editor = new DamageEditor(parent);
     editor->setObjectName(QStringLiteral("damageEditor"));
     editor->setFrame(false);
-    editor->setMaxLength(16);
+    editor->setMaxLength(kMaxTypedDamage);
     editor->setAccessibleName(tr("Damage to %1: 7 takes 7 off, +5 heals 5, =12 sets 12")
                                   .arg(index.model()->headerData(index.column(), Qt::Horizontal).toString()));
     return editor;

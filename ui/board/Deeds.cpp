@@ -10,15 +10,25 @@
 #include "files/Text.h"
 #include "session/Session.h"
 
+#include <QCoreApplication>
 #include <QObject>
 #include <QStringList>
 #include <algorithm>
 
 namespace orvanel {
 
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Deeds)
+};
+
+} // namespace
+
 QString missedWord()
 {
-    return QObject::tr("missed");
+    return Words::tr("missed");
 }
 
 QString missedText()
@@ -28,14 +38,14 @@ QString missedText()
 
 QString notPlayedWord()
 {
-    return QObject::tr("not played");
+    return Words::tr("not played");
 }
 
 QString notPlayedText()
 {
     // A dotted circle: the phase never came. Shorter than the word read,
     // so that the phases stay as narrow as their other deeds.
-    return QStringLiteral("\u25CC ") + QObject::tr("unplayed");
+    return QStringLiteral("\u25CC ") + Words::tr("unplayed");
 }
 
 QString pendingTexts(const std::vector<CombatAccount::Upcoming>& pending)
@@ -49,8 +59,8 @@ QString pendingTexts(const std::vector<CombatAccount::Upcoming>& pending)
 QString pendingText(const CombatAccount::Upcoming& upcoming)
 {
     const QString word = deedWord(upcoming.deed);
-    return upcoming.nextTurn ? QObject::tr("%1 in phase %2 of the next turn").arg(word).arg(upcoming.phase)
-                             : QObject::tr("%1 in phase %2").arg(word).arg(upcoming.phase);
+    return upcoming.nextTurn ? Words::tr("%1 in phase %2 of the next turn").arg(word).arg(upcoming.phase)
+                             : Words::tr("%1 in phase %2").arg(word).arg(upcoming.phase);
 }
 
 QString notesText(const Combatant& combatant)
@@ -59,7 +69,7 @@ QString notesText(const Combatant& combatant)
     for (const Note& note : combatant.notes) {
         QString text = toQString(note.text);
         if (note.ended)
-            text += QObject::tr(" (ended)");
+            text = Words::tr("%1 (ended)").arg(text);
         else if (note.phasesLeft > 0)
             text += QStringLiteral(" (%1)").arg(note.phasesLeft);
         notes << text;
@@ -69,7 +79,7 @@ QString notesText(const Combatant& combatant)
 
 QString downMark()
 {
-    return QStringLiteral("\u26A0 ") + QObject::tr("down"); // a warning sign
+    return QStringLiteral("\u26A0 ") + Words::tr("down"); // a warning sign
 }
 
 QString spokenNumber(int value)
@@ -79,8 +89,8 @@ QString spokenNumber(int value)
 
 QString counterSpoken(const Counter& counter)
 {
-    const QString value = QObject::tr("%1 of %2").arg(spokenNumber(counter.value), spokenNumber(counter.maximum));
-    return counter.down() ? QObject::tr("%1, down").arg(value) : value;
+    const QString value = Words::tr("%1 of %2").arg(spokenNumber(counter.value), spokenNumber(counter.maximum));
+    return counter.down() ? Words::tr("%1, down").arg(value) : value;
 }
 
 QString countersSpoken(const Combatant& combatant, const std::vector<std::string>& only)
@@ -88,7 +98,7 @@ QString countersSpoken(const Combatant& combatant, const std::vector<std::string
     QStringList said;
     for (const Counter& counter : combatant.counters)
         if (only.empty() || std::find(only.begin(), only.end(), counter.name) != only.end())
-            said << QObject::tr("%1 %2").arg(toQString(counter.name), counterSpoken(counter));
+            said << Words::tr("%1 %2").arg(toQString(counter.name), counterSpoken(counter));
     return said.join(QStringLiteral(", "));
 }
 
@@ -96,7 +106,7 @@ QString joinedNames(const QStringList& names)
 {
     if (names.size() < 2)
         return names.join(QString());
-    return QObject::tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")), names.back());
+    return Words::tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")), names.back());
 }
 
 namespace {
@@ -118,7 +128,7 @@ QString whoSentence(const QStringList& names, const QString& one, const QString&
 QString damageSentence(const Session& session, const std::vector<CounterChange>& changes)
 {
     if (changes.empty())
-        return QObject::tr("No counter changed.");
+        return Words::tr("No counter changed.");
     QStringList out;
     QStringList in;
     for (const CounterChange& change : changes) {
@@ -135,24 +145,24 @@ QString damageSentence(const Session& session, const std::vector<CounterChange>&
         QStringList values;
         for (const std::string& name : change.changed) {
             if (const Counter* counter = c.counterNamed(name))
-                values << (values.isEmpty() ? QObject::tr("%1 is at %2") : QObject::tr("%1 at %2"))
+                values << (values.isEmpty() ? Words::tr("%1 is at %2") : Words::tr("%1 at %2"))
                               .arg(toQString(name), spokenNumber(counter->value));
         }
-        sentences << QObject::tr("%1's %2.").arg(session.nameAt(change.line), joinedNames(values));
+        sentences << Words::tr("%1's %2.").arg(session.nameAt(change.line), joinedNames(values));
     } else {
         // "Eve: STUN 22 of 30, END 35 of 40. Bea: ...", the first five, then
         // how many more.
         constexpr std::size_t kNamed = 5;
         for (std::size_t i = 0; i < changes.size() && i < kNamed; ++i)
-            sentences << QObject::tr("%1: %2.").arg(session.nameAt(changes[i].line),
+            sentences << Words::tr("%1: %2.").arg(session.nameAt(changes[i].line),
                 countersSpoken(session.tracker().combat().at(changes[i].line), changes[i].changed));
         if (changes.size() > kNamed)
-            sentences << QObject::tr("And %1 more.").arg(changes.size() - kNamed);
+            sentences << Words::tr("And %1 more.").arg(changes.size() - kNamed);
     }
     sentences << whoSentence(
-        out, QObject::tr("%1 is out."), QObject::tr("%1 are out."), QObject::tr("%1 characters are out."));
+        out, Words::tr("%1 is out."), Words::tr("%1 are out."), Words::tr("%1 characters are out."));
     sentences << whoSentence(
-        in, QObject::tr("%1 is back in."), QObject::tr("%1 are back in."), QObject::tr("%1 characters are back in."));
+        in, Words::tr("%1 is back in."), Words::tr("%1 are back in."), Words::tr("%1 characters are back in."));
     // One taken out or brought back changes who is next.
     if (!out.isEmpty() || !in.isEmpty())
         sentences << nextSentence(session);
@@ -167,16 +177,16 @@ QString recoverySentence(const Session& session, const QList<int>& recovered, co
     constexpr qsizetype kNamed = 5;
     QStringList who;
     for (qsizetype i = 0; i < recovered.size() && i < kNamed; ++i)
-        who << QObject::tr("%1 to %2")
+        who << Words::tr("%1 to %2")
                    .arg(session.nameAt(recovered[i]), countersSpoken(session.tracker().combat().at(recovered[i])));
     if (recovered.size() > kNamed)
-        who << QObject::tr("and %1 more").arg(recovered.size() - kNamed);
-    const QString sentence = QObject::tr("Recovery: %1.").arg(who.join(QStringLiteral("; ")));
+        who << Words::tr("and %1 more").arg(recovered.size() - kNamed);
+    const QString sentence = Words::tr("Recovery: %1.").arg(who.join(QStringLiteral("; ")));
     QStringList in;
     for (const int line : backIn)
         in << session.nameAt(line);
     const QString back = whoSentence(
-        in, QObject::tr("%1 is back in."), QObject::tr("%1 are back in."), QObject::tr("%1 characters are back in."));
+        in, Words::tr("%1 is back in."), Words::tr("%1 are back in."), Words::tr("%1 characters are back in."));
     return back.isEmpty() ? sentence : sentence + u' ' + back;
 }
 
@@ -184,10 +194,10 @@ QString nextSentence(const Session& session)
 {
     const int next = session.firstDue();
     if (next >= 0)
-        return QObject::tr("%1 is next.").arg(session.nameAt(next));
+        return Words::tr("%1 is next.").arg(session.nameAt(next));
     const Tracker& tracker = session.tracker();
-    return CombatAccount(tracker).allActed() ? QObject::tr("All have acted in phase %1.").arg(tracker.phase())
-                                             : QObject::tr("Nobody is due in phase %1.").arg(tracker.phase());
+    return CombatAccount(tracker).allActed() ? Words::tr("All have acted in phase %1.").arg(tracker.phase())
+                                             : Words::tr("Nobody is due in phase %1.").arg(tracker.phase());
 }
 
 } // namespace orvanel

@@ -45,11 +45,12 @@ QString TurnChartModel::nameCell(int line, int role) const
     // the row says that first.
     const bool hidden = line < tracker.combat().count() && tracker.combat().at(line).hidden;
     if (display)
-        return hidden ? name + tr(" (hidden)") : name;
+        return hidden ? tr("%1 (hidden)").arg(name) : name;
     const Deed now = account.now(line);
     QString text = hidden ? tr("%1, hidden from the players").arg(name) : name;
     if (role == Qt::AccessibleTextRole)
-        text += tr(", phase %1: %2").arg(tracker.phase()).arg(now == Deed::None ? tr("no action") : deedWord(now));
+        text = tr("%1, phase %2: %3")
+                   .arg(text, QString::number(tracker.phase()), now == Deed::None ? tr("no action") : deedWord(now));
     return text;
 }
 

@@ -13,6 +13,7 @@
 #include "ui/board/Deeds.h"
 #include "ui/controls/Look.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
@@ -24,6 +25,15 @@
 #include <algorithm>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(NameModels)
+};
+
+} // namespace
 
 namespace {
 
@@ -103,7 +113,7 @@ QIcon hiddenMark()
 
 QString hiddenText(const QString& name)
 {
-    return name + QObject::tr(", hidden from the players");
+    return Words::tr("%1, hidden from the players").arg(name);
 }
 
 } // namespace

@@ -7,12 +7,22 @@
 #include "files/Settings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Zoom)
+};
+
+} // namespace
 
 ZoomActions addZoom(QWidget* window, Setting setting, const std::function<void(double factor)>& apply)
 {
@@ -45,12 +55,12 @@ ZoomActions addZoom(QWidget* window, Setting setting, const std::function<void(d
         return action;
     };
     ZoomActions actions{};
-    actions.zoomIn = add(QObject::tr("Zoom In"), QStringLiteral("zoomInAction"),
+    actions.zoomIn = add(Words::tr("Zoom In"), QStringLiteral("zoomInAction"),
         keys(QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)), 1);
-    actions.zoomOut = add(QObject::tr("Zoom Out"), QStringLiteral("zoomOutAction"),
+    actions.zoomOut = add(Words::tr("Zoom Out"), QStringLiteral("zoomOutAction"),
         keys(QKeySequence::ZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus)), -1);
     actions.actualSize
-        = add(QObject::tr("Actual Size"), QStringLiteral("zoomResetAction"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
+        = add(Words::tr("Actual Size"), QStringLiteral("zoomResetAction"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
     apply(std::pow(1.15, std::clamp(current(), kFewest, kMost)));
     return actions;
 }

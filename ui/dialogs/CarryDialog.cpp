@@ -7,6 +7,7 @@
 #include "files/Text.h"
 #include "ui/dialogs/DialogButtons.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -14,19 +15,26 @@
 
 namespace orvanel {
 
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(CarryDialog)
+};
+
+} // namespace
+
 QString carriedText(const Carried& character)
 {
-    QString text = QObject::tr("%1: Speed %2, Dexterity %3")
-                       .arg(toQString(character.name))
-                       .arg(character.speed)
-                       .arg(character.dexterity);
+    QStringList parts{
+        Words::tr("%1: Speed %2, Dexterity %3")
+            .arg(toQString(character.name), QString::number(character.speed), QString::number(character.dexterity))};
     for (const Counter& counter : character.counters)
-        text += QObject::tr(", %1 %2 of %3").arg(toQString(counter.name)).arg(counter.value).arg(counter.maximum);
-    if (character.notes.size() == 1)
-        text += QObject::tr(", 1 note");
-    else if (!character.notes.empty())
-        text += QObject::tr(", %1 notes").arg(character.notes.size());
-    return text;
+        parts << Words::tr("%1 %2 of %3")
+                     .arg(toQString(counter.name), QString::number(counter.value), QString::number(counter.maximum));
+    if (!character.notes.empty())
+        parts << Words::tr("%n notes", nullptr, static_cast<int>(character.notes.size()));
+    return parts.join(QStringLiteral(", "));
 }
 
 CarryDialog::CarryDialog(Kind kind, const QString& file, CharacterOffer offer, QWidget* parent)
@@ -41,8 +49,7 @@ CarryDialog::CarryDialog(Kind kind, const QString& file, CharacterOffer offer, Q
     auto* layout = new QVBoxLayout(this);
     const int count = static_cast<int>(offer_.characters.size());
     auto* heading = new QLabel(count == 0 ? tr("%1 holds no character to add.").arg(file)
-            : count == 1                  ? tr("From %1, 1 character to add:").arg(file)
-                                          : tr("From %1, %2 characters to add:").arg(file).arg(count),
+                                          : tr("From %1, %n characters to add:", nullptr, count).arg(file),
         this);
     heading->setTextFormat(Qt::PlainText);
     heading->setWordWrap(true);
@@ -65,9 +72,7 @@ CarryDialog::CarryDialog(Kind kind, const QString& file, CharacterOffer offer, Q
     problemsList_->setUniformItemSizes(true);
     problemsList_->addItems(offer_.problems);
     auto* problemsHeading
-        = new QLabel(offer_.problems.size() == 1 ? tr("1 line is not added:")
-                                                 : tr("%1 lines are not added:").arg(offer_.problems.size()),
-            this);
+        = new QLabel(tr("%n lines are not added:", nullptr, static_cast<int>(offer_.problems.size())), this);
     problemsHeading->setBuddy(problemsList_);
     layout->addWidget(problemsHeading);
     layout->addWidget(problemsList_);

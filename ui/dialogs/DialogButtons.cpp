@@ -7,6 +7,7 @@
 #include "ui/controls/Look.h"
 #include "ui/dialogs/Modal.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QIcon>
 #include <QPushButton>
@@ -14,6 +15,15 @@
 #include <QStylePainter>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(DialogButtons)
+};
+
+} // namespace
 
 void makeOkKind(QDialog* dialog, QPushButton* button, std::function<void()> handler)
 {
@@ -28,8 +38,8 @@ void makeOkKind(QDialog* dialog, QPushButton* button, std::function<void()> hand
 
 void makeCancelKind(QDialog* dialog, QPushButton* button)
 {
-    button->setText(QObject::tr("Cancel"));
-    button->setAccessibleName(QObject::tr("Cancel"));
+    button->setText(Words::tr("Cancel"));
+    button->setAccessibleName(Words::tr("Cancel"));
     button->setIcon(glyphIcon(QStringLiteral("cross")));
     button->setIconSize(QSize(18, 18));
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::reject);

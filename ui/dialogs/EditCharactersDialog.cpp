@@ -163,8 +163,7 @@ void EditCharactersDialog::deleteCharacter()
         nameList_->clearSelectionAndCurrent();
         if (tracker.lineCount() < before) {
             const int left = tracker.lineCount();
-            const QString said = left == 1 ? tr("%1 deleted; 1 character left.").arg(name)
-                                           : tr("%1 deleted; %2 characters left.").arg(name).arg(left);
+            const QString said = tr("%1 deleted; %n characters left.", nullptr, left).arg(name);
             announce(said);
         }
     });

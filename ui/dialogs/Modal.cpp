@@ -8,6 +8,7 @@
 #include "ui/controls/Look.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -19,6 +20,15 @@
 #include <exception>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Modal)
+};
+
+} // namespace
 
 namespace {
 // The error box in the program's font and OK glyph, centred where its
@@ -178,12 +188,12 @@ void makeAlert(QMessageBox& box)
 
 void showError(QWidget* parent, const QString& message)
 {
-    ErrorBox box(QMessageBox::Critical, QObject::tr("Orvanel"), message + u'.', QMessageBox::Ok,
+    ErrorBox box(QMessageBox::Critical, Words::tr("Orvanel"), message + u'.', QMessageBox::Ok,
         parent ? parent->window() : nullptr);
     box.setTextFormat(Qt::PlainText);
     box.setFont(windowFont());
     box.button(QMessageBox::Ok)->setIcon(glyphIcon(QStringLiteral("check")));
-    box.setAccessibleName(QObject::tr("Orvanel error"));
+    box.setAccessibleName(Words::tr("Orvanel error"));
     box.setDefaultButton(QMessageBox::Ok);
     makeAlert(box);
     runModal(box);

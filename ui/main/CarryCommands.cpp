@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -21,9 +22,18 @@ namespace orvanel {
 
 namespace {
 
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(CarryCommands)
+};
+
+} // namespace
+
+namespace {
+
 QStringList listFilters()
 {
-    return {QObject::tr("Comma separated values (*.csv)"), QObject::tr("All Files (*)")};
+    return {Words::tr("Comma separated values (*.csv)"), Words::tr("All Files (*)")};
 }
 
 } // namespace
@@ -104,10 +114,8 @@ void CarryCommands::exportAll()
     if (unsynced)
         throw *unsynced;
     if (skipped > 0)
-        showError(from,
-            skipped == 1
-                ? tr("The list was written without 1 line whose Speed or Dexterity does not read")
-                : tr("The list was written without %1 lines whose Speed or Dexterity does not read").arg(skipped));
+        showError(
+            from, tr("The list was written without %n lines whose Speed or Dexterity does not read", nullptr, skipped));
 }
 
 } // namespace orvanel

@@ -6,9 +6,19 @@
 
 #include "session/History.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(CommandActions)
+};
+
+} // namespace
 
 namespace {
 
@@ -43,7 +53,7 @@ CommandActions makeCommandActions(QWidget* window, const CommandButtons& buttons
                               QKeySequence::StandardKey standard, const QKeySequence& usual) {
         QAction* action = add(new QAction(text, window), name, keys(standard, {usual}));
         QObject::connect(action, &QAction::triggered, button, &QPushButton::click);
-        button->setToolTip(QObject::tr("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
+        button->setToolTip(Words::tr("%1 (%2)").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
         return action;
     };
     // The menu entry shows its key; the key works anywhere in the window.
@@ -53,36 +63,36 @@ CommandActions makeCommandActions(QWidget* window, const CommandButtons& buttons
         return add(action, name, {key});
     };
     CommandActions actions;
-    actions.load = pressing(buttons.load, QObject::tr("Load"), QStringLiteral("loadAction"), QKeySequence::Open,
+    actions.load = pressing(buttons.load, Words::tr("Load"), QStringLiteral("loadAction"), QKeySequence::Open,
         QKeySequence(Qt::CTRL | Qt::Key_O));
-    actions.save = pressing(buttons.save, QObject::tr("Save"), QStringLiteral("saveAction"), QKeySequence::Save,
+    actions.save = pressing(buttons.save, Words::tr("Save"), QStringLiteral("saveAction"), QKeySequence::Save,
         QKeySequence(Qt::CTRL | Qt::Key_S));
-    actions.exit = pressing(buttons.exit, QObject::tr("Exit"), QStringLiteral("exitAction"), QKeySequence::Quit,
+    actions.exit = pressing(buttons.exit, Words::tr("Exit"), QStringLiteral("exitAction"), QKeySequence::Quit,
         QKeySequence(Qt::CTRL | Qt::Key_Q));
-    actions.about = pressing(buttons.about, QObject::tr("About"), QStringLiteral("aboutAction"),
+    actions.about = pressing(buttons.about, Words::tr("About"), QStringLiteral("aboutAction"),
         QKeySequence::HelpContents, QKeySequence(Qt::Key_F1));
     actions.turnChart
-        = entry(QObject::tr("Turn Chart\u2026"), QStringLiteral("turnChartAction"), QKeySequence(Qt::CTRL | Qt::Key_T));
-    actions.playersView = entry(QObject::tr("Players' View\u2026"), QStringLiteral("playersViewAction"),
+        = entry(Words::tr("Turn Chart\u2026"), QStringLiteral("turnChartAction"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    actions.playersView = entry(Words::tr("Players' View\u2026"), QStringLiteral("playersViewAction"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
     // A combat kept as a file of its own; Save Combat As and Open Combat
     // have Save's and Load's keys with Shift, Save Combat C for the combat,
     // which no other command of any window takes.
     actions.saveCombat = entry(
-        QObject::tr("Save Combat"), QStringLiteral("saveCombatAction"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    actions.saveCombatAs = entry(QObject::tr("Save Combat As\u2026"), QStringLiteral("saveCombatAsAction"),
+        Words::tr("Save Combat"), QStringLiteral("saveCombatAction"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    actions.saveCombatAs = entry(Words::tr("Save Combat As\u2026"), QStringLiteral("saveCombatAsAction"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    actions.openCombat = entry(QObject::tr("Open Combat\u2026"), QStringLiteral("openCombatAction"),
+    actions.openCombat = entry(Words::tr("Open Combat\u2026"), QStringLiteral("openCombatAction"),
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
     // A phase runs as: this key for each who acts, then Next Phase.
-    actions.firstDueActed = add(new QAction(QObject::tr("First Due Acted"), window),
+    actions.firstDueActed = add(new QAction(Words::tr("First Due Acted"), window),
         QStringLiteral("firstDueActedAction"), {QKeySequence(Qt::CTRL | Qt::Key_D)});
     actions.undo = add(history->createUndoAction(window), QStringLiteral("undoAction"),
         keys(QKeySequence::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}));
     actions.redo = add(history->createRedoAction(window), QStringLiteral("redoAction"),
         keys(QKeySequence::Redo, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-    actions.whosUp = entry(QObject::tr("Who's Up"), QStringLiteral("whosUpAction"), QKeySequence(Qt::CTRL | Qt::Key_U));
-    actions.playersSee = entry(QObject::tr("What the Players See"), QStringLiteral("playersSeeAction"),
+    actions.whosUp = entry(Words::tr("Who's Up"), QStringLiteral("whosUpAction"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    actions.playersSee = entry(Words::tr("What the Players See"), QStringLiteral("playersSeeAction"),
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
     // Enabled just while their step is not: one action to a key at a time.
     const auto nothing = [&](QAction* step, const QString& name) {

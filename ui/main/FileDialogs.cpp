@@ -8,6 +8,7 @@
 #include "session/RosterEdits.h"
 #include "ui/dialogs/Modal.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -15,19 +16,28 @@ namespace orvanel {
 
 namespace {
 
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(FileDialogs)
+};
+
+} // namespace
+
+namespace {
+
 QStringList rosterFilters()
 {
 #ifdef Q_OS_WIN
-    return {QObject::tr("Orvanel (*.orv)"), QObject::tr("All Files (*.*)")};
+    return {Words::tr("Orvanel (*.orv)"), Words::tr("All Files (*.*)")};
 #else
     // Here "*.*" would hide every name without a dot; "*" is all files.
-    return {QObject::tr("Orvanel (*.orv)"), QObject::tr("All Files (*)")};
+    return {Words::tr("Orvanel (*.orv)"), Words::tr("All Files (*)")};
 #endif
 }
 
 QStringList combatFilters()
 {
-    return {QObject::tr("Orvanel combat (*.orvc)"), QObject::tr("All Files (*)")};
+    return {Words::tr("Orvanel combat (*.orvc)"), Words::tr("All Files (*)")};
 }
 
 QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool combat = false)
@@ -44,7 +54,7 @@ QFileDialog* makeFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, bool 
             mode == QFileDialog::AcceptSave ? QStringLiteral("saveCombatDialog") : QStringLiteral("openCombatDialog"));
         dialog->setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog->setWindowTitle(
-            mode == QFileDialog::AcceptSave ? QObject::tr("Save Combat As") : QObject::tr("Open Combat"));
+            mode == QFileDialog::AcceptSave ? Words::tr("Save Combat As") : Words::tr("Open Combat"));
     }
     if (mode == QFileDialog::AcceptSave)
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
@@ -63,7 +73,7 @@ std::optional<QString> askFileName(QFileDialog& dialog, QString& lastName)
     if (!lastName.isEmpty())
         dialog.selectFile(lastName);
     // A screen reader says where the dialog stands as it opens.
-    dialog.setAccessibleDescription(QObject::tr("Folder %1.").arg(dialog.directory().absolutePath()));
+    dialog.setAccessibleDescription(Words::tr("Folder %1.").arg(dialog.directory().absolutePath()));
     if (runModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     lastName = dialog.selectedFiles().constFirst();

@@ -253,10 +253,7 @@ void MainWindow::markFirstDueActed()
     const int line = session_.firstDue();
     if (line < 0 || !session_.markActed(line)) {
         QApplication::beep();
-        const QString blocked = blockedOrderText(session_.tracker());
-        announcer_->say(blocked.isEmpty()
-                ? tr("All have acted in phase %1.").arg(session_.tracker().phase())
-                : tr("No one acts in phase %1. %2").arg(session_.tracker().phase()).arg(blocked));
+        announcer_->say(noneDueSentence(session_.tracker()));
         return;
     }
     announcer_->say(nextDueSentence(session_, tr("%1 acted").arg(session_.nameAt(line))));
@@ -300,7 +297,7 @@ QFileDialog* MainWindow::saveDialog()
 void MainWindow::showTurn()
 {
     const Tracker& tracker = session_.tracker();
-    phaseLabel_->setText(toQString(tracker.phaseCaption()));
+    phaseLabel_->setText(phaseCaptionText(tracker));
     tellAccessibleName(phaseLabel_, phaseCaptionName(tracker));
     phaseLabel_->resize(phaseLabel_->sizeHint().width(), phaseLabel_->height());
 

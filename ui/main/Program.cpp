@@ -12,7 +12,18 @@
 #include "ui/main/Restore.h"
 #include "ui/speech/Announce.h"
 
+#include <QCoreApplication>
+
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Program)
+};
+
+} // namespace
 
 Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<RandomSource> random,
     const std::optional<FileName>& journalFolder)
@@ -39,7 +50,7 @@ Program::Program(const std::vector<std::string>& arguments, std::unique_ptr<Rand
     QObject::connect(
         &mainWindow, &MainWindow::editCharactersRequested, &mainWindow, [this] { runModal(editCharacters()); });
     QObject::connect(&mainWindow, &MainWindow::aboutRequested, &mainWindow, [this] { runModal(about()); });
-    shareAction_ = new QAction(QObject::tr("Share with Players\u2026"), &mainWindow);
+    shareAction_ = new QAction(Words::tr("Share with Players\u2026"), &mainWindow);
     shareAction_->setObjectName(QStringLiteral("shareAction"));
     QObject::connect(shareAction_, &QAction::triggered, &mainWindow, [this] { shareDialog().open(); });
     mainWindow.start(roster);

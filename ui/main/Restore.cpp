@@ -10,6 +10,7 @@
 #include "session/Session.h"
 #include "ui/dialogs/Modal.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstring>
@@ -17,6 +18,15 @@
 #include <vector>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Restore)
+};
+
+} // namespace
 
 namespace {
 
@@ -38,14 +48,14 @@ Answer ask(QWidget* parent, const QString& text, const QString& take, const QStr
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     if (others)
         buttons |= QMessageBox::NoToAll;
-    QMessageBox box(QMessageBox::Question, QObject::tr("Orvanel"), text, buttons, parent);
+    QMessageBox box(QMessageBox::Question, Words::tr("Orvanel"), text, buttons, parent);
     box.setObjectName(QStringLiteral("journalQuestion"));
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(take);
     box.button(QMessageBox::No)->setText(drop);
-    box.button(QMessageBox::Cancel)->setText(QObject::tr("Ask Later"));
+    box.button(QMessageBox::Cancel)->setText(Words::tr("Ask Later"));
     if (others)
-        box.button(QMessageBox::NoToAll)->setText(QObject::tr("Discard All"));
+        box.button(QMessageBox::NoToAll)->setText(Words::tr("Discard All"));
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     makeAlert(box);
@@ -58,12 +68,14 @@ void tellSetAside(QWidget* parent, const std::vector<JournalRecovery::SetAside>&
     if (aside.empty())
         return;
     const auto count = static_cast<int>(aside.size());
-    const QString text = count == 1
-        ? QObject::tr("A session journal could not be read: %1. It is kept as %2.")
-              .arg(aside.front().why, displayName(aside.front().kept))
-        : QObject::tr("%n session journals could not be read (the newest: %1). They are kept aside in %2.", "", count)
-              .arg(aside.front().why, displayName(folder));
-    QMessageBox box(QMessageBox::Warning, QObject::tr("Orvanel"), text, QMessageBox::Ok, parent);
+    // One is named where it is kept; of more, the folder they are kept in.
+    QString text = Words::tr("A session journal could not be read: %1. It is kept as %2.")
+                       .arg(aside.front().why, displayName(aside.front().kept));
+    if (count > 1)
+        text
+            = Words::tr("%n session journals could not be read (the newest: %1). They are kept aside in %2.", "", count)
+                  .arg(aside.front().why, displayName(folder));
+    QMessageBox box(QMessageBox::Warning, Words::tr("Orvanel"), text, QMessageBox::Ok, parent);
     box.setObjectName(QStringLiteral("journalUnreadable"));
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Ok);
@@ -75,12 +87,12 @@ void tellSetAside(QWidget* parent, const std::vector<JournalRecovery::SetAside>&
 
 QString journalQuestion(const JournalRecord& record, const QDateTime& now)
 {
-    const QString turn = QObject::tr("turn %1, phase %2").arg(record.turn.combat.turn).arg(record.turn.phase);
+    const QString turn = Words::tr("turn %1, phase %2").arg(record.turn.combat.turn).arg(record.turn.phase);
     if (record.clean) {
         if (!record.combat.empty())
-            return QObject::tr("Resume the combat %1 of %2 (%3)?")
+            return Words::tr("Resume the combat %1 of %2 (%3)?")
                 .arg(shortName(record.combat), shortName(record.file), turn);
-        return QObject::tr("Resume the combat of %1 (%2)?").arg(shortName(record.file), turn);
+        return Words::tr("Resume the combat of %1 (%2)?").arg(shortName(record.file), turn);
     }
     if (!worthOffering(record))
         return {};
@@ -88,23 +100,23 @@ QString journalQuestion(const JournalRecord& record, const QDateTime& now)
     const QDateTime written = QDateTime::fromSecsSinceEpoch(record.written);
     QString when;
     if (!written.isValid())
-        when = QObject::tr("an unknown time");
+        when = Words::tr("an unknown time");
     else if (written.date() == now.date())
         when = written.toString(QStringLiteral("HH:mm"));
     else
         when = written.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
     QString what;
     if (record.file.empty())
-        what = QObject::tr("the unsaved new roster");
+        what = Words::tr("the unsaved new roster");
     else if (record.saved)
-        what = QObject::tr("the roster %1").arg(shortName(record.file));
+        what = Words::tr("the roster %1").arg(shortName(record.file));
     else
-        what = QObject::tr("the unsaved roster %1").arg(shortName(record.file));
+        what = Words::tr("the unsaved roster %1").arg(shortName(record.file));
     // Two sessions from one roster are told apart by the combat file one
     // came from.
     if (!record.combat.empty())
-        what = QObject::tr("the combat %1 of %2").arg(shortName(record.combat), what);
-    return QObject::tr("Restore %1 from %2, %3?").arg(what, when, turn);
+        what = Words::tr("the combat %1 of %2").arg(shortName(record.combat), what);
+    return Words::tr("Restore %1 from %2, %3?").arg(what, when, turn);
 }
 
 bool offerJournals(QWidget* parent, Session& session, JournalShelf& shelf)
@@ -117,13 +129,10 @@ bool offerJournals(QWidget* parent, Session& session, JournalShelf& shelf)
     QString question = journalQuestion(*offer, QDateTime::currentDateTime());
     // The newest is asked of; the others are counted.
     const int others = recovery.othersWaiting();
-    if (others == 1)
-        question += QObject::tr("\n\nOne other session journal waits.");
-    else if (others > 1)
-        question += QObject::tr("\n\n%1 other session journals wait.").arg(others);
-    const Answer answer = offer->clean
-        ? ask(parent, question, QObject::tr("Resume"), QObject::tr("New Combat"), others > 0)
-        : ask(parent, question, QObject::tr("Restore"), QObject::tr("Discard"), others > 0);
+    if (others > 0)
+        question += Words::tr("\n\n%n other session journals wait.", nullptr, others);
+    const Answer answer = offer->clean ? ask(parent, question, Words::tr("Resume"), Words::tr("New Combat"), others > 0)
+                                       : ask(parent, question, Words::tr("Restore"), Words::tr("Discard"), others > 0);
     switch (answer) {
     case QMessageBox::Yes:
         recovery.take(session);

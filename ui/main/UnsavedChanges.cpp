@@ -6,12 +6,22 @@
 
 #include "ui/dialogs/Modal.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(UnsavedChanges)
+};
+
+} // namespace
 
 namespace {
 
@@ -25,9 +35,9 @@ using Answer = QMessageBox::StandardButton;
 Answer askToSaveChanges(QWidget* parent, const FileName& rosterFile)
 {
     const QString text = rosterFile.empty()
-        ? QObject::tr("Save the new roster?")
-        : QObject::tr("Save the changes to %1?").arg(displayName(rosterFile.substr(rosterFile.rfind('/') + 1)));
-    QMessageBox box(QMessageBox::Question, QObject::tr("Orvanel"), text,
+        ? Words::tr("Save the new roster?")
+        : Words::tr("Save the changes to %1?").arg(displayName(rosterFile.substr(rosterFile.rfind('/') + 1)));
+    QMessageBox box(QMessageBox::Question, Words::tr("Orvanel"), text,
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("unsavedChanges"));
     box.setTextFormat(Qt::PlainText);
@@ -38,12 +48,12 @@ Answer askToSaveChanges(QWidget* parent, const FileName& rosterFile)
 
 Answer askToSaveCombat(QWidget* parent, int turn, int phase)
 {
-    QMessageBox box(QMessageBox::Question, QObject::tr("Orvanel"),
-        QObject::tr("Save the combat at turn %1, phase %2 first?").arg(turn).arg(phase),
+    QMessageBox box(QMessageBox::Question, Words::tr("Orvanel"),
+        Words::tr("Save the combat at turn %1, phase %2 first?").arg(turn).arg(phase),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("unsavedCombat"));
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Save)->setText(QObject::tr("Save Combat"));
+    box.button(QMessageBox::Save)->setText(Words::tr("Save Combat"));
     box.setDefaultButton(QMessageBox::Save);
     makeAlert(box);
     return static_cast<QMessageBox::StandardButton>(runModal(box));

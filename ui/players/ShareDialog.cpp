@@ -184,8 +184,6 @@ void ShareDialog::showDevices(int devices)
         text = QString();
     else if (devices == 0)
         text = tr("No device follows the combat.");
-    else if (devices == 1)
-        text = tr("One device follows the combat.");
     else
         text = tr("%n devices follow the combat.", nullptr, devices);
     devicesLabel_->setText(text);

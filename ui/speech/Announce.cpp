@@ -9,12 +9,14 @@
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
+#include "session/FailureText.h"
 #include "session/Session.h"
 #include "ui/board/Deeds.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -27,15 +29,65 @@ namespace orvanel {
 
 namespace {
 
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Announce)
+};
+
+} // namespace
+
+namespace {
+
 int turnsHeld = 0; // how many commands say the turn themselves now
 
 } // namespace
 
-QString spokenList(const QStringList& names, const QString& last)
+namespace {
+
+// "Bea, Cy, then Dov": the order in which they come.
+QString thenList(const QStringList& names)
 {
-    if (names.size() == 1)
-        return names.front();
-    return QStringList(names.begin(), names.end() - 1).join(QStringLiteral(", ")) + last + names.back();
+    if (names.size() < 2)
+        return names.join(QString());
+    return Words::tr("%1, then %2").arg(names.mid(0, names.size() - 1).join(QStringLiteral(", ")), names.back());
+}
+
+} // namespace
+
+namespace {
+
+// What the phase sentences say where nobody is due.
+QString noneDueWords(CombatAccount::PhaseState state)
+{
+    switch (state) {
+    case CombatAccount::PhaseState::AllActed:
+        return Words::tr("all have acted");
+    case CombatAccount::PhaseState::NobodyDue:
+        return Words::tr("nobody is due");
+    case CombatAccount::PhaseState::Due:
+    case CombatAccount::PhaseState::NobodyActs:
+        break;
+    }
+    return Words::tr("nobody acts");
+}
+
+} // namespace
+
+QString noneDueSentence(const Tracker& tracker)
+{
+    const QString blocked = blockedOrderText(tracker);
+    if (!blocked.isEmpty())
+        return Words::tr("No one acts in phase %1. %2").arg(tracker.phase()).arg(blocked);
+    switch (CombatAccount(tracker).phaseState()) {
+    case CombatAccount::PhaseState::AllActed:
+        return Words::tr("All have acted in phase %1.").arg(tracker.phase());
+    case CombatAccount::PhaseState::NobodyDue:
+        return Words::tr("Nobody is due in phase %1.").arg(tracker.phase());
+    case CombatAccount::PhaseState::Due:
+    case CombatAccount::PhaseState::NobodyActs:
+        break;
+    }
+    return Words::tr("Nobody acts in phase %1.").arg(tracker.phase());
 }
 
 QString turnStatus(const Session& session)
@@ -45,8 +97,9 @@ QString turnStatus(const Session& session)
     // without walking the list; past eight, the first eight and how many more.
     constexpr std::size_t kSpoken = 8;
     const auto spoken = [&](const QStringList& names, std::size_t all) {
-        return all > kSpoken ? names.join(QStringLiteral(", ")) + QObject::tr(" and %1 more").arg(all - kSpoken)
-                             : spokenList(names, QObject::tr(", then "));
+        return all > kSpoken
+            ? Words::tr("%1 and %2 more").arg(names.join(QStringLiteral(", ")), QString::number(all - kSpoken))
+            : thenList(names);
     };
     if (tracker.showingPrevious()) {
         // The order before, as the list shows it.
@@ -54,27 +107,24 @@ QString turnStatus(const Session& session)
         QStringList names;
         for (std::size_t i = 0; i < std::min(order.size(), kSpoken); ++i)
             names << toQString(order[i]);
-        const QString acting = order.empty() ? QObject::tr("nobody acts") : spoken(names, order.size());
-        return QObject::tr("Previous phase order, phase %1: %2.").arg(tracker.shownPhase()).arg(acting);
+        const QString acting = order.empty() ? Words::tr("nobody acts") : spoken(names, order.size());
+        return Words::tr("Previous phase order, phase %1: %2.").arg(tracker.shownPhase()).arg(acting);
     }
     // Those still due, in the order shown, then who holds: never one who is
     // out, recovering, gave the action up or is done.
     const CombatAccount account(tracker);
-    const QString phase = QObject::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
+    const QString phase = Words::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
     const int blocking = account.blockingLine(tracker.phase());
     QString acting;
     if (blocking >= 0) {
-        acting = QObject::tr("nobody acts");
+        acting = Words::tr("nobody acts");
     } else {
         std::size_t due = 0;
         QStringList names;
         for (const int line : tracker.phaseOrderLines())
             if (account.due(line) && due++ < kSpoken)
                 names << session.nameAt(line);
-        acting = due > 0                        ? spoken(names, due)
-            : tracker.phaseOrderLines().empty() ? QObject::tr("nobody acts")
-            : account.allActed()                ? QObject::tr("all have acted")
-                                                : QObject::tr("nobody is due");
+        acting = due > 0 ? spoken(names, due) : noneDueWords(account.phaseState());
     }
     QStringList holders;
     for (const int line : account.holders(kSpoken + 1))
@@ -82,9 +132,10 @@ QString turnStatus(const Session& session)
     // A phase without an order says which line to mend.
     const QString blocked = blocking >= 0 ? u' ' + blockedOrderText(tracker) : QString();
     if (holders.isEmpty())
-        return QObject::tr("%1: %2.").arg(phase, acting) + blocked;
-    const QString hold = holders.size() == 1 ? QObject::tr("holds") : QObject::tr("hold");
-    return QObject::tr("%1: %2; %3 %4.").arg(phase, acting, spokenList(holders, QObject::tr(" and ")), hold) + blocked;
+        return Words::tr("%1: %2.").arg(phase, acting) + blocked;
+    return Words::tr("%1: %2; %3 hold.", nullptr, static_cast<int>(holders.size()))
+               .arg(phase, acting, joinedNames(holders))
+        + blocked;
 }
 
 QString whosUpSentence(const Session& session)
@@ -92,36 +143,34 @@ QString whosUpSentence(const Session& session)
     const Tracker& tracker = session.tracker();
     const CombatAccount account(tracker);
     constexpr std::size_t kSpoken = 8;
-    const QString phase = QObject::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
+    const QString phase = Words::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
     if (account.blockingLine(tracker.phase()) >= 0)
-        return QObject::tr("%1: nobody acts.").arg(phase) + u' ' + blockedOrderText(tracker);
+        return Words::tr("%1: nobody acts.").arg(phase) + u' ' + blockedOrderText(tracker);
     const std::vector<int> due = account.dueLines();
     QString sentence;
     if (due.empty()) {
-        sentence = QObject::tr("%1: %2").arg(phase,
-            tracker.phaseOrderLines().empty() ? QObject::tr("nobody acts")
-                : account.allActed()          ? QObject::tr("all have acted")
-                                              : QObject::tr("nobody is due"));
+        sentence = Words::tr("%1: %2").arg(phase, noneDueWords(account.phaseState()));
     } else {
         const QString name = session.nameAt(due.front());
         const QString counters = countersSpoken(tracker.combat().at(due.front()));
-        sentence = counters.isEmpty() ? QObject::tr("%1: %2 is due").arg(phase, name)
-                                      : QObject::tr("%1: %2 is due \u2014 %3").arg(phase, name, counters);
+        sentence = counters.isEmpty() ? Words::tr("%1: %2 is due").arg(phase, name)
+                                      : Words::tr("%1: %2 is due \u2014 %3").arg(phase, name, counters);
     }
     if (due.size() > 1) {
         QStringList rest;
         for (std::size_t i = 1; i < due.size() && i <= kSpoken; ++i)
             rest << session.nameAt(due[i]);
         const std::size_t more = due.size() - 1 - static_cast<std::size_t>(rest.size());
-        sentence += more > 0 ? QObject::tr("; then %1 and %2 more").arg(rest.join(QStringLiteral(", "))).arg(more)
-                             : QObject::tr("; then %1").arg(joinedNames(rest));
+        sentence = more > 0
+            ? Words::tr("%1; then %2 and %3 more").arg(sentence, rest.join(QStringLiteral(", ")), QString::number(more))
+            : Words::tr("%1; then %2").arg(sentence, joinedNames(rest));
     }
     QStringList holders;
     for (const int line : account.holders(kSpoken + 1))
         holders << session.nameAt(line);
     if (!holders.isEmpty())
-        sentence += holders.size() == 1 ? QObject::tr("; %1 holds").arg(holders.front())
-                                        : QObject::tr("; %1 hold").arg(joinedNames(holders));
+        sentence
+            = Words::tr("%1; %2 hold", nullptr, static_cast<int>(holders.size())).arg(sentence, joinedNames(holders));
     return sentence + u'.';
 }
 
@@ -130,10 +179,10 @@ QString characterSentence(const Session& session, int line)
     const Tracker& tracker = session.tracker();
     const CombatAccount account(tracker);
     const Deed now = account.now(line);
-    QStringList parts{QObject::tr("%1, phase %2: %3")
+    QStringList parts{Words::tr("%1, phase %2: %3")
                           .arg(session.nameAt(line))
                           .arg(tracker.phase())
-                          .arg(now == Deed::None ? QObject::tr("no action") : deedWord(now))};
+                          .arg(now == Deed::None ? Words::tr("no action") : deedWord(now))};
     if (line < tracker.combat().count()) {
         const Combatant& c = tracker.combat().at(line);
         if (const auto pending = account.nextPending(line))
@@ -151,32 +200,32 @@ QString playersSeeSentence(const Session& session)
     // As many names as the view shows, about the one due next.
     constexpr std::size_t kRoom = 8;
     const PlayersBoard board = boardForPlayers(session.tracker(), kRoom);
-    QStringList said{QObject::tr("Players see: Turn %1, phase %2.").arg(board.turn).arg(board.phase)};
+    QStringList said{Words::tr("Players see: Turn %1, phase %2.").arg(board.turn).arg(board.phase)};
     if (board.before > 0)
-        said << QObject::tr("%1 done.").arg(board.before);
+        said << Words::tr("%1 done.").arg(board.before);
     for (const PlayersBoard::Actor& actor : board.actors) {
         const QString name = toQString(actor.name);
-        said << (actor.next                    ? QObject::tr("%1, next.").arg(name)
-                : actor.done                   ? QObject::tr("%1, done.").arg(name)
-                : actor.deed == Deed::Aborted  ? QObject::tr("%1, aborted.").arg(name)
-                : actor.deed == Deed::Recovers ? QObject::tr("%1, recovers.").arg(name)
-                : actor.deed == Deed::Out      ? QObject::tr("%1, out.").arg(name)
-                                               : QObject::tr("%1.").arg(name));
+        said << (actor.next                    ? Words::tr("%1, next.").arg(name)
+                : actor.done                   ? Words::tr("%1, done.").arg(name)
+                : actor.deed == Deed::Aborted  ? Words::tr("%1, aborted.").arg(name)
+                : actor.deed == Deed::Recovers ? Words::tr("%1, recovers.").arg(name)
+                : actor.deed == Deed::Out      ? Words::tr("%1, out.").arg(name)
+                                               : Words::tr("%1.").arg(name));
     }
     if (board.after > 0)
-        said << QObject::tr("And %1 more.").arg(board.after);
+        said << Words::tr("And %1 more.").arg(board.after);
     if (board.actors.empty())
-        said << QObject::tr("Nobody acts in this phase.");
+        said << Words::tr("Nobody acts in this phase.");
     if (!board.holders.empty()) {
         QStringList holders;
         for (const std::string& name : board.holders)
             holders << toQString(name);
         said << (board.moreHolders > 0
-                ? QObject::tr("Holding: %1 and %2 more.").arg(holders.join(QStringLiteral(", "))).arg(board.moreHolders)
-                : QObject::tr("Holding: %1.").arg(holders.join(QStringLiteral(", "))));
+                ? Words::tr("Holding: %1 and %2 more.").arg(holders.join(QStringLiteral(", "))).arg(board.moreHolders)
+                : Words::tr("Holding: %1.").arg(holders.join(QStringLiteral(", "))));
     }
     if (board.nextPhase != 0)
-        said << QObject::tr("Next: phase %1, %2.").arg(board.nextPhase).arg(toQString(board.nextFirst));
+        said << Words::tr("Next: phase %1, %2.").arg(board.nextPhase).arg(toQString(board.nextFirst));
     return said.join(u' ');
 }
 
@@ -186,14 +235,14 @@ QString blockedOrderText(const Tracker& tracker)
     const int line = account.blockingLine(tracker.phase());
     if (line < 0)
         return {};
-    return QObject::tr("Line %1, \"%2\", does not read: %3.")
+    return Words::tr("Line %1, \"%2\", does not read: %3.")
         .arg(line + 1)
-        .arg(toQString(tracker.lineAt(line)), toQString(account.whyUnread(line)));
+        .arg(toQString(tracker.lineAt(line)), failureText(*account.unreadFailure(line)));
 }
 
 QString historySentence(const Session& session, bool undone, const QString& text, bool turn, const QStringList& ranOut)
 {
-    QString sentence = undone ? QObject::tr("Undid %1.").arg(text) : QObject::tr("Redid %1.").arg(text);
+    QString sentence = undone ? Words::tr("Undid %1.").arg(text) : Words::tr("Redid %1.").arg(text);
     if (turn)
         sentence += u' ' + turnStatus(session);
     for (const QString& note : ranOut)
@@ -208,16 +257,16 @@ QString valuesSentence(const Session& session, const QList<int>& lines)
     QString said;
     for (qsizetype i = 0; i < lines.size() && i < kNamed; ++i)
         said += u' '
-            + QObject::tr("%1: %2.").arg(
+            + Words::tr("%1: %2.").arg(
                 session.nameAt(lines[i]), countersSpoken(session.tracker().combat().at(lines[i])));
     if (lines.size() > kNamed)
-        said += u' ' + QObject::tr("And %1 more.").arg(lines.size() - kNamed);
+        said += u' ' + Words::tr("And %1 more.").arg(lines.size() - kNamed);
     return said;
 }
 
 QString ranOutSentence(const Session& session, int line, const QString& note)
 {
-    return QObject::tr("%1 on %2 has run out.").arg(note, session.nameAt(line));
+    return Words::tr("%1 on %2 has run out.").arg(note, session.nameAt(line));
 }
 
 bool speaksNow(const QWidget* window, bool main)
@@ -226,11 +275,18 @@ bool speaksNow(const QWidget* window, bool main)
     return active ? active == window->window() : main;
 }
 
+QString phaseCaptionText(const Tracker& tracker)
+{
+    if (tracker.showingPrevious())
+        return Words::tr("Previous: %1").arg(tracker.shownPhase());
+    return QString::number(tracker.phase());
+}
+
 QString phaseCaptionName(const Tracker& tracker)
 {
     if (tracker.showingPrevious())
-        return QObject::tr("Previous phase order: %1").arg(tracker.shownPhase());
-    return QObject::tr("Current phase: %1").arg(tracker.phase());
+        return Words::tr("Previous phase order: %1").arg(tracker.shownPhase());
+    return Words::tr("Current phase: %1").arg(tracker.phase());
 }
 
 void tellAccessibleName(QWidget* control, const QString& name)
@@ -254,10 +310,10 @@ QString nextDueSentence(const Session& session, const QString& done)
     const Tracker& tracker = session.tracker();
     const int next = session.firstDue();
     if (next < 0)
-        return CombatAccount(tracker).allActed()
-            ? QObject::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.phase())
-            : QObject::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.phase());
-    return QObject::tr("%1; %2 is next.").arg(done, session.nameAt(next));
+        return CombatAccount(tracker).phaseState() == CombatAccount::PhaseState::AllActed
+            ? Words::tr("%1; all have acted in phase %2.").arg(done).arg(tracker.phase())
+            : Words::tr("%1; nobody is due in phase %2.").arg(done).arg(tracker.phase());
+    return Words::tr("%1; %2 is next.").arg(done, session.nameAt(next));
 }
 
 namespace {

@@ -22,6 +22,15 @@ QString turnStatus(const Session& session);
 // value."; empty when it has one.
 QString blockedOrderText(const Tracker& tracker);
 
+// Why nobody is due now, for a command that finds nobody to act: "All have
+// acted in phase 3.", "Nobody is due in phase 3." (one holds, or is out),
+// "Nobody acts in phase 3.", or the line that stops the phase's order.
+QString noneDueSentence(const Tracker& tracker);
+
+// The phase caption: "12", or "Previous: 11" while the list shows the
+// order before.
+QString phaseCaptionText(const Tracker& tracker);
+
 // The accessible name of the phase caption: what it shows, with its meaning.
 QString phaseCaptionName(const Tracker& tracker);
 
