@@ -76,17 +76,19 @@ std::string bounded(std::string made)
     return made;
 }
 
-std::string listed(const std::vector<std::string_view>& names, std::string_view between)
+// count: how many in all, when only the first are given.
+std::string listed(const std::vector<std::string_view>& names, std::size_t count, std::string_view between)
 {
     std::string made;
+    count = std::max(count, names.size());
     const std::size_t shown = std::min(names.size(), kMaxListed);
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0)
-            made += i + 1 == names.size() ? std::string_view(" and ") : between;
+            made += i + 1 == count ? std::string_view(" and ") : between;
         made += names[i];
     }
-    if (names.size() > shown)
-        made += text({" and ", words::grouped(names.size() - shown), " more"});
+    if (count > shown)
+        made += text({" and ", words::grouped(count - shown), " more"});
     return made;
 }
 
@@ -260,8 +262,10 @@ std::string manyDamaged(std::size_t count, const std::vector<std::string>& named
     return made + '.';
 }
 
-std::string recovery(const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered)
+std::string recovery(
+    const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered, std::size_t count)
 {
+    count = std::max(count, recovered.size());
     std::string made = "Recovery: ";
     for (std::size_t i = 0; i < recovered.size(); ++i) {
         std::string one = i > 0 ? "; " : "";
@@ -269,17 +273,20 @@ std::string recovery(const std::vector<std::pair<std::string_view, std::vector<c
         for (std::size_t c = 0; c < recovered[i].second.size(); ++c)
             one += text({c > 0 ? ", " : " ", recovered[i].second[c]->name, " ", ofMaximum(*recovered[i].second[c])});
         // Cut at a character's end, the rest counted.
-        const std::string more = text({"; and ", grouped(recovered.size() - i), " more."});
-        if (made.size() + one.size() + more.size() + 1 > kMaxLogText && i + 1 < recovered.size())
+        const std::string more = text({"; and ", grouped(count - i), " more."});
+        if (made.size() + one.size() + more.size() + 1 > kMaxLogText && i + 1 < count)
             return made + more.substr(1);
         made += one;
     }
+    if (count > recovered.size())
+        return made + text({"; and ", grouped(count - recovered.size()), " more."});
     return made + '.';
 }
 
-std::string allBackIn(const std::vector<std::string_view>& names)
+std::string allBackIn(const std::vector<std::string_view>& names, std::size_t count)
 {
-    return listed(names, ", ") + (names.size() == 1 ? " is back in." : " are back in.");
+    count = std::max(count, names.size());
+    return listed(names, count, ", ") + (count == 1 ? " is back in." : " are back in.");
 }
 
 std::string phaseBegins(int phase)
@@ -623,11 +630,13 @@ const Counter* decidingCounter(const Combatant& combatant, bool down)
 namespace {
 
 // What moved of each counter of a character hit, from its values before.
-std::vector<std::pair<const Counter*, int>> movedBy(const Combatant& now, const std::vector<int>* before)
+// before: the values from its place in those of all, each counter's.
+std::vector<std::pair<const Counter*, int>> movedBy(
+    const Combatant& now, const std::vector<int>& valuesBefore, std::size_t from)
 {
     std::vector<std::pair<const Counter*, int>> moved;
     for (std::size_t c = 0; c < now.counters.size(); ++c) {
-        const int was = before && c < before->size() ? (*before)[c] : now.counters[c].value;
+        const int was = from + c < valuesBefore.size() ? valuesBefore[from + c] : now.counters[c].value;
         if (now.counters[c].value != was)
             moved.emplace_back(&now.counters[c], now.counters[c].value - was);
     }
@@ -663,8 +672,8 @@ std::optional<std::string> outsWords(
 // A damage past a handful of characters: for those seen and those hidden
 // apart, one entry naming the first few hit with what moved, then who went
 // out and who came back in.
-std::vector<LogEntry> crowdDamageEntries(const Tracker& tracker, const std::vector<CounterChange>& changes,
-    const std::vector<std::vector<int>>& valuesBefore)
+std::vector<LogEntry> crowdDamageEntries(
+    const Tracker& tracker, const std::vector<CounterChange>& changes, const std::vector<int>& valuesBefore)
 {
     std::vector<LogEntry> made;
     for (const bool hidden : {false, true}) {
@@ -672,13 +681,16 @@ std::vector<LogEntry> crowdDamageEntries(const Tracker& tracker, const std::vect
         std::vector<std::string> named;
         std::vector<const CounterChange*> wentOut;
         std::vector<const CounterChange*> cameBack;
+        std::size_t from = 0;
         for (std::size_t i = 0; i < changes.size(); ++i) {
             const Combatant& now = tracker.combat().at(changes[i].line);
+            const std::size_t at = from;
+            from += now.counters.size();
             if (now.hidden != hidden)
                 continue;
             ++hit;
             if (named.size() < kNamedOfMany) {
-                const auto moved = movedBy(now, i < valuesBefore.size() ? &valuesBefore[i] : nullptr);
+                const auto moved = movedBy(now, valuesBefore, at);
                 if (!moved.empty())
                     named.push_back(text({nameAt(tracker, changes[i].line), " ", movedList(moved)}));
             }
@@ -699,18 +711,19 @@ std::vector<LogEntry> crowdDamageEntries(const Tracker& tracker, const std::vect
 
 } // namespace
 
-std::vector<LogEntry> damageEntries(const Tracker& tracker, const std::vector<CounterChange>& changes,
-    const std::vector<std::vector<int>>& valuesBefore)
+std::vector<LogEntry> damageEntries(
+    const Tracker& tracker, const std::vector<CounterChange>& changes, const std::vector<int>& valuesBefore)
 {
     if (changes.size() > kToldOneByOne)
         return crowdDamageEntries(tracker, changes, valuesBefore);
     std::vector<LogEntry> made;
     made.reserve(changes.size());
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const CounterChange& change = changes[i];
+    std::size_t from = 0;
+    for (const CounterChange& change : changes) {
         const Combatant& now = tracker.combat().at(change.line);
         const std::string_view name = nameAt(tracker, change.line);
-        const auto moved = movedBy(now, i < valuesBefore.size() ? &valuesBefore[i] : nullptr);
+        const auto moved = movedBy(now, valuesBefore, from);
+        from += now.counters.size();
         if (!moved.empty())
             made.push_back(entryNow(tracker, words::damage(name, moved), now.hidden));
         if (change.wentOut || change.cameBack)
@@ -729,27 +742,38 @@ std::vector<LogEntry> stepEntries(const Tracker& tracker, const PhaseStep& step)
         made.push_back(
             entryNow(tracker, words::noteRanOut(nameAt(tracker, note.line), note.note), hiddenAt(tracker, note.line)));
     // Those the players see and those hidden from them apart, so that the
-    // players may be handed the one without the other.
+    // players may be handed the one without the other. Only the first are
+    // named, as many as an entry can hold; the rest are counted.
+    constexpr std::size_t kNamed = kMaxLogText / 8;
     for (const bool hidden : {false, true}) {
         std::vector<std::pair<std::string_view, std::vector<const Counter*>>> recovered;
         std::vector<std::string_view> backIn;
+        std::size_t recoveredCount = 0;
+        std::size_t backInCount = 0;
         for (const CounterChange& change : step.recovered) {
             const Combatant& now = tracker.combat().at(change.line);
             if (now.hidden != hidden)
                 continue;
-            std::vector<const Counter*> counters;
-            for (const std::string& counter : change.changed)
-                if (const Counter* named = now.counterNamed(counter))
-                    counters.push_back(named);
-            if (!counters.empty())
-                recovered.emplace_back(nameAt(tracker, change.line), std::move(counters));
-            if (change.cameBack)
-                backIn.push_back(nameAt(tracker, change.line));
+            if (!change.changed.empty()) {
+                if (recovered.size() < kNamed) {
+                    std::vector<const Counter*> counters;
+                    for (const std::string& counter : change.changed)
+                        if (const Counter* named = now.counterNamed(counter))
+                            counters.push_back(named);
+                    recovered.emplace_back(nameAt(tracker, change.line), std::move(counters));
+                }
+                ++recoveredCount;
+            }
+            if (change.cameBack) {
+                if (backIn.size() < kMaxListed)
+                    backIn.push_back(nameAt(tracker, change.line));
+                ++backInCount;
+            }
         }
         if (!recovered.empty())
-            made.push_back(entryNow(tracker, words::recovery(recovered), hidden));
+            made.push_back(entryNow(tracker, words::recovery(recovered, recoveredCount), hidden));
         if (!backIn.empty())
-            made.push_back(entryNow(tracker, words::allBackIn(backIn), hidden));
+            made.push_back(entryNow(tracker, words::allBackIn(backIn, backInCount), hidden));
     }
     return made;
 }

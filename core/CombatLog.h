@@ -116,8 +116,10 @@ std::string countersForAll(const std::vector<Counter>& counters);
 // of 30), END -5 (35 of 40)."
 std::string damage(std::string_view name, const std::vector<std::pair<const Counter*, int>>& moved);
 // "Recovery: Dov STUN 24 of 30, END 40 of 40; Eve STUN 30 of 30."
-std::string recovery(const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered);
-std::string allBackIn(const std::vector<std::string_view>& names);
+// count: how many recovered in all, when only the first are given.
+std::string recovery(
+    const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered, std::size_t count = 0);
+std::string allBackIn(const std::vector<std::string_view>& names, std::size_t count = 0);
 std::string phaseBegins(int phase);
 std::string turnBegins(int turn);
 std::string reset();
@@ -187,10 +189,11 @@ struct RuleDone {
 };
 std::vector<LogEntry> strokeEntries(const Tracker& tracker, const std::vector<RuleDone>& done);
 std::vector<LogEntry> countersForAllEntries(const Tracker& tracker, const std::vector<Counter>& counters);
-// A damage: each changed character's counter values before it, in its
-// counters' order.
-std::vector<LogEntry> damageEntries(const Tracker& tracker, const std::vector<CounterChange>& changes,
-    const std::vector<std::vector<int>>& valuesBefore);
+// A damage: the counter values before it of each character changed, one
+// character after another in the changes' order, each in its counters'
+// order.
+std::vector<LogEntry> damageEntries(
+    const Tracker& tracker, const std::vector<CounterChange>& changes, const std::vector<int>& valuesBefore);
 // A Next Phase and what it told.
 std::vector<LogEntry> stepEntries(const Tracker& tracker, const PhaseStep& step);
 std::vector<LogEntry> resetEntries(const Tracker& tracker);

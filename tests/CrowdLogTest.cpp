@@ -6,6 +6,7 @@
 // for each kind of change naming the first few and counting the rest, those
 // hidden from the players apart; a handful still told one by one; and the
 // log after the stroke's undo and redo.
+#include "core/Carried.h"
 #include "core/CombatLog.h"
 #include "core/RosterLine.h"
 #include "session/RowCommand.h"
@@ -14,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -202,6 +205,45 @@ TEST(CrowdLogWords, fewNamedTheRestCounted)
     EXPECT_EQ(words::fewOf({"Ann", "Bo", "Cy"}, 1234), "Ann, Bo, Cy and 1,231 more");
     EXPECT_EQ(words::manyDamaged(2, {"Ann STUN +1 (3 of 9)", "Bo STUN +1 (4 of 9)"}),
         "Damage to 2 characters: Ann STUN +1 (3 of 9); Bo STUN +1 (4 of 9).");
+    // A recovery or a return of thousands names those an entry holds and
+    // counts every other.
+    const Counter stun{"STUN", 3, 9, 1, false};
+    EXPECT_EQ(words::recovery({{"Ann", {&stun}}, {"Bo", {&stun}}}, 32767),
+        "Recovery: Ann STUN 3 of 9; Bo STUN 3 of 9; and 32,765 more.");
+    EXPECT_EQ(words::recovery({{"Ann", {&stun}}, {"Bo", {&stun}}}), "Recovery: Ann STUN 3 of 9; Bo STUN 3 of 9.");
+    EXPECT_EQ(words::allBackIn({"Ann", "Bo"}, 30), "Ann, Bo and 28 more are back in.");
+    EXPECT_EQ(words::allBackIn({"Ann", "Bo"}), "Ann and Bo are back in.");
+}
+
+// A Next Phase that recovers a full roster tells it in one entry within
+// the bound, every character counted.
+TEST(CrowdLogWords, recoveryOfAFullRosterCounted)
+{
+    Session session{std::make_unique<testing::ScriptedRandom>()};
+    session.start(std::nullopt);
+    std::vector<Carried> party(300);
+    for (std::size_t i = 0; i < party.size(); ++i) {
+        party[i].name = "Orc " + std::to_string(i + 1);
+        party[i].speed = 12;
+        party[i].dexterity = 10;
+    }
+    session.addCharacters(party);
+    session.setCountersForAll({{"STUN", 30, 30, 5, false}});
+    std::vector<int> all(party.size());
+    std::iota(all.begin(), all.end(), 0);
+    session.damage(all, {{"STUN", 29}});
+    session.nextPhase();
+    std::vector<std::string> recoveries;
+    for (const LogEntry& entry : session.log().entries())
+        if (entry.text.rfind("Recovery: ", 0) == 0)
+            recoveries.push_back(entry.text);
+    ASSERT_EQ(recoveries.size(), 1U);
+    EXPECT_LE(recoveries.front().size(), kMaxLogText);
+    EXPECT_EQ(recoveries.front().substr(0, 36), "Recovery: Orc 1 STUN 6 of 30; Orc 10");
+    const std::size_t named
+        = static_cast<std::size_t>(std::count(recoveries.front().begin(), recoveries.front().end(), ';'));
+    EXPECT_NE(recoveries.front().find(" and " + std::to_string(300 - (named + 1)) + " more."), std::string::npos)
+        << recoveries.front();
 }
 
 } // namespace
