@@ -370,9 +370,8 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
     };
     line("A mark with a 10,000-entry log vs with an empty log", "BM_MarkWithLog");
     const char* exports[] = {"Export Board as HTML vs its cells built plainly, written",
-        "Export Board as CSV vs the same",
-        "Export Log (10,000) as HTML vs write, fsync, rename", "Export Log (10,000) as Markdown vs the same",
-        "Export Log (10,000) as CSV vs the same"};
+        "Export Board as CSV vs the same", "Export Log (10,000) as HTML vs write, fsync, rename",
+        "Export Log (10,000) as Markdown vs the same", "Export Log (10,000) as CSV vs the same"};
     for (int kind = 0; kind < 5; ++kind)
         line(exports[kind], "BM_Export/" + std::to_string(kind));
 }

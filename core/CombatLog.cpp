@@ -554,8 +554,9 @@ struct Crowd {
     const Combatant* firstBefore = nullptr;
 };
 
+// The name is read only for the first few, those the entry names.
 void joinCrowd(
-    std::vector<Crowd>& crowds, LogRule rule, bool hidden, std::string_view name, int line, const Combatant* before)
+    std::vector<Crowd>& crowds, LogRule rule, bool hidden, const Tracker& tracker, int line, const Combatant* before)
 {
     auto crowd = std::find_if(
         crowds.begin(), crowds.end(), [&](const Crowd& c) { return c.rule == rule && c.hidden == hidden; });
@@ -563,7 +564,7 @@ void joinCrowd(
         crowd = crowds.insert(crowds.end(), Crowd{rule, hidden, 0, {}, line, before});
     ++crowd->count;
     if (crowd->named.size() < kNamedOfMany)
-        crowd->named.push_back(name);
+        crowd->named.push_back(nameAt(tracker, line));
 }
 
 } // namespace
@@ -595,10 +596,9 @@ std::vector<LogEntry> strokeEntries(const Tracker& tracker, const std::vector<Ru
     std::vector<Crowd> crowds;
     for (const RuleDone& one : done) {
         const Combatant& now = tracker.combat().at(one.line);
-        const std::string_view name = nameAt(tracker, one.line);
-        joinCrowd(crowds, one.rule, now.hidden, name, one.line, one.before);
+        joinCrowd(crowds, one.rule, now.hidden, tracker, one.line, one.before);
         if (const auto following = followingRule(one.rule, now, one.before))
-            joinCrowd(crowds, *following, now.hidden, name, one.line, one.before);
+            joinCrowd(crowds, *following, now.hidden, tracker, one.line, one.before);
     }
     // Those the players see first, then those hidden from them.
     std::stable_partition(crowds.begin(), crowds.end(), [](const Crowd& c) { return !c.hidden; });
