@@ -26,6 +26,9 @@ namespace {
 
 using namespace exporting;
 
+// A file's bytes as made.
+using Bytes = std::string;
+
 // Whether the text names one of these characters as a whole word.
 bool names(const std::string& text, const std::vector<std::string>& hidden)
 {
@@ -76,7 +79,7 @@ QByteArray bytesOf(const std::string& out)
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-std::string logMarkdown(const Session& session, const ExportOptions& options)
+Bytes logMarkdown(const Session& session, const ExportOptions& options)
 {
     std::string out = "# ";
     appendWords(out, QObject::tr("Combat log: %1").arg(exportTitle(session)), Escape::Markdown);
@@ -110,7 +113,7 @@ std::string logMarkdown(const Session& session, const ExportOptions& options)
     return out;
 }
 
-std::string logHtml(const Session& session, const ExportOptions& options)
+Bytes logHtml(const Session& session, const ExportOptions& options)
 {
     const QString title = QObject::tr("Combat log: %1").arg(exportTitle(session));
     std::string out = htmlHead(title);
@@ -153,7 +156,7 @@ std::string logHtml(const Session& session, const ExportOptions& options)
     return out;
 }
 
-std::string logCsv(const Session& session, const ExportOptions& options)
+Bytes logCsv(const Session& session, const ExportOptions& options)
 {
     std::string out;
     for (const QString& head : {QObject::tr("turn"), QObject::tr("phase"), QObject::tr("time"), QObject::tr("text")}) {
@@ -279,7 +282,7 @@ void walkBoard(const Session& session, const ExportOptions& options, const Board
     }
 }
 
-std::string boardHtml(const Session& session, const ExportOptions& options)
+Bytes boardHtml(const Session& session, const ExportOptions& options)
 {
     const QString title = QObject::tr("Turn Chart: %1").arg(exportTitle(session));
     std::string out = htmlHead(title);
@@ -340,7 +343,7 @@ std::string boardHtml(const Session& session, const ExportOptions& options)
     return out;
 }
 
-std::string boardCsv(const Session& session, const ExportOptions& options)
+Bytes boardCsv(const Session& session, const ExportOptions& options)
 {
     struct Csv : BoardCells {
         std::string out;
@@ -364,7 +367,7 @@ std::string boardCsv(const Session& session, const ExportOptions& options)
     return std::move(cells.out);
 }
 
-std::string logBytes(const Session& session, ExportFormat format, const ExportOptions& options)
+Bytes logBytes(const Session& session, ExportFormat format, const ExportOptions& options)
 {
     switch (format) {
     case ExportFormat::Markdown:
@@ -377,7 +380,7 @@ std::string logBytes(const Session& session, ExportFormat format, const ExportOp
     return {};
 }
 
-std::string boardBytes(const Session& session, ExportFormat format, const ExportOptions& options)
+Bytes boardBytes(const Session& session, ExportFormat format, const ExportOptions& options)
 {
     return format == ExportFormat::Csv ? boardCsv(session, options) : boardHtml(session, options);
 }
