@@ -176,9 +176,19 @@ Bytes logCsv(const Session& session, const ExportOptions& options)
         out += ',';
         times.append(out, entry->time, true);
         out += ',';
-        text.clear();
-        appendText(text, entry->text, Escape::None);
-        appendCsv(out, text);
+        // Most entries are printable ASCII without a comma or a quote: as
+        // they are, at once.
+        const std::string& said = entry->text;
+        if (std::all_of(said.begin(), said.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != ','
+                    && c != '"';
+            })) {
+            out += said;
+        } else {
+            text.clear();
+            appendText(text, said, Escape::None);
+            appendCsv(out, text);
+        }
         out += "\r\n";
     }
     return out;
