@@ -26,10 +26,13 @@
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <random>
+#include <unistd.h>
 
 using namespace orvanel;
 using orvanel::bench::Clock;
@@ -169,6 +172,66 @@ void BM_TypedSet(benchmark::State& state)
 }
 BENCHMARK(BM_TypedSet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The floor's own compare: case does not count, A-Z and the Windows-1252
+// capitals taken as their small letters.
+unsigned char folded(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
+        return static_cast<unsigned char>(u + 32);
+    switch (u) {
+    case 0x8A:
+    case 0x8C:
+    case 0x8E:
+        return static_cast<unsigned char>(u + 16);
+    case 0x9F:
+        return 0xFF;
+    default:
+        return u;
+    }
+}
+
+// The least an import must do, written plainly: read the file, cut each
+// line at its commas, read the two numbers, and sort the characters by
+// their names with case not counting (each name folded once, ties kept in
+// the file's order).
+std::vector<Character> plainImport(const std::string& path, std::vector<char>& buffer)
+{
+    std::string bytes;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    for (ssize_t n; (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+        bytes.append(buffer.data(), static_cast<std::size_t>(n));
+    ::close(fd);
+    std::vector<Character> read;
+    std::size_t at = bytes.find('\n') + 1; // past the heading
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find('\r', at);
+        const std::size_t first = bytes.find(',', at);
+        const std::size_t second = bytes.find(',', first + 1);
+        Character c{0, 0, bytes.substr(at, first - at)};
+        std::from_chars(bytes.data() + first + 1, bytes.data() + second, c.speed);
+        std::from_chars(bytes.data() + second + 1, bytes.data() + end, c.dexterity);
+        read.push_back(std::move(c));
+        at = end + 2;
+    }
+    std::vector<std::pair<std::string, std::size_t>> keys;
+    keys.reserve(read.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        std::string key = read[i].name;
+        for (char& c : key)
+            c = static_cast<char>(folded(c));
+        keys.emplace_back(std::move(key), i);
+    }
+    std::sort(keys.begin(), keys.end());
+    std::vector<Character> sorted;
+    sorted.reserve(read.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(read[key.second]));
+    return sorted;
+}
+
+// Import against its plain floor, and against Load of the same characters
+// as a roster file, all in turn.
 void BM_Import(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -183,8 +246,11 @@ void BM_Import(benchmark::State& state)
             lines << makeRosterLine(c.speed, c.dexterity, c.name) << "\r\n";
         }
     }
+    std::vector<char> buffer(64 * 1024);
     double step = 0;
     double floor = 0;
+    double load = 0;
+    double parse = 0;
     int rounds = 0;
     for (auto _ : state) {
         // Each into a new, empty session, made untimed.
@@ -194,19 +260,28 @@ void BM_Import(benchmark::State& state)
         loading->start(std::nullopt);
         auto start = Clock::now();
         CharacterOffer offer = readCharacterCsv(csv);
+        const double read = seconds(Clock::now() - start);
         keepRoom(offer, Tracker::kMaxLines - importing->tracker().lineCount());
         benchmark::DoNotOptimize(importing->addCharacters(offer.characters));
         const double taken = seconds(Clock::now() - start);
         step += taken;
+        parse += read;
+        start = Clock::now();
+        const std::vector<Character> plain = plainImport(csv, buffer);
+        benchmark::DoNotOptimize(plain.data());
+        floor += seconds(Clock::now() - start);
         start = Clock::now();
         benchmark::DoNotOptimize(loading->load(roster));
-        floor += seconds(Clock::now() - start);
-        if (importing->tracker().lineCount() != kFull || loading->tracker().lineCount() != kFull)
+        load += seconds(Clock::now() - start);
+        if (importing->tracker().lineCount() != kFull || loading->tracker().lineCount() != kFull
+            || plain.size() != static_cast<std::size_t>(kFull))
             state.SkipWithError("the lists did not come in whole");
         ++rounds;
         state.SetIterationTime(taken);
     }
     report(state, step, floor, rounds);
+    state.counters["load_ms"] = 1e3 * load / rounds;
+    state.counters["read_ms"] = 1e3 * parse / rounds;
 }
 BENCHMARK(BM_Import)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -220,7 +295,7 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
         {"Hide on 1,000 selected rows vs the core's", "BM_HideSelected/manual_time"},
         {"Damage typed on 1,000 selected rows vs the core's damage", "BM_TypedDamage/manual_time"},
         {"A value set by typing on 1,000 selected rows vs the core's", "BM_TypedSet/manual_time"},
-        {"Import of 32,767 characters vs Load of them as a roster", "BM_Import/manual_time"},
+        {"Import of 32,767 characters vs a plain read, split and sort", "BM_Import/manual_time"},
     };
     std::printf("\nA crowd on a full roster (%d lines):\n", kFull);
     for (const Goal& g : goals) {
@@ -228,6 +303,10 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
         std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n", g.what, value, verdict(value <= 1.5),
             reporter.counter(g.benchmark, "step_ms"), reporter.counter(g.benchmark, "floor_ms"));
     }
+    std::printf("  %-62s %6.2f  (Load %.2f ms; of the Import, reading the list %.2f ms)\n",
+        "Import vs Load of them as a roster file",
+        reporter.counter("BM_Import/manual_time", "step_ms") / reporter.counter("BM_Import/manual_time", "load_ms"),
+        reporter.counter("BM_Import/manual_time", "load_ms"), reporter.counter("BM_Import/manual_time", "read_ms"));
 }
 
 } // namespace

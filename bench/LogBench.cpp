@@ -7,10 +7,13 @@
 // empty log, in turn in one loop, each timed until the application is idle
 // again; and the exports of a full roster's board and of a 10,000-entry log
 // against writing the same bytes plainly (write, fsync, rename).
+#include "core/CombatAccount.h"
 #include "core/Random.h"
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/RosterFile.h"
+#include "files/Text.h"
+#include "session/DeedWords.h"
 #include "session/Exports.h"
 #include "session/Session.h"
 #include "ui/board/TurnChartWindow.h"
@@ -26,6 +29,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
@@ -165,8 +170,144 @@ void plainWrite(const QByteArray& bytes)
     std::rename(temp.c_str(), path.c_str());
 }
 
+// The board's floor: its cells' text built once, plainly, from the same
+// account the board reads (each deed, name, reading and counter asked of
+// it as the board asks), into the same bytes, then written plainly. The
+// head and the foot, the same words whatever the rows, are taken as made.
+class PlainBoard {
+public:
+    PlainBoard(const Session& session, const QByteArray& made, bool html)
+        : session_(session)
+        , html_(html)
+    {
+        const std::string all = made.toStdString();
+        const std::string firstRow = html ? "<tbody>\n<tr>" : "\r\n";
+        head_ = all.substr(0, all.find(firstRow) + firstRow.size());
+        foot_ = html ? std::string("</tbody>\n</table>\n</body>\n</html>\n") : std::string();
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            utf8_[static_cast<std::size_t>(byte)] = (byte < 0x20 && byte != '\t') || byte == 0x7F
+                ? std::string("\xEF\xBF\xBD")
+                : toQString(std::string_view(&c, 1)).toUtf8().toStdString();
+        }
+        for (std::size_t deed = 0; deed < deeds_.size(); ++deed)
+            deeds_[deed] = deedWord(static_cast<Deed>(deed)).toUtf8().toStdString();
+        unreadable_ = QObject::tr("unreadable").toUtf8().toStdString();
+        const Combat& combat = session.tracker().combat();
+        for (int line = 0; line < combat.count(); ++line)
+            for (const Counter& counter : combat.at(line).counters)
+                if (std::find(counters_.begin(), counters_.end(), counter.name) == counters_.end())
+                    counters_.push_back(counter.name);
+    }
+
+    std::string bytes() const
+    {
+        const Tracker& tracker = session_.tracker();
+        const CombatAccount account(tracker);
+        std::string out = head_;
+        out.reserve(out.size() + static_cast<std::size_t>(tracker.lineCount()) * (html_ ? 400 : 64));
+        std::string name;
+        std::string text;
+        std::array<char, 24> digits{};
+        for (const int line : account.boardOrder()) {
+            const Combatant& c = tracker.combat().at(line);
+            if (c.hidden)
+                continue;
+            const LineReading& reading = tracker.readingAt(line);
+            name.clear();
+            for (const char b : nameOf(tracker.lineAt(line)))
+                name += utf8_[static_cast<unsigned char>(b)];
+            cell(out, name, html_ ? " class=\"name\">" : nullptr, true);
+            cell(out, reading.speedReads ? number(digits, reading.speed) : std::string_view(unreadable_), ">", false);
+            cell(out, reading.dexterityReads ? number(digits, reading.dexterity) : std::string_view(unreadable_), ">",
+                false);
+            for (const std::string& counter : counters_) {
+                text.clear();
+                if (const Counter* has = c.counterNamed(counter)) {
+                    text += number(digits, has->value);
+                    text += '/';
+                    text += number(digits, has->maximum);
+                }
+                cell(out, text, ">", false);
+            }
+            for (int phase = 1; phase <= kPhases; ++phase)
+                cell(out, deeds_[static_cast<std::size_t>(account.in(line, phase))],
+                    phase == tracker.phase() ? " class=\"phase now\">" : " class=\"phase\">", false);
+            text.clear();
+            for (const Note& note : c.notes)
+                text += (text.empty() ? "" : "; ") + noteSpoken(note).toUtf8().toStdString();
+            cell(out, text, " class=\"notes\">", false);
+            out += html_ ? "</tr>\n<tr>" : "\r\n";
+        }
+        if (html_)
+            out.resize(out.size() - 4);
+        return out + foot_;
+    }
+
+private:
+    void cell(std::string& out, std::string_view text, const char* open, bool first) const
+    {
+        if (html_) {
+            out += "<td";
+            out += open;
+            for (const char c : text) {
+                switch (c) {
+                case '&':
+                    out += "&amp;";
+                    break;
+                case '<':
+                    out += "&lt;";
+                    break;
+                case '>':
+                    out += "&gt;";
+                    break;
+                case '"':
+                    out += "&quot;";
+                    break;
+                default:
+                    out += c;
+                }
+            }
+            out += "</td>";
+            return;
+        }
+        if (!first)
+            out += ',';
+        bool quoted = false;
+        for (const char c : text)
+            quoted = quoted || c == ',' || c == '"' || c == '\r' || c == '\n';
+        if (!quoted) {
+            out += text;
+            return;
+        }
+        out += '"';
+        for (const char c : text) {
+            if (c == '"')
+                out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+
+    static std::string_view number(std::array<char, 24>& digits, int value)
+    {
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+    }
+
+    const Session& session_;
+    bool html_;
+    std::string head_;
+    std::string foot_;
+    std::array<std::string, 256> utf8_;
+    std::array<std::string, 8> deeds_;
+    std::string unreadable_;
+    std::vector<std::string> counters_;
+};
+
 // The export through its own path (made, then written the way a roster is
-// saved) against the plain write of its bytes, in turn. Argument: 0 the
+// saved) against the plain write of its bytes, in turn; for the board,
+// against its cells built plainly as well. Argument: 0 the
 // board as HTML, 1 as CSV, 2 the log as HTML, 3 as Markdown, 4 as CSV.
 void BM_Export(benchmark::State& state)
 {
@@ -178,18 +319,37 @@ void BM_Export(benchmark::State& state)
     const ExportFormat formats[]
         = {ExportFormat::Html, ExportFormat::Csv, ExportFormat::Html, ExportFormat::Markdown, ExportFormat::Csv};
     const QByteArray bytes = board ? boardExport(p.session, formats[kind]) : logExport(p.session, formats[kind]);
+    std::optional<PlainBoard> plainBoard;
+    if (board) {
+        plainBoard.emplace(p.session, bytes, formats[kind] == ExportFormat::Html);
+        if (plainBoard->bytes() != bytes.toStdString())
+            state.SkipWithError("the board's floor does not make the export's bytes");
+    }
+    const std::string saved = bytes.toStdString();
+    const FileName savedTarget = inScratch("saved.out");
     double exportSeconds = 0;
     double plainSeconds = 0;
+    double saveSeconds = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        plainWrite(bytes);
+        if (plainBoard) {
+            const std::string built = plainBoard->bytes();
+            plainWrite(QByteArray::fromRawData(built.data(), static_cast<qsizetype>(built.size())));
+        } else {
+            plainWrite(bytes);
+        }
         const auto t1 = Clock::now();
         const auto unsynced = board ? exportBoard(p.session, target) : exportLog(p.session, target);
         benchmark::DoNotOptimize(unsynced);
         const auto t2 = Clock::now();
+        // The roster's save path alone, with the bytes made already.
+        benchmark::DoNotOptimize(replaceFile(savedTarget, saved, Links::Follow));
+        const auto t3 = Clock::now();
         plainSeconds += seconds(t0, t1);
         exportSeconds += seconds(t1, t2);
+        saveSeconds += seconds(t2, t3);
     }
+    state.counters["save_ms"] = 1e3 * saveSeconds / static_cast<double>(state.iterations());
     state.counters["ratio"] = exportSeconds / plainSeconds;
     state.counters["step_ms"] = 1e3 * exportSeconds / static_cast<double>(state.iterations());
     state.counters["floor_ms"] = 1e3 * plainSeconds / static_cast<double>(state.iterations());
@@ -205,13 +365,13 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
         std::printf("  %-62s %6.2f  goal <= 1.5  %-6s  (%.2f ms against %.2f ms", what, value, verdict(value <= 1.5),
             reporter.counter(name, "step_ms"), reporter.counter(name, "floor_ms"));
         if (const double mb = reporter.counter(name, "mb"); mb > 0)
-            std::printf(", %.1f MB", mb);
+            std::printf(", %.1f MB, the save path alone %.2f ms", mb, reporter.counter(name, "save_ms"));
         std::printf(")\n");
     };
     line("A mark with a 10,000-entry log vs with an empty log", "BM_MarkWithLog");
-    const char* exports[] = {"Export Board as HTML vs write, fsync, rename", "Export Board as CSV vs the same",
-        "Export Log (10,000) as HTML vs the same", "Export Log (10,000) as Markdown vs the same",
-        "Export Log (10,000) as CSV vs the same"};
+    const char* exports[] = {"Export Board as HTML vs its cells built plainly, written",
+        "Export Board as CSV vs the same", "Export Log (10,000) as HTML vs write, fsync, rename",
+        "Export Log (10,000) as Markdown vs the same", "Export Log (10,000) as CSV vs the same"};
     for (int kind = 0; kind < 5; ++kind)
         line(exports[kind], "BM_Export/" + std::to_string(kind));
 }

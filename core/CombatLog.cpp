@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <optional>
 
 namespace orvanel {
 
@@ -53,6 +54,18 @@ std::string ofMaximum(const Counter& counter)
     return text({signedNumber(counter.value), " of ", std::to_string(counter.maximum)});
 }
 
+std::string movedList(const std::vector<std::pair<const Counter*, int>>& moved)
+{
+    std::string made;
+    for (std::size_t i = 0; i < moved.size(); ++i) {
+        if (i > 0)
+            made += ", ";
+        const Counter& counter = *moved[i].first;
+        made += text({counter.name, " ", ::orvanel::moved(moved[i].second), " (", ofMaximum(counter), ")"});
+    }
+    return made;
+}
+
 // Cut to the bound of an entry, at a character, ending in an ellipsis.
 std::string bounded(std::string made)
 {
@@ -63,17 +76,19 @@ std::string bounded(std::string made)
     return made;
 }
 
-std::string listed(const std::vector<std::string_view>& names, std::string_view between)
+// count: how many in all, when only the first are given.
+std::string listed(const std::vector<std::string_view>& names, std::size_t count, std::string_view between)
 {
     std::string made;
+    count = std::max(count, names.size());
     const std::size_t shown = std::min(names.size(), kMaxListed);
     for (std::size_t i = 0; i < shown; ++i) {
         if (i > 0)
-            made += i + 1 == names.size() ? std::string_view(" and ") : between;
+            made += i + 1 == count ? std::string_view(" and ") : between;
         made += names[i];
     }
-    if (names.size() > shown)
-        made += text({" and ", words::grouped(names.size() - shown), " more"});
+    if (count > shown)
+        made += text({" and ", words::grouped(count - shown), " more"});
     return made;
 }
 
@@ -234,18 +249,23 @@ std::string countersForAll(const std::vector<Counter>& counters)
 
 std::string damage(std::string_view name, const std::vector<std::pair<const Counter*, int>>& moved)
 {
-    std::string made = text({"Damage to ", name, ": "});
-    for (std::size_t i = 0; i < moved.size(); ++i) {
-        if (i > 0)
-            made += ", ";
-        const Counter& counter = *moved[i].first;
-        made += text({counter.name, " ", ::orvanel::moved(moved[i].second), " (", ofMaximum(counter), ")"});
-    }
+    return text({"Damage to ", name, ": ", movedList(moved), "."});
+}
+
+std::string manyDamaged(std::size_t count, const std::vector<std::string>& named)
+{
+    std::string made = text({"Damage to ", grouped(count), " characters: "});
+    for (std::size_t i = 0; i < named.size(); ++i)
+        made += text({i > 0 ? "; " : "", named[i]});
+    if (count > named.size())
+        return made + text({"; and ", grouped(count - named.size()), " more."});
     return made + '.';
 }
 
-std::string recovery(const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered)
+std::string recovery(
+    const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered, std::size_t count)
 {
+    count = std::max(count, recovered.size());
     std::string made = "Recovery: ";
     for (std::size_t i = 0; i < recovered.size(); ++i) {
         std::string one = i > 0 ? "; " : "";
@@ -253,17 +273,20 @@ std::string recovery(const std::vector<std::pair<std::string_view, std::vector<c
         for (std::size_t c = 0; c < recovered[i].second.size(); ++c)
             one += text({c > 0 ? ", " : " ", recovered[i].second[c]->name, " ", ofMaximum(*recovered[i].second[c])});
         // Cut at a character's end, the rest counted.
-        const std::string more = text({"; and ", grouped(recovered.size() - i), " more."});
-        if (made.size() + one.size() + more.size() + 1 > kMaxLogText && i + 1 < recovered.size())
+        const std::string more = text({"; and ", grouped(count - i), " more."});
+        if (made.size() + one.size() + more.size() + 1 > kMaxLogText && i + 1 < count)
             return made + more.substr(1);
         made += one;
     }
+    if (count > recovered.size())
+        return made + text({"; and ", grouped(count - recovered.size()), " more."});
     return made + '.';
 }
 
-std::string allBackIn(const std::vector<std::string_view>& names)
+std::string allBackIn(const std::vector<std::string_view>& names, std::size_t count)
 {
-    return listed(names, ", ") + (names.size() == 1 ? " is back in." : " are back in.");
+    count = std::max(count, names.size());
+    return listed(names, count, ", ") + (count == 1 ? " is back in." : " are back in.");
 }
 
 std::string phaseBegins(int phase)
@@ -311,6 +334,69 @@ std::string edited(std::string_view before, std::string_view name, std::int32_t 
     if (before == name)
         return text({name, " is changed (", now});
     return text({before, " is now ", name, " (", now});
+}
+
+std::string fewOf(const std::vector<std::string_view>& named, std::size_t count)
+{
+    std::string made;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        if (i > 0)
+            made += i + 1 == named.size() && count == named.size() ? std::string_view(" and ") : ", ";
+        made += named[i];
+    }
+    if (count > named.size())
+        made += text({" and ", grouped(count - named.size()), " more"});
+    return made;
+}
+
+std::string manyActed(std::string_view who)
+{
+    return text({who, " acted."});
+}
+
+std::string manyHold(std::string_view who)
+{
+    return text({who, " hold."});
+}
+
+std::string manyAbort(std::string_view who)
+{
+    return text({who, " abort."});
+}
+
+std::string manyAbortsTakenBack(std::string_view who)
+{
+    return text({"The aborts of ", who, " are taken back."});
+}
+
+std::string manyStunned(std::string_view who)
+{
+    return text({who, " are stunned."});
+}
+
+std::string manyStunsTakenBack(std::string_view who)
+{
+    return text({who, " are no longer stunned."});
+}
+
+std::string manyOut(std::string_view who)
+{
+    return text({who, " are out."});
+}
+
+std::string manyBackIn(std::string_view who)
+{
+    return text({who, " are back in."});
+}
+
+std::string manyHidden(std::string_view who)
+{
+    return text({who, " are hidden from the players."});
+}
+
+std::string manyShown(std::string_view who)
+{
+    return text({who, " are shown to the players."});
 }
 
 std::string earlier(std::uint64_t count)
@@ -396,71 +482,132 @@ void checkLogEntry(const LogEntry& entry)
         throw Failure("A combat log entry names a source this program does not know");
 }
 
+namespace {
+
+// The words of a rule on one character, or on many (who: their names);
+// none where the rule left nothing to tell.
+std::optional<std::string> ruleWords(
+    LogRule rule, std::string_view who, bool many, const Combatant& now, const Combatant* before)
+{
+    switch (rule) {
+    case LogRule::Acted:
+        return many ? words::manyActed(who) : words::acted(who);
+    case LogRule::Holds:
+        return many ? words::manyHold(who) : words::holds(who);
+    case LogRule::Aborts:
+        return many ? words::manyAbort(who) : words::aborts(who);
+    case LogRule::AbortTakenBack:
+        return many ? words::manyAbortsTakenBack(who) : words::abortTakenBack(who);
+    case LogRule::Stunned:
+        return many ? words::manyStunned(who) : words::stunned(who);
+    case LogRule::StunTakenBack:
+        return many ? words::manyStunsTakenBack(who) : words::stunTakenBack(who);
+    case LogRule::Out:
+        return many ? words::manyOut(who) : words::out(who);
+    case LogRule::BackIn:
+        return many ? words::manyBackIn(who) : words::backIn(who);
+    case LogRule::Hidden:
+        return many ? words::manyHidden(who) : words::hidden(who);
+    case LogRule::Shown:
+        return many ? words::manyShown(who) : words::shown(who);
+    case LogRule::NoteAdded:
+        if (now.notes.empty())
+            return std::nullopt;
+        return words::noteAdded(who, now.notes.back().text, now.notes.back().phasesLeft);
+    case LogRule::NoteRemoved: {
+        if (!before)
+            return std::nullopt;
+        // The one note of those before that is gone.
+        std::size_t gone = 0;
+        while (gone < now.notes.size() && gone < before->notes.size() && now.notes[gone] == before->notes[gone])
+            ++gone;
+        if (gone >= before->notes.size())
+            return std::nullopt;
+        return words::noteRemoved(who, before->notes[gone].text);
+    }
+    case LogRule::Counters:
+        return words::counters(who, now.counters);
+    case LogRule::CountersShown:
+        return words::countersShown(who, now.countersShown);
+    case LogRule::NotesShown:
+        return words::notesShown(who, now.notesShown);
+    }
+    return std::nullopt;
+}
+
+// Counters set anew may take the character out, or bring it in.
+std::optional<LogRule> followingRule(LogRule rule, const Combatant& now, const Combatant* before)
+{
+    if (rule != LogRule::Counters || !before || now.out == before->out)
+        return std::nullopt;
+    return now.out ? LogRule::Out : LogRule::BackIn;
+}
+
+// Those of a stroke told in one entry: one kind of change, all seen by the
+// players or all hidden from them, the first few named.
+struct Crowd {
+    LogRule rule;
+    bool hidden;
+    std::size_t count = 0;
+    std::vector<std::string_view> named;
+    int first = -1;
+    const Combatant* firstBefore = nullptr;
+};
+
+// The name is read only for the first few, those the entry names.
+void joinCrowd(
+    std::vector<Crowd>& crowds, LogRule rule, bool hidden, const Tracker& tracker, int line, const Combatant* before)
+{
+    auto crowd = std::find_if(
+        crowds.begin(), crowds.end(), [&](const Crowd& c) { return c.rule == rule && c.hidden == hidden; });
+    if (crowd == crowds.end())
+        crowd = crowds.insert(crowds.end(), Crowd{rule, hidden, 0, {}, line, before});
+    ++crowd->count;
+    if (crowd->named.size() < kNamedOfMany)
+        crowd->named.push_back(nameAt(tracker, line));
+}
+
+} // namespace
+
 std::vector<LogEntry> ruleEntries(const Tracker& tracker, LogRule rule, int line, const Combatant& before)
 {
     const std::string_view name = nameAt(tracker, line);
     const Combatant& now = tracker.combat().at(line);
-    std::string said;
-    switch (rule) {
-    case LogRule::Acted:
-        said = words::acted(name);
-        break;
-    case LogRule::Holds:
-        said = words::holds(name);
-        break;
-    case LogRule::Aborts:
-        said = words::aborts(name);
-        break;
-    case LogRule::AbortTakenBack:
-        said = words::abortTakenBack(name);
-        break;
-    case LogRule::Stunned:
-        said = words::stunned(name);
-        break;
-    case LogRule::StunTakenBack:
-        said = words::stunTakenBack(name);
-        break;
-    case LogRule::Out:
-        said = words::out(name);
-        break;
-    case LogRule::BackIn:
-        said = words::backIn(name);
-        break;
-    case LogRule::Hidden:
-        said = words::hidden(name);
-        break;
-    case LogRule::Shown:
-        said = words::shown(name);
-        break;
-    case LogRule::NoteAdded:
-        if (now.notes.empty())
-            return {};
-        said = words::noteAdded(name, now.notes.back().text, now.notes.back().phasesLeft);
-        break;
-    case LogRule::NoteRemoved: {
-        // The one note of those before that is gone.
-        std::size_t gone = 0;
-        while (gone < now.notes.size() && gone < before.notes.size() && now.notes[gone] == before.notes[gone])
-            ++gone;
-        if (gone >= before.notes.size())
-            return {};
-        said = words::noteRemoved(name, before.notes[gone].text);
-        break;
+    std::optional<std::string> said = ruleWords(rule, name, false, now, &before);
+    if (!said)
+        return {};
+    std::vector<LogEntry> made{entryNow(tracker, std::move(*said), now.hidden)};
+    if (const auto following = followingRule(rule, now, &before))
+        made.push_back(entryNow(tracker, *ruleWords(*following, name, false, now, &before), now.hidden));
+    return made;
+}
+
+std::vector<LogEntry> strokeEntries(const Tracker& tracker, const std::vector<RuleDone>& done)
+{
+    std::vector<LogEntry> made;
+    if (done.size() <= kToldOneByOne) {
+        for (const RuleDone& one : done) {
+            auto told
+                = ruleEntries(tracker, one.rule, one.line, one.before ? *one.before : tracker.combat().at(one.line));
+            made.insert(made.end(), std::make_move_iterator(told.begin()), std::make_move_iterator(told.end()));
+        }
+        return made;
     }
-    case LogRule::Counters:
-        said = words::counters(name, now.counters);
-        break;
-    case LogRule::CountersShown:
-        said = words::countersShown(name, now.countersShown);
-        break;
-    case LogRule::NotesShown:
-        said = words::notesShown(name, now.notesShown);
-        break;
+    std::vector<Crowd> crowds;
+    for (const RuleDone& one : done) {
+        const Combatant& now = tracker.combat().at(one.line);
+        joinCrowd(crowds, one.rule, now.hidden, tracker, one.line, one.before);
+        if (const auto following = followingRule(one.rule, now, one.before))
+            joinCrowd(crowds, *following, now.hidden, tracker, one.line, one.before);
     }
-    std::vector<LogEntry> made{entryNow(tracker, std::move(said), now.hidden)};
-    // Counters set anew may take the character out, or bring it in.
-    if (rule == LogRule::Counters && now.out != before.out)
-        made.push_back(entryNow(tracker, now.out ? words::out(name) : words::backIn(name), now.hidden));
+    // Those the players see first, then those hidden from them.
+    std::stable_partition(crowds.begin(), crowds.end(), [](const Crowd& c) { return !c.hidden; });
+    for (const Crowd& crowd : crowds) {
+        const std::string who = words::fewOf(crowd.named, crowd.count);
+        const Combatant& first = tracker.combat().at(crowd.first);
+        if (auto said = ruleWords(crowd.rule, who, crowd.count > 1, first, crowd.firstBefore))
+            made.push_back(entryNow(tracker, std::move(*said), crowd.hidden));
+    }
     return made;
 }
 
@@ -480,33 +627,107 @@ const Counter* decidingCounter(const Combatant& combatant, bool down)
 }
 } // namespace
 
-std::vector<LogEntry> damageEntries(const Tracker& tracker, const std::vector<CounterChange>& changes,
-    const std::vector<std::vector<int>>& valuesBefore)
+namespace {
+
+// What moved of each counter of a character hit, from its values before.
+// before: the values from its place in those of all, each counter's.
+std::vector<std::pair<const Counter*, int>> movedBy(
+    const Combatant& now, const std::vector<int>& valuesBefore, std::size_t from)
+{
+    std::vector<std::pair<const Counter*, int>> moved;
+    for (std::size_t c = 0; c < now.counters.size(); ++c) {
+        const int was = from + c < valuesBefore.size() ? valuesBefore[from + c] : now.counters[c].value;
+        if (now.counters[c].value != was)
+            moved.emplace_back(&now.counters[c], now.counters[c].value - was);
+    }
+    return moved;
+}
+
+std::string wentOutWords(const Combatant& now, std::string_view name, const CounterChange& change)
+{
+    if (change.wentOut) {
+        const Counter* down = decidingCounter(now, true);
+        return down ? words::outByCounter(name, down->name, down->value) : words::out(name);
+    }
+    const Counter* up = decidingCounter(now, false);
+    return up ? words::backInByCounter(name, up->name, up->value) : words::backIn(name);
+}
+
+// Those of a damage that went out, or came back in, told together: one
+// alone with the counter that decided it.
+std::optional<std::string> outsWords(
+    const Tracker& tracker, const std::vector<const CounterChange*>& outs, LogRule rule)
+{
+    if (outs.empty())
+        return std::nullopt;
+    if (outs.size() == 1)
+        return wentOutWords(
+            tracker.combat().at(outs.front()->line), nameAt(tracker, outs.front()->line), *outs.front());
+    std::vector<std::string_view> named;
+    for (std::size_t i = 0; i < outs.size() && i < kNamedOfMany; ++i)
+        named.push_back(nameAt(tracker, outs[i]->line));
+    return ruleWords(rule, words::fewOf(named, outs.size()), true, tracker.combat().at(outs.front()->line), nullptr);
+}
+
+// A damage past a handful of characters: for those seen and those hidden
+// apart, one entry naming the first few hit with what moved, then who went
+// out and who came back in.
+std::vector<LogEntry> crowdDamageEntries(
+    const Tracker& tracker, const std::vector<CounterChange>& changes, const std::vector<int>& valuesBefore)
 {
     std::vector<LogEntry> made;
+    for (const bool hidden : {false, true}) {
+        std::size_t hit = 0;
+        std::vector<std::string> named;
+        std::vector<const CounterChange*> wentOut;
+        std::vector<const CounterChange*> cameBack;
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const Combatant& now = tracker.combat().at(changes[i].line);
+            const std::size_t at = from;
+            from += now.counters.size();
+            if (now.hidden != hidden)
+                continue;
+            ++hit;
+            if (named.size() < kNamedOfMany) {
+                const auto moved = movedBy(now, valuesBefore, at);
+                if (!moved.empty())
+                    named.push_back(text({nameAt(tracker, changes[i].line), " ", movedList(moved)}));
+            }
+            if (changes[i].wentOut)
+                wentOut.push_back(&changes[i]);
+            else if (changes[i].cameBack)
+                cameBack.push_back(&changes[i]);
+        }
+        if (!named.empty())
+            made.push_back(entryNow(tracker, words::manyDamaged(hit, named), hidden));
+        if (auto said = outsWords(tracker, wentOut, LogRule::Out))
+            made.push_back(entryNow(tracker, std::move(*said), hidden));
+        if (auto said = outsWords(tracker, cameBack, LogRule::BackIn))
+            made.push_back(entryNow(tracker, std::move(*said), hidden));
+    }
+    return made;
+}
+
+} // namespace
+
+std::vector<LogEntry> damageEntries(
+    const Tracker& tracker, const std::vector<CounterChange>& changes, const std::vector<int>& valuesBefore)
+{
+    if (changes.size() > kToldOneByOne)
+        return crowdDamageEntries(tracker, changes, valuesBefore);
+    std::vector<LogEntry> made;
     made.reserve(changes.size());
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const CounterChange& change = changes[i];
+    std::size_t from = 0;
+    for (const CounterChange& change : changes) {
         const Combatant& now = tracker.combat().at(change.line);
         const std::string_view name = nameAt(tracker, change.line);
-        std::vector<std::pair<const Counter*, int>> moved;
-        for (std::size_t c = 0; c < now.counters.size(); ++c) {
-            const int before
-                = i < valuesBefore.size() && c < valuesBefore[i].size() ? valuesBefore[i][c] : now.counters[c].value;
-            if (now.counters[c].value != before)
-                moved.emplace_back(&now.counters[c], now.counters[c].value - before);
-        }
+        const auto moved = movedBy(now, valuesBefore, from);
+        from += now.counters.size();
         if (!moved.empty())
             made.push_back(entryNow(tracker, words::damage(name, moved), now.hidden));
-        if (change.wentOut) {
-            const Counter* down = decidingCounter(now, true);
-            made.push_back(entryNow(
-                tracker, down ? words::outByCounter(name, down->name, down->value) : words::out(name), now.hidden));
-        } else if (change.cameBack) {
-            const Counter* up = decidingCounter(now, false);
-            made.push_back(entryNow(
-                tracker, up ? words::backInByCounter(name, up->name, up->value) : words::backIn(name), now.hidden));
-        }
+        if (change.wentOut || change.cameBack)
+            made.push_back(entryNow(tracker, wentOutWords(now, name, change), now.hidden));
     }
     return made;
 }
@@ -521,27 +742,38 @@ std::vector<LogEntry> stepEntries(const Tracker& tracker, const PhaseStep& step)
         made.push_back(
             entryNow(tracker, words::noteRanOut(nameAt(tracker, note.line), note.note), hiddenAt(tracker, note.line)));
     // Those the players see and those hidden from them apart, so that the
-    // players may be handed the one without the other.
+    // players may be handed the one without the other. Only the first are
+    // named, as many as an entry can hold; the rest are counted.
+    constexpr std::size_t kNamed = kMaxLogText / 8;
     for (const bool hidden : {false, true}) {
         std::vector<std::pair<std::string_view, std::vector<const Counter*>>> recovered;
         std::vector<std::string_view> backIn;
+        std::size_t recoveredCount = 0;
+        std::size_t backInCount = 0;
         for (const CounterChange& change : step.recovered) {
             const Combatant& now = tracker.combat().at(change.line);
             if (now.hidden != hidden)
                 continue;
-            std::vector<const Counter*> counters;
-            for (const std::string& counter : change.changed)
-                if (const Counter* named = now.counterNamed(counter))
-                    counters.push_back(named);
-            if (!counters.empty())
-                recovered.emplace_back(nameAt(tracker, change.line), std::move(counters));
-            if (change.cameBack)
-                backIn.push_back(nameAt(tracker, change.line));
+            if (!change.changed.empty()) {
+                if (recovered.size() < kNamed) {
+                    std::vector<const Counter*> counters;
+                    for (const std::string& counter : change.changed)
+                        if (const Counter* named = now.counterNamed(counter))
+                            counters.push_back(named);
+                    recovered.emplace_back(nameAt(tracker, change.line), std::move(counters));
+                }
+                ++recoveredCount;
+            }
+            if (change.cameBack) {
+                if (backIn.size() < kMaxListed)
+                    backIn.push_back(nameAt(tracker, change.line));
+                ++backInCount;
+            }
         }
         if (!recovered.empty())
-            made.push_back(entryNow(tracker, words::recovery(recovered), hidden));
+            made.push_back(entryNow(tracker, words::recovery(recovered, recoveredCount), hidden));
         if (!backIn.empty())
-            made.push_back(entryNow(tracker, words::allBackIn(backIn), hidden));
+            made.push_back(entryNow(tracker, words::allBackIn(backIn, backInCount), hidden));
     }
     return made;
 }

@@ -116,8 +116,10 @@ std::string countersForAll(const std::vector<Counter>& counters);
 // of 30), END -5 (35 of 40)."
 std::string damage(std::string_view name, const std::vector<std::pair<const Counter*, int>>& moved);
 // "Recovery: Dov STUN 24 of 30, END 40 of 40; Eve STUN 30 of 30."
-std::string recovery(const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered);
-std::string allBackIn(const std::vector<std::string_view>& names);
+// count: how many recovered in all, when only the first are given.
+std::string recovery(
+    const std::vector<std::pair<std::string_view, std::vector<const Counter*>>>& recovered, std::size_t count = 0);
+std::string allBackIn(const std::vector<std::string_view>& names, std::size_t count = 0);
 std::string phaseBegins(int phase);
 std::string turnBegins(int turn);
 std::string reset();
@@ -131,6 +133,23 @@ std::string edited(std::string_view before, std::string_view name, std::int32_t 
 std::string earlier(std::uint64_t count);
 // "Turn 2, phase 1"
 std::string turnAndPhase(int turn, int phase);
+// Many named by the first few, the rest counted: "Thug 1, Thug 2, Thug 3
+// and 997 more"; all of them while they are few.
+std::string fewOf(const std::vector<std::string_view>& named, std::size_t count);
+// One stroke on many characters, who: fewOf() their names.
+std::string manyActed(std::string_view who);
+std::string manyHold(std::string_view who);
+std::string manyAbort(std::string_view who);
+std::string manyAbortsTakenBack(std::string_view who);
+std::string manyStunned(std::string_view who);
+std::string manyStunsTakenBack(std::string_view who);
+std::string manyOut(std::string_view who);
+std::string manyBackIn(std::string_view who);
+std::string manyHidden(std::string_view who);
+std::string manyShown(std::string_view who);
+// "Damage to 1,000 characters: Thug 1 STUN -3 (12 of 30); Thug 2 STUN -3
+// (12 of 30); and 998 more.": each named one with what moved.
+std::string manyDamaged(std::size_t count, const std::vector<std::string>& named);
 // 1234567 as "1,234,567"
 std::string grouped(std::uint64_t number);
 } // namespace words
@@ -156,11 +175,25 @@ enum class LogRule : std::uint8_t {
 };
 // A rule on one character; before is its state before the rule.
 std::vector<LogEntry> ruleEntries(const Tracker& tracker, LogRule rule, int line, const Combatant& before);
+// A stroke past this many characters is told in one entry for each kind of
+// change, naming the first few: the story of a crowd, not a list of it.
+inline constexpr std::size_t kToldOneByOne = 10;
+// How many of a crowd such an entry names.
+inline constexpr std::size_t kNamedOfMany = 3;
+// A rule on each of many characters in one stroke; before: each one's
+// state before it, or null where the rule needs none (Hidden, Shown).
+struct RuleDone {
+    LogRule rule = LogRule::Acted;
+    int line = -1;
+    const Combatant* before = nullptr;
+};
+std::vector<LogEntry> strokeEntries(const Tracker& tracker, const std::vector<RuleDone>& done);
 std::vector<LogEntry> countersForAllEntries(const Tracker& tracker, const std::vector<Counter>& counters);
-// A damage: each changed character's counter values before it, in its
-// counters' order.
-std::vector<LogEntry> damageEntries(const Tracker& tracker, const std::vector<CounterChange>& changes,
-    const std::vector<std::vector<int>>& valuesBefore);
+// A damage: the counter values before it of each character changed, one
+// character after another in the changes' order, each in its counters'
+// order.
+std::vector<LogEntry> damageEntries(
+    const Tracker& tracker, const std::vector<CounterChange>& changes, const std::vector<int>& valuesBefore);
 // A Next Phase and what it told.
 std::vector<LogEntry> stepEntries(const Tracker& tracker, const PhaseStep& step);
 std::vector<LogEntry> resetEntries(const Tracker& tracker);

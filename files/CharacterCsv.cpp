@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <variant>
 
@@ -33,104 +34,168 @@ FileError importError(const FileName& name, const QString& why)
     return FileError(QObject::tr("Unable to import \"%1\": %2").arg(displayName(name), why));
 }
 
-// UTF-8 where every byte decodes so, else Windows-1252, which decodes any.
-QString decoded(std::string_view bytes)
+// The list's bytes as read: UTF-8 where every byte decodes so, else
+// Windows-1252, which decodes any. Fields of printable ASCII alone, as most
+// are, are taken as their bytes, never decoded.
+class ListText {
+public:
+    explicit ListText(std::string_view bytes)
+    {
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return;
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        (void)QString(utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+        utf8_ = !utf8.hasError();
+    }
+    QString decoded(std::string_view field) const
+    {
+        return utf8_ ? QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())) : toQString(field);
+    }
+    // Trimmed as QString trims: ASCII alone by its bytes.
+    QString trimmed(std::string_view field) const { return decoded(field).trimmed(); }
+
+private:
+    bool utf8_ = true;
+};
+
+bool plainAscii(std::string_view field)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
-        return text;
-    return toQString(bytes);
+    return std::all_of(field.begin(), field.end(), [](char c) {
+        return static_cast<unsigned char>(c) >= 0x20 && c != '\x7F' && static_cast<unsigned char>(c) < 0x80;
+    });
+}
+
+bool asciiSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// A field of ASCII without the spaces around it; nothing for one that holds
+// any other byte.
+std::optional<std::string_view> asciiTrimmed(std::string_view field)
+{
+    if (!std::all_of(field.begin(), field.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::nullopt;
+    while (!field.empty() && asciiSpace(field.front()))
+        field.remove_prefix(1);
+    while (!field.empty() && asciiSpace(field.back()))
+        field.remove_suffix(1);
+    return field;
 }
 
 // The separator the first line uses: the semicolon where it has more of
 // them than commas, outside quotes.
-QChar separatorOf(const QString& text)
+char separatorOf(std::string_view text)
 {
     int commas = 0;
     int semicolons = 0;
     bool quoted = false;
-    for (const QChar c : text) {
-        if (c == u'"')
+    for (const char c : text) {
+        if (c == '"')
             quoted = !quoted;
-        else if (!quoted && (c == u'\n' || c == u'\r'))
+        else if (!quoted && (c == '\n' || c == '\r'))
             break;
-        else if (!quoted && c == u',')
+        else if (!quoted && c == ',')
             ++commas;
-        else if (!quoted && c == u';')
+        else if (!quoted && c == ';')
             ++semicolons;
     }
-    return semicolons > commas ? QChar(u';') : QChar(u',');
+    return semicolons > commas ? ';' : ',';
 }
 
-// Cuts the text into records of fields, each told with the line it starts
+// A record's fields, their strings kept from one record to the next.
+class Fields {
+public:
+    std::size_t size() const { return used_; }
+    std::string_view at(std::size_t i) const { return fields_[i]; }
+    std::string& next()
+    {
+        if (used_ == fields_.size())
+            fields_.emplace_back();
+        std::string& field = fields_[used_++];
+        field.clear();
+        return field;
+    }
+    void clear() { used_ = 0; }
+
+private:
+    std::vector<std::string> fields_;
+    std::size_t used_ = 0;
+};
+
+// Cuts the bytes into records of fields, each told with the line it starts
 // on; a quoted field may hold the separator, line ends and doubled quotes.
-template <class Take> void forEachRecord(const QString& text, QChar separator, Take&& take)
+// Every byte these look for is ASCII, which neither encoding uses within a
+// character.
+template <class Take> void forEachRecord(std::string_view text, char separator, Take&& take)
 {
-    QStringList fields;
-    QString field;
+    Fields fields;
+    std::string* field = &fields.next();
     bool quoted = false;
     int line = 1;
     int startLine = 1;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = text[i];
         if (quoted) {
-            if (c == u'"' && i + 1 < size && text.at(i + 1) == u'"') {
-                field += c;
+            if (c == '"' && i + 1 < size && text[i + 1] == '"') {
+                *field += c;
                 ++i;
-            } else if (c == u'"') {
+            } else if (c == '"') {
                 quoted = false;
             } else {
-                if (c == u'\n' || (c == u'\r' && (i + 1 >= size || text.at(i + 1) != u'\n')))
+                if (c == '\n' || (c == '\r' && (i + 1 >= size || text[i + 1] != '\n')))
                     ++line;
-                field += c;
+                *field += c;
             }
             continue;
         }
-        if (c != u'"' && c != separator && c != u'\r' && c != u'\n') {
-            // A run of ordinary characters, taken at once.
-            qsizetype end = i + 1;
-            while (end < size) {
-                const QChar d = text.at(end);
-                if (d == u'"' || d == separator || d == u'\r' || d == u'\n')
-                    break;
+        if (c != '"' && c != separator && c != '\r' && c != '\n') {
+            // A run of ordinary bytes, taken at once.
+            std::size_t end = i + 1;
+            while (end < size && text[end] != '"' && text[end] != separator && text[end] != '\r' && text[end] != '\n')
                 ++end;
-            }
-            field += QStringView(text).mid(i, end - i);
+            field->append(text.data() + i, end - i);
             i = end - 1;
-        } else if (c == u'"') {
+        } else if (c == '"') {
             quoted = true;
         } else if (c == separator) {
-            fields.append(std::exchange(field, QString()));
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n')
+            field = &fields.next();
+        } else {
+            if (c == '\r' && i + 1 < size && text[i + 1] == '\n')
                 ++i;
-            fields.append(std::exchange(field, QString()));
             take(startLine, fields);
             fields.clear();
+            field = &fields.next();
             startLine = ++line;
         }
     }
-    if (!field.isEmpty() || !fields.isEmpty()) {
-        fields.append(field);
+    if (fields.size() > 1 || !field->empty())
         take(startLine, fields);
-    }
 }
 
-bool blank(const QStringList& fields)
+bool emptyCell(std::string_view cell, const ListText& text)
 {
-    for (const QString& field : fields)
-        if (!field.trimmed().isEmpty())
+    const auto ascii = asciiTrimmed(cell);
+    return ascii ? ascii->empty() : text.trimmed(cell).isEmpty();
+}
+
+// Whether the fields from this one on are all empty.
+bool blank(const Fields& fields, std::size_t from, const ListText& text)
+{
+    for (std::size_t i = from; i < fields.size(); ++i)
+        if (!emptyCell(fields.at(i), text))
             return false;
     return true;
 }
 
 // A whole number as every part of the program reads one, or nothing.
-std::optional<std::int32_t> numberOf(const QString& field)
+std::optional<std::int32_t> numberOf(std::string_view field, const ListText& text)
 {
-    const auto bytes = fromQString(field.trimmed());
     std::int32_t value = 0;
+    if (const auto ascii = asciiTrimmed(field))
+        return tryToInteger(*ascii, value) ? std::optional(value) : std::nullopt;
+    const auto bytes = fromQString(text.trimmed(field));
     if (!bytes || !tryToInteger(*bytes, value))
         return std::nullopt;
     return value;
@@ -194,52 +259,65 @@ Columns columnsOf(const QStringList& header, const FileName& file)
     return columns;
 }
 
-// The character of a record, or why it does not read.
-std::variant<Carried, QString> characterOf(const QStringList& fields, const Columns& columns)
+// A counter's cells of a record into the character, or why they do not
+// read.
+std::optional<QString> countersOf(
+    const Fields& fields, const Columns& columns, const ListText& text, Carried& character)
 {
-    Carried character;
-    const QString& name = fields.at(columns.name);
-    // Most names are plain ASCII: taken byte for byte, the rest through
-    // the Name box's own check.
-    const bool plain = std::all_of(name.begin(), name.end(), [](QChar c) { return c >= u' ' && c < u'\x7F'; });
-    if (plain) {
-        character.name = name.toStdString();
-    } else {
-        try {
-            character.name = rosterNameOf(name);
-        } catch (const NameError& e) {
-            return e.text();
-        }
-    }
-    const auto speed = numberOf(fields.at(columns.speed));
-    if (!speed)
-        return QObject::tr("Speed \"%1\" is not a whole number").arg(fields.at(columns.speed).trimmed());
-    const auto dexterity = numberOf(fields.at(columns.dexterity));
-    if (!dexterity)
-        return QObject::tr("Dexterity \"%1\" is not a whole number").arg(fields.at(columns.dexterity).trimmed());
-    character.speed = *speed;
-    character.dexterity = *dexterity;
     for (const Columns::CounterColumn& column : columns.counters) {
-        const QString cell = fields.at(column.value).trimmed();
-        if (cell.isEmpty())
+        const std::string_view cell = fields.at(static_cast<std::size_t>(column.value));
+        if (emptyCell(cell, text))
             continue;
         const QString counter = toQString(column.name);
-        const auto value = numberOf(cell);
+        const auto value = numberOf(cell, text);
         if (!value)
-            return QObject::tr("%1 \"%2\" is not a whole number").arg(counter, cell);
+            return QObject::tr("%1 \"%2\" is not a whole number").arg(counter, text.trimmed(cell));
         Counter carried{column.name, *value, *value};
-        if (column.maximum >= 0 && !fields.at(column.maximum).trimmed().isEmpty()) {
-            const QString maxCell = fields.at(column.maximum).trimmed();
-            const auto maximum = numberOf(maxCell);
-            if (!maximum)
-                return QObject::tr("%1 max \"%2\" is not a whole number").arg(counter, maxCell);
-            carried.maximum = *maximum;
+        if (column.maximum >= 0) {
+            const std::string_view maxCell = fields.at(static_cast<std::size_t>(column.maximum));
+            if (!emptyCell(maxCell, text)) {
+                const auto maximum = numberOf(maxCell, text);
+                if (!maximum)
+                    return QObject::tr("%1 max \"%2\" is not a whole number").arg(counter, text.trimmed(maxCell));
+                carried.maximum = *maximum;
+            }
         }
         for (const int number : {carried.value, carried.maximum})
             if (number < -kCounterLimit || number > kCounterLimit)
                 return QObject::tr("%1 %2 is past %3").arg(counter).arg(number).arg(kCounterLimit);
         character.counters.push_back(std::move(carried));
     }
+    return std::nullopt;
+}
+
+// The character of a record, or why it does not read.
+std::variant<Carried, QString> characterOf(const Fields& fields, const Columns& columns, const ListText& text)
+{
+    Carried character;
+    const std::string_view name = fields.at(static_cast<std::size_t>(columns.name));
+    // Most names are plain ASCII: taken byte for byte, the rest through
+    // the Name box's own check.
+    if (plainAscii(name)) {
+        character.name = std::string(name);
+    } else {
+        try {
+            character.name = rosterNameOf(text.decoded(name));
+        } catch (const NameError& e) {
+            return e.text();
+        }
+    }
+    const std::string_view speedCell = fields.at(static_cast<std::size_t>(columns.speed));
+    const auto speed = numberOf(speedCell, text);
+    if (!speed)
+        return QObject::tr("Speed \"%1\" is not a whole number").arg(text.trimmed(speedCell));
+    const std::string_view dexterityCell = fields.at(static_cast<std::size_t>(columns.dexterity));
+    const auto dexterity = numberOf(dexterityCell, text);
+    if (!dexterity)
+        return QObject::tr("Dexterity \"%1\" is not a whole number").arg(text.trimmed(dexterityCell));
+    character.speed = *speed;
+    character.dexterity = *dexterity;
+    if (auto refused = countersOf(fields, columns, text, character))
+        return *refused;
     const QString refused = carryRefusalText(character);
     if (!refused.isEmpty())
         return refused;
@@ -327,22 +405,25 @@ QString carryRefusalText(const Carried& character)
 
 CharacterOffer parseCharacterCsv(std::string_view bytes, const FileName& name)
 {
-    const QString text = decoded(bytes);
+    const ListText text(bytes);
     CharacterOffer offer;
     std::optional<Columns> columns;
-    qsizetype width = 0;
-    forEachRecord(text, separatorOf(text), [&](int line, const QStringList& fields) {
+    std::size_t width = 0;
+    forEachRecord(bytes, separatorOf(bytes), [&](int line, const Fields& fields) {
         if (!columns) {
-            columns = columnsOf(fields, name);
+            QStringList header;
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                header.append(text.decoded(fields.at(i)));
+            columns = columnsOf(header, name);
             width = fields.size();
             return;
         }
-        if (blank(fields))
+        if (blank(fields, 0, text))
             return;
         // Empty fields past the columns, as a spreadsheet may leave, are
         // no fault.
         const bool fewer = fields.size() < width;
-        const bool more = !fewer && !blank(fields.mid(width));
+        const bool more = !fewer && !blank(fields, width, text);
         if (fewer || more) {
             offer.problems.append(QObject::tr(
                 "Line %1: it has %n fields where the first line has %2.", nullptr, static_cast<int>(fields.size()))
@@ -350,7 +431,7 @@ CharacterOffer parseCharacterCsv(std::string_view bytes, const FileName& name)
                                       .arg(width));
             return;
         }
-        auto read = characterOf(fields, *columns);
+        auto read = characterOf(fields, *columns, text);
         if (auto* why = std::get_if<QString>(&read))
             offer.problems.append(QObject::tr("Line %1: %2.").arg(line).arg(*why));
         else

@@ -9,6 +9,7 @@
 #include "core/RosterLine.h"
 #include "files/Text.h"
 #include "session/DeedWords.h"
+#include "session/ExportsText.h"
 #include "session/Session.h"
 
 #include <QObject>
@@ -16,8 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -25,180 +24,10 @@ namespace orvanel {
 
 namespace {
 
-// Styles inside the page, for the screen and for paper: black on white,
-// no background needed to read it, a table that breaks between rows.
-constexpr const char* kStyle = R"(
-body { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 11pt; color: #000; background: #fff; margin: 1.5em; }
-h1 { font-size: 16pt; margin: 0 0 0.2em 0; }
-h2 { font-size: 12pt; margin: 1em 0 0.2em 0; border-bottom: 1px solid #888; page-break-after: avoid; }
-p.made { color: #333; margin: 0 0 1em 0; }
-ol { list-style: none; padding-left: 0; margin: 0; }
-li { margin: 0.1em 0; page-break-inside: avoid; }
-time { display: inline-block; min-width: 4em; color: #444; font-variant-numeric: tabular-nums; }
-table { border-collapse: collapse; width: 100%; }
-th, td { border: 1px solid #888; padding: 0.15em 0.35em; text-align: center; }
-th.name, td.name, td.notes { text-align: left; }
-td.name { white-space: nowrap; }
-th.phase, td.phase { width: 4.2em; }
-thead { display: table-header-group; }
-tr { page-break-inside: avoid; }
-.now { background: #fff2b3; font-weight: bold; }
-@media print { body { margin: 0; } .now { background: none; border: 2px solid #000; } }
-)";
+using namespace exporting;
 
-// A control character a name read from a file may hold, shown as the
-// replacement character: a page or a sheet holds none of them.
-QString visible(QString text)
-{
-    for (QChar& c : text)
-        if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0x7F)
-            c = QChar::ReplacementCharacter;
-    return text;
-}
-
-// Markdown's own characters taken as they are.
-QString markdownText(const QString& text)
-{
-    QString escaped;
-    for (const QChar c : text) {
-        if (QStringLiteral("\\`*_[]<>|#~").contains(c))
-            escaped += u'\\';
-        escaped += c;
-    }
-    return escaped;
-}
-
-std::string htmlHead(const QString& title)
-{
-    return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\" />\n<title>"
-        + title.toHtmlEscaped().toUtf8().toStdString() + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
-}
-
-// How a text is set in a file: as it is, or with its HTML or Markdown
-// characters escaped.
-enum class Escape : std::uint8_t { None, Html, Markdown };
-
-// Each Windows-1252 byte as UTF-8, made once; a control character (a name
-// read from a file may hold one) as the replacement character, since a page
-// or a sheet holds none.
-const std::array<std::string, 256>& utf8Bytes()
-{
-    static const std::array<std::string, 256> table = [] {
-        std::array<std::string, 256> made;
-        for (int byte = 0; byte < 256; ++byte) {
-            const char c = static_cast<char>(byte);
-            made[static_cast<std::size_t>(byte)] = (byte < 0x20 && byte != '\t') || byte == 0x7F
-                ? std::string("\xEF\xBF\xBD")
-                : toQString(std::string_view(&c, 1)).toUtf8().toStdString();
-        }
-        return made;
-    }();
-    return table;
-}
-
-// Windows-1252 bytes into the file as UTF-8, escaped as the format needs.
-void appendText(std::string& out, std::string_view bytes, Escape escape)
-{
-    const auto& table = utf8Bytes();
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b >= 0x7F) {
-            out += table[b];
-        } else if (escape == Escape::Html && (c == '&' || c == '<' || c == '>' || c == '"')) {
-            out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : "&quot;";
-        } else {
-            if (escape == Escape::Markdown && std::string_view("\\`*_[]<>|#~").find(c) != std::string_view::npos)
-                out += '\\';
-            out += c;
-        }
-    }
-}
-
-// The program's own words, already a QString.
-void appendWords(std::string& out, const QString& text, Escape escape)
-{
-    const QByteArray utf8 = (escape == Escape::Html ? text.toHtmlEscaped()
-            : escape == Escape::Markdown            ? markdownText(text)
-                                                    : text)
-                                .toUtf8();
-    out.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-}
-
-// A CSV field: quoted where it holds a comma, a quote or a line end.
-void appendCsv(std::string& out, std::string_view utf8)
-{
-    if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out += utf8;
-        return;
-    }
-    out += '"';
-    for (const char c : utf8) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-void appendNumber(std::string& out, std::int64_t value)
-{
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    out.append(digits, end);
-}
-
-// Times as the local clock shows them, worked out by arithmetic from the
-// clock's offset, which the system is asked once for each hour of them.
-class LocalTimes {
-public:
-    // "22:41", or whole "2027-01-03T22:41:05".
-    void append(std::string& out, std::int64_t time, bool whole)
-    {
-        if (time / 3600 != hour_) {
-            hour_ = time / 3600;
-            offset_ = QDateTime::fromSecsSinceEpoch(time).offsetFromUtc();
-        }
-        const std::int64_t local = time + offset_;
-        std::int64_t days = local / 86400;
-        std::int64_t second = local % 86400;
-        if (second < 0) {
-            second += 86400;
-            --days;
-        }
-        const auto two = [&out](std::int64_t n) {
-            out += static_cast<char>('0' + n / 10);
-            out += static_cast<char>('0' + n % 10);
-        };
-        if (whole) {
-            // Days since 1970-01-01 as a date of the Gregorian calendar.
-            const std::int64_t z = days + 719468;
-            const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-            const std::int64_t doe = z - era * 146097;
-            const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-            const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-            const std::int64_t mp = (5 * doy + 2) / 153;
-            const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
-            const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
-            appendNumber(out, yoe + era * 400 + (month <= 2 ? 1 : 0));
-            out += '-';
-            two(month);
-            out += '-';
-            two(day);
-            out += 'T';
-        }
-        two(second / 3600);
-        out += ':';
-        two(second / 60 % 60);
-        if (whole) {
-            out += ':';
-            two(second % 60);
-        }
-    }
-
-private:
-    std::int64_t hour_ = INT64_MIN;
-    int offset_ = 0;
-};
+// A file's bytes as made.
+using Bytes = std::string;
 
 // Whether the text names one of these characters as a whole word.
 bool names(const std::string& text, const std::vector<std::string>& hidden)
@@ -250,7 +79,7 @@ QByteArray bytesOf(const std::string& out)
     return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
 }
 
-QByteArray logMarkdown(const Session& session, const ExportOptions& options)
+Bytes logMarkdown(const Session& session, const ExportOptions& options)
 {
     std::string out = "# ";
     appendWords(out, QObject::tr("Combat log: %1").arg(exportTitle(session)), Escape::Markdown);
@@ -281,10 +110,10 @@ QByteArray logMarkdown(const Session& session, const ExportOptions& options)
         appendText(out, entry->text, Escape::Markdown);
         out += '\n';
     }
-    return bytesOf(out);
+    return out;
 }
 
-QByteArray logHtml(const Session& session, const ExportOptions& options)
+Bytes logHtml(const Session& session, const ExportOptions& options)
 {
     const QString title = QObject::tr("Combat log: %1").arg(exportTitle(session));
     std::string out = htmlHead(title);
@@ -324,10 +153,10 @@ QByteArray logHtml(const Session& session, const ExportOptions& options)
     if (turn != 0)
         out += "</ol>\n</section>\n";
     out += "</body>\n</html>\n";
-    return bytesOf(out);
+    return out;
 }
 
-QByteArray logCsv(const Session& session, const ExportOptions& options)
+Bytes logCsv(const Session& session, const ExportOptions& options)
 {
     std::string out;
     for (const QString& head : {QObject::tr("turn"), QObject::tr("phase"), QObject::tr("time"), QObject::tr("text")}) {
@@ -347,12 +176,22 @@ QByteArray logCsv(const Session& session, const ExportOptions& options)
         out += ',';
         times.append(out, entry->time, true);
         out += ',';
-        text.clear();
-        appendText(text, entry->text, Escape::None);
-        appendCsv(out, text);
+        // Most entries are printable ASCII without a comma or a quote: as
+        // they are, at once.
+        const std::string& said = entry->text;
+        if (std::all_of(said.begin(), said.end(), [](char c) {
+                return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F && c != ','
+                    && c != '"';
+            })) {
+            out += said;
+        } else {
+            text.clear();
+            appendText(text, said, Escape::None);
+            appendCsv(out, text);
+        }
         out += "\r\n";
     }
-    return bytesOf(out);
+    return out;
 }
 
 QString notesText(const Combatant& combatant)
@@ -454,7 +293,7 @@ void walkBoard(const Session& session, const ExportOptions& options, const Board
     }
 }
 
-QByteArray boardHtml(const Session& session, const ExportOptions& options)
+Bytes boardHtml(const Session& session, const ExportOptions& options)
 {
     const QString title = QObject::tr("Turn Chart: %1").arg(exportTitle(session));
     std::string out = htmlHead(title);
@@ -512,10 +351,10 @@ QByteArray boardHtml(const Session& session, const ExportOptions& options)
     walkBoard(session, options, shape, cells);
     out.resize(out.size() - 4); // the row begun after the last
     out += "</tbody>\n</table>\n</body>\n</html>\n";
-    return bytesOf(out);
+    return out;
 }
 
-QByteArray boardCsv(const Session& session, const ExportOptions& options)
+Bytes boardCsv(const Session& session, const ExportOptions& options)
 {
     struct Csv : BoardCells {
         std::string out;
@@ -536,7 +375,25 @@ QByteArray boardCsv(const Session& session, const ExportOptions& options)
     } cells;
     cells.out.reserve(static_cast<std::size_t>(session.tracker().lineCount()) * 64);
     walkBoard(session, options, boardShape(session.tracker()), cells);
-    return bytesOf(cells.out);
+    return std::move(cells.out);
+}
+
+Bytes logBytes(const Session& session, ExportFormat format, const ExportOptions& options)
+{
+    switch (format) {
+    case ExportFormat::Markdown:
+        return logMarkdown(session, options);
+    case ExportFormat::Html:
+        return logHtml(session, options);
+    case ExportFormat::Csv:
+        return logCsv(session, options);
+    }
+    return {};
+}
+
+Bytes boardBytes(const Session& session, ExportFormat format, const ExportOptions& options)
+{
+    return format == ExportFormat::Csv ? boardCsv(session, options) : boardHtml(session, options);
 }
 
 ExportFormat formatOrRefuse(const FileName& name)
@@ -574,25 +431,17 @@ QString exportTitle(const Session& session)
 
 QByteArray logExport(const Session& session, ExportFormat format, const ExportOptions& options)
 {
-    switch (format) {
-    case ExportFormat::Markdown:
-        return logMarkdown(session, options);
-    case ExportFormat::Html:
-        return logHtml(session, options);
-    case ExportFormat::Csv:
-        return logCsv(session, options);
-    }
-    return {};
+    return bytesOf(logBytes(session, format, options));
 }
 
 QByteArray boardExport(const Session& session, ExportFormat format, const ExportOptions& options)
 {
-    return format == ExportFormat::Csv ? boardCsv(session, options) : boardHtml(session, options);
+    return bytesOf(boardBytes(session, format, options));
 }
 
 std::optional<FileError> exportLog(const Session& session, const FileName& name, const ExportOptions& options)
 {
-    return replaceFile(name, logExport(session, formatOrRefuse(name), options).toStdString(), Links::Follow);
+    return replaceFile(name, logBytes(session, formatOrRefuse(name), options), Links::Follow);
 }
 
 std::optional<FileError> exportBoard(const Session& session, const FileName& name, const ExportOptions& options)
@@ -600,7 +449,7 @@ std::optional<FileError> exportBoard(const Session& session, const FileName& nam
     const ExportFormat format = formatOrRefuse(name);
     if (format == ExportFormat::Markdown)
         throw FileError(QObject::tr("Cannot export the board to \"%1\": name it .html or .csv").arg(displayName(name)));
-    return replaceFile(name, boardExport(session, format, options).toStdString(), Links::Follow);
+    return replaceFile(name, boardBytes(session, format, options), Links::Follow);
 }
 
 } // namespace orvanel

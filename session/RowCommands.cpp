@@ -202,6 +202,44 @@ LogRule logRuleOf(RowCommand command, const Combatant& was)
     return LogRule::Acted;
 }
 
+// The command's rule on one row, as the command on it alone applies it.
+bool applyOne(Tracker& t, RowCommand command, const RowDetail& detail, int line)
+{
+    const Combatant& now = t.combat().at(line);
+    switch (command) {
+    case RowCommand::Acted:
+        return t.markActed(line);
+    case RowCommand::Hold:
+        return t.hold(line);
+    case RowCommand::Abort:
+        return givePending(t, line, Deed::Aborted);
+    case RowCommand::Stunned:
+        return givePending(t, line, Deed::Recovers);
+    case RowCommand::Out:
+        return t.setOut(line, true);
+    case RowCommand::BackIn:
+        return t.setOut(line, false);
+    case RowCommand::Hide:
+        return t.setHidden(line, true);
+    case RowCommand::Show:
+        return t.setHidden(line, false);
+    case RowCommand::Counters:
+        return t.setCounters(line, detail.counters);
+    case RowCommand::AddNote:
+        // As many, as long and as lasting as a journal takes back.
+        if (!takesNote(now, detail.note, detail.phases))
+            return false;
+        t.addNote(line, {detail.note.substr(0, kMaxNoteBytes), detail.phases});
+        return true;
+    case RowCommand::RemoveNote: {
+        const auto at = std::find_if(
+            now.notes.begin(), now.notes.end(), [&](const Note& note) { return note.text == detail.note; });
+        return at != now.notes.end() && t.removeNote(line, static_cast<int>(at - now.notes.begin()));
+    }
+    }
+    return false;
+}
+
 } // namespace
 
 RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, const RowDetail& detail)
@@ -212,51 +250,12 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
     }
     if (command == RowCommand::AddNote)
         checkRosterName(detail.note, NameUse::Note);
-    const auto rule = [&](Tracker& t, int line) {
-        const Combatant& now = t.combat().at(line);
-        switch (command) {
-        case RowCommand::Acted:
-            return t.markActed(line);
-        case RowCommand::Hold:
-            return t.hold(line);
-        case RowCommand::Abort:
-            return givePending(t, line, Deed::Aborted);
-        case RowCommand::Stunned:
-            return givePending(t, line, Deed::Recovers);
-        case RowCommand::Out:
-            return t.setOut(line, true);
-        case RowCommand::BackIn:
-            return t.setOut(line, false);
-        case RowCommand::Hide:
-            return t.setHidden(line, true);
-        case RowCommand::Show:
-            return t.setHidden(line, false);
-        case RowCommand::Counters:
-            return t.setCounters(line, detail.counters);
-        case RowCommand::AddNote:
-            // As many, as long and as lasting as a journal takes back.
-            if (!takesNote(now, detail.note, detail.phases))
-                return false;
-            t.addNote(line, {detail.note.substr(0, kMaxNoteBytes), detail.phases});
-            return true;
-        case RowCommand::RemoveNote: {
-            const auto at = std::find_if(
-                now.notes.begin(), now.notes.end(), [&](const Note& note) { return note.text == detail.note; });
-            return at != now.notes.end() && t.removeNote(line, static_cast<int>(at - now.notes.begin()));
-        }
-        }
-        return false;
-    };
     RowsDone outcome;
     // Hide and Show change one mark: nothing of the state need be kept.
     const bool hiddenOnly = command == RowCommand::Hide || command == RowCommand::Show;
     std::vector<Combatant> before;
-    // Each row's entry in the log, as the command on it alone makes it.
-    std::vector<LogEntry> told;
-    const auto tell = [&](int line, const Combatant& was) {
-        auto made = ruleEntries(*tracker_, logRuleOf(command, was), line, was);
-        told.insert(told.end(), std::make_move_iterator(made.begin()), std::make_move_iterator(made.end()));
-    };
+    // The log's word for each row done, as the command on it alone has it.
+    std::vector<LogRule> rules;
     std::vector<bool> named(static_cast<std::size_t>(tracker_->lineCount()), false);
     const CombatAccount account(*tracker_);
     for (const int line : lines) {
@@ -268,30 +267,28 @@ RowsDone Session::onLines(RowCommand command, const std::vector<int>& lines, con
             outcome.refused.push_back(line);
             continue;
         }
-        if (hiddenOnly) {
-            if (rule(*tracker_, line)) {
-                outcome.done.push_back(line);
-                Combatant was = tracker_->combat().at(line);
-                was.hidden = command != RowCommand::Hide;
-                tell(line, was);
-            } else {
-                outcome.refused.push_back(line);
-            }
+        const Combatant& now = tracker_->combat().at(line);
+        const LogRule rule
+            = hiddenOnly ? (command == RowCommand::Hide ? LogRule::Hidden : LogRule::Shown) : logRuleOf(command, now);
+        Combatant state = hiddenOnly ? Combatant() : now;
+        if (!applyOne(*tracker_, command, detail, line)) {
+            outcome.refused.push_back(line);
             continue;
         }
-        Combatant state = tracker_->combat().at(line);
-        if (rule(*tracker_, line)) {
-            outcome.done.push_back(line);
-            tell(line, state);
+        outcome.done.push_back(line);
+        rules.push_back(rule);
+        if (!hiddenOnly)
             before.push_back(std::move(state));
-        } else {
-            outcome.refused.push_back(line);
-        }
     }
     if (outcome.done.empty()) {
         keep(nullptr);
         return outcome;
     }
+    std::vector<RuleDone> ruled;
+    ruled.reserve(rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i)
+        ruled.push_back({rules[i], outcome.done[i], hiddenOnly ? nullptr : &before[i]});
+    std::vector<LogEntry> told = strokeEntries(*tracker_, ruled);
     const QString text = outcome.done.size() == 1 ? entryTextOne(command, nameAt(outcome.done.front()))
                                                   : entryText(command, static_cast<int>(outcome.done.size()));
     const int changed = outcome.done.size() == 1 ? outcome.done.front() : -1;

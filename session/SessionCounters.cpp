@@ -72,11 +72,16 @@ std::vector<CounterChange> Session::damageLines(const std::vector<int>& lines, c
     QString who = names.join(QStringLiteral(", "));
     if (kept.size() > 3)
         who = tr("%1 and %2 more").arg(who).arg(kept.size() - 3);
-    // The values before, for the log to tell what each counter moved by.
-    std::vector<std::vector<int>> valuesBefore(kept.size());
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        for (const Counter& counter : tracker_->combat().at(kept[i]).counters)
-            valuesBefore[i].push_back(counter.value);
+    // The values before, for the log to tell what each counter moved by:
+    // those of every line kept, one after another.
+    std::vector<int> valuesBefore;
+    std::vector<std::size_t> startsBefore;
+    for (const int line : kept) {
+        startsBefore.push_back(valuesBefore.size());
+        for (const Counter& counter : tracker_->combat().at(line).counters)
+            valuesBefore.push_back(counter.value);
+    }
+    startsBefore.push_back(valuesBefore.size());
     std::vector<CounterChange> changes;
     auto entry = std::make_unique<DamageEntry>(
         target(), tr("Damage %1").arg(who), kept,
@@ -84,13 +89,15 @@ std::vector<CounterChange> Session::damageLines(const std::vector<int>& lines, c
     const bool applied = entry->applied();
     keepApplied(std::move(entry), applied, [&] {
         // Changes come in the order of the lines kept, each line once.
-        std::vector<std::vector<int>> changedBefore;
-        changedBefore.reserve(changes.size());
+        std::vector<int> changedBefore;
         std::size_t at = 0;
         for (const CounterChange& change : changes) {
             while (at < kept.size() && kept[at] != change.line)
                 ++at;
-            changedBefore.push_back(at < kept.size() ? std::move(valuesBefore[at]) : std::vector<int>());
+            if (at < kept.size())
+                changedBefore.insert(changedBefore.end(),
+                    valuesBefore.begin() + static_cast<std::ptrdiff_t>(startsBefore[at]),
+                    valuesBefore.begin() + static_cast<std::ptrdiff_t>(startsBefore[at + 1]));
         }
         return damageEntries(*tracker_, changes, changedBefore);
     });

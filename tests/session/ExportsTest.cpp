@@ -334,5 +334,25 @@ TEST_F(Exports, theHtmlOpensInABrowser)
     }
 }
 
+// Each kind of entry text in a CSV field as it is: a quote alone, a comma
+// alone, both, a byte past ASCII, and plain words.
+TEST(ExportsCsv, everyEntryTextComesBackFromItsField)
+{
+    Session session{std::make_unique<testing::ScriptedRandom>()};
+    session.start(std::nullopt);
+    session.addCharacter("Bea", 12, 10);
+    const int bea = lineNamed(session, "Bea");
+    for (const char* note : {"Marked \"red\"", "Slowed, badly", "Held, \"fast\"", "Caf\xE9", "Blessed"})
+        session.addNote(bea, note, 0);
+    const std::vector<QStringList> rows = parseCsv(QString::fromUtf8(logExport(session, ExportFormat::Csv)));
+    ASSERT_EQ(rows.size(), session.log().size() + 1);
+    for (std::size_t i = 0; i < session.log().size(); ++i) {
+        ASSERT_EQ(rows[i + 1].size(), 4) << i;
+        EXPECT_EQ(rows[i + 1][3], toQString(session.log().at(i).text));
+    }
+    EXPECT_EQ(rows.back()[3], QStringLiteral("Note on Bea: Blessed."));
+    EXPECT_EQ(rows[rows.size() - 5][3], QStringLiteral("Note on Bea: Marked \"red\"."));
+}
+
 } // namespace
 } // namespace orvanel

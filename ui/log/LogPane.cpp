@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace orvanel {
@@ -48,9 +49,20 @@ LogPane::LogPane(const Session& session, QWidget* parent)
     list_->setWordWrap(false);
     list_->setTextElideMode(Qt::ElideRight);
     setWidget(list_);
-    // The newest entry stays in view as entries come.
-    connect(model_, &QAbstractItemModel::rowsInserted, list_, [this] { list_->scrollToBottom(); });
-    connect(model_, &QAbstractItemModel::modelReset, list_, [this] { list_->scrollToBottom(); });
+    // The newest entry stays in view as entries come: once the list has
+    // laid them out in its own time, its bottom is moved to, where it was
+    // there before. Asking for the bottom at once would lay out every row
+    // for each entry.
+    QScrollBar* bar = list_->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) { following_ = value >= bar->maximum(); });
+    connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int maximum) {
+        if (following_)
+            bar->setValue(maximum);
+    });
+    connect(model_, &QAbstractItemModel::modelReset, list_, [this] {
+        following_ = true;
+        list_->scrollToBottom();
+    });
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
         if (current.isValid() && current.data(CombatLogModel::kTurnRole).isValid())
             emit entryChosen(

@@ -14,7 +14,8 @@ class CombatLogModel;
 class Session;
 
 // The board's Log pane: the combat log grouped by turn and phase, newest
-// at the bottom and kept in view as entries come. Read-only: choosing an
+// at the bottom and kept in view as entries come, while the list is at its
+// bottom (one scrolled up to read an earlier entry stays where it is). Read-only: choosing an
 // entry tells its turn and phase, which the board then shows.
 class LogPane : public QDockWidget {
     Q_OBJECT
@@ -28,6 +29,8 @@ signals:
 private:
     CombatLogModel* model_;
     QListView* list_;
+    // Whether the list is at its bottom, and so kept there as entries come.
+    bool following_ = true;
 };
 
 } // namespace orvanel
