@@ -8,8 +8,8 @@
 // functions, each reader refusing whatever the writer never makes.
 
 #include "core/Combat.h"
-#include "core/Order.h"
 #include "core/Limits.h"
+#include "core/Order.h"
 #include "session/SessionStore.h"
 
 #include <array>
