@@ -6,6 +6,7 @@
 
 #include "files/FileError.h"
 #include "files/JournalShelf.h"
+#include "session/SessionDigest.h"
 #include "session/SessionStore.h"
 
 #include <QObject>
@@ -22,10 +23,6 @@ namespace orvanel {
 
 class Session;
 class JournalWriter;
-
-// What the session's state is, leaving out when it was recorded: equal for
-// equal sessions.
-std::string sessionDigest(const Session& session);
 
 // Whether the record's roster is still saved: recorded so, and its file
 // still gives the recorded lines (another program may have written it
@@ -62,12 +59,19 @@ signals:
 
 private:
     void schedule();
+    // The turn moved, or only the view of it changed.
+    void turnMoved();
     void written(const std::optional<FileError>& failure);
     void anew();
     void inserted(int first, int last);
     void removed(int first, int last);
     void replaced(int line);
     StoreChange::Head head(bool clean) const;
+    void recordWhole(StoreChange& change);
+    // The lines added, moved and gone since the last record.
+    void recordLines(StoreChange& change);
+    // The characters' states that changed since the last record.
+    void recordCombat(StoreChange& change);
     void recordOrders(StoreChange& change);
     // The records of the phases whose deeds changed.
     void recordPhases(StoreChange& change, const std::array<bool, kPhases>& changed);
@@ -86,6 +90,22 @@ private:
     std::vector<std::int64_t> ids_;
     std::vector<std::int64_t> places_;
     std::vector<Combatant> written_;
+    // Counts every change of the roster's lines: an order found on the same
+    // generation has the same lines.
+    std::uint64_t rosterGeneration_ = 0;
+    // Where the turn was when last told: a change that leaves it so is one
+    // of the view alone, whose flag waits for the next record.
+    struct TurnMark {
+        int phase = 0;
+        int turn = 0;
+        std::uint64_t order = 0;
+        std::uint64_t previous = 0;
+        int count = 0;
+        bool operator==(const TurnMark&) const = default;
+    };
+    TurnMark turnMark() const;
+    TurnMark turnSeen_;
+    bool viewPending_ = false;
     std::int64_t nextId_ = 1;
     // Since the last record.
     bool whole_ = true;
@@ -97,13 +117,21 @@ private:
     // Lines gone from the roster that the journal keeps for an order's names.
     std::vector<std::int64_t> kept_;
     // The two orders the journal holds: the tracker's id of each, its row,
-    // and its lines where it was written by them.
+    // and its lines where it was written by them. Shared, as an order is
+    // the current one, then the one left, then the previous one.
     struct StoredOrder {
         std::uint64_t order = 0;
         std::int64_t row = 0;
-        std::optional<std::vector<std::int64_t>> lines;
-        std::vector<int> indices; // of its lines, in the roster as it was then
+        std::shared_ptr<const std::vector<std::int64_t>> lines;
+        // Of its lines, in the roster as it was then.
+        std::shared_ptr<const std::vector<int>> indices;
+        // The roster's generation its lines were found in.
+        std::uint64_t roster = 0;
     };
+    // The current order anew, or the one stored where its lines are the same.
+    StoredOrder currentOrder(StoreChange& change, const StoredOrder* stored);
+    // The lines gone that no order names any longer.
+    void forgetGone(StoreChange& change);
     StoredOrder current_;
     StoredOrder previous_;
     std::int64_t nextRow_ = 1;
