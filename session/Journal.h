@@ -8,6 +8,7 @@
 #include "files/JournalShelf.h"
 #include "session/SessionDigest.h"
 #include "session/SessionStore.h"
+#include "session/WholeSession.h"
 
 #include <QObject>
 #include <array>
@@ -28,9 +29,6 @@ class JournalWriter;
 // still gives the recorded lines (another program may have written it
 // since), as a Save of them writes it or as a Load reads it.
 bool stillSaved(const JournalRecord& record);
-
-// The whole session as one change, for a new database.
-StoreChange wholeSession(const Session& session, std::int64_t written, bool clean);
 
 // Keeps the session's journal: a tenth of a second after a change, what
 // changed is written, as one transaction, by a writer on a thread of its
