@@ -141,7 +141,14 @@ void SessionJournal::inserted(int first, int last)
     rosterChanged_ = true;
     ++rosterGeneration_;
     ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(at), ids.begin(), ids.end());
-    written_.insert(written_.begin() + static_cast<std::ptrdiff_t>(at), count, Combatant{});
+    for (std::size_t k = 0; k < count; ++k)
+        written_.insert(at, Combatant{});
+    // The characters after them moved with their lines; the new ones may
+    // come with a state (an undone Delete).
+    for (int& line : touched_)
+        line += line >= first ? static_cast<int>(count) : 0;
+    for (int line = first; line <= last; ++line)
+        touched_.push_back(line);
     if (places.empty()) {
         // No room left between them: every line numbered anew, once.
         places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), count, 0);
@@ -151,7 +158,6 @@ void SessionJournal::inserted(int first, int last)
     } else {
         places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), places.begin(), places.end());
     }
-    allCombat_ = true;
 }
 
 void SessionJournal::removed(int first, int last)
@@ -171,8 +177,12 @@ void SessionJournal::removed(int first, int last)
     }
     ids_.erase(from, to);
     places_.erase(places_.begin() + first, places_.begin() + last + 1);
-    written_.erase(written_.begin() + first, written_.begin() + last + 1);
-    allCombat_ = true;
+    for (int line = last; line >= first; --line)
+        (void)written_.erase(static_cast<std::size_t>(line));
+    // The characters after them moved with their lines; theirs went.
+    std::erase_if(touched_, [&](int line) { return line >= first && line <= last; });
+    for (int& line : touched_)
+        line -= line > last ? last - first + 1 : 0;
 }
 
 void SessionJournal::replaced(int line)
@@ -198,6 +208,7 @@ void SessionJournal::turnMoved()
 {
     const TurnMark now = turnMark();
     const bool viewOnly = now == turnSeen_;
+    const bool stepped = now.phase != turnSeen_.phase || now.turn != turnSeen_.turn;
     turnSeen_ = now;
     if (viewOnly) {
         // Only which order the list shows: a change of view, no change of
@@ -206,7 +217,10 @@ void SessionJournal::turnMoved()
         viewPending_ = true;
         return;
     }
-    allCombat_ = true;
+    // A new order over the same phase (a recompute after a roster change)
+    // changes no character; the lines it moved are followed one by one.
+    if (stepped)
+        allCombat_ = true;
     schedule();
 }
 
@@ -275,13 +289,10 @@ void SessionJournal::recordWhole(StoreChange& change)
         change.packLine(ids_[i], places_[i], line);
         ++i;
     });
-    written_.clear();
-    written_.reserve(count);
-    for (std::size_t line = 0; line < count; ++line) {
-        written_.push_back(t.combat().at(static_cast<int>(line)));
-        if (hasMarks(written_.back()))
-            change.combatants.emplace_back(ids_[line], written_.back());
-    }
+    written_ = t.combat().current().combatants;
+    for (std::size_t line = 0; line < count; ++line)
+        if (hasMarks(written_[line]))
+            change.combatants.emplace_back(ids_[line], written_[line]);
     phaseStored_ = {};
     std::array<bool, kPhases> all{};
     all.fill(true);

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "core/BlockList.h"
 #include "files/FileError.h"
 #include "files/JournalShelf.h"
 #include "session/SessionDigest.h"
@@ -87,7 +88,7 @@ private:
     // and place number, and its character's state as last written.
     std::vector<std::int64_t> ids_;
     std::vector<std::int64_t> places_;
-    std::vector<Combatant> written_;
+    BlockList<Combatant> written_;
     // Counts every change of the roster's lines: an order found on the same
     // generation has the same lines.
     std::uint64_t rosterGeneration_ = 0;
