@@ -22,12 +22,8 @@ namespace orvanel {
 
 namespace {
 
-// Every byte written to any database of the program, for the bench: to
-// the write-ahead logs, and to the rest (the databases themselves).
-std::atomic<std::int64_t> written[2] = {0, 0};
-// Which descriptors are logs', by their number.
-constexpr int kTracked = 4096;
-std::atomic<bool> logFd[kTracked];
+// Statements prepared, for the tests that one kept is not made again.
+std::atomic<std::int64_t> prepared{0};
 
 // The system's reason for the last call of a database that failed on this
 // thread, for its message: SQLite's own words ("disk I/O error") say less,
@@ -46,72 +42,45 @@ int failed(int error)
 // opened only to be synced.
 int openCall(const char* path, int flags, int mode)
 {
-    int fd = calls().open(path, flags | O_NOFOLLOW | O_NONBLOCK, static_cast<mode_t>(mode));
+    int fd = databaseCalls().open(path, flags | O_NOFOLLOW | O_NONBLOCK, static_cast<mode_t>(mode));
     if (fd < 0 && errno == ELOOP && (flags & (O_ACCMODE | O_CREAT)) == O_RDONLY) {
         // A folder on a link, opened to be synced.
-        fd = calls().open(path, flags | O_DIRECTORY | O_NONBLOCK, static_cast<mode_t>(mode));
+        fd = databaseCalls().open(path, flags | O_DIRECTORY | O_NONBLOCK, static_cast<mode_t>(mode));
         if (fd < 0)
             return failed(ELOOP);
     }
     if (fd < 0)
         return failed(errno);
     struct stat info { };
-    const int error = calls().fstat(fd, &info) != 0      ? errno
-        : S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) ? 0
-                                                         : EINVAL;
+    const int error = databaseCalls().fstat(fd, &info) != 0 ? errno
+        : S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)    ? 0
+                                                            : EINVAL;
     if (error != 0) {
-        calls().close(fd);
+        databaseCalls().close(fd);
         return failed(error);
-    }
-    if (fd < kTracked) {
-        const std::string_view name(path);
-        logFd[fd] = name.size() > 4 && name.substr(name.size() - 4) == "-wal";
     }
     return fd;
 }
 
-std::atomic<DatabaseWriteWatch> watcher{nullptr};
-
-bool isLog(int fd)
-{
-    return fd >= 0 && fd < kTracked && logFd[fd];
-}
-
-void watch(int fd)
-{
-    if (const DatabaseWriteWatch watch = watcher.load())
-        watch(isLog(fd));
-}
-
-void count(int fd, ssize_t n)
-{
-    if (n > 0)
-        written[isLog(fd) ? 0 : 1] += n;
-}
-
 ssize_t pwriteCall(int fd, const void* data, size_t size, off_t offset)
 {
-    watch(fd);
-    const ssize_t n = calls().pwrite(fd, data, size, offset);
+    const ssize_t n = databaseCalls().pwrite(fd, data, size, offset);
     if (n < 0)
         lastFailure = errno;
-    count(fd, n);
     return n;
 }
 
 ssize_t writeCall(int fd, const void* data, size_t size)
 {
-    watch(fd);
-    const ssize_t n = calls().write(fd, data, size);
+    const ssize_t n = databaseCalls().write(fd, data, size);
     if (n < 0)
         lastFailure = errno;
-    count(fd, n);
     return n;
 }
 
 int ftruncateCall(int fd, off_t size)
 {
-    const int result = calls().ftruncate(fd, size);
+    const int result = databaseCalls().ftruncate(fd, size);
     if (result != 0)
         lastFailure = errno;
     return result;
@@ -135,17 +104,24 @@ QString message(sqlite3* db, int code)
     return QString::fromUtf8(text ? text : sqlite3_errstr(code));
 }
 
+DatabaseError::Kind kindOf(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_NOTADB:
+        return DatabaseError::Kind::NotADatabase;
+    case SQLITE_CORRUPT:
+        return DatabaseError::Kind::Damaged;
+    default:
+        return DatabaseError::Kind::Other;
+    }
+}
+
 } // namespace
 
-DatabaseError::DatabaseError(const QString& text, int code)
+DatabaseError::DatabaseError(const QString& text, Kind kind)
     : FileError(text)
-    , code_(code)
+    , kind_(kind)
 { }
-
-void watchDatabaseWrites(DatabaseWriteWatch watch)
-{
-    watcher = watch;
-}
 
 void routeDatabaseCalls()
 {
@@ -173,7 +149,7 @@ Database::Database(const FileName& path, Mode mode)
     // the file is kept from links by openCall.
     struct stat named { };
     if (path != ":memory:" && calls().lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode))
-        throw DatabaseError(QString::fromLocal8Bit(std::strerror(ELOOP)), SQLITE_CANTOPEN);
+        throw DatabaseError(QString::fromLocal8Bit(std::strerror(ELOOP)), DatabaseError::Kind::Other);
     int flags = SQLITE_OPEN_PRIVATECACHE | SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     if (mode == Mode::Create)
@@ -208,7 +184,7 @@ void Database::open(const char* name, int flags)
         const QString text = message(db_, code);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw DatabaseError(text, code);
+        throw DatabaseError(text, kindOf(code));
     }
     sqlite3_extended_result_codes(db_, 1);
     check(sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr));
@@ -227,7 +203,7 @@ Database::~Database()
 void Database::check(int code) const
 {
     if (code != SQLITE_OK && code != SQLITE_DONE && code != SQLITE_ROW)
-        throw DatabaseError(message(db_, code), code);
+        throw DatabaseError(message(db_, code), kindOf(code));
     lastFailure = 0;
 }
 
@@ -240,19 +216,20 @@ std::int64_t Database::number(const char* sql)
 {
     Statement statement(*this, sql);
     if (!statement.step())
-        throw DatabaseError(QStringLiteral("no row"), SQLITE_ERROR);
+        throw DatabaseError(QStringLiteral("no row"), DatabaseError::Kind::Other);
     return statement.integer(0);
 }
 
-std::int64_t databaseBytesWritten(bool logs)
+std::int64_t statementsPrepared()
 {
-    return written[logs ? 0 : 1].load();
+    return prepared.load();
 }
 
 Statement::Statement(Database& db, const char* sql)
     : db_(db)
 {
-    db_.check(sqlite3_prepare_v3(db_.handle(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr));
+    db_.check(sqlite3_prepare_v3(db_.db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr));
+    ++prepared;
 }
 
 Statement::~Statement()
@@ -327,9 +304,20 @@ bool Statement::isNull(int column) const
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
-int Statement::type(int column) const
+ValueType Statement::type(int column) const
 {
-    return sqlite3_column_type(statement_, column);
+    switch (sqlite3_column_type(statement_, column)) {
+    case SQLITE_INTEGER:
+        return ValueType::Integer;
+    case SQLITE_FLOAT:
+        return ValueType::Real;
+    case SQLITE_TEXT:
+        return ValueType::Text;
+    case SQLITE_BLOB:
+        return ValueType::Blob;
+    default:
+        return ValueType::Null;
+    }
 }
 
 std::int64_t Statement::integer(int column) const
@@ -360,7 +348,7 @@ Transaction::Transaction(Database& db)
 Transaction::~Transaction()
 {
     if (open_)
-        (void)sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        (void)sqlite3_exec(db_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit()

@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "files/DatabaseCalls.h"
 #include "files/FileError.h"
 #include "files/RosterFile.h"
 
@@ -18,15 +19,24 @@ struct sqlite3_stmt;
 
 namespace orvanel {
 
-// A database that failed: carries SQLite's own message and its result code.
+// A database that failed: carries SQLite's own message, or the system's,
+// and what kind of failure it was, as far as a caller tells them apart.
 class DatabaseError : public FileError {
 public:
-    DatabaseError(const QString& text, int code);
-    int code() const { return code_; }
+    enum class Kind {
+        NotADatabase, // the bytes are no database at all
+        Damaged, // a database, damaged
+        Other, // the system failed, or the statement did
+    };
+    DatabaseError(const QString& text, Kind kind);
+    Kind kind() const { return kind_; }
 
 private:
-    int code_;
+    Kind kind_;
 };
+
+// A column's value as SQLite keeps it.
+enum class ValueType { Integer, Real, Text, Blob, Null };
 
 // One SQLite database, open while this lives. Opened as outside input: the
 // file itself no link, nothing beside it a pipe or a device, no extensions,
@@ -44,16 +54,17 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    sqlite3* handle() const { return db_; }
     // Runs statements that give no rows.
     void exec(const char* sql);
     // The first column of the first row of a statement, as a number.
     std::int64_t number(const char* sql);
-    // Throws for a result code that is no success.
-    void check(int code) const;
 
 private:
+    friend class Statement;
+    friend class Transaction;
     void open(const char* name, int flags);
+    // Throws for a result code that is no success.
+    void check(int code) const;
 
     // Before the handle: it lives while the handle reads it.
     std::string image_;
@@ -68,7 +79,8 @@ private:
 // it larger than most bytes.
 bool replayLog(std::string& image, std::string_view log, std::size_t most);
 
-// A prepared statement, reset after every use.
+// A prepared statement, reset after every use. Kept and used again, it is
+// prepared once.
 class Statement {
 public:
     Statement(Database& db, const char* sql);
@@ -90,8 +102,8 @@ public:
 
     int columns() const;
     bool isNull(int column) const;
-    // The column's type, as SQLite stores it (SQLITE_INTEGER...).
-    int type(int column) const;
+    // The column's type, as SQLite stores it.
+    ValueType type(int column) const;
     std::int64_t integer(int column) const;
     std::string bytes(int column) const;
     // The column's bytes, valid until the next step.
@@ -116,20 +128,13 @@ private:
     bool open_ = true;
 };
 
-// Every byte written to the write-ahead logs of the program's databases,
-// or to the rest of their files, for the bench.
-std::int64_t databaseBytesWritten(bool logs);
+// How many statements were prepared so far, by every database of the
+// program: for the tests that a statement kept is not prepared again.
+std::int64_t statementsPrepared();
 
-// Told of every write to a database of the program before it is made, on
-// the thread that makes it: whether it goes to a write-ahead log. The kill
-// tests aim at checkpoints and saves with it; null (as it starts) tells
-// nobody.
-using DatabaseWriteWatch = void (*)(bool log);
-void watchDatabaseWrites(DatabaseWriteWatch watch);
-
-// The database's writes go through the program's system calls, so that the
-// tests that make calls fail reach them too. Called once, before any
-// database is opened.
+// The database's writes go through databaseCalls(), so that the tests that
+// make calls fail reach them too. Called once, before any database is
+// opened.
 void routeDatabaseCalls();
 
 } // namespace orvanel

@@ -51,7 +51,7 @@ FileError readError(const FileName& path, const QString& reason)
 
 FileError saveError(const FileName& path, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to save the roster file \"%1\": %2").arg(displayName(path), reason));
+    return FileError(QObject::tr("Unable to save the roster file \"%1\": %2").arg(displayName(path), reason), reason);
 }
 
 QString notRegularReason(mode_t mode)
@@ -105,6 +105,12 @@ void returnFreedMemory()
 FileError::FileError(const QString& text)
     : Failure(text.toStdString())
     , text_(text)
+{ }
+
+FileError::FileError(const QString& text, const QString& reason)
+    : Failure(text.toStdString())
+    , text_(text)
+    , reason_(reason)
 { }
 
 FileError overfullError(const FileName& name, std::size_t lines)
@@ -255,86 +261,6 @@ void writeAll(int fd, const std::string& bytes)
     }
 }
 
-// The new file a save writes beside its target: ".NAME.NUMBER.tmp".
-FileName temporaryName(const FileName& base, unsigned number)
-{
-    return "." + base + "." + std::to_string(number) + ".tmp";
-}
-
-bool allDigits(std::string_view text)
-{
-    return !text.empty() && text.size() <= 10
-        && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Whether a name is that of a new file a save of base wrote: 0 for none, 1
-// for one of ours, locked while its writer lives; -1 for the new file of a
-// combat file as an earlier version wrote it ("NAME.new-PID", and its
-// rollback journal), unlocked, known by the writer's process id, put in pid.
-int temporaryOf(std::string_view name, const FileName& base, long& pid)
-{
-    if (name.size() > base.size() + 6 && name.front() == '.' && name.substr(1, base.size()) == base
-        && name[base.size() + 1] == '.' && name.substr(name.size() - 4) == ".tmp")
-        return allDigits(name.substr(base.size() + 2, name.size() - base.size() - 6)) ? 1 : 0;
-    constexpr std::string_view kNew = ".new-";
-    constexpr std::string_view kJournal = "-journal";
-    if (name.size() <= base.size() + kNew.size() || name.substr(0, base.size()) != base
-        || name.substr(base.size(), kNew.size()) != kNew)
-        return 0;
-    std::string_view number = name.substr(base.size() + kNew.size());
-    if (number.size() > kJournal.size() && number.substr(number.size() - kJournal.size()) == kJournal)
-        number.remove_suffix(kJournal.size());
-    if (!allDigits(number))
-        return 0;
-    pid = std::stol(std::string(number));
-    return -1;
-}
-
-} // namespace
-
-void removeStaleTemporaries(const FileName& target)
-{
-    const auto slash = target.rfind('/');
-    const FileName folder = slash == FileName::npos ? FileName() : target.substr(0, slash + 1);
-    const FileName base = slash == FileName::npos ? target : target.substr(slash + 1);
-    if (base.empty())
-        return;
-    // Best done, never said: a file left costs room, not a roster. The
-    // system's own calls, so that a save's faults are only the save's.
-    static SystemCalls system;
-    std::vector<std::string> names;
-    if (system.listFolder(folder.empty() ? "." : folder.c_str(), names) != 0)
-        return;
-    for (const std::string& name : names) {
-        long pid = 0;
-        const int kind = temporaryOf(name, base, pid);
-        if (kind == 0)
-            continue;
-        const FileName path = folder + name;
-        struct stat named { };
-        // A regular file of this user's, never a link; an earlier
-        // version's only once its process is gone.
-        if (system.lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_uid != geteuid())
-            continue;
-        if (kind < 0
-            && (pid <= 0 || pid > std::numeric_limits<pid_t>::max() || ::kill(static_cast<pid_t>(pid), 0) == 0
-                || errno != ESRCH))
-            continue;
-        const int fd = system.open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
-        if (fd < 0)
-            continue;
-        // Unlocked: its writer ended before it was in place. Still the
-        // file looked at, not one put there since.
-        struct stat held { };
-        if (system.flock(fd, LOCK_EX | LOCK_NB) == 0 && system.fstat(fd, &held) == 0 && held.st_ino == named.st_ino
-            && held.st_dev == named.st_dev)
-            system.unlink(path.c_str());
-        system.close(fd);
-    }
-}
-
-namespace {
-
 // What a save puts in the target's place, as one file beside it.
 class Replacement {
 public:
@@ -379,7 +305,8 @@ public:
         temporary_.clear();
         if (const int error = syncFolder())
             return FileError(QObject::tr("The roster file \"%1\" was saved, but its folder could not be synced: %2")
-                                 .arg(displayName(shown_), reason(error)));
+                                 .arg(displayName(shown_), reason(error)),
+                reason(error));
         return std::nullopt;
     }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "files/FileError.h"
+#include "files/Temporaries.h"
 
 #include <QString>
 #include <cstddef>
@@ -74,13 +75,6 @@ enum class Links { Follow, Refuse };
 using FillFile = std::function<void(int fd, const FileName& name)>;
 [[nodiscard]] std::optional<FileError> replaceFileWith(
     const FileName& path, Links links, const FillFile& fill, mode_t mode = 0);
-
-// Removes the new files that saves of target left beside it when they were
-// killed part way: only regular files of this user's named as a save names
-// them, whose writer is gone (no lock on them; for a combat file's as an
-// earlier version named it, "NAME.new-PID", no such process). A save does
-// it first; a start does it for the file it is given. Failures are not said.
-void removeStaleTemporaries(const FileName& target);
 
 // The chosen name with its extension replaced by ".orv".
 FileName rosterFileName(const FileName& chosen);

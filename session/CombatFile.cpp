@@ -26,14 +26,6 @@ FileError saveFailure(const FileName& name, const QString& reason)
     return FileError(QObject::tr("Unable to save the combat file \"%1\": %2").arg(displayName(name), reason));
 }
 
-// The reason of a FileError, without the file's name put first.
-QString reasonOf(const FileError& error)
-{
-    const QString& text = error.text();
-    const qsizetype colon = text.lastIndexOf(QStringLiteral(": "));
-    return colon < 0 ? text : text.mid(colon + 2);
-}
-
 } // namespace
 
 bool isCombatFileName(const FileName& name)
@@ -67,13 +59,13 @@ FileName saveCombatFile(Session& session, const FileName& chosen, std::optional<
             },
             0600);
     } catch (const FileError& error) {
-        throw saveFailure(target, reasonOf(error));
+        throw saveFailure(target, error.reason());
     }
     // Saved, whether or not its folder could be synced.
     session.keepCombatFile(target);
     if (unsynced) {
         FileError warning(QObject::tr("The combat file \"%1\" was saved, but its folder could not be synced: %2")
-                              .arg(displayName(target), reasonOf(*unsynced)));
+                              .arg(displayName(target), unsynced->reason()));
         if (!unsyncedFolder)
             throw warning;
         *unsyncedFolder = std::move(warning);

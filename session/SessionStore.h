@@ -21,6 +21,10 @@
 
 namespace orvanel {
 
+namespace store {
+class Writer;
+}
+
 // The limits of a session, kept where a change is made and checked again
 // when a session is read back: whatever the program can make, it can read.
 inline constexpr std::size_t kMaxNotes = 6; // per character
@@ -146,6 +150,8 @@ public:
 
 private:
     std::unique_ptr<Database> db_;
+    // Its statements, kept from one change to the next; goes before db_.
+    std::unique_ptr<store::Writer> writer_;
     // The file was empty when opened: a whole change has nothing to drop.
     bool fresh_ = false;
 };
