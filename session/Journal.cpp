@@ -113,6 +113,7 @@ void SessionJournal::anew()
     // What was written of each character is taken again by the whole
     // record, which nothing before it reads.
     written_.clear();
+    withDeeds_ = {};
     for (int i = 0; i < count; ++i) {
         ids_[static_cast<std::size_t>(i)] = nextId_++;
         places_[static_cast<std::size_t>(i)] = (i + 1) * kPlaceGap;
@@ -178,7 +179,7 @@ void SessionJournal::removed(int first, int last)
     ids_.erase(from, to);
     places_.erase(places_.begin() + first, places_.begin() + last + 1);
     for (int line = last; line >= first; --line)
-        (void)written_.erase(static_cast<std::size_t>(line));
+        countDeeds(written_.erase(static_cast<std::size_t>(line)).past, -1);
     // The characters after them moved with their lines; theirs went.
     std::erase_if(touched_, [&](int line) { return line >= first && line <= last; });
     for (int& line : touched_)
@@ -200,6 +201,7 @@ void SessionJournal::replaced(int line)
         removed_.push_back(id);
     id = nextId_++;
     added_.push_back(id);
+    countDeeds(written_[static_cast<std::size_t>(line)].past, -1);
     written_[static_cast<std::size_t>(line)] = Combatant{};
     touched_.push_back(line);
 }
@@ -290,9 +292,12 @@ void SessionJournal::recordWhole(StoreChange& change)
         ++i;
     });
     written_ = t.combat().current().combatants;
-    for (std::size_t line = 0; line < count; ++line)
+    withDeeds_ = {};
+    for (std::size_t line = 0; line < count; ++line) {
+        countDeeds(written_[line].past, 1);
         if (hasMarks(written_[line]))
             change.combatants.emplace_back(ids_[line], written_[line]);
+    }
     phaseStored_ = {};
     std::array<bool, kPhases> all{};
     all.fill(true);
@@ -335,6 +340,8 @@ void SessionJournal::recordCombat(StoreChange& change)
             return;
         for (std::size_t p = 0; p < now.past.size(); ++p)
             phases[p] = phases[p] || now.past[p] != was.past[p];
+        countDeeds(was.past, -1);
+        countDeeds(now.past, 1);
         // Its row, where anything besides its deeds changed.
         was.past = now.past;
         const bool row = now != was;
@@ -475,9 +482,7 @@ void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kP
         if (!changed[p])
             continue;
         const int phase = static_cast<int>(p) + 1;
-        std::size_t with = 0;
-        for (std::size_t line = 0; line < count; ++line)
-            with += combat.at(static_cast<int>(line)).past[p] != Deed::None ? 1 : 0;
+        const auto with = static_cast<std::size_t>(withDeeds_[p]);
         if (with == 0) {
             if (phaseStored_[p])
                 change.phasesGone.push_back(phase);
@@ -506,6 +511,12 @@ void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kP
         }
         change.phases.push_back(std::move(row));
     }
+}
+
+void SessionJournal::countDeeds(const std::array<Deed, kPhases>& past, int by)
+{
+    for (std::size_t p = 0; p < past.size(); ++p)
+        withDeeds_[p] += past[p] != Deed::None ? by : 0;
 }
 
 void SessionJournal::flush()

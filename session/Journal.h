@@ -89,6 +89,9 @@ private:
     std::vector<std::int64_t> ids_;
     std::vector<std::int64_t> places_;
     BlockList<Combatant> written_;
+    // How many of them did something in each phase already left.
+    std::array<std::int64_t, kPhases> withDeeds_{};
+    void countDeeds(const std::array<Deed, kPhases>& past, int by);
     // Counts every change of the roster's lines: an order found on the same
     // generation has the same lines.
     std::uint64_t rosterGeneration_ = 0;
