@@ -512,7 +512,8 @@ BENCHMARK(BM_OpenEditCharacters)->Unit(benchmark::kMillisecond);
 // a tenth of a second gathers. Against the change itself, settled. Range:
 // 0 a mark on a roster of ten; on a full one 1 a mark, 2 Next Phase, 3 Add
 // (into the roster full but one, undone after each), 4 Delete (undone
-// after each), 5 the toggle, 6 Reset, 7 Make Edit (undone after each).
+// after each), 5 the toggle, 6 Reset, 7 Make Edit (undone after each),
+// 8 Load of two shuffled full rosters in turn.
 void BM_JournalRecord(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
@@ -525,6 +526,7 @@ void BM_JournalRecord(benchmark::State& state)
         program->journal()->flush();
     }
     Session& session = program->session;
+    static const std::string files[2] = {shuffledFile(dir, "a.orv", 11), shuffledFile(dir, "b.orv", 12)};
     double change = 0;
     double record = 0;
     int added = 0;
@@ -543,8 +545,10 @@ void BM_JournalRecord(benchmark::State& state)
             (void)session.togglePrevious();
         else if (kind == 6)
             session.resetPhase();
-        else
+        else if (kind == 7)
             session.editCharacter(middle, "Edited " + std::to_string(added++), 7, 70);
+        else
+            (void)session.load(files[added++ % 2]);
         settle();
         const auto t1 = Clock::now();
         program->journal()->record();
@@ -564,7 +568,7 @@ void BM_JournalRecord(benchmark::State& state)
     state.counters["record_ms"] = 1e3 * record / static_cast<double>(state.iterations());
     state.counters["change_ms"] = 1e3 * change / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_JournalRecord)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalRecord)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 // The write off the window's thread, synced, of a full roster's record:
 // what stands between a change and the disk besides the tenth of a second.
@@ -690,8 +694,9 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
         const char* kinds[] = {"Journal of a mark, 10 lines, on the window's thread",
             "Journal of a mark, full roster, on the window's thread", "Journal of Next Phase, full roster",
             "Journal of an Add, full roster", "Journal of a Delete, full roster", "Journal of the toggle, full roster",
-            "Journal of Reset, full roster", "Journal of Make Edit, full roster"};
-        for (int kind = 0; kind < 8; ++kind) {
+            "Journal of Reset, full roster", "Journal of Make Edit, full roster",
+            "Journal of a Load, full roster (the whole record)"};
+        for (int kind = 0; kind < 9; ++kind) {
             const std::string name = "BM_JournalRecord/" + std::to_string(kind);
             const double ms = reporter.counter(name, "record_ms");
             const double change = reporter.counter(name, "change_ms");

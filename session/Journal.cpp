@@ -291,12 +291,18 @@ void SessionJournal::recordWhole(StoreChange& change)
         change.packLine(ids_[i], places_[i], line);
         ++i;
     });
-    written_ = t.combat().current().combatants;
+    // Those with no state, all of them after a Load, are not copied.
+    written_ = BlockList<Combatant>(count);
     withDeeds_ = {};
+    const Combatant none;
     for (std::size_t line = 0; line < count; ++line) {
-        countDeeds(written_[line].past, 1);
-        if (hasMarks(written_[line]))
-            change.combatants.emplace_back(ids_[line], written_[line]);
+        const Combatant& c = t.combat().at(static_cast<int>(line));
+        if (c == none)
+            continue;
+        written_[line] = c;
+        countDeeds(c.past, 1);
+        if (hasMarks(c))
+            change.combatants.emplace_back(ids_[line], c);
     }
     phaseStored_ = {};
     std::array<bool, kPhases> all{};
