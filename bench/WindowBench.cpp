@@ -514,7 +514,9 @@ BENCHMARK(BM_OpenEditCharacters)->Unit(benchmark::kMillisecond);
 // change touched put in the journal's bytes, once for the burst of changes
 // a tenth of a second gathers. Against the change itself, settled. Range:
 // 0 a mark on a roster of ten; on a full one 1 a mark, 2 Next Phase, 3 Add
-// (into the roster full but one, undone after each).
+// (into the roster full but one, undone after each), 4 Delete (undone
+// after each), 5 the toggle, 6 Reset, 7 Make Edit (undone after each),
+// 8 Load of two shuffled full rosters in turn.
 void BM_JournalRecord(benchmark::State& state)
 {
     const int kind = static_cast<int>(state.range(0));
@@ -523,20 +525,33 @@ void BM_JournalRecord(benchmark::State& state)
     if (!program) {
         program = made({"orvanel"}, dir.filePath(QString::number(kind)).toStdString());
         showWith(*program, shuffled(makeLines(kind == 0 ? 10 : kind == 3 ? kFull - 1 : kFull), 7));
+        program->session.nextPhase();
         program->journal()->flush();
     }
     Session& session = program->session;
+    static const std::string files[2] = {shuffledFile(dir, "a.orv", 11), shuffledFile(dir, "b.orv", 12)};
     double change = 0;
     double record = 0;
     int added = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
+        const int middle = session.tracker().lineCount() / 2;
         if (kind <= 1)
             (void)session.markActed(session.firstDue() >= 0 ? session.firstDue() : 0);
         else if (kind == 2)
             session.nextPhase();
-        else
+        else if (kind == 3)
             session.addCharacter("Added " + std::to_string(added++), 5, 100);
+        else if (kind == 4)
+            session.deleteCharacter(middle);
+        else if (kind == 5)
+            (void)session.togglePrevious();
+        else if (kind == 6)
+            session.resetPhase();
+        else if (kind == 7)
+            session.editCharacter(middle, "Edited " + std::to_string(added++), 7, 70);
+        else
+            (void)session.load(files[added++ % 2]);
         settle();
         const auto t1 = Clock::now();
         program->journal()->record();
@@ -544,17 +559,19 @@ void BM_JournalRecord(benchmark::State& state)
         change += seconds(t0, t1);
         record += seconds(t1, t2);
         state.PauseTiming();
-        if (kind == 3) {
+        if (kind == 3 || kind == 4 || kind == 7) {
             session.history()->undo();
             settle();
         }
+        if (kind == 6)
+            session.nextPhase();
         program->journal()->flush();
         state.ResumeTiming();
     }
     state.counters["record_ms"] = 1e3 * record / static_cast<double>(state.iterations());
     state.counters["change_ms"] = 1e3 * change / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_JournalRecord)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JournalRecord)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 
 // The write off the window's thread, synced, of a full roster's record:
 // what stands between a change and the disk besides the tenth of a second.
@@ -569,11 +586,11 @@ void BM_JournalWrite(benchmark::State& state)
 BENCHMARK(BM_JournalWrite)->Unit(benchmark::kMillisecond);
 
 // A start that restores a full roster's journal left by a crash (answered
-// at once), against a start with the same roster's file named, each until
-// the window is shown and idle.
+// at once), and a start with the same roster's file named, against an empty
+// start and a Load of that file, each until the window is shown and idle.
 void BM_Start(benchmark::State& state)
 {
-    const bool restoring = state.range(0) != 0;
+    const bool restoring = state.range(0) == 1;
     static QTemporaryDir dir;
     static const std::string file = shuffledFile(dir, "start.orv", 31);
     static const std::string folder = dir.filePath("journal").toStdString();
@@ -588,8 +605,16 @@ void BM_Start(benchmark::State& state)
     (void)left;
     const ModalRunner before = setModalRunner([](QDialog&) { return int(QMessageBox::Yes); });
     for (auto _ : state) {
-        auto p = restoring ? made({"orvanel"}, folder) : made({"orvanel", file});
+        auto p = restoring ? made({"orvanel"}, folder)
+                           : made(state.range(0) == 2 ? std::vector<std::string>{"orvanel"}
+                                                      : std::vector<std::string>{"orvanel", file});
         show(*p);
+        if (state.range(0) == 2) {
+            // The floor of a start with a roster: an empty start, then a
+            // Load of the same file through the button's path.
+            (void)p->session.load(file);
+            settle();
+        }
         state.PauseTiming();
         p.reset();
         settle();
@@ -597,7 +622,7 @@ void BM_Start(benchmark::State& state)
     }
     setModalRunner(before);
 }
-BENCHMARK(BM_Start)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Start)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // A step against its floor; with another window open, against its floor
 // and a repaint of the visible cells the step changed, whose own cost is
@@ -671,22 +696,31 @@ void printRatios(const orvanel::bench::RatioReporter& reporter)
         std::printf("\nThe session's journal:\n");
         const char* kinds[] = {"Journal of a mark, 10 lines, on the window's thread",
             "Journal of a mark, full roster, on the window's thread", "Journal of Next Phase, full roster",
-            "Journal of an Add, full roster"};
-        for (int kind = 0; kind < 4; ++kind) {
+            "Journal of an Add, full roster", "Journal of a Delete, full roster", "Journal of the toggle, full roster",
+            "Journal of Reset, full roster", "Journal of Make Edit, full roster",
+            "Journal of a Load, full roster (the whole record)"};
+        for (int kind = 0; kind < 9; ++kind) {
             const std::string name = "BM_JournalRecord/" + std::to_string(kind);
             const double ms = reporter.counter(name, "record_ms");
             const double change = reporter.counter(name, "change_ms");
-            std::printf("  %-62s %6.2f ms  goal <= 2 ms  %s  (the change itself %.2f ms)\n", kinds[kind], ms,
-                verdict(ms <= 2.0), change);
+            std::printf("  %-62s %6.2f ms  goal <= 0.5 ms  %-6s  (%.0f %% of the step's %.2f ms)\n", kinds[kind], ms,
+                verdict(ms <= 0.5), 100.0 * ms / std::max(ms + change, 1e-9), ms + change);
         }
         const double write = 1e3 * reporter.seconds("BM_JournalWrite");
         std::printf("  %-62s %6.2f ms  off the window's thread; + 100 ms gathering <= 500 ms  %s\n",
             "Writing a full roster's record, synced", write, verdict(write + 100 <= 500));
         const double load = 1e3 * reporter.seconds("BM_Start/0");
         const double restore = 1e3 * reporter.seconds("BM_Start/1");
+        const double floor = 1e3 * reporter.seconds("BM_Start/2");
         std::printf("  %-62s %6.2f  goal <= 1.3  %s  (%.1f ms against %.1f ms)\n",
             "Start restoring a full roster's journal vs start loading its file", restore / load,
             verdict(restore <= 1.3 * load), restore, load);
+        std::printf("  %-62s %6.2f  goal <= 1.0  %s  (%.1f ms against %.1f ms)\n",
+            "Start restoring it vs an empty start and a Load of its file", restore / floor, verdict(restore <= floor),
+            restore, floor);
+        std::printf("  %-62s %6.2f  goal <= 1.3  %s  (%.1f ms against %.1f ms)\n",
+            "Start with its file named vs an empty start and a Load of it", load / floor, verdict(load <= 1.3 * floor),
+            load, floor);
     }
     const double rss = reporter.counter("BM_HistoryMemory/iterations:1", "rss_mb");
     std::printf("  %-62s %6.1f MB  goal <= 80  %s  (grew %.1f MB)\n",

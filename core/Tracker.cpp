@@ -269,9 +269,11 @@ void Tracker::buildOrder(Order* dropped)
     turn_.phaseOrderId = ++orderIds_;
     turn_.phaseOrder.clear();
     turn_.phaseLines.clear();
+    turn_.phaseLinesNamed = false;
     combat_.setActing(turn_.phaseLines);
     linesStale_ = false;
     turn_.phaseOrder = buildPhaseOrder(roster_, turn_.phase, *random_, &turn_.phaseLines);
+    turn_.phaseLinesNamed = true;
     combat_.setActing(turn_.phaseLines);
 }
 
@@ -310,6 +312,7 @@ Tracker::TurnState Tracker::takeTurn()
     turn_.phaseLines.clear();
     turn_.previousOrder.clear();
     turn_.previousLines.clear();
+    turn_.phaseLinesNamed = false;
     turn_.phaseOrderId = turn_.previousOrderId = ++orderIds_;
     return state;
 }

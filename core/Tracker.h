@@ -163,6 +163,9 @@ public:
         // Which build each order is (0: not known, a new one is given).
         std::uint64_t phaseOrderId = 0;
         std::uint64_t previousOrderId = 0;
+        // Each entry of the phase order is its line's name, as a build from
+        // this roster makes it (false: not known).
+        bool phaseLinesNamed = false;
     };
     // Everything a step of the turn changes, so that undoing it brings back
     // the very orders shown then, without a new draw: the tracker's orders
@@ -199,6 +202,9 @@ public:
     const Order& previousOrder() const { return turn_.previousOrder; }
     // The roster index of each entry of the phase order.
     const std::vector<int>& phaseOrderLines() const { return turn_.phaseLines; }
+    // Whether each entry of the phase order is known to be its line's name:
+    // built from the roster as it is, so nothing need compare them.
+    bool phaseLinesNamed() const { return turn_.phaseLinesNamed; }
     // The roster index of each entry of the previous order, or nothing
     // where the roster changed since.
     const std::vector<int>& previousOrderLines() const { return turn_.previousLines; }
@@ -220,6 +226,7 @@ private:
     {
         facts_.reset();
         turn_.previousLines.clear();
+        turn_.phaseLinesNamed = false;
         linesStale_ = true;
     }
     void buildOrder(Order* dropped = nullptr);

@@ -5,127 +5,16 @@
 #include "session/Journal.h"
 
 #include "core/RosterLine.h"
-#include "files/LineSplitter.h"
-#include "files/SmallFile.h"
+#include "session/JournalWriter.h"
 #include "session/Session.h"
 
 #include <QDateTime>
 #include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <cstdio>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_set>
 
 namespace orvanel {
-
-// Writes the changes given, in order, each as one transaction, on a thread
-// of its own so the window never waits on the disk. After a failure the
-// journal lags the session: changes are dropped until a whole one mends it.
-class JournalWriter {
-public:
-    using Listener = std::function<void(const std::optional<FileError>&)>;
-    // On a thread of its own the writer makes the database there, with the
-    // first change, so that a start does not wait on its making and syncs;
-    // inline, it is made here, and a failure is thrown.
-    JournalWriter(const FileName& path, SessionJournal::Threading threading, Listener listener)
-        : path_(path)
-        , listener_(std::move(listener))
-    {
-        if (threading == SessionJournal::Threading::Own)
-            thread_ = std::thread([this] { run(); });
-        else
-            store_.emplace(path_);
-    }
-    ~JournalWriter()
-    {
-        if (thread_.joinable()) {
-            {
-                const std::lock_guard lock(mutex_);
-                stopping_ = true;
-            }
-            wake_.notify_all();
-            thread_.join();
-        }
-    }
-    JournalWriter(const JournalWriter&) = delete;
-    JournalWriter& operator=(const JournalWriter&) = delete;
-
-    // Whether a whole change is needed before any other is written.
-    bool broken() const { return broken_; }
-    void put(StoreChange change)
-    {
-        if (!thread_.joinable()) {
-            write(change);
-            return;
-        }
-        {
-            const std::lock_guard lock(mutex_);
-            waiting_.push_back(std::move(change));
-        }
-        wake_.notify_all();
-    }
-    void flush()
-    {
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [this] { return waiting_.empty() && !writing_; });
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            // What is waiting is written before the writer stops.
-            wake_.wait(lock, [this] { return !waiting_.empty() || stopping_; });
-            if (waiting_.empty())
-                return;
-            StoreChange change = std::move(waiting_.front());
-            waiting_.pop_front();
-            writing_ = true;
-            lock.unlock();
-            write(change);
-            lock.lock();
-            writing_ = false;
-            done_.notify_all();
-        }
-    }
-    void write(const StoreChange& change)
-    {
-        if (broken_ && !change.whole)
-            return;
-        std::optional<FileError> failure;
-        try {
-            // One that could not be made is tried again with the next
-            // whole change, which a failure asks for.
-            if (!store_)
-                store_.emplace(path_);
-            store_->apply(change);
-            broken_ = false;
-        } catch (const FileError& error) {
-            failure = error;
-            broken_ = true;
-        }
-        listener_(failure);
-    }
-
-    FileName path_;
-    std::optional<SessionStore> store_;
-    Listener listener_;
-    std::atomic<bool> broken_{false};
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::deque<StoreChange> waiting_;
-    bool writing_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
-};
 
 namespace {
 
@@ -137,198 +26,12 @@ QString reasonOf(const FileError& error)
     return colon < 0 ? text : text.mid(colon + 2);
 }
 
-// FNV-1a over counted fields.
-class Digest {
-public:
-    void add(std::string_view bytes)
-    {
-        number(static_cast<std::int64_t>(bytes.size()));
-        raw(bytes);
-    }
-    void number(std::int64_t value) { raw(std::string_view(reinterpret_cast<const char*>(&value), sizeof value)); }
-    std::string text() const
-    {
-        char out[40];
-        std::snprintf(
-            out, sizeof out, "%016llx-%lld", static_cast<unsigned long long>(hash_), static_cast<long long>(size_));
-        return out;
-    }
-
-private:
-    void raw(std::string_view bytes)
-    {
-        for (const char byte : bytes) {
-            hash_ ^= static_cast<unsigned char>(byte);
-            hash_ *= 0x100000001B3ull;
-        }
-        size_ += static_cast<std::int64_t>(bytes.size());
-    }
-    std::uint64_t hash_ = 0xCBF29CE484222325ull;
-    std::int64_t size_ = 0;
-};
-
 } // namespace
-
-std::string sessionDigest(const Session& session)
-{
-    const Tracker& t = session.tracker();
-    Digest d;
-    d.number(static_cast<std::int64_t>(session.log().earlier()));
-    d.number(static_cast<std::int64_t>(session.log().size()));
-    for (const LogEntry& entry : session.log().entries()) {
-        for (const std::int64_t value : {std::int64_t{entry.turn}, std::int64_t{entry.phase}, entry.time,
-                 static_cast<std::int64_t>(entry.source), std::int64_t{entry.hidden}})
-            d.number(value);
-        d.add(entry.text);
-    }
-    d.add(session.fileName());
-    d.number(session.isSaved() ? 1 : 0);
-    d.number(t.lineCount());
-    t.roster().forEach([&](const std::string& line) { d.add(line); });
-    d.number(t.phase());
-    d.number(t.combat().turn());
-    d.number(t.showingPrevious() ? 1 : 0);
-    for (const Order* order : {&t.phaseOrder(), &t.previousOrder()}) {
-        d.number(static_cast<std::int64_t>(order->size()));
-        for (const auto& name : *order)
-            d.add(name);
-    }
-    for (const int line : t.phaseOrderLines())
-        d.number(line);
-    for (int line = 0; line < t.combat().count(); ++line) {
-        const Combatant& c = t.combat().at(line);
-        if (!c.marked())
-            continue;
-        d.number(line);
-        for (const bool flag : {c.acted, c.holding, c.aborted, c.recovering, c.out, c.hidden, c.notesShown})
-            d.number(flag ? 1 : 0);
-        d.number(static_cast<int>(c.countersShown));
-        for (const Deed deed : c.pending)
-            d.number(static_cast<int>(deed));
-        for (const Deed deed : c.past)
-            d.number(static_cast<int>(deed));
-        d.number(static_cast<std::int64_t>(c.notes.size()));
-        for (const Note& note : c.notes) {
-            d.add(note.text);
-            d.number(note.phasesLeft);
-            d.number(note.ended ? 1 : 0);
-        }
-        d.number(static_cast<std::int64_t>(c.counters.size()));
-        for (const Counter& counter : c.counters) {
-            d.add(counter.name);
-            for (const int value : {counter.value, counter.maximum, counter.recovery, counter.outAtZero ? 1 : 0})
-                d.number(value);
-        }
-    }
-    return d.text();
-}
 
 bool stillSaved(const JournalRecord& record)
 {
     return record.saved && rosterFileHolds(record);
 }
-
-namespace {
-
-// A roster line and its reading, as the roster keeps them.
-struct LineAndReading {
-    const std::string* text;
-    const LineReading* reading;
-    std::string_view name() const { return nameOf(*text, *reading); }
-};
-
-// Whether each entry of an order still names the line of the roster it
-// was built from: the order can then be kept by its lines. texts: the
-// roster's lines in order.
-bool namesItsLines(const Order& order, const std::vector<int>& lines, const std::vector<LineAndReading>& texts)
-{
-    if (lines.size() != order.size())
-        return false;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        // The lines are read in the order's order, not the roster's.
-        if (const std::size_t ahead = i + 16;
-            ahead < lines.size() && static_cast<std::size_t>(lines[ahead]) < texts.size()) {
-            __builtin_prefetch(texts[static_cast<std::size_t>(lines[ahead])].text);
-            __builtin_prefetch(order[ahead].data());
-        }
-        const int line = lines[i];
-        if (line < 0 || static_cast<std::size_t>(line) >= texts.size()
-            || texts[static_cast<std::size_t>(line)].name() != order[i])
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
-StoreChange wholeSession(const Session& session, std::int64_t written, bool clean)
-{
-    const Tracker& t = session.tracker();
-    StoreChange change;
-    change.whole = true;
-    change.head = {written, clean, session.isSaved(), session.fileName(), t.phase(), t.combat().turn(),
-        t.showingPrevious(), 1, 2, session.combatFile()};
-    std::vector<LineAndReading> texts;
-    texts.reserve(static_cast<std::size_t>(t.lineCount()));
-    t.roster().forEachRead([&](const std::string& line, const LineReading& reading) {
-        texts.push_back({&line, &reading});
-    });
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i + 16 < texts.size())
-            __builtin_prefetch(texts[i + 16].text->data());
-        const auto id = static_cast<std::int64_t>(i + 1);
-        change.packLine(id, id * kPlaceGap, *texts[i].text);
-    }
-    // The marks and the deeds of every phase in one pass over the
-    // characters.
-    std::array<StoreChange::PhaseRow, kPhases> rows;
-    for (int phase = 1; phase <= kPhases; ++phase)
-        rows[static_cast<std::size_t>(phase - 1)].phase = phase;
-    for (int line = 0; line < t.combat().count(); ++line) {
-        const Combatant& c = t.combat().at(line);
-        if (hasMarks(c))
-            change.combatants.emplace_back(line + 1, c);
-        const auto& past = c.past;
-        for (std::size_t p = 0; p < past.size(); ++p)
-            if (past[p] != Deed::None) {
-                rows[p].lines.push_back(line + 1);
-                rows[p].deeds.push_back(past[p]);
-            }
-    }
-    for (auto& row : rows)
-        if (!row.lines.empty())
-            change.phases.push_back(std::move(row));
-    // The current order's names only where its lines do not give them.
-    std::vector<std::int64_t> lines;
-    bool byLines = t.phaseOrderLines().size() == t.phaseOrder().size();
-    for (std::size_t i = 0; i < t.phaseOrderLines().size(); ++i) {
-        const int line = t.phaseOrderLines()[i];
-        lines.push_back(line + 1);
-        byLines = byLines && line >= 0 && static_cast<std::size_t>(line) < texts.size()
-            && texts[static_cast<std::size_t>(line)].name() == t.phaseOrder()[i];
-    }
-    change.orders.push_back({1, std::move(lines), byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
-    // The previous order by its lines where each still names its entry, as
-    // a roster change leaves them; else by its names.
-    const std::vector<int>& previousLines = t.previousOrderLines();
-    if (namesItsLines(t.previousOrder(), previousLines, texts)) {
-        std::vector<std::int64_t> ids;
-        ids.reserve(previousLines.size());
-        for (const int line : previousLines)
-            ids.push_back(line + 1);
-        change.orders.push_back({2, std::move(ids), std::nullopt});
-    } else {
-        change.orders.push_back({2, std::nullopt, packNames(t.previousOrder())});
-    }
-    change.log.whole = true;
-    const CombatLog& log = session.log();
-    change.log.added.reserve(log.size());
-    for (std::size_t i = 0; i < log.size(); ++i)
-        change.log.added.emplace_back(static_cast<std::int64_t>(log.earlier() + i), log.at(i));
-    return change;
-}
-
-// --- The session's journal ---
 
 SessionJournal::SessionJournal(Session& session, JournalShelf& shelf, Threading threading, QObject* parent)
     : QObject(parent)
@@ -342,19 +45,16 @@ SessionJournal::SessionJournal(Session& session, JournalShelf& shelf, Threading 
     timer_->setInterval(100);
     connect(timer_, &QTimer::timeout, this, &SessionJournal::record);
     try {
-        writer_
-            = std::make_unique<JournalWriter>(shelf_.own(), threading, [this](const std::optional<FileError>& failure) {
-                  // Told on the window's thread, whichever thread wrote.
-                  QMetaObject::invokeMethod(
-                      this, [this, failure] { written(failure); }, Qt::AutoConnection);
-              });
+        writer_ = std::make_unique<JournalWriter>(
+            shelf_.own(), threading == Threading::Own, [this](const std::optional<FileError>& failure) {
+                // Told on the window's thread, whichever thread wrote.
+                QMetaObject::invokeMethod(
+                    this, [this, failure] { written(failure); }, Qt::AutoConnection);
+            });
     } catch (const FileError& failure) {
         QTimer::singleShot(0, this, [this, failure] { written(failure); });
     }
-    connect(&session_, &Session::turnChanged, this, [this] {
-        allCombat_ = true;
-        schedule();
-    });
+    connect(&session_, &Session::turnChanged, this, &SessionJournal::turnMoved);
     connect(&session_, &Session::rosterReset, this, [this] {
         anew();
         schedule();
@@ -386,6 +86,7 @@ SessionJournal::SessionJournal(Session& session, JournalShelf& shelf, Threading 
         schedule();
     });
     anew();
+    turnSeen_ = turnMark();
     // The session as it is at the start is the journal's first record.
     schedule();
 }
@@ -393,7 +94,7 @@ SessionJournal::SessionJournal(Session& session, JournalShelf& shelf, Threading 
 SessionJournal::~SessionJournal()
 {
     // Whatever waits is written: the program may end without Exit.
-    if (timer_->isActive() && !ended_)
+    if ((timer_->isActive() || viewPending_) && !ended_)
         record();
     if (writer_)
         writer_->flush();
@@ -403,6 +104,7 @@ void SessionJournal::anew()
 {
     whole_ = true;
     rosterChanged_ = true;
+    ++rosterGeneration_;
     // A whole record drops every row: the ids start again.
     nextId_ = 1;
     const int count = session_.tracker().lineCount();
@@ -411,6 +113,7 @@ void SessionJournal::anew()
     // What was written of each character is taken again by the whole
     // record, which nothing before it reads.
     written_.clear();
+    withDeeds_ = {};
     for (int i = 0; i < count; ++i) {
         ids_[static_cast<std::size_t>(i)] = nextId_++;
         places_[static_cast<std::size_t>(i)] = (i + 1) * kPlaceGap;
@@ -437,8 +140,16 @@ void SessionJournal::inserted(int first, int last)
         added_.push_back(ids.back());
     }
     rosterChanged_ = true;
+    ++rosterGeneration_;
     ids_.insert(ids_.begin() + static_cast<std::ptrdiff_t>(at), ids.begin(), ids.end());
-    written_.insert(written_.begin() + static_cast<std::ptrdiff_t>(at), count, Combatant{});
+    for (std::size_t k = 0; k < count; ++k)
+        written_.insert(at, Combatant{});
+    // The characters after them moved with their lines; the new ones may
+    // come with a state (an undone Delete).
+    for (int& line : touched_)
+        line += line >= first ? static_cast<int>(count) : 0;
+    for (int line = first; line <= last; ++line)
+        touched_.push_back(line);
     if (places.empty()) {
         // No room left between them: every line numbered anew, once.
         places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), count, 0);
@@ -448,7 +159,6 @@ void SessionJournal::inserted(int first, int last)
     } else {
         places_.insert(places_.begin() + static_cast<std::ptrdiff_t>(at), places.begin(), places.end());
     }
-    allCombat_ = true;
 }
 
 void SessionJournal::removed(int first, int last)
@@ -456,6 +166,7 @@ void SessionJournal::removed(int first, int last)
     if (whole_)
         return anew();
     rosterChanged_ = true;
+    ++rosterGeneration_;
     const auto from = ids_.begin() + first;
     const auto to = ids_.begin() + last + 1;
     for (auto it = from; it != to; ++it) {
@@ -467,8 +178,12 @@ void SessionJournal::removed(int first, int last)
     }
     ids_.erase(from, to);
     places_.erase(places_.begin() + first, places_.begin() + last + 1);
-    written_.erase(written_.begin() + first, written_.begin() + last + 1);
-    allCombat_ = true;
+    for (int line = last; line >= first; --line)
+        countDeeds(written_.erase(static_cast<std::size_t>(line)).past, -1);
+    // The characters after them moved with their lines; theirs went.
+    std::erase_if(touched_, [&](int line) { return line >= first && line <= last; });
+    for (int& line : touched_)
+        line -= line > last ? last - first + 1 : 0;
 }
 
 void SessionJournal::replaced(int line)
@@ -478,6 +193,7 @@ void SessionJournal::replaced(int line)
     // A line's text never changes under its id: the edited line is a new
     // one in the same place, with the character's state moved to it.
     rosterChanged_ = true;
+    ++rosterGeneration_;
     auto& id = ids_[static_cast<std::size_t>(line)];
     if (const auto fresh = std::find(added_.begin(), added_.end(), id); fresh != added_.end())
         added_.erase(fresh);
@@ -485,8 +201,35 @@ void SessionJournal::replaced(int line)
         removed_.push_back(id);
     id = nextId_++;
     added_.push_back(id);
+    countDeeds(written_[static_cast<std::size_t>(line)].past, -1);
     written_[static_cast<std::size_t>(line)] = Combatant{};
     touched_.push_back(line);
+}
+
+void SessionJournal::turnMoved()
+{
+    const TurnMark now = turnMark();
+    const bool viewOnly = now == turnSeen_;
+    const bool stepped = now.phase != turnSeen_.phase || now.turn != turnSeen_.turn;
+    turnSeen_ = now;
+    if (viewOnly) {
+        // Only which order the list shows: a change of view, no change of
+        // the combat. The flag goes with the next record, which nothing
+        // hastens.
+        viewPending_ = true;
+        return;
+    }
+    // A new order over the same phase (a recompute after a roster change)
+    // changes no character; the lines it moved are followed one by one.
+    if (stepped)
+        allCombat_ = true;
+    schedule();
+}
+
+SessionJournal::TurnMark SessionJournal::turnMark() const
+{
+    const Tracker& t = session_.tracker();
+    return {t.phase(), t.combat().turn(), t.phaseOrderId(), t.previousOrderId(), t.combat().count()};
 }
 
 void SessionJournal::schedule()
@@ -514,72 +257,11 @@ void SessionJournal::record()
         anew();
     StoreChange change;
     change.whole = whole_;
-    const auto count = static_cast<std::size_t>(t.lineCount());
     if (whole_) {
-        kept_.clear();
-        current_ = {};
-        previous_ = {};
-        std::size_t i = 0;
-        t.roster().forEach([&](const std::string& line) {
-            change.packLine(ids_[i], places_[i], line);
-            ++i;
-        });
-        written_.clear();
-        written_.reserve(count);
-        for (std::size_t line = 0; line < count; ++line) {
-            written_.push_back(t.combat().at(static_cast<int>(line)));
-            if (hasMarks(written_.back()))
-                change.combatants.emplace_back(ids_[line], written_.back());
-        }
-        phaseStored_ = {};
-        std::array<bool, kPhases> all{};
-        all.fill(true);
-        left_ = {};
-        recordPhases(change, all);
+        recordWhole(change);
     } else {
-        // New lines, found by their ids; a few are looked for one by one.
-        if (!added_.empty()) {
-            const std::unordered_set<std::int64_t> fresh(added_.begin(), added_.end());
-            for (std::size_t i = 0; i < count; ++i)
-                if (fresh.count(ids_[i]) != 0)
-                    change.added.push_back({ids_[i], places_[i], t.lineAt(static_cast<int>(i))});
-        }
-        if (renumbered_) {
-            const std::unordered_set<std::int64_t> fresh(added_.begin(), added_.end());
-            for (std::size_t i = 0; i < count; ++i)
-                if (fresh.count(ids_[i]) == 0)
-                    change.moved.emplace_back(ids_[i], places_[i]);
-        }
-        change.removed = removed_;
-        kept_.insert(kept_.end(), removed_.begin(), removed_.end());
-        // A character's marks and notes are its row; its deeds, the records
-        // of the phases they were in.
-        std::array<bool, kPhases> phases{};
-        const auto compare = [&](std::size_t line) {
-            const Combatant& now = t.combat().at(static_cast<int>(line));
-            Combatant& was = written_[line];
-            if (now == was)
-                return;
-            for (std::size_t p = 0; p < now.past.size(); ++p)
-                phases[p] = phases[p] || now.past[p] != was.past[p];
-            // Its row, where anything besides its deeds changed.
-            was.past = now.past;
-            const bool row = now != was;
-            was = now;
-            if (row)
-                change.combatants.emplace_back(ids_[line], now);
-        };
-        if (allCombat_) {
-            for (std::size_t line = 0; line < count; ++line)
-                compare(line);
-        } else {
-            std::sort(touched_.begin(), touched_.end());
-            touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
-            for (const int line : touched_)
-                if (line >= 0 && static_cast<std::size_t>(line) < count)
-                    compare(static_cast<std::size_t>(line));
-        }
-        recordPhases(change, phases);
+        recordLines(change);
+        recordCombat(change);
     }
     recordOrders(change);
     if (left_.row != current_.row || rosterChanged_)
@@ -590,10 +272,100 @@ void SessionJournal::record()
     whole_ = false;
     allCombat_ = false;
     renumbered_ = false;
+    viewPending_ = false;
     added_.clear();
     removed_.clear();
     touched_.clear();
     writer_->put(std::move(change));
+}
+
+void SessionJournal::recordWhole(StoreChange& change)
+{
+    const Tracker& t = session_.tracker();
+    const auto count = static_cast<std::size_t>(t.lineCount());
+    kept_.clear();
+    current_ = {};
+    previous_ = {};
+    std::size_t i = 0;
+    t.roster().forEach([&](const std::string& line) {
+        change.packLine(ids_[i], places_[i], line);
+        ++i;
+    });
+    // Those with no state, all of them after a Load, are not copied.
+    written_ = BlockList<Combatant>(count);
+    withDeeds_ = {};
+    const Combatant none;
+    for (std::size_t line = 0; line < count; ++line) {
+        const Combatant& c = t.combat().at(static_cast<int>(line));
+        if (c == none)
+            continue;
+        written_[line] = c;
+        countDeeds(c.past, 1);
+        if (hasMarks(c))
+            change.combatants.emplace_back(ids_[line], c);
+    }
+    phaseStored_ = {};
+    std::array<bool, kPhases> all{};
+    all.fill(true);
+    left_ = {};
+    recordPhases(change, all);
+}
+
+void SessionJournal::recordLines(StoreChange& change)
+{
+    const Tracker& t = session_.tracker();
+    const auto count = static_cast<std::size_t>(t.lineCount());
+    // New lines, found by their ids; a few are looked for one by one.
+    if (!added_.empty()) {
+        const std::unordered_set<std::int64_t> fresh(added_.begin(), added_.end());
+        for (std::size_t i = 0; i < count; ++i)
+            if (fresh.count(ids_[i]) != 0)
+                change.added.push_back({ids_[i], places_[i], t.lineAt(static_cast<int>(i))});
+    }
+    if (renumbered_) {
+        const std::unordered_set<std::int64_t> fresh(added_.begin(), added_.end());
+        for (std::size_t i = 0; i < count; ++i)
+            if (fresh.count(ids_[i]) == 0)
+                change.moved.emplace_back(ids_[i], places_[i]);
+    }
+    change.removed = removed_;
+    kept_.insert(kept_.end(), removed_.begin(), removed_.end());
+}
+
+void SessionJournal::recordCombat(StoreChange& change)
+{
+    const Tracker& t = session_.tracker();
+    const auto count = static_cast<std::size_t>(t.lineCount());
+    // A character's marks and notes are its row; its deeds, the records of
+    // the phases they were in.
+    std::array<bool, kPhases> phases{};
+    const auto compare = [&](std::size_t line) {
+        const Combatant& now = t.combat().at(static_cast<int>(line));
+        Combatant& was = written_[line];
+        if (now == was)
+            return;
+        for (std::size_t p = 0; p < now.past.size(); ++p)
+            phases[p] = phases[p] || now.past[p] != was.past[p];
+        countDeeds(was.past, -1);
+        countDeeds(now.past, 1);
+        // Its row, where anything besides its deeds changed.
+        was.past = now.past;
+        const bool row = now != was;
+        was = now;
+        if (row)
+            change.combatants.emplace_back(ids_[line], now);
+    };
+    if (allCombat_) {
+        for (std::size_t line = 0; line < count; ++line)
+            compare(line);
+    } else {
+        std::sort(touched_.begin(), touched_.end());
+        touched_.erase(std::unique(touched_.begin(), touched_.end()), touched_.end());
+        for (const int line : touched_)
+            if (line >= 0 && static_cast<std::size_t>(line) < count)
+                compare(static_cast<std::size_t>(line));
+    }
+    recordPhases(change, phases);
 }
 
 void SessionJournal::recordLog(StoreChange& change)
@@ -635,51 +407,77 @@ void SessionJournal::recordOrders(StoreChange& change)
     if (!rosterChanged_ && !change.whole && current_.row != 0 && current_.order == t.phaseOrderId()
         && previous_.row != 0 && previous_.order == t.previousOrderId() && kept_.empty())
         return;
+    const auto known = [&](std::uint64_t order) -> StoredOrder* {
+        for (StoredOrder* stored : {&current_, &previous_})
+            if (stored->row != 0 && stored->order == order)
+                return stored;
+        return nullptr;
+    };
+    StoredOrder* const wasCurrent = known(t.phaseOrderId());
+    StoredOrder* const wasPrevious = change.whole ? nullptr : known(t.previousOrderId());
+    StoredOrder nextCurrent;
+    if (wasCurrent && wasCurrent->lines && wasCurrent->roster == rosterGeneration_) {
+        // The same build over the same lines: as it was written.
+        nextCurrent = *wasCurrent;
+    } else {
+        nextCurrent = currentOrder(change, wasCurrent);
+    }
+    // An order the journal does not hold by lines is kept by its names.
+    StoredOrder nextPrevious;
+    if (wasPrevious) {
+        nextPrevious = std::move(*wasPrevious);
+    } else {
+        nextPrevious = {t.previousOrderId(), nextRow_++, nullptr, nullptr, rosterGeneration_};
+        change.orders.push_back({nextPrevious.row, std::nullopt, packNames(t.previousOrder())});
+    }
+    current_ = std::move(nextCurrent);
+    previous_ = std::move(nextPrevious);
+    forgetGone(change);
+}
+
+SessionJournal::StoredOrder SessionJournal::currentOrder(StoreChange& change, const StoredOrder* stored)
+{
+    const Tracker& t = session_.tracker();
     // The current order by its lines' ids; its names only where the lines
-    // do not give them (a line that could not be read).
-    std::vector<std::int64_t> lines;
-    bool byLines = t.phaseOrderLines().size() == t.phaseOrder().size();
-    for (std::size_t i = 0; i < t.phaseOrderLines().size(); ++i) {
-        const int line = t.phaseOrderLines()[i];
+    // do not give them (a line that could not be read). A build from the
+    // roster as it is names its lines: nothing to compare.
+    const std::vector<int>& indices = t.phaseOrderLines();
+    auto lines = std::make_shared<std::vector<std::int64_t>>();
+    lines->reserve(indices.size());
+    bool byLines = indices.size() == t.phaseOrder().size();
+    const bool named = t.phaseLinesNamed();
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        const int line = indices[i];
         if (line < 0 || static_cast<std::size_t>(line) >= ids_.size()) {
             byLines = false;
             break;
         }
-        lines.push_back(ids_[static_cast<std::size_t>(line)]);
-        byLines = byLines && nameOf(t.lineAt(line), t.readingAt(line)) == t.phaseOrder()[i];
+        lines->push_back(ids_[static_cast<std::size_t>(line)]);
+        byLines = byLines && (named || nameOf(t.lineAt(line), t.readingAt(line)) == t.phaseOrder()[i]);
     }
-    const StoredOrder before[2] = {current_, previous_};
-    const auto known = [&](std::uint64_t order) -> const StoredOrder* {
-        for (const StoredOrder& stored : before)
-            if (stored.row != 0 && stored.order == order)
-                return &stored;
-        return nullptr;
-    };
-    if (const StoredOrder* stored = known(t.phaseOrderId()); stored && stored->lines == lines && byLines) {
-        current_ = *stored;
-    } else {
-        current_ = {t.phaseOrderId(), nextRow_++, lines, {}};
-        change.orders.push_back(
-            {current_.row, lines, byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
-    }
-    current_.indices = t.phaseOrderLines();
-    if (const StoredOrder* stored = known(t.previousOrderId()); stored && !change.whole) {
-        previous_ = *stored;
-    } else {
-        // An order the journal does not hold by lines is kept by its names.
-        previous_ = {t.previousOrderId(), nextRow_++, std::nullopt, {}};
-        change.orders.push_back({previous_.row, std::nullopt, packNames(t.previousOrder())});
-    }
+    auto kept = std::make_shared<const std::vector<int>>(indices);
+    if (stored && byLines && stored->lines && *stored->lines == *lines)
+        return {stored->order, stored->row, stored->lines, std::move(kept), rosterGeneration_};
+    StoredOrder fresh{t.phaseOrderId(), nextRow_++, lines, std::move(kept), rosterGeneration_};
+    change.orders.push_back({fresh.row, *lines, byLines ? std::nullopt : std::optional(packNames(t.phaseOrder()))});
+    return fresh;
+}
+
+void SessionJournal::forgetGone(StoreChange& change)
+{
     // Lines gone are kept only while the order before names them by id.
-    if (!kept_.empty()) {
-        std::unordered_set<std::int64_t> named;
-        if (previous_.lines)
-            named.insert(previous_.lines->begin(), previous_.lines->end());
-        std::vector<std::int64_t> still;
-        for (const std::int64_t id : kept_)
-            (named.count(id) != 0 ? still : change.forgotten).push_back(id);
-        kept_ = std::move(still);
-    }
+    if (kept_.empty())
+        return;
+    std::vector<std::int64_t> gone = kept_;
+    std::sort(gone.begin(), gone.end());
+    std::vector<bool> named(gone.size(), false);
+    if (previous_.lines)
+        for (const std::int64_t id : *previous_.lines)
+            if (const auto at = std::lower_bound(gone.begin(), gone.end(), id); at != gone.end() && *at == id)
+                named[static_cast<std::size_t>(at - gone.begin())] = true;
+    kept_.clear();
+    for (std::size_t i = 0; i < gone.size(); ++i)
+        (named[i] ? kept_ : change.forgotten).push_back(gone[i]);
 }
 
 void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kPhases>& changed)
@@ -690,9 +488,7 @@ void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kP
         if (!changed[p])
             continue;
         const int phase = static_cast<int>(p) + 1;
-        std::size_t with = 0;
-        for (std::size_t line = 0; line < count; ++line)
-            with += combat.at(static_cast<int>(line)).past[p] != Deed::None ? 1 : 0;
+        const auto with = static_cast<std::size_t>(withDeeds_[p]);
         if (with == 0) {
             if (phaseStored_[p])
                 change.phasesGone.push_back(phase);
@@ -703,13 +499,14 @@ void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kP
         StoreChange::PhaseRow row{phase, std::nullopt, {}, {}};
         // The phase just left: those who did something in it are those of
         // its order, which the journal holds already.
-        const bool byOrder = !rosterChanged_ && left_.row != 0 && left_.lines && left_.indices.size() == with
-            && std::all_of(left_.indices.begin(), left_.indices.end(), [&](int line) {
+        const bool byOrder = !rosterChanged_ && left_.row != 0 && left_.lines && left_.indices
+            && left_.indices->size() == with
+            && std::all_of(left_.indices->begin(), left_.indices->end(), [&](int line) {
                    return line >= 0 && static_cast<std::size_t>(line) < count && combat.at(line).past[p] != Deed::None;
                });
         if (byOrder) {
             row.order = left_.row;
-            for (const int line : left_.indices)
+            for (const int line : *left_.indices)
                 row.deeds.push_back(combat.at(line).past[p]);
         } else {
             for (std::size_t line = 0; line < count; ++line)
@@ -720,6 +517,12 @@ void SessionJournal::recordPhases(StoreChange& change, const std::array<bool, kP
         }
         change.phases.push_back(std::move(row));
     }
+}
+
+void SessionJournal::countDeeds(const std::array<Deed, kPhases>& past, int by)
+{
+    for (std::size_t p = 0; p < past.size(); ++p)
+        withDeeds_[p] += past[p] != Deed::None ? by : 0;
 }
 
 void SessionJournal::flush()

@@ -521,5 +521,40 @@ TEST(Tracker, TwoRecomputesMayArrangeTiesDifferently)
     EXPECT_GT(seen.size(), 1U);
 }
 
+// The journal keeps an order by its lines without comparing each entry's
+// name when the tracker vouches for them: only while the order is a build
+// from the roster as it is.
+TEST(Tracker, AnOrderNamesItsLinesOnlyWhileTheRosterIsAsBuilt)
+{
+    Tracker tracker(std::make_unique<SeededRandom>(3));
+    tracker.startTracker();
+    for (char c = 'A'; c <= 'H'; ++c)
+        tracker.addLine(std::string("12 10 ") + c);
+    EXPECT_FALSE(tracker.phaseLinesNamed());
+    tracker.recompute();
+    EXPECT_TRUE(tracker.phaseLinesNamed());
+    tracker.nextPhase();
+    EXPECT_TRUE(tracker.phaseLinesNamed());
+    const auto check = [&](const char* after) {
+        EXPECT_FALSE(tracker.phaseLinesNamed()) << after;
+        tracker.recompute();
+        EXPECT_TRUE(tracker.phaseLinesNamed()) << after;
+        for (std::size_t i = 0; i < tracker.phaseOrder().size(); ++i) {
+            const int line = tracker.phaseOrderLines()[i];
+            EXPECT_EQ(nameOf(tracker.lineAt(line), tracker.readingAt(line)), tracker.phaseOrder()[i]) << after;
+        }
+    };
+    tracker.insertLine(0, "12 20 Z");
+    check("an insert");
+    tracker.replaceLine(3, "12 10 Y");
+    check("an edit");
+    (void)tracker.deleteLine(1);
+    check("a removal");
+    Tracker::TurnState taken = tracker.takeTurn();
+    EXPECT_FALSE(tracker.phaseLinesNamed());
+    tracker.putTurn(std::move(taken));
+    EXPECT_TRUE(tracker.phaseLinesNamed());
+}
+
 } // namespace
 } // namespace orvanel
