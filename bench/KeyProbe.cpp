@@ -176,6 +176,15 @@ double key(Child& child, const std::string& key)
     return waitFor(child, before + 1);
 }
 
+// A click on the first name of the order list, which stands in the same
+// place in both windows; the time from its arrival to the next idle moment.
+double click(Child& child)
+{
+    const long before = child.presses;
+    xdotool(child, {"mousemove", "--window", child.window, "60", "32", "click", "1"});
+    return waitFor(child, before + 1);
+}
+
 long statusKilobytes(pid_t pid, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -217,6 +226,8 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The start loaded one full roster.
     const long oneRoster = statusKilobytes(program.pid, "VmRSS:");
+    // The floor holds the same names in a plain list window.
+    const long plainList = statusKilobytes(floor.pid, "VmRSS:");
 
     // Next Phase: Return on the focused Next Phase button.
     std::vector<double> step[2];
@@ -224,6 +235,16 @@ int main(int argc, char** argv)
         step[0].push_back(key(program, "Return"));
         step[1].push_back(key(floor, "Return"));
     }
+
+    // The toggle: a click on the list shows the order before, the next one
+    // the phase's own again.
+    std::vector<double> toggle[2];
+    for (int i = 0; i < runs; ++i) {
+        toggle[0].push_back(click(program));
+        toggle[1].push_back(click(floor));
+    }
+    for (Child* child : {&program, &floor})
+        focus(*child);
 
     // Load: Ctrl+O, the file's name typed over the dialog's, then Enter,
     // timed; the floor's L reads, splits and sorts the same file.
@@ -258,12 +279,21 @@ int main(int argc, char** argv)
     const double next = median(step[0]) / median(step[1]);
     const double loaded = median(load[0]) / median(load[1]);
     const double memory = static_cast<double>(after) / static_cast<double>(oneRoster);
+    const double toggled = median(toggle[0]) / median(toggle[1]);
+    const double roster = static_cast<double>(oneRoster) / static_cast<double>(plainList);
     std::printf("The built program under Xvfb, its journal on, keys sent with xdotool, each key timed\n"
-                "from its arrival to the next idle moment (medians of %d; floor: a bare window over the tracker):\n",
+                "from its arrival to the next idle moment (medians of %d; floor: a plain Qt list window over the\n"
+                "tracker, the same size, its list refilled with each new order):\n",
         runs);
     std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
-        "Next Phase (Return) vs the tracker's step and a repaint", next, verdict(next <= 1.5), median(step[0]),
+        "Next Phase (Return) vs the tracker's step and a plain list", next, verdict(next <= 1.5), median(step[0]),
         median(step[1]));
+    std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
+        "the toggle (a click on the list) vs the same on a plain list", toggled, verdict(toggled <= 1.5),
+        median(toggle[0]), median(toggle[1]));
+    std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.1f MB against %.1f MB)\n",
+        "Resident memory, a full roster, vs a plain list window of it", roster, verdict(roster <= 1.5),
+        static_cast<double>(oneRoster) / 1024.0, static_cast<double>(plainList) / 1024.0);
     std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
         "Load (Enter in the file dialog) vs read + split + stable sort", loaded, verdict(loaded <= 1.5),
         median(load[0]), median(load[1]));
