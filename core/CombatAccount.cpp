@@ -125,6 +125,8 @@ bool CombatAccount::missed(int line, int phase) const
 std::vector<int> CombatAccount::dueLines(std::size_t most) const
 {
     std::vector<int> dueLines;
+    // No further than the last of those due.
+    most = std::min(most, static_cast<std::size_t>(combat_.dueCount()));
     for (const int line : tracker_.phaseOrderLines()) {
         if (dueLines.size() >= most)
             break;
@@ -149,6 +151,7 @@ bool CombatAccount::allActed() const
 std::vector<int> CombatAccount::holders(std::size_t most) const
 {
     std::vector<int> holders;
+    most = std::min(most, static_cast<std::size_t>(combat_.holdingCount()));
     for (int line = 0; line < combat_.count() && holders.size() < most; ++line)
         if (combat_.at(line).holding && !combat_.at(line).out)
             holders.push_back(line);

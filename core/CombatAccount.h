@@ -48,6 +48,9 @@ public:
     bool due(int line) const;
     // Those due in the current phase, in the order shown.
     std::vector<int> dueLines(std::size_t most = SIZE_MAX) const;
+    // How many they are, and how many hold: kept counts, no pass.
+    int dueCount() const { return combat_.dueCount(); }
+    int holdingCount() const { return combat_.holdingCount(); }
     // The first of them, or -1.
     int next() const;
     // Whether every character of the phase's order has acted: one holding,
