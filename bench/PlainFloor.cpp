@@ -36,11 +36,6 @@ void PlainNames::refill(const Order& order)
     endResetModel();
 }
 
-void PlainNames::changed(int row)
-{
-    emit dataChanged(index(row), index(row));
-}
-
 PlainWindow::PlainWindow()
     : caption_(new QLabel(this))
     , list_(new QListView(this))
@@ -51,6 +46,11 @@ PlainWindow::PlainWindow()
     list_->setGeometry(8, 24, 193, 281);
     list_->setUniformItemSizes(true);
     list_->setModel(&names_);
+}
+
+void PlainWindow::changed(int row)
+{
+    list_->viewport()->update(list_->visualRect(names_.index(row)));
 }
 
 void PlainWindow::follow(const Tracker& tracker)

@@ -33,8 +33,6 @@ public:
     // The list shows this order from now on: one reset, the cheapest
     // refill there is.
     void refill(const Order& order);
-    // One row's text changed in place (a mark beside a name).
-    void changed(int row);
     const Order* order() const { return order_; }
 
 private:
@@ -47,7 +45,9 @@ public:
     PlainWindow();
     // The order the tracker shows, and its caption above it.
     void follow(const Tracker& tracker);
-    void changed(int row) { names_.changed(row); }
+    // One row's mark changed: the row painted again where it is, the
+    // least a list view can do for it.
+    void changed(int row);
     const PlainNames& names() const { return names_; }
     QListView& list() { return *list_; }
 
