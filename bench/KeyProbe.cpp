@@ -204,6 +204,33 @@ double median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// Load: Ctrl+O, the file's name typed over the dialog's, then Enter,
+// timed; the floor's L reads, splits and sorts the same file. A hundred,
+// of the two files in turn.
+void timeLoads(Child& program, Child& floor, const std::string (&files)[2], std::vector<double> (&load)[2])
+{
+    const int loads = 100;
+    for (int i = 0; i < loads; ++i) {
+        const std::string& file = files[(i + 1) % 2];
+        key(program, "ctrl+o");
+        key(program, "ctrl+a");
+        const long before = program.presses;
+        xdotool(program, {"type", "--delay", "2", file});
+        waitFor(program, before + 1);
+        drain(program);
+        // The name's completions, offered in a list below it, closed first
+        // (Escape closes the list alone), as a user sees and does.
+        if (visibleWindows(program) > 2) {
+            key(program, "Escape");
+            drain(program);
+        }
+        load[0].push_back(key(program, "Return"));
+        // The main window active again, for certain, untimed.
+        focus(program);
+        load[1].push_back(key(floor, "l"));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -246,29 +273,8 @@ int main(int argc, char** argv)
     for (Child* child : {&program, &floor})
         focus(*child);
 
-    // Load: Ctrl+O, the file's name typed over the dialog's, then Enter,
-    // timed; the floor's L reads, splits and sorts the same file.
     std::vector<double> load[2];
-    const int loads = 100;
-    for (int i = 0; i < loads; ++i) {
-        const std::string& file = files[(i + 1) % 2];
-        key(program, "ctrl+o");
-        key(program, "ctrl+a");
-        const long before = program.presses;
-        xdotool(program, {"type", "--delay", "2", file});
-        waitFor(program, before + 1);
-        drain(program);
-        // The name's completions, offered in a list below it, closed first
-        // (Escape closes the list alone), as a user sees and does.
-        if (visibleWindows(program) > 2) {
-            key(program, "Escape");
-            drain(program);
-        }
-        load[0].push_back(key(program, "Return"));
-        // The main window active again, for certain, untimed.
-        focus(program);
-        load[1].push_back(key(floor, "l"));
-    }
+    timeLoads(program, floor, files, load);
     const long after = statusKilobytes(program.pid, "VmRSS:");
     const long peak = statusKilobytes(program.pid, "VmHWM:");
     kill(program.pid, SIGKILL);
