@@ -248,16 +248,20 @@ void LoadEntry::swap(const FileName& name)
 namespace {
 
 // Whether a Next Phase may change more of the character than its deeds of
-// the phases left: leaving a phase clears its marks and counts its notes
-// down, entering one takes a pending deed and ends a hold, and a new turn
-// recovers the counters below their most.
-bool stepMayChange(const Combatant& c, bool newTurn)
+// the phases left and its counters: leaving a phase clears its marks and
+// counts its notes down, entering one takes a pending deed and ends a hold.
+bool stepMayChange(const Combatant& c)
 {
     return c.acted || c.aborted || c.recovering || c.holding || c.pending[0] != Deed::None || c.pending[1] != Deed::None
-        || !c.notes.empty()
-        || (newTurn && std::any_of(c.counters.begin(), c.counters.end(), [](const Counter& counter) {
-               return counter.recovery > 0 && counter.value < counter.maximum;
-           }));
+        || !c.notes.empty();
+}
+
+// Whether a new turn may change its counters' values (and bring it back
+// in): those below their most recover.
+bool mayRecover(const Combatant& c)
+{
+    return std::any_of(c.counters.begin(), c.counters.end(),
+        [](const Counter& counter) { return counter.recovery > 0 && counter.value < counter.maximum; });
 }
 
 // Whether a Reset changes the character: everything goes but whether it
@@ -286,12 +290,20 @@ TurnEntry::TurnEntry(HistoryTarget& target, QString text, bool reset)
         pasts_.reserve(pastPhase_ == 0 ? count * kPhases : count);
     for (std::size_t i = 0; i < count; ++i) {
         const Combatant& c = before.combatants[i];
-        if (reset ? resetChanges(c) : stepMayChange(c, newTurn)) {
+        if (reset ? resetChanges(c) : stepMayChange(c)) {
             lines_.push_back(static_cast<int>(i));
             kept_.push_back(c);
-        } else if (reset) {
             continue;
-        } else if (pastPhase_ == 0) {
+        }
+        if (reset)
+            continue;
+        if (newTurn && mayRecover(c)) {
+            valueLines_.push_back(static_cast<int>(i));
+            outs_.push_back(c.out);
+            for (const Counter& counter : c.counters)
+                values_.push_back(counter.value);
+        }
+        if (pastPhase_ == 0) {
             pasts_.insert(pasts_.end(), c.past.begin(), c.past.end());
         } else {
             pasts_.push_back(c.past[static_cast<std::size_t>(pastPhase_ - 1)]);
@@ -335,6 +347,15 @@ void TurnEntry::swap(bool back)
     swapPasts(combat);
     for (std::size_t i = 0; i < lines_.size(); ++i)
         std::swap(combat.combatants[static_cast<std::size_t>(lines_[i])], kept_[i]);
+    std::size_t value = 0;
+    for (std::size_t i = 0; i < valueLines_.size(); ++i) {
+        Combatant& c = combat.combatants[static_cast<std::size_t>(valueLines_[i])];
+        for (Counter& counter : c.counters)
+            std::swap(counter.value, values_[value++]);
+        bool out = outs_[i];
+        std::swap(c.out, out);
+        outs_[i] = out;
+    }
     Tracker::TurnState next{std::move(orders_), std::move(combat)};
     orders_ = std::move(static_cast<Tracker::TurnOrders&>(now));
     tracker.putTurn(std::move(next));

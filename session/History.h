@@ -219,11 +219,12 @@ private:
 // turn, every mark and the very orders shown before, redo those after,
 // with no new draw of ties. It keeps what the step changes and no more:
 // the orders not in the tracker, the turn, the state of each character the
-// step may change (marks cleared, deeds taken, notes running out, counters
-// recovering; for a Reset, any state it had), and the deeds of the phases
-// left that the step writes or clears on every line. Each step exchanges
-// them with the tracker's, moving rather than copying. The order shown
-// before is the previous order after, so it is kept once.
+// step may change (marks cleared, deeds taken, notes running out; for a
+// Reset, any state it had), the values of counters recovering at a new
+// turn, and the deeds of the phases left that the step writes or clears on
+// every line. Each step exchanges them with the tracker's, moving rather
+// than copying. The order shown before is the previous order after, so it
+// is kept once.
 class TurnEntry : public SessionEntry {
 public:
     // Built before the step, with the turn as it stands; the step puts
@@ -243,7 +244,10 @@ public:
         swap(false);
         tell();
     }
-    std::size_t weight() const override { return lines_.size() + pasts_.size() / (4 * kPhases); }
+    std::size_t weight() const override
+    {
+        return lines_.size() + valueLines_.size() / 4 + pasts_.size() / (4 * kPhases);
+    }
     bool stepsTurn() const override { return true; }
 
 private:
@@ -256,6 +260,11 @@ private:
     // ascending, and the state of each that is not in the tracker.
     std::vector<int> lines_;
     std::vector<Combatant> kept_;
+    // The lines whose counters alone may change, recovering at a new turn
+    // (and coming back in), and their values and whether they are out.
+    std::vector<int> valueLines_;
+    std::vector<int> values_;
+    std::vector<bool> outs_;
     // The deeds of the phases left on every other line, those not in the
     // tracker: of the phase it leaves (pastPhase_, 1 to 12), or of all
     // twelve (0) where it goes into another turn, which clears them; none
