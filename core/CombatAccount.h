@@ -6,6 +6,7 @@
 
 #include "core/Combat.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,10 @@ public:
     std::pair<int, int> nextActing(const std::function<bool(int)>& shown) const;
 
 private:
+    // nextActing by one pass in roster order, given the phases ahead whose
+    // orders can be built.
+    std::pair<int, int> nextActingInOrder(
+        const std::function<bool(int)>& shown, const std::array<bool, kPhases + 1>& open) const;
     int phaseAhead(int steps) const;
     bool buildable(int phase) const;
 
