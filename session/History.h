@@ -246,7 +246,7 @@ public:
     }
     std::size_t weight() const override
     {
-        return lines_.size() + valueLines_.size() / 4 + pasts_.size() / (4 * kPhases);
+        return lines_.size() + valueLines_.size() / 4 + pasts_.size() / (4 * static_cast<std::size_t>(kPhases));
     }
     bool stepsTurn() const override { return true; }
 
