@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
+#include <malloc.h>
 #include <span>
 #include <utility>
 
@@ -72,18 +73,31 @@ void History::push(std::unique_ptr<HistoryEntry> entry, Clean clean)
     tell(before);
 }
 
+namespace {
+
+// The lines an entry keeps beyond which its memory is worth handing back.
+constexpr std::size_t kTrimmedLines = 4096;
+
+} // namespace
+
 void History::keepWithinLimits()
 {
     // The oldest go first; the newest always stays. A push leaves nothing
     // to redo, so every entry kept is done.
     std::size_t total = lines();
     int dropped = 0;
+    std::size_t droppedLines = 0;
     while (entries_.size() > 1 && (std::cmp_greater(entries_.size(), entryLimit_) || total > lineBudget_)) {
         total -= entries_.front()->weight();
+        droppedLines += entries_.front()->weight();
         entries_.pop_front();
         ++dropped;
     }
     index_ -= dropped;
+    // What the dropped entries kept, where it was much (a replaced roster),
+    // goes back to the system, not only to the allocator's free lists.
+    if (droppedLines >= kTrimmedLines)
+        malloc_trim(0);
     if (clean_ >= 0)
         clean_ = clean_ < dropped ? -1 : clean_ - dropped;
     if (combatMark_ >= 0)
