@@ -2,19 +2,21 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The floor of the keys the key probe sends to Orvanel: a bare window over
-// the tracker, which on Return steps the phase and on L reads, splits and
-// sorts the next of two roster files, plainly, each followed by a repaint of
-// the first names of the order. It tells its idle moments the way Orvanel
-// does, with its teller.
+// The floor of the keys and clicks the key probe sends to Orvanel: a plain
+// Qt list window over the tracker, the main window's size, which on Return
+// steps the phase, on a click in the list shows the other order, each
+// refilling its list, and on L reads, splits and sorts the next of two
+// roster files, plainly. It tells its idle moments the way Orvanel does,
+// with its teller.
 #include "core/Random.h"
 #include "core/Tracker.h"
 #include "ui/main/IdleTeller.h"
 
+#include "bench/PlainFloor.h"
+
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QWidget>
 #include <algorithm>
 #include <fcntl.h>
 #include <string>
@@ -72,18 +74,27 @@ bool caseBlindLess(const std::string& a, const std::string& b)
     return a.size() < b.size();
 }
 
-class Floor : public QWidget {
+class Floor : public orvanel::bench::PlainWindow {
 public:
     Floor(std::vector<const char*> files)
         : files_(std::move(files))
         , tracker_(std::make_unique<orvanel::SeededRandom>(1))
     {
         setWindowTitle(QStringLiteral("Orvanel floor"));
-        resize(302, 308);
         std::vector<std::string> lines = split(readAll(files_.front()));
         std::stable_sort(lines.begin(), lines.end(), caseBlindLess);
         tracker_.assignLines(std::move(lines));
         tracker_.recompute();
+        follow(tracker_);
+        // A click on a name shows the other order, as in Orvanel.
+        connect(list().selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+            if (list().selectionModel()->hasSelection()) {
+                tracker_.togglePrevious();
+                follow(tracker_);
+            }
+        });
+        // The keys come to the window, not to the list.
+        list().setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
@@ -91,23 +102,14 @@ protected:
     {
         if (event->key() == Qt::Key_Return) {
             tracker_.nextPhase();
+            follow(tracker_);
         } else if (event->key() == Qt::Key_L) {
             which_ = (which_ + 1) % files_.size();
             std::vector<std::string> lines = split(readAll(files_[which_]));
             std::stable_sort(lines.begin(), lines.end(), caseBlindLess);
             loaded_ = std::move(lines);
+            update();
         }
-        update();
-    }
-
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), palette().base());
-        const auto& order = tracker_.shownOrder();
-        const int rows = std::min<int>(static_cast<int>(order.size()), 20);
-        for (int i = 0; i < rows; ++i)
-            painter.drawText(8, 40 + 14 * i, QString::fromLatin1(order[static_cast<std::size_t>(i)]));
     }
 
 private:

@@ -176,6 +176,15 @@ double key(Child& child, const std::string& key)
     return waitFor(child, before + 1);
 }
 
+// A click on the first name of the order list, which stands in the same
+// place in both windows; the time from its arrival to the next idle moment.
+double click(Child& child)
+{
+    const long before = child.presses;
+    xdotool(child, {"mousemove", "--window", child.window, "60", "32", "click", "1"});
+    return waitFor(child, before + 1);
+}
+
 long statusKilobytes(pid_t pid, const std::string& field)
 {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -193,6 +202,33 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Load: Ctrl+O, the file's name typed over the dialog's, then Enter,
+// timed; the floor's L reads, splits and sorts the same file. A hundred,
+// of the two files in turn.
+void timeLoads(Child& program, Child& floor, const std::string (&files)[2], std::vector<double> (&load)[2])
+{
+    const int loads = 100;
+    for (int i = 0; i < loads; ++i) {
+        const std::string& file = files[(i + 1) % 2];
+        key(program, "ctrl+o");
+        key(program, "ctrl+a");
+        const long before = program.presses;
+        xdotool(program, {"type", "--delay", "2", file});
+        waitFor(program, before + 1);
+        drain(program);
+        // The name's completions, offered in a list below it, closed first
+        // (Escape closes the list alone), as a user sees and does.
+        if (visibleWindows(program) > 2) {
+            key(program, "Escape");
+            drain(program);
+        }
+        load[0].push_back(key(program, "Return"));
+        // The main window active again, for certain, untimed.
+        focus(program);
+        load[1].push_back(key(floor, "l"));
+    }
 }
 
 } // namespace
@@ -217,6 +253,8 @@ int main(int argc, char** argv)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // The start loaded one full roster.
     const long oneRoster = statusKilobytes(program.pid, "VmRSS:");
+    // The floor holds the same names in a plain list window.
+    const long plainList = statusKilobytes(floor.pid, "VmRSS:");
 
     // Next Phase: Return on the focused Next Phase button.
     std::vector<double> step[2];
@@ -225,29 +263,18 @@ int main(int argc, char** argv)
         step[1].push_back(key(floor, "Return"));
     }
 
-    // Load: Ctrl+O, the file's name typed over the dialog's, then Enter,
-    // timed; the floor's L reads, splits and sorts the same file.
-    std::vector<double> load[2];
-    const int loads = 100;
-    for (int i = 0; i < loads; ++i) {
-        const std::string& file = files[(i + 1) % 2];
-        key(program, "ctrl+o");
-        key(program, "ctrl+a");
-        const long before = program.presses;
-        xdotool(program, {"type", "--delay", "2", file});
-        waitFor(program, before + 1);
-        drain(program);
-        // The name's completions, offered in a list below it, closed first
-        // (Escape closes the list alone), as a user sees and does.
-        if (visibleWindows(program) > 2) {
-            key(program, "Escape");
-            drain(program);
-        }
-        load[0].push_back(key(program, "Return"));
-        // The main window active again, for certain, untimed.
-        focus(program);
-        load[1].push_back(key(floor, "l"));
+    // The toggle: a click on the list shows the order before, the next one
+    // the phase's own again.
+    std::vector<double> toggle[2];
+    for (int i = 0; i < runs; ++i) {
+        toggle[0].push_back(click(program));
+        toggle[1].push_back(click(floor));
     }
+    for (Child* child : {&program, &floor})
+        focus(*child);
+
+    std::vector<double> load[2];
+    timeLoads(program, floor, files, load);
     const long after = statusKilobytes(program.pid, "VmRSS:");
     const long peak = statusKilobytes(program.pid, "VmHWM:");
     kill(program.pid, SIGKILL);
@@ -258,12 +285,21 @@ int main(int argc, char** argv)
     const double next = median(step[0]) / median(step[1]);
     const double loaded = median(load[0]) / median(load[1]);
     const double memory = static_cast<double>(after) / static_cast<double>(oneRoster);
+    const double toggled = median(toggle[0]) / median(toggle[1]);
+    const double roster = static_cast<double>(oneRoster) / static_cast<double>(plainList);
     std::printf("The built program under Xvfb, its journal on, keys sent with xdotool, each key timed\n"
-                "from its arrival to the next idle moment (medians of %d; floor: a bare window over the tracker):\n",
+                "from its arrival to the next idle moment (medians of %d; floor: a plain Qt list window over the\n"
+                "tracker, the same size, its list refilled with each new order):\n",
         runs);
     std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
-        "Next Phase (Return) vs the tracker's step and a repaint", next, verdict(next <= 1.5), median(step[0]),
+        "Next Phase (Return) vs the tracker's step and a plain list", next, verdict(next <= 1.5), median(step[0]),
         median(step[1]));
+    std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
+        "the toggle (a click on the list) vs the same on a plain list", toggled, verdict(toggled <= 1.5),
+        median(toggle[0]), median(toggle[1]));
+    std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.1f MB against %.1f MB)\n",
+        "Resident memory, a full roster, vs a plain list window of it", roster, verdict(roster <= 1.5),
+        static_cast<double>(oneRoster) / 1024.0, static_cast<double>(plainList) / 1024.0);
     std::printf("  %-62s %6.2f  goal <= 1.5  %s  (%.2f ms against %.2f ms)\n",
         "Load (Enter in the file dialog) vs read + split + stable sort", loaded, verdict(loaded <= 1.5),
         median(load[0]), median(load[1]));

@@ -333,6 +333,7 @@ void Combat::exchangeValues(int line, std::span<int> values, bool& out, bool& ho
 
 void Combat::inserted(int line, Combatant combatant)
 {
+    retally();
     state_.combatants.insert(static_cast<std::size_t>(std::clamp(line, 0, count())), std::move(combatant));
     if (line >= 0 && static_cast<std::size_t>(line) <= actsNow_.size())
         actsNow_.insert(static_cast<std::size_t>(line), false);
@@ -340,6 +341,7 @@ void Combat::inserted(int line, Combatant combatant)
 
 Combatant Combat::erased(int line)
 {
+    retally();
     Combatant gone = state_.combatants.erase(static_cast<std::size_t>(line));
     if (static_cast<std::size_t>(line) < actsNow_.size())
         actsNow_.erase(static_cast<std::size_t>(line));
@@ -348,12 +350,14 @@ Combatant Combat::erased(int line)
 
 void Combat::begin(int lines)
 {
+    retally();
     state_ = State{BlockList<Combatant>(static_cast<std::size_t>(lines)), 1};
     actsNow_.assign(static_cast<std::size_t>(lines), false);
 }
 
 Combat::State Combat::swap(State state)
 {
+    retally();
     std::swap(state_, state);
     actsNow_.assign(state_.combatants.size(), false);
     return state;
@@ -361,6 +365,7 @@ Combat::State Combat::swap(State state)
 
 void Combat::setActing(const std::vector<int>& lines)
 {
+    retally();
     actsNow_.assign(state_.combatants.size(), false);
     for (const int line : lines)
         if (line >= 0 && static_cast<std::size_t>(line) < actsNow_.size())
@@ -452,6 +457,50 @@ void Combat::restart()
     }
     begin(count());
     state_.combatants = std::move(kept);
+    retally();
+}
+
+std::uint8_t Combat::partOf(int line) const
+{
+    const Combatant& c = at(line);
+    return static_cast<std::uint8_t>((due(line) ? 1 : 0) | (c.holding && !c.out ? 2 : 0));
+}
+
+const Combat::Tally& Combat::tally() const
+{
+    if (retallyAll_) {
+        tally_ = {};
+        parts_.assign(static_cast<std::size_t>(count()), 0);
+        for (int line = 0; line < count(); ++line) {
+            const std::uint8_t part = partOf(line);
+            parts_[static_cast<std::size_t>(line)] = part;
+            tally_.due += part & 1;
+            tally_.holding += part >> 1;
+        }
+        retallyAll_ = false;
+        untallied_.clear();
+        return tally_;
+    }
+    for (const int line : untallied_) {
+        std::uint8_t& was = parts_[static_cast<std::size_t>(line)];
+        const std::uint8_t part = partOf(line);
+        tally_.due += (part & 1) - (was & 1);
+        tally_.holding += (part >> 1) - (was >> 1);
+        was = part;
+    }
+    untallied_.clear();
+    return tally_;
+}
+
+void Combat::untallied(int line)
+{
+    if (retallyAll_)
+        return;
+    // A change of most lines is counted anew, in one pass.
+    if (untallied_.size() * 2 > parts_.size())
+        retallyAll_ = true;
+    else if (line >= 0 && static_cast<std::size_t>(line) < parts_.size())
+        untallied_.push_back(line);
 }
 
 } // namespace orvanel

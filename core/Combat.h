@@ -165,6 +165,11 @@ public:
     // What it does in the current phase.
     Deed now(int line) const;
     bool inProgress() const { return state_.inProgress(); }
+    // How many are due in the current phase, and how many hold (none out),
+    // kept as the combat changes: what every window asks after a change,
+    // with no pass over the combat for each asking.
+    int dueCount() const { return tally().due; }
+    int holdingCount() const { return tally().holding; }
 
     // The rules; each returns false, changing nothing, where it does not
     // apply. A due or holding character acts; a due one may hold.
@@ -231,11 +236,33 @@ private:
     static std::uint32_t downMask(const std::vector<Counter>& counters, const std::vector<Counter>& before);
     // Out at zero, after the counters moved from those down before.
     void followOutAtZero(int line, std::uint32_t downBefore, CounterChange& change);
-    Combatant& writable(int line) { return state_.combatants.at(static_cast<std::size_t>(line)); }
+    // Every change of a character passes here, so that its counts are
+    // taken again.
+    Combatant& writable(int line)
+    {
+        untallied(line);
+        return state_.combatants.at(static_cast<std::size_t>(line));
+    }
+
+    // The counts of those due and holding: each line's part in them as
+    // last counted, the lines changed since, or, after a change of every
+    // line, a count anew.
+    struct Tally {
+        int due = 0;
+        int holding = 0;
+    };
+    const Tally& tally() const;
+    std::uint8_t partOf(int line) const;
+    void untallied(int line);
+    void retally() { retallyAll_ = true; }
 
     State state_;
     // Beside each line: whether it is in the order of the current phase.
     BlockList<bool> actsNow_;
+    mutable Tally tally_;
+    mutable std::vector<std::uint8_t> parts_;
+    mutable std::vector<int> untallied_;
+    mutable bool retallyAll_ = true;
 };
 
 } // namespace orvanel

@@ -131,6 +131,8 @@ bool CombatAccount::missed(int line, int phase) const
 std::vector<int> CombatAccount::dueLines(std::size_t most) const
 {
     std::vector<int> dueLines;
+    // No further than the last of those due.
+    most = std::min(most, static_cast<std::size_t>(combat_.dueCount()));
     for (const int line : tracker_.phaseOrderLines()) {
         if (dueLines.size() >= most)
             break;
@@ -155,6 +157,7 @@ bool CombatAccount::allActed() const
 std::vector<int> CombatAccount::holders(std::size_t most) const
 {
     std::vector<int> holders;
+    most = std::min(most, static_cast<std::size_t>(combat_.holdingCount()));
     for (int line = 0; line < combat_.count() && holders.size() < most; ++line)
         if (combat_.at(line).holding && !combat_.at(line).out)
             holders.push_back(line);
@@ -323,12 +326,55 @@ bool CombatAccount::countersMayMove(int line) const
 
 std::pair<int, int> CombatAccount::nextActing(const std::function<bool(int)>& shown) const
 {
-    // One pass in roster order, each line's first phase ahead where it acts
-    // as ahead() says: a line found by its index costs a walk over the
-    // roster's blocks, and the players' view asks at every step.
     std::array<bool, kPhases + 1> open{};
-    for (int steps = 1; steps <= kPhases; ++steps)
-        open[static_cast<std::size_t>(steps)] = buildable(phaseAhead(steps));
+    int firstOpen = 0;
+    for (int steps = kPhases; steps >= 1; --steps)
+        if ((open[static_cast<std::size_t>(steps)] = buildable(phaseAhead(steps))))
+            firstOpen = steps;
+    if (firstOpen == 0)
+        return {0, -1};
+    // Only those whose Dexterity reads act in a phase whose order can be
+    // built; taken highest Dexterity first, ties in roster order, the first
+    // found in a phase is the one who acts first there, and only a nearer
+    // phase can do better. The players' view asks at every step: on a full
+    // roster someone of the highest acts in the next phase, found at once.
+    const Tracker::RosterFacts& facts = tracker_.facts();
+    int bestSteps = kPhases + 1;
+    int best = -1;
+    // A line found by its index walks the roster's blocks: past the first
+    // few hundred, one pass in roster order costs less.
+    constexpr std::size_t kByIndex = 512;
+    for (std::size_t i = 0; i < facts.sorted && bestSteps > firstOpen; ++i) {
+        if (i == kByIndex)
+            return nextActingInOrder(shown, open);
+        const int at = facts.byDexterity[i];
+        if (at >= combat_.count() || combat_.at(at).out)
+            continue;
+        const Combatant& c = combat_.at(at);
+        const LineReading& r = tracker_.readingAt(at);
+        std::size_t taken = 0;
+        for (int steps = 1; steps < bestSteps; ++steps) {
+            if (!r.actsIn(phaseAhead(steps)) || !open[static_cast<std::size_t>(steps)])
+                continue;
+            // Each phase of action takes one pending deed; the first one
+            // that takes none is where it acts.
+            if (taken < c.pending.size() && c.pending[taken++] != Deed::None)
+                continue;
+            if (shown(at)) {
+                bestSteps = steps;
+                best = at;
+            }
+            break;
+        }
+    }
+    if (best < 0)
+        return {0, -1};
+    return {phaseAhead(bestSteps), best};
+}
+
+std::pair<int, int> CombatAccount::nextActingInOrder(
+    const std::function<bool(int)>& shown, const std::array<bool, kPhases + 1>& open) const
+{
     int bestSteps = kPhases + 1;
     int best = -1;
     std::int32_t bestDexterity = 0;
@@ -342,8 +388,6 @@ std::pair<int, int> CombatAccount::nextActing(const std::function<bool(int)>& sh
         for (int steps = 1; steps <= bestSteps && steps <= kPhases; ++steps) {
             if (!r.actsIn(phaseAhead(steps)) || !open[static_cast<std::size_t>(steps)])
                 continue;
-            // Each phase of action takes one pending deed; the first one
-            // that takes none is where it acts.
             if (taken < c.pending.size() && c.pending[taken++] != Deed::None)
                 continue;
             // Ties go to the first in roster order: the draw is made when

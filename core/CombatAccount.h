@@ -7,6 +7,7 @@
 #include "core/Combat.h"
 #include "core/Failure.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,9 @@ public:
     bool due(int line) const;
     // Those due in the current phase, in the order shown.
     std::vector<int> dueLines(std::size_t most = SIZE_MAX) const;
+    // How many they are, and how many hold: kept counts, no pass.
+    int dueCount() const { return combat_.dueCount(); }
+    int holdingCount() const { return combat_.holdingCount(); }
     // The first of them, or -1.
     int next() const;
     // Whether every character of the phase's order has acted: one holding,
@@ -123,6 +127,10 @@ public:
     std::pair<int, int> nextActing(const std::function<bool(int)>& shown) const;
 
 private:
+    // nextActing by one pass in roster order, given the phases ahead whose
+    // orders can be built.
+    std::pair<int, int> nextActingInOrder(
+        const std::function<bool(int)>& shown, const std::array<bool, kPhases + 1>& open) const;
     int phaseAhead(int steps) const;
     bool buildable(int phase) const;
 

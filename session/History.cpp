@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QStringList>
 #include <algorithm>
+#include <malloc.h>
 #include <span>
 #include <utility>
 
@@ -72,18 +73,31 @@ void History::push(std::unique_ptr<HistoryEntry> entry, Clean clean)
     tell(before);
 }
 
+namespace {
+
+// The lines an entry keeps beyond which its memory is worth handing back.
+constexpr std::size_t kTrimmedLines = 4096;
+
+} // namespace
+
 void History::keepWithinLimits()
 {
     // The oldest go first; the newest always stays. A push leaves nothing
     // to redo, so every entry kept is done.
     std::size_t total = lines();
     int dropped = 0;
+    std::size_t droppedLines = 0;
     while (entries_.size() > 1 && (std::cmp_greater(entries_.size(), entryLimit_) || total > lineBudget_)) {
         total -= entries_.front()->weight();
+        droppedLines += entries_.front()->weight();
         entries_.pop_front();
         ++dropped;
     }
     index_ -= dropped;
+    // What the dropped entries kept, where it was much (a replaced roster),
+    // goes back to the system, not only to the allocator's free lists.
+    if (droppedLines >= kTrimmedLines)
+        malloc_trim(0);
     if (clean_ >= 0)
         clean_ = clean_ < dropped ? -1 : clean_ - dropped;
     if (combatMark_ >= 0)
@@ -245,38 +259,73 @@ void LoadEntry::swap(const FileName& name)
     tracker.recompute();
 }
 
-TurnEntry::TurnEntry(HistoryTarget& target, QString text)
+namespace {
+
+// Whether a Next Phase may change more of the character than its deeds of
+// the phases left and its counters: leaving a phase clears its marks and
+// counts its notes down, entering one takes a pending deed and ends a hold.
+bool stepMayChange(const Combatant& c)
+{
+    return c.acted || c.aborted || c.recovering || c.holding || c.pending[0] != Deed::None || c.pending[1] != Deed::None
+        || !c.notes.empty();
+}
+
+// Whether a new turn may change its counters' values (and bring it back
+// in): those below their most recover.
+bool mayRecover(const Combatant& c)
+{
+    return std::any_of(c.counters.begin(), c.counters.end(),
+        [](const Counter& counter) { return counter.recovery > 0 && counter.value < counter.maximum; });
+}
+
+// Whether a Reset changes the character: everything goes but whether it
+// is hidden, what the players see of it and its counters, made full.
+bool resetChanges(const Combatant& c)
+{
+    if (c.acted || c.holding || c.aborted || c.recovering || c.out || c.pending[0] != Deed::None
+        || c.pending[1] != Deed::None || !c.notes.empty() || c.past != decltype(c.past){})
+        return true;
+    return std::any_of(
+        c.counters.begin(), c.counters.end(), [](const Counter& counter) { return counter.value != counter.maximum; });
+}
+
+} // namespace
+
+TurnEntry::TurnEntry(HistoryTarget& target, QString text, bool reset)
     : SessionEntry(target, std::move(text))
 {
     const Tracker& tracker = target.changedTracker();
     const Combat::State& before = tracker.combat().current();
-    other_.combat.turn = before.turn;
-    other_.combat.combatants.reserve(before.combatants.size());
-    valuesBefore_.reserve(3 * before.combatants.size());
-    for (const Combatant& c : before.combatants) {
-        for (const Counter& counter : c.counters)
-            valuesBefore_.push_back(counter.value);
-        if (c.counters.empty()) {
-            other_.combat.combatants.push_back(c);
+    const bool newTurn = tracker.phase() == kPhases;
+    turn_ = before.turn;
+    pastPhase_ = reset || newTurn ? 0 : tracker.phase();
+    const std::size_t count = before.combatants.size();
+    if (!reset)
+        pasts_.reserve(pastPhase_ == 0 ? count * kPhases : count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Combatant& c = before.combatants[i];
+        if (reset ? resetChanges(c) : stepMayChange(c)) {
+            lines_.push_back(static_cast<int>(i));
+            kept_.push_back(c);
             continue;
         }
-        Combatant without;
-        without.acted = c.acted;
-        without.holding = c.holding;
-        without.aborted = c.aborted;
-        without.recovering = c.recovering;
-        without.out = c.out;
-        without.hidden = c.hidden;
-        without.countersShown = c.countersShown;
-        without.notesShown = c.notesShown;
-        without.pending = c.pending;
-        without.past = c.past;
-        without.notes = c.notes;
-        other_.combat.combatants.push_back(std::move(without));
+        if (reset)
+            continue;
+        if (newTurn && mayRecover(c)) {
+            valueLines_.push_back(static_cast<int>(i));
+            outs_.push_back(c.out);
+            for (const Counter& counter : c.counters)
+                values_.push_back(counter.value);
+        }
+        if (pastPhase_ == 0) {
+            pasts_.insert(pasts_.end(), c.past.begin(), c.past.end());
+        } else {
+            pasts_.push_back(c.past[static_cast<std::size_t>(pastPhase_ - 1)]);
+        }
     }
-    other_.phase = tracker.phase();
-    other_.showingPrevious = tracker.showingPrevious();
-    other_.phaseLines = tracker.phaseOrderLines();
+    orders_.phase = tracker.phase();
+    orders_.showingPrevious = tracker.showingPrevious();
+    orders_.phaseLines = tracker.phaseOrderLines();
 }
 
 void TurnEntry::tell()
@@ -306,19 +355,46 @@ void TurnEntry::swap(bool back)
     Tracker::TurnState now = tracker.takeTurn();
     // Going back, the order shown before is the one shown as previous now.
     if (back)
-        other_.phaseOrder = now.previousOrder;
-    if (std::exchange(countersLeftOut_, false)) {
-        std::size_t next = 0;
-        auto& before = other_.combat.combatants;
-        for (std::size_t i = 0; i < before.size() && i < now.combat.combatants.size(); ++i) {
-            before[i].counters = now.combat.combatants[i].counters;
-            for (Counter& counter : before[i].counters)
-                counter.value = next < valuesBefore_.size() ? valuesBefore_[next++] : counter.value;
-        }
-        valuesBefore_ = {};
+        orders_.phaseOrder = now.previousOrder;
+    Combat::State& combat = now.combat;
+    std::swap(combat.turn, turn_);
+    swapPasts(combat);
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        std::swap(combat.combatants[static_cast<std::size_t>(lines_[i])], kept_[i]);
+    std::size_t value = 0;
+    for (std::size_t i = 0; i < valueLines_.size(); ++i) {
+        Combatant& c = combat.combatants[static_cast<std::size_t>(valueLines_[i])];
+        for (Counter& counter : c.counters)
+            std::swap(counter.value, values_[value++]);
+        bool out = outs_[i];
+        std::swap(c.out, out);
+        outs_[i] = out;
     }
-    tracker.putTurn(std::move(other_));
-    other_ = std::move(now);
+    Tracker::TurnState next{std::move(orders_), std::move(combat)};
+    orders_ = std::move(static_cast<Tracker::TurnOrders&>(now));
+    tracker.putTurn(std::move(next));
+}
+
+void TurnEntry::swapPasts(Combat::State& combat)
+{
+    if (pasts_.empty())
+        return;
+    // The lines kept whole are passed over: their deeds go with them.
+    auto kept = lines_.begin();
+    std::size_t at = 0;
+    for (std::size_t line = 0; line < combat.combatants.size(); ++line) {
+        if (kept != lines_.end() && static_cast<std::size_t>(*kept) == line) {
+            ++kept;
+            continue;
+        }
+        auto& past = combat.combatants[line].past;
+        if (pastPhase_ == 0) {
+            std::swap_ranges(past.begin(), past.end(), pasts_.begin() + static_cast<std::ptrdiff_t>(at));
+            at += kPhases;
+        } else {
+            std::swap(past[static_cast<std::size_t>(pastPhase_ - 1)], pasts_[at++]);
+        }
+    }
 }
 
 CombatEntry::CombatEntry(HistoryTarget& target, QString text, int line, const std::function<bool(Tracker&)>& rule)

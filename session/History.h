@@ -217,15 +217,20 @@ private:
 
 // A step of the turn (Next Phase, Reset): undo brings back the phase, the
 // turn, every mark and the very orders shown before, redo those after,
-// with no new draw of ties. It keeps the state that is not in the
-// tracker, and each step swaps the two, moving rather than copying. The
-// order shown before is the previous order after, so it is kept once.
+// with no new draw of ties. It keeps what the step changes and no more:
+// the orders not in the tracker, the turn, the state of each character the
+// step may change (marks cleared, deeds taken, notes running out; for a
+// Reset, any state it had), the values of counters recovering at a new
+// turn, and the deeds of the phases left that the step writes or clears on
+// every line. Each step exchanges them with the tracker's, moving rather
+// than copying. The order shown before is the previous order after, so it
+// is kept once.
 class TurnEntry : public SessionEntry {
 public:
     // Built before the step, with the turn as it stands; the step puts
     // the order it drops in dropped() and what it did in keep().
-    TurnEntry(HistoryTarget& target, QString text);
-    Order* dropped() { return &other_.previousOrder; }
+    TurnEntry(HistoryTarget& target, QString text, bool reset = false);
+    Order* dropped() { return &orders_.previousOrder; }
     void keep(PhaseStep told) { told_ = std::move(told); }
     // Says what the step changed, what ran out and what recovered at it.
     void tell();
@@ -239,19 +244,33 @@ public:
         swap(false);
         tell();
     }
-    std::size_t weight() const override { return other_.combat.combatants.size(); }
+    std::size_t weight() const override
+    {
+        return lines_.size() + valueLines_.size() / 4 + pasts_.size() / (4 * static_cast<std::size_t>(kPhases));
+    }
     bool stepsTurn() const override { return true; }
 
 private:
     void swap(bool back);
+    void swapPasts(Combat::State& combat);
 
-    Tracker::TurnState other_;
-    // The counter values before the step, line by line, while the state
-    // before lacks its counters: a step changes no counter but their
-    // values, so the state before takes the rest from the state after
-    // when it is first put back.
-    std::vector<int> valuesBefore_;
-    bool countersLeftOut_ = true;
+    Tracker::TurnOrders orders_;
+    int turn_ = 1;
+    // The lines the step may change besides their deeds of the phases left,
+    // ascending, and the state of each that is not in the tracker.
+    std::vector<int> lines_;
+    std::vector<Combatant> kept_;
+    // The lines whose counters alone may change, recovering at a new turn
+    // (and coming back in), and their values and whether they are out.
+    std::vector<int> valueLines_;
+    std::vector<int> values_;
+    std::vector<bool> outs_;
+    // The deeds of the phases left on every other line, those not in the
+    // tracker: of the phase it leaves (pastPhase_, 1 to 12), or of all
+    // twelve (0) where it goes into another turn, which clears them; none
+    // for a Reset, which keeps each changed line whole.
+    int pastPhase_ = 0;
+    std::vector<Deed> pasts_;
     PhaseStep told_;
 };
 

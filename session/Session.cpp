@@ -353,7 +353,7 @@ void Session::resetPhase()
 
 void Session::stepTurn(const QString& text, const std::function<PhaseStep(Order*)>& step, bool reset)
 {
-    auto entry = std::make_unique<TurnEntry>(target(), text);
+    auto entry = std::make_unique<TurnEntry>(target(), text, reset);
     PhaseStep told;
     record(
         [&] {

@@ -879,5 +879,51 @@ INSTANTIATE_TEST_SUITE_P(Deeds, PlayersBoardDeeds,
         PlayersDeedCase{"Recovers", "stun", Deed::Recovers}, PlayersDeedCase{"Out", "out", Deed::Out}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// The same over rosters where most are hidden from the players, so that the
+// one shown who acts first is often phases ahead, among many of the same
+// Dexterity; and over one large enough that the account passes over the
+// roster in order instead.
+class NextActorAmongFewShown : public ::testing::TestWithParam<int> { };
+
+TEST_P(NextActorAmongFewShown, IsTheFirstShownActorAhead)
+{
+    const int lines = GetParam();
+    Tracker tracker(std::make_unique<SeededRandom>(6));
+    std::mt19937 draw(static_cast<std::uint32_t>(lines));
+    for (int i = 0; i < lines; ++i)
+        tracker.addLine(
+            std::to_string(draw() % 12 + 1) + ' ' + std::to_string(draw() % 3 + 8) + " C" + std::to_string(i));
+    for (int line = 0; line < lines; ++line)
+        (void)tracker.setHidden(line, draw() % 10 != 0);
+    tracker.recompute();
+    for (int step = 0; step < 60; ++step) {
+        const int line = static_cast<int>(draw() % static_cast<std::uint32_t>(lines));
+        if (draw() % 3 == 0)
+            (void)tracker.setHidden(line, !tracker.combat().at(line).hidden);
+        else if (draw() % 4 == 0)
+            (void)tracker.abort(line);
+        else
+            tracker.nextPhase();
+        const CombatAccount account(tracker);
+        const auto shown = [&](int at) { return !tracker.combat().at(at).hidden; };
+        std::pair<int, int> expected{0, -1};
+        for (int steps = 1; steps <= kPhases && expected.second < 0; ++steps) {
+            std::int32_t highest = 0;
+            for (int at = 0; at < tracker.lineCount(); ++at) {
+                if (account.ahead(at, steps) != Deed::Acts || !shown(at))
+                    continue;
+                const std::int32_t dexterity = tracker.readingAt(at).dexterity;
+                if (expected.second < 0 || dexterity > highest) {
+                    expected = {(tracker.phase() + steps - 1) % kPhases + 1, at};
+                    highest = dexterity;
+                }
+            }
+        }
+        ASSERT_EQ(account.nextActing(shown), expected) << "step " << step;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rosters, NextActorAmongFewShown, ::testing::Values(40, 2000));
+
 } // namespace
 } // namespace orvanel

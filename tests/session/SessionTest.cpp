@@ -240,9 +240,13 @@ private slots:
                     return i;
             return -1;
         };
+        // A note running on every character: each step changes every one
+        // of them, and keeps them all.
+        for (int line = 0; line < session.tracker().lineCount(); ++line)
+            mutableTracker(session).addNote(line, Note{"Watched", 100});
         session.nextPhase(); // turn 2, phase 1
         QVERIFY(session.markActed(bea()));
-        // Each step keeps a full roster's combat: the fourth passes the
+        // Each step keeps a full roster's characters: the fourth passes the
         // budget and the first step goes, the mark staying.
         const std::size_t before = session.history()->lines();
         for (int i = 0; i < 3; ++i)
@@ -675,13 +679,16 @@ private slots:
             lines.push_back(std::to_string(i % 12 + 1) + " " + std::to_string(i % 7) + " C" + std::to_string(i));
         mutableTracker(session).addLines(lines);
         mutableTracker(session).recompute();
+        // A note running on every character: each step changes them all.
+        for (int line = 0; line < Tracker::kMaxLines; ++line)
+            mutableTracker(session).addNote(line, Note{"Watched", 100});
         QVERIFY(session.hold(session.tracker().phaseOrderLines().front()));
         std::vector<Order> shown;
         for (int i = 0; i < 6; ++i) {
             shown.push_back(session.tracker().phaseOrder());
             session.nextPhase();
         }
-        // Each step keeps a full roster's combat: four fit the budget.
+        // Each step keeps a full roster's characters: four fit the budget.
         QVERIFY(session.history()->lines() <= Session::kHistoryBudget);
         QCOMPARE(session.history()->count(), 4);
         for (int i = 5; i >= 2; --i) {

@@ -84,6 +84,16 @@ protected:
         // it, to the window and each widget it passes: one press is one key
         // at one time of the display's.
         const auto type = event->type();
+        // A click counts as a press too, once, however many widgets it passes.
+        if (type == QEvent::MouseButtonPress) {
+            const auto* click = static_cast<QInputEvent*>(event);
+            if (lastKey_ == kClick && click->timestamp() == lastTime_)
+                return false;
+            lastKey_ = kClick;
+            lastTime_ = click->timestamp();
+            pressed();
+            return false;
+        }
         if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -94,11 +104,16 @@ protected:
         if (lastKey_ == Qt::Key_Shift || lastKey_ == Qt::Key_Control || lastKey_ == Qt::Key_Alt
             || lastKey_ == Qt::Key_Meta)
             return false;
+        pressed();
+        return false;
+    }
+
+    void pressed()
+    {
         ++presses_;
         if (!owed_)
             pressedAt_ = now();
         owed_ = true;
-        return false;
     }
 
     void timerEvent(QTimerEvent* event) override
@@ -129,6 +144,8 @@ private:
     long presses_ = 0;
     std::int64_t pressedAt_ = 0;
     std::int64_t idleSince_ = 0;
+    // What the last press was: a key's code, or a click.
+    static constexpr int kClick = -1;
     int lastKey_ = 0;
     quint64 lastTime_ = 0;
     QBasicTimer confirm_;

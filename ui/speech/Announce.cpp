@@ -119,11 +119,10 @@ QString turnStatus(const Session& session)
     if (blocking >= 0) {
         acting = Words::tr("nobody acts");
     } else {
-        std::size_t due = 0;
+        const auto due = static_cast<std::size_t>(account.dueCount());
         QStringList names;
-        for (const int line : tracker.phaseOrderLines())
-            if (account.due(line) && due++ < kSpoken)
-                names << session.nameAt(line);
+        for (const int line : account.dueLines(kSpoken))
+            names << session.nameAt(line);
         acting = due > 0 ? spoken(names, due) : noneDueWords(account.phaseState());
     }
     QStringList holders;
@@ -146,7 +145,9 @@ QString whosUpSentence(const Session& session)
     const QString phase = Words::tr("Turn %1, phase %2").arg(tracker.combat().turn()).arg(tracker.phase());
     if (account.blockingLine(tracker.phase()) >= 0)
         return Words::tr("%1: nobody acts.").arg(phase) + u' ' + blockedOrderText(tracker);
-    const std::vector<int> due = account.dueLines();
+    // The first few named, the rest counted.
+    const std::vector<int> due = account.dueLines(kSpoken + 1);
+    const auto dueCount = static_cast<std::size_t>(account.dueCount());
     QString sentence;
     if (due.empty()) {
         sentence = Words::tr("%1: %2").arg(phase, noneDueWords(account.phaseState()));
@@ -160,7 +161,7 @@ QString whosUpSentence(const Session& session)
         QStringList rest;
         for (std::size_t i = 1; i < due.size() && i <= kSpoken; ++i)
             rest << session.nameAt(due[i]);
-        const std::size_t more = due.size() - 1 - static_cast<std::size_t>(rest.size());
+        const std::size_t more = dueCount - 1 - static_cast<std::size_t>(rest.size());
         sentence = more > 0
             ? Words::tr("%1; then %2 and %3 more").arg(sentence, rest.join(QStringLiteral(", ")), QString::number(more))
             : Words::tr("%1; then %2").arg(sentence, joinedNames(rest));
