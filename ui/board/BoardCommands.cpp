@@ -8,10 +8,10 @@
 
 #include "core/Combat.h"
 #include "core/CombatAccount.h"
+#include "session/Deeds.h"
 #include "session/RowCommands.h"
 #include "session/Session.h"
 #include "ui/board/BoardTable.h"
-#include "ui/board/Deeds.h"
 #include "ui/board/TurnChartModel.h"
 #include "ui/dialogs/Modal.h"
 #include "ui/speech/Announce.h"

@@ -6,8 +6,8 @@
 
 #include "core/Combat.h"
 #include "session/RowCommand.h"
+#include "ui/controls/CommandActions.h"
 #include "ui/controls/Zoom.h"
-#include "ui/main/CommandActions.h"
 
 #include <QList>
 #include <QMainWindow>
