@@ -91,6 +91,10 @@ void checkLog(const std::deque<LogEntry>& entries, std::uint64_t earlier);
 // The words of every kind of entry, each made in this one place from its
 // arguments, so that the log can later be given in another language.
 namespace words {
+// Windows-1252's ellipsis, which ends a text cut short.
+inline constexpr std::string_view kEllipsis = "\x85";
+// Past this many names a list of them ends "and 12 more".
+inline constexpr std::size_t kMaxListed = 24;
 std::string acted(std::string_view name);
 std::string holds(std::string_view name);
 std::string aborts(std::string_view name);
@@ -147,6 +151,8 @@ std::string manyOut(std::string_view who);
 std::string manyBackIn(std::string_view who);
 std::string manyHidden(std::string_view who);
 std::string manyShown(std::string_view who);
+// One of many hit, with what moved: "Thug 1 STUN -3 (12 of 30)".
+std::string hitWith(std::string_view name, const std::vector<std::pair<const Counter*, int>>& moved);
 // "Damage to 1,000 characters: Thug 1 STUN -3 (12 of 30); Thug 2 STUN -3
 // (12 of 30); and 998 more.": each named one with what moved.
 std::string manyDamaged(std::size_t count, const std::vector<std::string>& named);

@@ -9,7 +9,7 @@
 #include "files/SystemCalls.h"
 #include "files/Text.h"
 
-#include <QObject>
+#include <QCoreApplication>
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
@@ -24,6 +24,11 @@ namespace orvanel {
 
 namespace {
 
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(CharacterCsv)
+};
+
 QString reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -31,7 +36,7 @@ QString reason(int error)
 
 FileError importError(const FileName& name, const QString& why)
 {
-    return FileError(QObject::tr("Unable to import \"%1\": %2").arg(displayName(name), why));
+    return FileError(Words::tr("Unable to import \"%1\": %2").arg(displayName(name), why));
 }
 
 // The list's bytes as read: UTF-8 where every byte decodes so, else
@@ -223,7 +228,7 @@ Columns columnsOf(const QStringList& header, const FileName& file)
         if (title.isEmpty())
             continue;
         if (seen.contains(title, Qt::CaseInsensitive))
-            throw importError(file, QObject::tr("Its first line names the column \"%1\" twice").arg(title));
+            throw importError(file, Words::tr("Its first line names the column \"%1\" twice").arg(title));
         seen.append(title);
         if (title.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0)
             columns.name = i;
@@ -236,7 +241,7 @@ Columns columnsOf(const QStringList& header, const FileName& file)
         else {
             const auto name = fromQString(title);
             if (!name || !counterNameReads(*name))
-                throw importError(file, QObject::tr("The column \"%1\" cannot name a counter").arg(title));
+                throw importError(file, Words::tr("The column \"%1\" cannot name a counter").arg(title));
             columns.counters.push_back({*name, i, -1});
         }
     }
@@ -244,18 +249,18 @@ Columns columnsOf(const QStringList& header, const FileName& file)
         {std::pair{QStringLiteral("name"), columns.name}, std::pair{QStringLiteral("speed"), columns.speed},
             std::pair{QStringLiteral("dexterity"), columns.dexterity}})
         if (index < 0)
-            throw importError(file, QObject::tr("Its first line names no column \"%1\"").arg(needed));
+            throw importError(file, Words::tr("Its first line names no column \"%1\"").arg(needed));
     for (const auto& maximum : maxima) {
         const QString& counter = maximum.first;
         auto it = std::find_if(columns.counters.begin(), columns.counters.end(), [&](const Columns::CounterColumn& c) {
             return toQString(c.name).compare(counter, Qt::CaseInsensitive) == 0;
         });
         if (it == columns.counters.end())
-            throw importError(file, QObject::tr("The column \"%1 max\" has no column \"%1\" beside it").arg(counter));
+            throw importError(file, Words::tr("The column \"%1 max\" has no column \"%1\" beside it").arg(counter));
         it->maximum = maximum.second;
     }
     if (columns.counters.size() > kMaxCounters)
-        throw importError(file, QObject::tr("It has more than %1 counter columns").arg(kMaxCounters));
+        throw importError(file, Words::tr("It has more than %1 counter columns").arg(kMaxCounters));
     return columns;
 }
 
@@ -271,20 +276,20 @@ std::optional<QString> countersOf(
         const QString counter = toQString(column.name);
         const auto value = numberOf(cell, text);
         if (!value)
-            return QObject::tr("%1 \"%2\" is not a whole number").arg(counter, text.trimmed(cell));
+            return Words::tr("%1 \"%2\" is not a whole number").arg(counter, text.trimmed(cell));
         Counter carried{column.name, *value, *value};
         if (column.maximum >= 0) {
             const std::string_view maxCell = fields.at(static_cast<std::size_t>(column.maximum));
             if (!emptyCell(maxCell, text)) {
                 const auto maximum = numberOf(maxCell, text);
                 if (!maximum)
-                    return QObject::tr("%1 max \"%2\" is not a whole number").arg(counter, text.trimmed(maxCell));
+                    return Words::tr("%1 max \"%2\" is not a whole number").arg(counter, text.trimmed(maxCell));
                 carried.maximum = *maximum;
             }
         }
         for (const int number : {carried.value, carried.maximum})
             if (number < -kCounterLimit || number > kCounterLimit)
-                return QObject::tr("%1 %2 is past %3").arg(counter).arg(number).arg(kCounterLimit);
+                return Words::tr("%1 %2 is past %3").arg(counter).arg(number).arg(kCounterLimit);
         character.counters.push_back(std::move(carried));
     }
     return std::nullopt;
@@ -309,11 +314,11 @@ std::variant<Carried, QString> characterOf(const Fields& fields, const Columns& 
     const std::string_view speedCell = fields.at(static_cast<std::size_t>(columns.speed));
     const auto speed = numberOf(speedCell, text);
     if (!speed)
-        return QObject::tr("Speed \"%1\" is not a whole number").arg(text.trimmed(speedCell));
+        return Words::tr("Speed \"%1\" is not a whole number").arg(text.trimmed(speedCell));
     const std::string_view dexterityCell = fields.at(static_cast<std::size_t>(columns.dexterity));
     const auto dexterity = numberOf(dexterityCell, text);
     if (!dexterity)
-        return QObject::tr("Dexterity \"%1\" is not a whole number").arg(text.trimmed(dexterityCell));
+        return Words::tr("Dexterity \"%1\" is not a whole number").arg(text.trimmed(dexterityCell));
     character.speed = *speed;
     character.dexterity = *dexterity;
     if (auto refused = countersOf(fields, columns, text, character))
@@ -391,14 +396,14 @@ QString carryRefusalText(const Carried& character)
     case CarryRefusal::None:
         return {};
     case CarryRefusal::SpeedRange:
-        return QObject::tr("Speed %1 is outside %2 to %3").arg(character.speed).arg(kMinSpeed).arg(kMaxSpeed);
+        return Words::tr("Speed %1 is outside %2 to %3").arg(character.speed).arg(kMinSpeed).arg(kMaxSpeed);
     case CarryRefusal::DexterityRange:
-        return QObject::tr("Dexterity %1 is outside %2 to %3")
+        return Words::tr("Dexterity %1 is outside %2 to %3")
             .arg(character.dexterity)
             .arg(kMinDexterity)
             .arg(kMaxDexterity);
     case CarryRefusal::NameTooLong:
-        return QObject::tr("The name is too long for a roster line");
+        return Words::tr("The name is too long for a roster line");
     }
     return {};
 }
@@ -425,7 +430,7 @@ CharacterOffer parseCharacterCsv(std::string_view bytes, const FileName& name)
         const bool fewer = fields.size() < width;
         const bool more = !fewer && !blank(fields, width, text);
         if (fewer || more) {
-            offer.problems.append(QObject::tr(
+            offer.problems.append(Words::tr(
                 "Line %1: it has %n fields where the first line has %2.", nullptr, static_cast<int>(fields.size()))
                                       .arg(line)
                                       .arg(width));
@@ -433,12 +438,12 @@ CharacterOffer parseCharacterCsv(std::string_view bytes, const FileName& name)
         }
         auto read = characterOf(fields, *columns, text);
         if (auto* why = std::get_if<QString>(&read))
-            offer.problems.append(QObject::tr("Line %1: %2.").arg(line).arg(*why));
+            offer.problems.append(Words::tr("Line %1: %2.").arg(line).arg(*why));
         else
             offer.characters.push_back(std::move(std::get<Carried>(read)));
     });
     if (!columns)
-        throw importError(name, QObject::tr("Its first line names no column \"%1\"").arg(QStringLiteral("name")));
+        throw importError(name, Words::tr("Its first line names no column \"%1\"").arg(QStringLiteral("name")));
     return offer;
 }
 
@@ -447,8 +452,8 @@ CharacterOffer readCharacterCsv(const FileName& path)
     std::string bytes;
     if (const int error = readBounded(path, bytes))
         throw importError(path,
-            error == EFBIG ? QObject::tr("It is too large to be a list of characters")
-                           : (error == EINVAL ? QObject::tr("It is not a regular file") : reason(error)));
+            error == EFBIG ? Words::tr("It is too large to be a list of characters")
+                           : (error == EINVAL ? Words::tr("It is not a regular file") : reason(error)));
     return parseCharacterCsv(bytes, path);
 }
 

@@ -8,10 +8,10 @@
 #include "files/LineSplitter.h"
 #include "files/SystemCalls.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QObject>
 #include <QStringList>
 #include <array>
 #include <cerrno>
@@ -34,6 +34,11 @@ namespace orvanel {
 
 namespace {
 
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(RosterFile)
+};
+
 QString reason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -41,22 +46,22 @@ QString reason(int error)
 
 FileError openError(const FileName& path, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to open the roster file \"%1\": %2").arg(displayName(path), reason));
+    return FileError(Words::tr("Unable to open the roster file \"%1\": %2").arg(displayName(path), reason));
 }
 
 FileError readError(const FileName& path, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to read all of the roster file \"%1\": %2").arg(displayName(path), reason));
+    return FileError(Words::tr("Unable to read all of the roster file \"%1\": %2").arg(displayName(path), reason));
 }
 
 FileError saveError(const FileName& path, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to save the roster file \"%1\": %2").arg(displayName(path), reason), reason);
+    return FileError(Words::tr("Unable to save the roster file \"%1\": %2").arg(displayName(path), reason), reason);
 }
 
 QString notRegularReason(mode_t mode)
 {
-    return S_ISDIR(mode) ? reason(EISDIR) : QObject::tr("It is not a regular file");
+    return S_ISDIR(mode) ? reason(EISDIR) : Words::tr("It is not a regular file");
 }
 
 ssize_t readRetrying(int fd, char* buffer, std::size_t size)
@@ -116,7 +121,7 @@ FileError::FileError(const QString& text, const QString& reason)
 FileError overfullError(const FileName& name, std::size_t lines)
 {
     const QLocale grouped(QLocale::English);
-    return FileError(QObject::tr("Unable to insert a line. Only the first %1 of %2 lines of %3 were loaded")
+    return FileError(Words::tr("Unable to insert a line. Only the first %1 of %2 lines of %3 were loaded")
                          .arg(grouped.toString(Tracker::kMaxLines), grouped.toString(static_cast<qulonglong>(lines)),
                              displayName(name.substr(name.rfind('/') + 1))));
 }
@@ -129,14 +134,14 @@ FileError shortReadError(const FileName& name, std::uint8_t what)
     // Whole sentences, each said once; the box ends the last.
     QStringList said;
     if ((what & CutLine) != 0)
-        said << QObject::tr("Lines of %1 longer than 255 characters were cut to their first 255").arg(file);
+        said << Words::tr("Lines of %1 longer than 255 characters were cut to their first 255").arg(file);
     if ((what & EndOfData) != 0)
-        said << QObject::tr("%1 holds bytes after a Ctrl-Z, which ends a roster's data: they were not read").arg(file);
+        said << Words::tr("%1 holds bytes after a Ctrl-Z, which ends a roster's data: they were not read").arg(file);
     if ((what & MergedLines) != 0)
-        said << QObject::tr("Lines of %1 end in a line feed alone, which a roster keeps inside a line: lines were "
-                            "run together")
+        said << Words::tr("Lines of %1 end in a line feed alone, which a roster keeps inside a line: lines were "
+                          "run together")
                     .arg(file);
-    said << QObject::tr("It is loaded as a new roster, so that a Save does not write what was read over the file");
+    said << Words::tr("It is loaded as a new roster, so that a Save does not write what was read over the file");
     return FileError(said.join(QStringLiteral(". ")));
 }
 
@@ -174,7 +179,7 @@ std::optional<FileError> loadRosterFrom(
         if (got == 0)
             break;
         if (total + static_cast<std::size_t>(got) > kMaxRosterFileBytes) {
-            failure.emplace(readError(name, QObject::tr("It is too large to be a roster")));
+            failure.emplace(readError(name, Words::tr("It is too large to be a roster")));
             break;
         }
         total += static_cast<std::size_t>(got);
@@ -233,7 +238,7 @@ std::optional<FileError> loadRosterFile(Tracker& tracker, const FileName& path, 
         throw openError(path, notRegularReason(info.st_mode));
     // Refused before a byte is read: the roster stays as it is.
     if (static_cast<std::uintmax_t>(info.st_size) > kMaxRosterFileBytes)
-        throw openError(path, QObject::tr("It is too large to be a roster"));
+        throw openError(path, Words::tr("It is too large to be a roster"));
     return loadRosterFrom(
         tracker, [fd](char* buffer, std::size_t size) { return readRetrying(fd, buffer, size); }, path, previous);
 }
@@ -304,7 +309,7 @@ public:
             fail(errno);
         temporary_.clear();
         if (const int error = syncFolder())
-            return FileError(QObject::tr("The roster file \"%1\" was saved, but its folder could not be synced: %2")
+            return FileError(Words::tr("The roster file \"%1\" was saved, but its folder could not be synced: %2")
                                  .arg(displayName(shown_), reason(error)),
                 reason(error));
         return std::nullopt;

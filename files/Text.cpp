@@ -7,13 +7,18 @@
 #include "core/RosterText.h"
 
 #include <QChar>
-#include <QObject>
+#include <QCoreApplication>
 #include <algorithm>
 #include <array>
 
 namespace orvanel {
 
 namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Text)
+};
 
 // Characters of bytes 0x80..0x9F; the rest of the code page is Latin-1.
 constexpr std::array<char16_t, 32> kHigh = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6,
@@ -74,8 +79,8 @@ bool nameCharacter(QChar c)
 
 QString nameRefusal(QChar c)
 {
-    return c.category() == QChar::Other_Control ? QObject::tr("A roster name cannot hold control characters")
-                                                : QObject::tr("A roster name cannot hold \u201C%1\u201D").arg(c);
+    return c.category() == QChar::Other_Control ? Words::tr("A roster name cannot hold control characters")
+                                                : Words::tr("A roster name cannot hold \u201C%1\u201D").arg(c);
 }
 
 bool nameKeeps(QChar c, const QString& held)
@@ -105,7 +110,7 @@ void checkRosterName(std::string_view name, NameUse what, std::string_view held)
     });
     const auto b = static_cast<unsigned char>(*at);
     const QChar c(b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char16_t{b});
-    throw NameError(what == NameUse::Note ? QObject::tr("A note cannot hold control characters") : nameRefusal(c));
+    throw NameError(what == NameUse::Note ? Words::tr("A note cannot hold control characters") : nameRefusal(c));
 }
 
 } // namespace orvanel

@@ -9,12 +9,17 @@
 #include "files/Text.h"
 #include "session/CombatFile.h"
 
+#include <QCoreApplication>
 #include <QLocale>
-#include <QObject>
 
 namespace orvanel {
 
 namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Carry)
+};
 
 // The character of a roster line with its combat state, or why it cannot
 // be carried.
@@ -23,7 +28,7 @@ void offerLine(CharacterOffer& offer, const std::string& line, const Combatant* 
     const LineReading reading = readLine(line);
     const QString name = toQString(nameOf(line, reading));
     if (!reading.reads()) {
-        offer.problems.append(QObject::tr("\"%1\": its Speed or Dexterity does not read.").arg(name));
+        offer.problems.append(Words::tr("\"%1\": its Speed or Dexterity does not read.").arg(name));
         return;
     }
     Carried character{std::string(nameOf(line, reading)), reading.speed, reading.dexterity, {}, {}};
@@ -42,7 +47,7 @@ void offerLine(CharacterOffer& offer, const std::string& line, const Combatant* 
         }
     }
     if (!refused.isEmpty()) {
-        offer.problems.append(QObject::tr("\"%1\": %2.").arg(name, refused));
+        offer.problems.append(Words::tr("\"%1\": %2.").arg(name, refused));
         return;
     }
     offer.characters.push_back(std::move(character));
@@ -101,7 +106,7 @@ void keepRoom(CharacterOffer& offer, int room)
     const auto left = static_cast<int>(offer.characters.size() - kept);
     const QString roomText = grouped.toString(static_cast<int>(kept));
     offer.problems.append(
-        QObject::tr("The roster has room for %1 more; %2 characters after them left out.", nullptr, left)
+        Words::tr("The roster has room for %1 more; %2 characters after them left out.", nullptr, left)
             .arg(roomText, grouped.toString(left)));
     offer.characters.resize(kept);
 }

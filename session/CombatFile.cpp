@@ -10,8 +10,8 @@
 #include "session/Journal.h"
 #include "session/Session.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
-#include <QObject>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -21,9 +21,14 @@ namespace orvanel {
 
 namespace {
 
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(CombatFile)
+};
+
 FileError saveFailure(const FileName& name, const QString& reason)
 {
-    return FileError(QObject::tr("Unable to save the combat file \"%1\": %2").arg(displayName(name), reason));
+    return FileError(Words::tr("Unable to save the combat file \"%1\": %2").arg(displayName(name), reason));
 }
 
 } // namespace
@@ -64,7 +69,7 @@ FileName saveCombatFile(Session& session, const FileName& chosen, std::optional<
     // Saved, whether or not its folder could be synced.
     session.keepCombatFile(target);
     if (unsynced) {
-        FileError warning(QObject::tr("The combat file \"%1\" was saved, but its folder could not be synced: %2")
+        FileError warning(Words::tr("The combat file \"%1\" was saved, but its folder could not be synced: %2")
                               .arg(displayName(target), unsynced->reason()));
         if (!unsyncedFolder)
             throw warning;
@@ -78,7 +83,7 @@ JournalRecord readCombatFile(const FileName& path)
     QString why;
     auto record = readStore(path, &why, SessionStore::Kind::CombatFile);
     if (!record)
-        throw FileError(QObject::tr("Unable to open the combat file \"%1\": %2").arg(displayName(path), why));
+        throw FileError(Words::tr("Unable to open the combat file \"%1\": %2").arg(displayName(path), why));
     record->clean = false;
     return std::move(*record);
 }

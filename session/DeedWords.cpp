@@ -6,9 +6,18 @@
 
 #include "files/Text.h"
 
-#include <QObject>
+#include <QCoreApplication>
 
 namespace orvanel {
+
+namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(DeedWords)
+};
+
+} // namespace
 
 // What a cell shows of a deed: a glyph and its word, which is also what a
 // screen reader reads.
@@ -16,19 +25,19 @@ QString deedWord(Deed deed)
 {
     switch (deed) {
     case Deed::Acts:
-        return QObject::tr("acts");
+        return Words::tr("acts");
     case Deed::Acted:
-        return QObject::tr("acted");
+        return Words::tr("acted");
     case Deed::Holds:
-        return QObject::tr("holds");
+        return Words::tr("holds");
     case Deed::Aborted:
-        return QObject::tr("aborted");
+        return Words::tr("aborted");
     case Deed::Recovers:
-        return QObject::tr("recovers");
+        return Words::tr("recovers");
     case Deed::Out:
-        return QObject::tr("out");
+        return Words::tr("out");
     case Deed::Aborts:
-        return QObject::tr("aborts");
+        return Words::tr("aborts");
     case Deed::None:
         break;
     }
@@ -62,12 +71,12 @@ QString noteSpoken(const Note& note)
 {
     const QString text = toQString(note.text);
     if (note.ended)
-        return QObject::tr("%1, ended").arg(text);
+        return Words::tr("%1, ended").arg(text);
     if (note.phasesLeft == 1)
-        return QObject::tr("%1, 1 phase left").arg(text);
+        return Words::tr("%1, 1 phase left").arg(text);
     if (note.phasesLeft > 1)
-        return QObject::tr("%1, %2 phases left").arg(text).arg(note.phasesLeft);
-    return QObject::tr("%1, until taken off").arg(text);
+        return Words::tr("%1, %2 phases left").arg(text).arg(note.phasesLeft);
+    return Words::tr("%1, until taken off").arg(text);
 }
 
 } // namespace orvanel

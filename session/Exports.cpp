@@ -12,7 +12,7 @@
 #include "session/ExportsText.h"
 #include "session/Session.h"
 
-#include <QObject>
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -23,6 +23,11 @@
 namespace orvanel {
 
 namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(Exports)
+};
 
 using namespace exporting;
 
@@ -68,7 +73,7 @@ std::vector<const LogEntry*> shownEntries(const Session& session, const ExportOp
 
 QString madeLine(const Session& session, const ExportOptions& options)
 {
-    return QObject::tr("Turn %1, phase %2; made %3.")
+    return Words::tr("Turn %1, phase %2; made %3.")
         .arg(session.tracker().combat().turn())
         .arg(session.tracker().phase())
         .arg(options.made.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
@@ -82,7 +87,7 @@ QByteArray bytesOf(const std::string& out)
 Bytes logMarkdown(const Session& session, const ExportOptions& options)
 {
     std::string out = "# ";
-    appendWords(out, QObject::tr("Combat log: %1").arg(exportTitle(session)), Escape::Markdown);
+    appendWords(out, Words::tr("Combat log: %1").arg(exportTitle(session)), Escape::Markdown);
     out += "\n\n";
     appendWords(out, madeLine(session, options), Escape::Markdown);
     out += '\n';
@@ -115,7 +120,7 @@ Bytes logMarkdown(const Session& session, const ExportOptions& options)
 
 Bytes logHtml(const Session& session, const ExportOptions& options)
 {
-    const QString title = QObject::tr("Combat log: %1").arg(exportTitle(session));
+    const QString title = Words::tr("Combat log: %1").arg(exportTitle(session));
     std::string out = htmlHead(title);
     out += "<h1>";
     appendWords(out, title, Escape::Html);
@@ -159,7 +164,7 @@ Bytes logHtml(const Session& session, const ExportOptions& options)
 Bytes logCsv(const Session& session, const ExportOptions& options)
 {
     std::string out;
-    for (const QString& head : {QObject::tr("turn"), QObject::tr("phase"), QObject::tr("time"), QObject::tr("text")}) {
+    for (const QString& head : {Words::tr("turn"), Words::tr("phase"), Words::tr("time"), Words::tr("text")}) {
         if (!out.empty())
             out += ',';
         appendCsv(out, head.toUtf8().toStdString());
@@ -243,18 +248,18 @@ void walkBoard(const Session& session, const ExportOptions& options, const Board
     const Combat& combat = tracker.combat();
     const CombatAccount account(tracker);
     const auto utf8 = [](const QString& text) { return text.toUtf8().toStdString(); };
-    const std::string unreadable = utf8(QObject::tr("unreadable"));
+    const std::string unreadable = utf8(Words::tr("unreadable"));
     std::array<std::string, 8> deeds;
     for (std::size_t deed = 0; deed < deeds.size(); ++deed)
         deeds[deed] = utf8(deedWord(static_cast<Deed>(deed)));
-    cells.cell(0, utf8(QObject::tr("Name")), false);
-    cells.cell(1, utf8(QObject::tr("Speed")), false);
-    cells.cell(2, utf8(QObject::tr("Dexterity")), false);
+    cells.cell(0, utf8(Words::tr("Name")), false);
+    cells.cell(1, utf8(Words::tr("Speed")), false);
+    cells.cell(2, utf8(Words::tr("Dexterity")), false);
     for (std::size_t c = 0; c < shape.counters.size(); ++c)
         cells.cell(3 + static_cast<int>(c), shape.counters[c], true);
     for (int phase = 1; phase <= kPhases; ++phase)
         cells.cell(shape.firstPhase + phase - 1, std::to_string(phase), false);
-    cells.cell(shape.columns - 1, utf8(QObject::tr("Notes")), false);
+    cells.cell(shape.columns - 1, utf8(Words::tr("Notes")), false);
     cells.endRow();
     std::string text;
     for (const int line : account.boardOrder()) {
@@ -264,8 +269,7 @@ void walkBoard(const Session& session, const ExportOptions& options, const Board
         const LineReading& reading = tracker.readingAt(line);
         text.clear();
         if (combatant.hidden)
-            appendText(
-                text, utf8(QObject::tr("%1 (hidden)").arg(toQString(nameOf(tracker.lineAt(line))))), Escape::None);
+            appendText(text, utf8(Words::tr("%1 (hidden)").arg(toQString(nameOf(tracker.lineAt(line))))), Escape::None);
         else
             appendText(text, nameOf(tracker.lineAt(line)), Escape::None);
         cells.cell(0, text, false);
@@ -295,7 +299,7 @@ void walkBoard(const Session& session, const ExportOptions& options, const Board
 
 Bytes boardHtml(const Session& session, const ExportOptions& options)
 {
-    const QString title = QObject::tr("Turn Chart: %1").arg(exportTitle(session));
+    const QString title = Words::tr("Turn Chart: %1").arg(exportTitle(session));
     std::string out = htmlHead(title);
     out += "<h1>";
     appendWords(out, title, Escape::Html);
@@ -400,7 +404,7 @@ ExportFormat formatOrRefuse(const FileName& name)
 {
     const std::optional<ExportFormat> format = exportFormatOf(name);
     if (!format)
-        throw FileError(QObject::tr("Cannot export to \"%1\": name it .md, .html or .csv").arg(displayName(name)));
+        throw FileError(Words::tr("Cannot export to \"%1\": name it .md, .html or .csv").arg(displayName(name)));
     return *format;
 }
 
@@ -426,7 +430,7 @@ QString exportTitle(const Session& session)
     // A combat kept in a combat file is known by that file, not by the
     // roster it began from.
     const FileName& file = session.combatFile().empty() ? session.fileName() : session.combatFile();
-    return file.empty() ? QObject::tr("New roster") : displayName(file.substr(file.rfind('/') + 1));
+    return file.empty() ? Words::tr("New roster") : displayName(file.substr(file.rfind('/') + 1));
 }
 
 QByteArray logExport(const Session& session, ExportFormat format, const ExportOptions& options)
@@ -448,7 +452,7 @@ std::optional<FileError> exportBoard(const Session& session, const FileName& nam
 {
     const ExportFormat format = formatOrRefuse(name);
     if (format == ExportFormat::Markdown)
-        throw FileError(QObject::tr("Cannot export the board to \"%1\": name it .html or .csv").arg(displayName(name)));
+        throw FileError(Words::tr("Cannot export the board to \"%1\": name it .html or .csv").arg(displayName(name)));
     return replaceFile(name, boardBytes(session, format, options), Links::Follow);
 }
 

@@ -18,12 +18,32 @@
     </message>
 </context>
 <context>
+    <name>Carry</name>
+    <message numerus="yes">
+        <source>The roster has room for %1 more; %2 characters after them left out.</source>
+        <translation>
+            <numerusform>The roster has room for %1 more; %2 character after them left out.</numerusform>
+            <numerusform>The roster has room for %1 more; %2 characters after them left out.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CarryDialog</name>
     <message numerus="yes">
         <source>%n notes</source>
         <translation>
             <numerusform>%n note</numerusform>
             <numerusform>%n notes</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CharacterCsv</name>
+    <message numerus="yes">
+        <source>Line %1: it has %n fields where the first line has %2.</source>
+        <translation>
+            <numerusform>Line %1: it has %n field where the first line has %2.</numerusform>
+            <numerusform>Line %1: it has %n fields where the first line has %2.</numerusform>
         </translation>
     </message>
 </context>
@@ -41,23 +61,6 @@
         <translation>
             <numerusform>A counter's name is 1 to %n character, none of them a control character</numerusform>
             <numerusform>A counter's name is 1 to %n characters, none of them a control character</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>QObject</name>
-    <message numerus="yes">
-        <source>Line %1: it has %n fields where the first line has %2.</source>
-        <translation>
-            <numerusform>Line %1: it has %n field where the first line has %2.</numerusform>
-            <numerusform>Line %1: it has %n fields where the first line has %2.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>The roster has room for %1 more; %2 characters after them left out.</source>
-        <translation>
-            <numerusform>The roster has room for %1 more; %2 character after them left out.</numerusform>
-            <numerusform>The roster has room for %1 more; %2 characters after them left out.</numerusform>
         </translation>
     </message>
 </context>

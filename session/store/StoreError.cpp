@@ -5,12 +5,16 @@
 #include "session/store/StoreError.h"
 
 #include <QCoreApplication>
-#include <QObject>
 #include <cstring>
 
 namespace orvanel::store {
 
 namespace {
+
+// This unit's texts, in a translation context of their own.
+class Words {
+    Q_DECLARE_TR_FUNCTIONS(StoreError)
+};
 
 // What the user reads for each reason: the one place a reason is worded.
 QString sentence(StoreError::Reason reason)
@@ -30,7 +34,7 @@ QString sentence(StoreError::Reason reason)
     case Reason::LogDamaged:
         return QCoreApplication::translate("SessionStore", "its combat log is damaged");
     case Reason::NotARegularFile:
-        return QObject::tr("It is not a regular file");
+        return Words::tr("It is not a regular file");
     case Reason::BlockDamaged:
         return QCoreApplication::translate("SessionStore", "a block of lines is damaged");
     case Reason::LineIdTaken:

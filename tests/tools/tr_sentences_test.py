@@ -52,6 +52,23 @@ CASES = [
     ("a plural chosen by if and else",
      'if (notes.size() == 1)\n    text = tr("1 note");\nelse\n    text = tr("%1 notes").arg(n);\n',
      True, ["ui/W.cpp:1: plural made by hand"]),
+    ("joinings inside the text, and lists joined without tr()",
+     'a = tr("%1; recovers in phase %2").arg(done, phase);\n'
+     'b = names.join(QStringLiteral(", "));\n'
+     'text += QStringLiteral(", ") + done;\n'
+     'c = name + QStringLiteral("; ") + pendingTexts(pending);\n'
+     '// QStringLiteral("; ") + tr("recovers") in a comment is no code\n'
+     'd = tr("%1, then %2").arg(a, b) + u\' \' + rest;\n',
+     False, []),
+    ("a separator glued before a tr() text",
+     'x = 1;\nsaid = QStringLiteral("; ") + tr("recovers now, in phase %1").arg(phase);\n',
+     True, ["ui/W.cpp:2: a sentence glued to a tr() text by hand"]),
+    ("a separator glued after a tr() text",
+     'text = Words::tr("%1 acted").arg(name) + QLatin1String(", ") + rest;\n',
+     True, ["ui/W.cpp:1: a sentence glued to a tr() text by hand"]),
+    ("a bare separator glued after a tr() text on the next line",
+     'text = QObject::tr("%1 holds").arg(name)\n    + "; " + more;\n',
+     True, ["ui/W.cpp:2: a sentence glued to a tr() text by hand"]),
 ]
 
 

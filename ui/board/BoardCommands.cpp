@@ -11,7 +11,6 @@
 #include "session/RowCommands.h"
 #include "session/Session.h"
 #include "ui/board/BoardTable.h"
-#include "ui/board/Deeds.h"
 #include "ui/board/TurnChartModel.h"
 #include "ui/dialogs/Modal.h"
 #include "ui/speech/Announce.h"
@@ -40,7 +39,7 @@ struct TurnChartWindow::RowEntry {
         QString refused{};
         Deed pending = Deed::None;
         QString undone{};
-        QString (TurnChartWindow::*more)(int) const = nullptr;
+        QString (TurnChartWindow::*more)(int, const QString&) const = nullptr;
     };
     QString text{};
     const char* name = nullptr;
@@ -100,8 +99,8 @@ void TurnChartWindow::runRow(const RowEntry& entry)
     const auto rule = deed.rule;
     const auto more = deed.more;
     onRow([this, rule](int line) { return (session_.*rule)(line); }, pending ? deed.undone : deed.done, deed.refused,
-        more && !pending ? std::function<QString(int)>([this, more](int line) { return (this->*more)(line); })
-                         : std::function<QString(int)>());
+        more && !pending ? Saying([this, more](int line, const QString& done) { return (this->*more)(line, done); })
+                         : Saying());
 }
 
 void TurnChartWindow::createBoardActions()
@@ -219,8 +218,8 @@ void TurnChartWindow::toggleNotesShown()
         shown ? tr("The players see %1's notes.").arg(name) : tr("The players no longer see %1's notes.").arg(name));
 }
 
-void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused,
-    const std::function<QString(int)>& more)
+void TurnChartWindow::onRow(
+    const std::function<bool(int)>& rule, const QString& done, const QString& refused, const Saying& more)
 {
     guard(this, [&] {
         const int line = currentLine();
@@ -232,26 +231,29 @@ void TurnChartWindow::onRow(const std::function<bool(int)>& rule, const QString&
         const bool applied = rule(line);
         if (!applied)
             QApplication::beep();
-        const QString after = applied && more ? more(line) : QString();
+        const QString said = applied && more ? more(line, done.arg(name)) : done.arg(name);
         // Done with the phase's action: on to the one due next, so that
         // Space works down the order. No row moved.
         const CombatAccount account(session_.tracker());
         if (applied && account.now(line) != before && !account.due(line))
             toNextDue();
-        announcer_->say(applied ? nextDueSentence(session_, done.arg(name) + after)
-                : why.isEmpty() ? refused.arg(name) + u'.'
-                                : why);
+        announcer_->say(applied ? nextDueSentence(session_, said) : why.isEmpty() ? refused.arg(name) + u'.' : why);
     });
 }
 
-QString TurnChartWindow::recoversWhen(int line) const
+QString TurnChartWindow::recoversWhen(int line, const QString& done) const
 {
-    // "; recovers in phase 6", or now when the phase's action goes to it.
+    // "Bea is stunned; recovers in phase 6", or now when the phase's action
+    // goes to it.
     const CombatAccount account(session_.tracker());
     if (account.now(line) == Deed::Recovers)
-        return QStringLiteral("; ") + tr("recovers now, in phase %1").arg(session_.tracker().phase());
+        return tr("%1; recovers now, in phase %2").arg(done, QString::number(session_.tracker().phase()));
     const auto upcoming = account.nextPending(line);
-    return upcoming && upcoming->deed == Deed::Recovers ? QStringLiteral("; ") + pendingText(*upcoming) : QString();
+    if (!upcoming || upcoming->deed != Deed::Recovers)
+        return done;
+    const QString phase = QString::number(upcoming->phase);
+    return upcoming->nextTurn ? tr("%1; recovers in phase %2 of the next turn").arg(done, phase)
+                              : tr("%1; recovers in phase %2").arg(done, phase);
 }
 
 QString TurnChartWindow::refusal(int line) const

@@ -10,11 +10,11 @@
 #include "core/CombatAccount.h"
 #include "files/Settings.h"
 #include "session/DeedWords.h"
+#include "session/Deeds.h"
 #include "session/Session.h"
 #include "ui/board/BoardHeaderProxy.h"
 #include "ui/board/BoardMeasures.h"
 #include "ui/board/BoardTable.h"
-#include "ui/board/Deeds.h"
 #include "ui/board/TurnChartModel.h"
 #include "ui/speech/BoardFocus.h"
 

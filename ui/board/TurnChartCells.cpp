@@ -9,8 +9,8 @@
 #include "core/CombatAccount.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
+#include "session/Deeds.h"
 #include "session/Session.h"
-#include "ui/board/Deeds.h"
 
 #include <QStringList>
 

@@ -6,8 +6,8 @@
 
 #include "core/Combat.h"
 #include "session/RowCommand.h"
+#include "ui/controls/CommandActions.h"
 #include "ui/controls/Zoom.h"
-#include "ui/main/CommandActions.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -102,12 +102,16 @@ private:
     void showCombatFile();
     // The roster line of the current row, or -1.
     int currentLine() const;
+    // What is said of a deed done on a roster line, made whole from what
+    // the deed alone says ("Bea is stunned").
+    using Saying = std::function<QString(int, const QString&)>;
     // Runs a rule on the current row's character and says how it went.
-    // more: what is said after the deed, once the rule is applied.
-    void onRow(const std::function<bool(int)>& rule, const QString& done, const QString& refused,
-        const std::function<QString(int)>& more = {});
-    // When a stunned character recovers: "; recovers in phase 6".
-    QString recoversWhen(int line) const;
+    // more: the whole saying of the deed, once the rule is applied.
+    void onRow(
+        const std::function<bool(int)>& rule, const QString& done, const QString& refused, const Saying& more = {});
+    // The deed's saying with when a stunned character recovers: "Bea is
+    // stunned; recovers in phase 6".
+    QString recoversWhen(int line, const QString& done) const;
     // Keeps the current row on this roster line's character.
     void follow(int line);
     // Makes the cell current, its row the one selected.

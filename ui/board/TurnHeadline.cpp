@@ -6,8 +6,8 @@
 
 #include "core/CombatAccount.h"
 #include "core/Tracker.h"
+#include "session/Deeds.h"
 #include "session/Session.h"
-#include "ui/board/Deeds.h"
 
 #include <QCoreApplication>
 #include <QStringList>

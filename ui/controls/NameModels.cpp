@@ -9,8 +9,8 @@
 #include "core/RosterLine.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
+#include "session/Deeds.h"
 #include "session/Session.h"
-#include "ui/board/Deeds.h"
 #include "ui/controls/Look.h"
 
 #include <QCoreApplication>

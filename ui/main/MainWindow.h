@@ -5,7 +5,7 @@
 #pragma once
 
 #include "files/RosterFile.h"
-#include "ui/main/CommandActions.h"
+#include "ui/controls/CommandActions.h"
 
 #include <QList>
 #include <QStringList>

@@ -9,9 +9,9 @@
 #include "core/SpeedChart.h"
 #include "core/Tracker.h"
 #include "files/Text.h"
+#include "session/Deeds.h"
 #include "session/FailureText.h"
 #include "session/Session.h"
-#include "ui/board/Deeds.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/board/Deeds.h"
+#include "session/Deeds.h"
 
 #include "core/Combat.h"
 #include "core/CombatAccount.h"

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "ui/main/CommandActions.h"
+#include "ui/controls/CommandActions.h"
 
 #include "session/History.h"
 
