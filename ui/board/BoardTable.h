@@ -40,9 +40,12 @@ class BoardTable : public QTableView {
     Q_OBJECT
 
 public:
-    using QTableView::QTableView;
+    explicit BoardTable(QWidget* parent = nullptr);
 
     bool extending() const { return extending_; }
+    // Whether the current row was just come to (from another row, or with
+    // the focus), rather than moved along.
+    bool rowEntered() const { return rowEntered_; }
     // Its headers' and viewport's places again, after the names' width
     // changed.
     void placeHeaders() { updateGeometries(); }
@@ -61,6 +64,8 @@ public:
 
 protected:
     void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
@@ -87,6 +92,7 @@ private:
 
     Frame laidOut_;
     mutable bool extending_ = false;
+    bool rowEntered_ = true;
     int anchor_ = -1; // the row a Shift+click on a name extends from
     class FrozenColumns* frozen_ = nullptr;
     int frozenEnd_ = 0;
