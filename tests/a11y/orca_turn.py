@@ -123,6 +123,7 @@ STEPS = [
 # counters; a move along a row says the one cell. "brief": every utterance
 # naming a character must be such a row, or with "cell", that one cell.
 BRIEF = re.compile(r"^%s, phase 2: [a-z ]+; STUN \d+ of 30\.?$" % NAME)
+NOTES = re.compile(r"(^|header )%s, (no notes\.?|notes: .*)$" % NAME)
 ROW_STEPS = [
     ("the program starts", "<start roster>", "Next Phase push button", {}),
     ("Next Phase", "Return", "Turn 2, phase 1: Bea.", {}),
@@ -146,6 +147,10 @@ ROW_STEPS = [
     # A row come to in another column says that cell, and only it.
     ("a row entered in another phase says that cell", "Right Down",
      re.compile(r"^%s, phase 3: [a-z ]+\.?$" % NAME), {"brief": re.compile(r"(^|header )%s, phase 3: [a-z ]+\.?$" % NAME)}),
+    # The notes, scrolled into view, then a row come to there: its cell is
+    # said, though it was out of view when the row was last left.
+    ("along the row to the notes", "End", NOTES, {"brief": NOTES}),
+    ("a row entered at its notes says them", "Up", re.compile(r"^%s, (no notes\.?|notes: .*)$" % NAME), {"brief": NOTES}),
 ]
 if sys.argv[2:] == ["rows"]:
     STEPS = ROW_STEPS

@@ -4,10 +4,9 @@
 
 #include "ui/board/BoardAccessible.h"
 
-#include "ui/board/BoardTable.h"
-
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTableView>
 
 namespace orvanel {
 
@@ -29,6 +28,12 @@ Layout layoutOf(const QAbstractItemView* view)
     return model ? Layout{model->rowCount(), model->columnCount()} : Layout{};
 }
 
+bool entered(const QTableView* view)
+{
+    const auto* entry = dynamic_cast<const RowEntry*>(view);
+    return entry && entry->rowEntered();
+}
+
 QRect onScreen(const QWidget* widget, QRect rect)
 {
     return rect.isNull() ? rect : rect.translated(widget->mapToGlobal(QPoint(0, 0)));
@@ -36,7 +41,7 @@ QRect onScreen(const QWidget* widget, QRect rect)
 
 class BoardCell : public QAccessibleInterface, public QAccessibleTableCellInterface {
 public:
-    BoardCell(BoardTable* board, int row, int column)
+    BoardCell(QTableView* board, int row, int column)
         : board_(board)
         , row_(row)
         , column_(column)
@@ -87,7 +92,7 @@ public:
         const QRect area = onScreen(board_, board_->rect());
         // Of the row just come to, only the current cell shows: a reader of
         // whole rows says it alone.
-        const bool besideCurrent = board_->rowEntered() && current.row() == row_ && current.column() != column_;
+        const bool besideCurrent = entered(board_) && current.row() == row_ && current.column() != column_;
         if (besideCurrent || !area.intersects(rect()))
             state.invisible = true;
         const QItemSelectionModel* selection = board_->selectionModel();
@@ -131,7 +136,7 @@ private:
         return header ? QList<QAccessibleInterface*>{header} : QList<QAccessibleInterface*>{};
     }
 
-    QPointer<BoardTable> board_;
+    QPointer<QTableView> board_;
     int row_;
     int column_;
 };
@@ -139,7 +144,7 @@ private:
 // A phase's or a name's heading, or the corner where they meet (section -1).
 class BoardHeading : public QAccessibleInterface {
 public:
-    BoardHeading(BoardTable* board, Qt::Orientation orientation, int section)
+    BoardHeading(QTableView* board, Qt::Orientation orientation, int section)
         : board_(board)
         , orientation_(orientation)
         , section_(section)
@@ -206,14 +211,14 @@ private:
         return orientation_ == Qt::Vertical ? board_->verticalHeader() : board_->horizontalHeader();
     }
 
-    QPointer<BoardTable> board_;
+    QPointer<QTableView> board_;
     Qt::Orientation orientation_;
     int section_;
 };
 
 } // namespace
 
-BoardAccessible::BoardAccessible(BoardTable* board)
+BoardAccessible::BoardAccessible(QTableView* board)
     : QAccessibleWidget(board, QAccessible::Table)
 { }
 
@@ -224,12 +229,13 @@ BoardAccessible::~BoardAccessible()
 
 QAccessibleInterface* BoardAccessible::create(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("orvanel::BoardTable") && object && object->isWidgetType())
-        return new BoardAccessible(static_cast<BoardTable*>(object));
+    auto* view = qobject_cast<QTableView*>(object);
+    if (className == QLatin1String("orvanel::BoardTable") && view && dynamic_cast<RowEntry*>(view))
+        return new BoardAccessible(view);
     return nullptr;
 }
 
-void BoardAccessible::tellShowing(BoardTable* board, bool enteredBefore, const QModelIndex& before)
+void BoardAccessible::tellShowing(QTableView* board, bool enteredBefore, const QModelIndex& before)
 {
     if (!QAccessible::isActive())
         return;
@@ -248,7 +254,7 @@ void BoardAccessible::tellShowing(BoardTable* board, bool enteredBefore, const Q
     for (const int row : std::as_const(rows)) {
         for (int column = 0; column < layout.columns; ++column) {
             const bool was = beside(enteredBefore, before, row, column);
-            const bool is = beside(board->rowEntered(), now, row, column);
+            const bool is = beside(entered(board), now, row, column);
             // Only the cells a screen reader has been given can be wrong there.
             const QAccessible::Id id = table->children_.value(layout.cell(row, column));
             QAccessibleInterface* cell = id ? QAccessible::accessibleInterface(id) : nullptr;
@@ -260,9 +266,9 @@ void BoardAccessible::tellShowing(BoardTable* board, bool enteredBefore, const Q
     }
 }
 
-BoardTable* BoardAccessible::board() const
+QTableView* BoardAccessible::board() const
 {
-    return static_cast<BoardTable*>(widget());
+    return static_cast<QTableView*>(widget());
 }
 
 void* BoardAccessible::interface_cast(QAccessible::InterfaceType type)

@@ -9,12 +9,17 @@
 #include <QHash>
 #include <QPointer>
 
-class QAbstractItemView;
-class QHeaderView;
+class QTableView;
 
 namespace orvanel {
 
-class BoardTable;
+// What a table tells of its current row: whether it was just come to (from
+// another row, or with the focus), rather than moved along.
+class RowEntry {
+public:
+    virtual ~RowEntry() = default;
+    virtual bool rowEntered() const = 0;
+};
 
 // The board as a screen reader finds it: a table of cells headed by the
 // phases and the names, laid out as Qt lays out any table view's, so that
@@ -27,7 +32,7 @@ class BoardTable;
 // (review reads them all); every cell is still reached and read by itself.
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
-    explicit BoardAccessible(BoardTable* board);
+    explicit BoardAccessible(QTableView* board);
     ~BoardAccessible() override;
 
     // The factory that gives the board this interface.
@@ -65,9 +70,9 @@ public:
     // Tells a screen reader which cells of the rows of `before` (the current
     // cell before) and of the current one now show or no longer do, before
     // the view tells it of the new cell: it keeps what it was told.
-    static void tellShowing(BoardTable* board, bool enteredBefore, const QModelIndex& before);
+    static void tellShowing(QTableView* board, bool enteredBefore, const QModelIndex& before);
 
-    BoardTable* board() const;
+    QTableView* board() const;
     // A row's or column's heading: Qt::Vertical for the names.
     QAccessibleInterface* headerAt(Qt::Orientation orientation, int section) const;
 

@@ -5,7 +5,6 @@
 #include "ui/board/BoardTable.h"
 
 #include "core/CombatAccount.h"
-#include "ui/board/BoardAccessible.h"
 #include "ui/board/Contrast.h"
 #include "ui/board/TurnChartModel.h"
 

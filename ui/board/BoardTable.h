@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "ui/board/BoardAccessible.h"
 #include "ui/board/CounterCellDelegate.h"
 
 #include <QColor>
@@ -36,16 +37,14 @@ inline constexpr int kPhaseFrame = 3;
 // again); the cells are painted where they changed. It tells whether the
 // user's own click or key adds to the selection, takes from it or extends
 // it, rather than choosing one row.
-class BoardTable : public QTableView {
+class BoardTable : public QTableView, public RowEntry {
     Q_OBJECT
 
 public:
     explicit BoardTable(QWidget* parent = nullptr);
 
     bool extending() const { return extending_; }
-    // Whether the current row was just come to (from another row, or with
-    // the focus), rather than moved along.
-    bool rowEntered() const { return rowEntered_; }
+    bool rowEntered() const override { return rowEntered_; }
     // Its headers' and viewport's places again, after the names' width
     // changed.
     void placeHeaders() { updateGeometries(); }
