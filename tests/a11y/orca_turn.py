@@ -151,6 +151,12 @@ ROW_STEPS = [
     # said, though it was out of view when the row was last left.
     ("along the row to the notes", "End", NOTES, {"brief": NOTES}),
     ("a row entered at its notes says them", "Up", re.compile(r"^%s, (no notes\.?|notes: .*)$" % NAME), {"brief": NOTES}),
+    # Moved along, flat review (the keypad's 8) reads the row's cells again,
+    # those made to show again too; the keypad's minus leaves it.
+    ("along the row, back from the notes", "Left", re.compile(r"%s, phase 12: " % NAME), {}),
+    ("flat review reads the row's cells", "KP_8",
+     re.compile(r"%s, phase 9: [a-z ]+ %s, phase 10: [a-z ]+ %s, phase 11: " % (NAME, NAME, NAME)), {}),
+    ("flat review left", "KP_Subtract", "Leaving flat review.", {}),
 ]
 if sys.argv[2:] == ["rows"]:
     STEPS = ROW_STEPS

@@ -255,13 +255,15 @@ void BoardAccessible::tellShowing(QTableView* board, bool enteredBefore, const Q
         for (int column = 0; column < layout.columns; ++column) {
             const bool was = beside(enteredBefore, before, row, column);
             const bool is = beside(entered(board), now, row, column);
-            // Only the cells a screen reader has been given can be wrong there.
-            const QAccessible::Id id = table->children_.value(layout.cell(row, column));
-            QAccessibleInterface* cell = id ? QAccessible::accessibleInterface(id) : nullptr;
-            if (was == is || !cell || (was && cell->state().invisible))
-                continue;
-            QAccessibleEvent event(cell, is ? QAccessible::ObjectHide : QAccessible::ObjectShow);
-            QAccessible::updateAccessibility(&event);
+            // A screen reader keeps the states it was given, and an event
+            // tells it no more than whether a cell shows, not whether it
+            // can be seen at all: a cell it has been given is made anew,
+            // to be asked again.
+            const int index = layout.cell(row, column);
+            if (const QAccessible::Id id = table->children_.value(index); was != is && id) {
+                table->children_.remove(index);
+                QAccessible::deleteAccessibleInterface(id);
+            }
         }
     }
 }
