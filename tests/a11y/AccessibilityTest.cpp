@@ -278,6 +278,50 @@ private slots:
         QCOMPARE(labels, QStringList{text});
         QVERIFY(description.isEmpty());
     }
+
+    // A row come to by Up or Down shows only its current cell, the one that
+    // says the character, its deed and its counters, to a reader of whole
+    // rows; moving along it shows the rest again. Every cell stays reached
+    // by its place and by its index, read by itself, headed by its name.
+    void aRowComeToShowsOnlyItsCurrentCell()
+    {
+        auto p = startProgram();
+        addCharacters(*p, {"12 14 Bea", "2 20 Dov"});
+        QVERIFY(p->session.setCounters(0, {{"STUN", 30, 30, 5, true}}));
+        p->turnChart().open();
+        auto* table = find<QAbstractItemView>(p->turnChart(), "chart");
+        QApplication::setActiveWindow(table->window());
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(table);
+        QVERIFY(a && a->tableInterface());
+        QAccessibleTableInterface* cells = a->tableInterface();
+        const auto showing = [&](int row, int column) { return !cells->cellAt(row, column)->state().invisible; };
+        const auto shown = [&](int row) {
+            QList<int> columns;
+            for (int column = 0; column < cells->columnCount(); ++column)
+                if (showing(row, column))
+                    columns << column;
+            return columns;
+        };
+        table->setCurrentIndex(table->model()->index(0, 4));
+        QTest::keyClick(table, Qt::Key_Down);
+        const QModelIndex current = table->currentIndex();
+        QCOMPARE(current.row(), 1);
+        QCOMPARE(shown(1), QList<int>{current.column()});
+        QVERIFY(shown(0).size() > 3);
+        QAccessibleInterface* cell = cells->cellAt(1, current.column());
+        QCOMPARE(a->focusChild(), cell);
+        QCOMPARE(a->child(a->indexOfChild(cell)), cell);
+        QCOMPARE(cell->tableCellInterface()->rowIndex(), 1);
+        QCOMPARE(cell->tableCellInterface()->rowHeaderCells().value(0)->text(QAccessible::Name),
+            table->model()->headerData(1, Qt::Vertical, Qt::AccessibleTextRole).toString());
+        QVERIFY(!cells->cellAt(1, 1)->text(QAccessible::Name).isEmpty());
+        QTest::keyClick(table, Qt::Key_Right);
+        QCOMPARE(shown(1), shown(0));
+        QTest::keyClick(table, Qt::Key_Up);
+        QCOMPARE(shown(0), QList<int>{table->currentIndex().column()});
+    }
 };
 
 QTEST_MAIN(AccessibilityTest)

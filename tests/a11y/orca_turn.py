@@ -117,6 +117,50 @@ STEPS = [
     ("Restore brings the combat back", "Return", "Turn 2, phase 3: ", {}),
 ]
 
+# Rows moved between as Orca reads tables unless told otherwise, by whole
+# rows (with-orca.sh under ORVANEL_ORCA_FULL_ROWS=1): a row is said once,
+# briefly, as its character, the deed in the current phase and the
+# counters; a move along a row says the one cell. "brief": every utterance
+# naming a character must be such a row, or with "cell", that one cell.
+BRIEF = re.compile(r"^%s, phase 2: [a-z ]+; STUN \d+ of 30\.?$" % NAME)
+NOTES = re.compile(r"(^|header )%s, (no notes\.?|notes: .*)$" % NAME)
+ROW_STEPS = [
+    ("the program starts", "<start roster>", "Next Phase push button", {}),
+    ("Next Phase", "Return", "Turn 2, phase 1: Bea.", {}),
+    ("Next Phase", "Return", "Turn 2, phase 2: Bea, then Cy.", {}),
+    ("the board opens with the turn", "ctrl+t", "Turn 2, phase 2: ", {}),
+    ("counters for all", "shift+k", re.compile(r"Counters for every character .*:$"), {}),
+    ("counters typed", "alt+a <type STUN> Tab <type 30> Tab <type 30> Tab <type 5> Return",
+     "Counters set for 4 characters.", {}),
+    # Down, then Up: both move a row wherever the focus is, one of them
+    # twice when it was at an edge.
+    ("a row below said briefly", "Down", BRIEF, {"brief": BRIEF}),
+    ("a row above said briefly", "Up", BRIEF, {"brief": BRIEF}),
+    ("again, a row above", "Up", BRIEF, {"brief": BRIEF}),
+    ("again, a row below", "Down", BRIEF, {"brief": BRIEF}),
+    ("along the row, the next phase's cell", "Right", re.compile(r"(^|header )%s, phase 3: [a-z ]+\.?$" % NAME),
+     {"brief": re.compile(r"(^|header )%s, phase 3: [a-z ]+\.?$" % NAME)}),
+    ("along the row, back", "Left", re.compile(r"(^|header )%s, phase 2: [a-z ]+; STUN \d+ of 30\.?$" % NAME),
+     {"brief": re.compile(r"(^|header )%s, phase 2: [a-z ]+; STUN \d+ of 30\.?$" % NAME)}),
+    ("Where Am I", "KP_Enter", re.compile(r"row \d+ of 4"), {}),
+    ("after moving along, a row is said briefly again", "Down Up", BRIEF, {"brief": BRIEF}),
+    # A row come to in another column says that cell, and only it.
+    ("a row entered in another phase says that cell", "Right Down",
+     re.compile(r"^%s, phase 3: [a-z ]+\.?$" % NAME), {"brief": re.compile(r"(^|header )%s, phase 3: [a-z ]+\.?$" % NAME)}),
+    # The notes, scrolled into view, then a row come to there: its cell is
+    # said, though it was out of view when the row was last left.
+    ("along the row to the notes", "End", NOTES, {"brief": NOTES}),
+    ("a row entered at its notes says them", "Up", re.compile(r"^%s, (no notes\.?|notes: .*)$" % NAME), {"brief": NOTES}),
+    # Moved along, flat review (the keypad's 8) reads the row's cells again,
+    # those made to show again too; the keypad's minus leaves it.
+    ("along the row, back from the notes", "Left", re.compile(r"%s, phase 12: " % NAME), {}),
+    ("flat review reads the row's cells", "KP_8",
+     re.compile(r"%s, phase 9: [a-z ]+ %s, phase 10: [a-z ]+ %s, phase 11: " % (NAME, NAME, NAME)), {}),
+    ("flat review left", "KP_Subtract", "Leaving flat review.", {}),
+]
+if sys.argv[2:] == ["rows"]:
+    STEPS = ROW_STEPS
+
 # How long Orca may take to say a step's words, and how long it keeps quiet
 # before a step counts as said through.
 SAY_SECONDS = 15.0
@@ -223,6 +267,11 @@ def play():
         never = also.get("never")
         if ok and never is not None and any(says(never, u) for u in now):
             print("FAIL - %s: Orca said %r" % (what, never.pattern))
+            ok = False
+        brief = also.get("brief")
+        named = [u for u in now if re.search(NAME, u)]
+        if ok and brief is not None and not all(says(brief, u) for u in named):
+            print("FAIL - %s: Orca said more than %r" % (what, brief.pattern))
             ok = False
         twice = sorted({u for u in now if now.count(u) > 1})
         if ok and twice and not also.get("repeats"):

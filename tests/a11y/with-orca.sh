@@ -76,8 +76,11 @@ mkdir -p "$XDG_STATE_HOME"
 # Orca's settings as a user's who has set it up once (so no first-start
 # questions): speech on, spoken to no synthesizer, since only its words
 # count here; no braille display, no sounds, no echo of each key pressed;
-# tables read by cell, not by whole rows, as the manual asks of the board.
-cat >"$work/orca/user-settings.conf" <<'EOF'
+# tables read by cell, not by whole rows, as the manual asks of the board;
+# with ORVANEL_ORCA_FULL_ROWS=1, by whole rows, as Orca does unless told.
+full_rows=false
+[ "${ORVANEL_ORCA_FULL_ROWS:-}" != 1 ] || full_rows=true
+cat >"$work/orca/user-settings.conf" <<EOF
 {
     "general": {
         "firstStart": false,
@@ -86,7 +89,7 @@ cat >"$work/orca/user-settings.conf" <<'EOF'
         "enableBraille": false,
         "enableSound": false,
         "enableKeyEcho": false,
-        "readFullRowInGUITable": false
+        "readFullRowInGUITable": $full_rows
     },
     "profiles": {"default": {"profile": ["Default", "default"]}},
     "pronunciations": {},

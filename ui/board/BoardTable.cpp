@@ -17,6 +17,8 @@
 #include <QPalette>
 #include <QScrollBar>
 
+#include <utility>
+
 namespace orvanel {
 
 BoardInks boardInks(const QPalette& palette)
@@ -43,6 +45,32 @@ BoardInks boardInks(const QPalette& palette)
     inks.toCome = fadedInk(text, base, 8.0);
     inks.grid = gridColour(palette);
     return inks;
+}
+
+BoardTable::BoardTable(QWidget* parent)
+    : QTableView(parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(BoardAccessible::create);
+        return true;
+    }();
+    (void)installed;
+}
+
+void BoardTable::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    // Before the view tells a screen reader of the new cell, which asks
+    // what of its row shows.
+    const bool entered = std::exchange(rowEntered_, !previous.isValid() || current.row() != previous.row());
+    BoardAccessible::tellShowing(this, entered, previous);
+    QTableView::currentChanged(current, previous);
+}
+
+void BoardTable::focusInEvent(QFocusEvent* event)
+{
+    const bool entered = std::exchange(rowEntered_, true);
+    BoardAccessible::tellShowing(this, entered, currentIndex());
+    QTableView::focusInEvent(event);
 }
 
 void BoardTable::updateGeometries()

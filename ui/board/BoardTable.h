@@ -4,6 +4,7 @@
 
 #pragma once
 
+#include "ui/board/BoardAccessible.h"
 #include "ui/board/CounterCellDelegate.h"
 
 #include <QColor>
@@ -36,13 +37,14 @@ inline constexpr int kPhaseFrame = 3;
 // again); the cells are painted where they changed. It tells whether the
 // user's own click or key adds to the selection, takes from it or extends
 // it, rather than choosing one row.
-class BoardTable : public QTableView {
+class BoardTable : public QTableView, public RowEntry {
     Q_OBJECT
 
 public:
-    using QTableView::QTableView;
+    explicit BoardTable(QWidget* parent = nullptr);
 
     bool extending() const { return extending_; }
+    bool rowEntered() const override { return rowEntered_; }
     // Its headers' and viewport's places again, after the names' width
     // changed.
     void placeHeaders() { updateGeometries(); }
@@ -61,6 +63,8 @@ public:
 
 protected:
     void updateGeometries() override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void focusInEvent(QFocusEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(
@@ -87,6 +91,7 @@ private:
 
     Frame laidOut_;
     mutable bool extending_ = false;
+    bool rowEntered_ = true;
     int anchor_ = -1; // the row a Shift+click on a name extends from
     class FrozenColumns* frozen_ = nullptr;
     int frozenEnd_ = 0;
