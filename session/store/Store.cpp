@@ -21,8 +21,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace orvanel {
 
@@ -150,6 +153,32 @@ bool holdsAsSaved(const FileName& path, const std::vector<std::string>& lines)
     return reason == 0 && same && got == expected;
 }
 
+// Whether a Load of these lines gives the recorded ones, without sorting
+// them: where no two recorded lines sort as one, in strictly rising order,
+// the sort of any lines has a single outcome, and it is the recorded lines
+// exactly when the lines are the recorded ones in some order. Each line is
+// then found among the recorded ones by its bytes, none of them twice.
+// Nothing where the recorded lines are not so ordered: the sort decides.
+std::optional<bool> sameLinesInSomeOrder(const std::vector<std::string>& read, const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (compareLines(lines[i - 1], lines[i]) >= 0)
+            return std::nullopt;
+    std::unordered_map<std::string_view, std::size_t> at;
+    at.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        at.emplace(lines[i], i);
+    std::vector<bool> found(lines.size(), false);
+    for (const std::string& line : read) {
+        const auto it = at.find(line);
+        if (it == at.end() || found[it->second])
+            return false;
+        found[it->second] = true;
+    }
+    // As many lines as recorded, each found once: all of them.
+    return read.size() == lines.size();
+}
+
 } // namespace
 
 bool rosterFileHolds(const JournalRecord& record)
@@ -170,6 +199,8 @@ bool rosterFileHolds(const JournalRecord& record)
     std::vector<std::string> read = splitRosterBytes(bytes, &shortRead);
     if (shortRead != ReadWhole || read.size() != record.lines.size())
         return false;
+    if (const auto same = sameLinesInSomeOrder(read, record.lines))
+        return *same;
     sortRosterLines(read);
     return read == record.lines;
 }
