@@ -111,8 +111,23 @@ void Reader::checkHeader()
         refuse(Reason::OtherVersion);
     summed_ = version == kStoreVersion;
     {
-        Statement check(db_, "PRAGMA quick_check");
-        if (!check.step() || check.bytes(0) != "ok" || check.step())
+        // Every row this version writes carries its sum, every table its
+        // count and total in the head, and every table is read whole: a
+        // damaged page of one is refused by those, with no pass over all
+        // the pages first. The pages of the schema and the head, which
+        // hold no sums of their own, are checked as a whole file is. The
+        // version before summed only its lines: all of it is checked.
+        Statement check(db_,
+            summed_ ? "SELECT * FROM pragma_quick_check('sqlite_schema') "
+                      "UNION ALL SELECT * FROM pragma_quick_check('session')"
+                    : "PRAGMA quick_check");
+        bool any = false;
+        while (check.step()) {
+            if (check.bytes(0) != "ok")
+                refuse(Reason::CutShortOrDamaged);
+            any = true;
+        }
+        if (!any)
             refuse(Reason::CutShortOrDamaged);
     }
     checkSchema(static_cast<int>(version));

@@ -21,6 +21,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +152,43 @@ bool holdsAsSaved(const FileName& path, const std::vector<std::string>& lines)
     return reason == 0 && same && got == expected;
 }
 
+// Whether a Load of these lines gives the recorded ones, without sorting
+// them: where no two recorded lines sort as one, in strictly rising order,
+// the sort of any lines has a single outcome, and it is the recorded lines
+// exactly when the lines are the recorded ones in some order. Each line is
+// then found among the recorded ones by its bytes, none of them twice, in
+// a table of their places open-addressed by their sums. Nothing where the
+// recorded lines are not so ordered: the sort decides.
+std::optional<bool> sameLinesInSomeOrder(const std::vector<std::string>& read, const std::vector<std::string>& lines)
+{
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        if (compareLines(lines[i - 1], lines[i]) >= 0)
+            return std::nullopt;
+    std::size_t size = 16;
+    while (size < 2 * lines.size())
+        size *= 2;
+    const std::size_t mask = size - 1;
+    // Each a recorded line's place and one, 0 where none is.
+    std::vector<std::uint32_t> places(size, 0);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::size_t at = static_cast<std::size_t>(textSum(lines[i])) & mask;
+        while (places[at] != 0)
+            at = (at + 1) & mask;
+        places[at] = static_cast<std::uint32_t>(i + 1);
+    }
+    std::vector<bool> found(lines.size(), false);
+    for (const std::string& line : read) {
+        std::size_t at = static_cast<std::size_t>(textSum(line)) & mask;
+        while (places[at] != 0 && lines[places[at] - 1] != line)
+            at = (at + 1) & mask;
+        if (places[at] == 0 || found[places[at] - 1])
+            return false;
+        found[places[at] - 1] = true;
+    }
+    // As many lines as recorded, each found once: all of them.
+    return read.size() == lines.size();
+}
+
 } // namespace
 
 bool rosterFileHolds(const JournalRecord& record)
@@ -170,6 +209,8 @@ bool rosterFileHolds(const JournalRecord& record)
     std::vector<std::string> read = splitRosterBytes(bytes, &shortRead);
     if (shortRead != ReadWhole || read.size() != record.lines.size())
         return false;
+    if (const auto same = sameLinesInSomeOrder(read, record.lines))
+        return *same;
     sortRosterLines(read);
     return read == record.lines;
 }

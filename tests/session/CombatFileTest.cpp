@@ -383,6 +383,46 @@ private slots:
         QCOMPARE(other.history()->count(), 1);
         QCOMPARE(contents(QString::fromStdString(written)), before);
     }
+
+    // A file written by hand in another order is still the roster while a
+    // Load of it gives the very lines: where no two lines sort as one,
+    // found line for line; where two do, only in the order a Load keeps.
+    void aRosterFileInAnotherOrderIsSavedOnlyWhileItLoadsAsTheLines_data()
+    {
+        QTest::addColumn<QByteArray>("roster");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("saved");
+        const QByteArray three("12 14 Bea\r\n2 20 Dov\r\n5 5 Cy\r\n");
+        QTest::newRow("the lines shuffled") << three << QByteArray("5 5 Cy\r\n12 14 Bea\r\n2 20 Dov\r\n") << true;
+        QTest::newRow("a line twice, one left out")
+            << three << QByteArray("5 5 Cy\r\n2 20 Dov\r\n2 20 Dov\r\n") << false;
+        QTest::newRow("a capital changed") << three << QByteArray("5 5 Cy\r\n12 14 bea\r\n2 20 Dov\r\n") << false;
+        QTest::newRow("a line changed") << three << QByteArray("5 5 Cy\r\n12 14 Bea\r\n2 20 Dox\r\n") << false;
+        // Lines that sort as one keep the order they had in the file.
+        const QByteArray twins("12 14 Bea\r\n2 20 DOV\r\n2 20 Dov\r\n");
+        QTest::newRow("twins in their order") << twins << QByteArray("2 20 DOV\r\n12 14 Bea\r\n2 20 Dov\r\n") << true;
+        QTest::newRow("twins swapped") << twins << QByteArray("2 20 Dov\r\n12 14 Bea\r\n2 20 DOV\r\n") << false;
+        QTest::newRow("a twin twice") << twins << QByteArray("2 20 DOV\r\n12 14 Bea\r\n2 20 DOV\r\n") << false;
+    }
+
+    void aRosterFileInAnotherOrderIsSavedOnlyWhileItLoadsAsTheLines()
+    {
+        QFETCH(QByteArray, roster);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, "r7.orv", roster);
+        Session session(std::make_unique<ScriptedRandom>());
+        session.start(bytesOf(path));
+        session.nextPhase();
+        const FileName written = saveCombatFile(session, bytesOf(dir.filePath("fight.orvc")));
+        writeFile(dir, "r7.orv", file);
+        Session back(std::make_unique<ScriptedRandom>());
+        back.start(std::nullopt);
+        openCombatFile(back, written);
+        QCOMPARE(back.isSaved(), saved);
+        QCOMPARE(back.tracker().roster().lines(), session.tracker().roster().lines());
+    }
 };
 
 QTEST_MAIN(CombatFileTest)
