@@ -277,6 +277,25 @@ TurnEntry::TurnEntry(HistoryTarget& target, QString text)
     other_.phase = tracker.phase();
     other_.showingPrevious = tracker.showingPrevious();
     other_.phaseLines = tracker.phaseOrderLines();
+    shownId_ = tracker.phaseOrderId();
+    if (!tracker.phaseLinesNamed())
+        shownNames_ = tracker.phaseOrder();
+}
+
+Order TurnEntry::shownOrder(const Tracker::TurnState& now)
+{
+    if (now.previousOrderId == shownId_)
+        return now.previousOrder;
+    if (!shownNames_.empty() || other_.phaseLines.empty())
+        return shownNames_;
+    // A roster change after the step built the orders anew, and its undo
+    // put back the very roster the order was built from: its lines name
+    // it, as the build named them.
+    const Tracker& tracker = this->tracker();
+    Order order;
+    for (const int line : other_.phaseLines)
+        order.push_back(nameOf(tracker.lineAt(line), tracker.readingAt(line)));
+    return order;
 }
 
 void TurnEntry::tell()
@@ -306,7 +325,7 @@ void TurnEntry::swap(bool back)
     Tracker::TurnState now = tracker.takeTurn();
     // Going back, the order shown before is the one shown as previous now.
     if (back)
-        other_.phaseOrder = now.previousOrder;
+        other_.phaseOrder = shownOrder(now);
     if (std::exchange(countersLeftOut_, false)) {
         std::size_t next = 0;
         auto& before = other_.combat.combatants;

@@ -219,7 +219,9 @@ private:
 // turn, every mark and the very orders shown before, redo those after,
 // with no new draw of ties. It keeps the state that is not in the
 // tracker, and each step swaps the two, moving rather than copying. The
-// order shown before is the previous order after, so it is kept once.
+// order shown before is the previous order after, so it is kept once,
+// while no build after the step (a roster change, since undone) has let it
+// go; then it is made again from its lines.
 class TurnEntry : public SessionEntry {
 public:
     // Built before the step, with the turn as it stands; the step puts
@@ -239,13 +241,19 @@ public:
         swap(false);
         tell();
     }
-    std::size_t weight() const override { return other_.combat.combatants.size(); }
+    std::size_t weight() const override { return other_.combat.combatants.size() + shownNames_.size(); }
     bool stepsTurn() const override { return true; }
 
 private:
     void swap(bool back);
+    // The order shown before the step, as it comes back with its undo.
+    Order shownOrder(const Tracker::TurnState& now);
 
     Tracker::TurnState other_;
+    // Which build the order shown before the step was, and its names where
+    // its lines do not give them (a kept session's order).
+    std::uint64_t shownId_ = 0;
+    Order shownNames_;
     // The counter values before the step, line by line, while the state
     // before lacks its counters: a step changes no counter but their
     // values, so the state before takes the rest from the state after
