@@ -326,6 +326,25 @@ TurnEntry::TurnEntry(HistoryTarget& target, QString text, bool reset)
     orders_.phase = tracker.phase();
     orders_.showingPrevious = tracker.showingPrevious();
     orders_.phaseLines = tracker.phaseOrderLines();
+    shownId_ = tracker.phaseOrderId();
+    if (!tracker.phaseLinesNamed())
+        shownNames_ = tracker.phaseOrder();
+}
+
+Order TurnEntry::shownOrder(const Tracker::TurnState& now) const
+{
+    if (now.previousOrderId == shownId_)
+        return now.previousOrder;
+    if (!shownNames_.empty() || orders_.phaseLines.empty())
+        return shownNames_;
+    // A roster change after the step built the orders anew, and its undo
+    // put back the very roster the order was built from: its lines name
+    // it, as the build named them.
+    const Tracker& tracker = target_.changedTracker();
+    Order order;
+    for (const int line : orders_.phaseLines)
+        order.push_back(nameOf(tracker.lineAt(line), tracker.readingAt(line)));
+    return order;
 }
 
 void TurnEntry::tell()
@@ -353,9 +372,10 @@ void TurnEntry::swap(bool back)
 {
     Tracker& tracker = this->tracker();
     Tracker::TurnState now = tracker.takeTurn();
-    // Going back, the order shown before is the one shown as previous now.
+    // Going back, the order shown before is the one shown as previous now,
+    // unless a build since has let it go.
     if (back)
-        orders_.phaseOrder = now.previousOrder;
+        orders_.phaseOrder = shownOrder(now);
     Combat::State& combat = now.combat;
     std::swap(combat.turn, turn_);
     swapPasts(combat);

@@ -224,7 +224,8 @@ private:
 // turn, and the deeds of the phases left that the step writes or clears on
 // every line. Each step exchanges them with the tracker's, moving rather
 // than copying. The order shown before is the previous order after, so it
-// is kept once.
+// is kept once, while no build after the step (a roster change, since
+// undone) has let it go; then it is made again from its lines.
 class TurnEntry : public SessionEntry {
 public:
     // Built before the step, with the turn as it stands; the step puts
@@ -246,13 +247,16 @@ public:
     }
     std::size_t weight() const override
     {
-        return lines_.size() + valueLines_.size() / 4 + pasts_.size() / (4 * static_cast<std::size_t>(kPhases));
+        return lines_.size() + valueLines_.size() / 4 + pasts_.size() / (4 * static_cast<std::size_t>(kPhases))
+            + shownNames_.size();
     }
     bool stepsTurn() const override { return true; }
 
 private:
     void swap(bool back);
     void swapPasts(Combat::State& combat);
+    // The order shown before the step, as it comes back with its undo.
+    Order shownOrder(const Tracker::TurnState& now) const;
 
     Tracker::TurnOrders orders_;
     int turn_ = 1;
@@ -271,6 +275,10 @@ private:
     // for a Reset, which keeps each changed line whole.
     int pastPhase_ = 0;
     std::vector<Deed> pasts_;
+    // Which build the order shown before the step was, and its names where
+    // its lines do not give them (a kept session's order).
+    std::uint64_t shownId_ = 0;
+    Order shownNames_;
     PhaseStep told_;
 };
 

@@ -354,6 +354,20 @@ private slots:
             : 24;
         const int all = kills + aimed;
         QTemporaryDir dir;
+        // Kept when a check fails, so that the journal it refused can be
+        // read; removed once every check has passed.
+        dir.setAutoRemove(false);
+        struct Keep {
+            QTemporaryDir& dir;
+            bool passed = false;
+            ~Keep()
+            {
+                if (passed)
+                    dir.remove();
+                else
+                    qWarning("the kills' folders are kept in %s", qPrintable(dir.path()));
+            }
+        } keep{dir};
         const auto write = [&](const char* name, const char* bytes) {
             QFile file(dir.filePath(QString::fromLatin1(name)));
             if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0)
@@ -477,6 +491,7 @@ private slots:
         }
         if (kills >= 20)
             QVERIFY(asked >= old / 2);
+        keep.passed = true;
     }
 };
 
