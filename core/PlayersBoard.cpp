@@ -17,17 +17,17 @@
 
 namespace orvanel {
 
-std::string counterWord(const Counter& counter)
+CounterStanding counterStanding(const Counter& counter)
 {
     if (counter.down())
-        return "down";
+        return CounterStanding::Down;
     if (counter.value >= counter.maximum)
-        return "unhurt";
+        return CounterStanding::Unhurt;
     // Above half: the value's double past the maximum, without a division
     // that rounds.
     if (std::int64_t{counter.value} * 2 > counter.maximum)
-        return "hurt";
-    return "badly hurt";
+        return CounterStanding::Hurt;
+    return CounterStanding::BadlyHurt;
 }
 
 namespace {
@@ -133,10 +133,8 @@ PlayersBoard::Detail detailOf(const Combatant& c)
     PlayersBoard::Detail detail;
     if (c.countersShown != CountersShown::None)
         for (const Counter& counter : c.counters)
-            detail.counters.push_back(counter.name + ' '
-                + (c.countersShown == CountersShown::Exact
-                        ? std::to_string(counter.value) + '/' + std::to_string(counter.maximum)
-                        : counterWord(counter)));
+            detail.counters.push_back({counter.name, c.countersShown == CountersShown::Exact, counter.value,
+                counter.maximum, counterStanding(counter)});
     if (c.notesShown)
         for (const Note& note : c.notes)
             if (!note.ended)

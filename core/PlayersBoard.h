@@ -19,6 +19,9 @@ class Tracker;
 // by name, as many as a screen's columns take; the rest are counted.
 constexpr std::size_t kPlayersNamesShown = 60;
 
+// How a counter stands, told to the players in a word.
+enum class CounterStanding { Unhurt, Hurt, BadlyHurt, Down };
+
 // What the players may see of the turn: no Speed, no Dexterity, no notes,
 // and nothing at all of a character hidden from them, not even in counts.
 struct PlayersBoard {
@@ -48,17 +51,26 @@ struct PlayersBoard {
     // What the game master lets the players see of a character besides its
     // name: its counters ("STUN 22/30", or "STUN hurt") and its notes.
     struct Detail {
+        // A counter as the players may see it: its value and maximum, or
+        // only how it stands; the session words it.
+        struct Shown {
+            std::string name;
+            bool exact = false;
+            int value = 0;
+            int maximum = 0;
+            CounterStanding standing = CounterStanding::Unhurt;
+        };
         std::string name;
-        std::vector<std::string> counters;
+        std::vector<Shown> counters;
         std::vector<std::string> notes;
     };
     std::vector<Detail> details; // in roster order, as many as there is room for
     std::size_t moreDetails = 0;
 };
 
-// How a counter stands, in a word: "unhurt" at its maximum, "hurt" above
-// half of it, "badly hurt" above zero, "down" at or below.
-std::string counterWord(const Counter& counter);
+// How a counter stands: unhurt at its maximum, hurt above half of it,
+// badly hurt above zero, down at or below.
+CounterStanding counterStanding(const Counter& counter);
 
 // At most `room` actors, `room` holders and `room` details by name; the one due next always
 // among them, after the one done just before it.

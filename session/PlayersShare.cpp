@@ -103,13 +103,36 @@ QString hostOf(const QHostAddress& address)
 
 } // namespace
 
+namespace {
+
+// A counter as the players see it: "STUN 22/30", or "STUN hurt".
+QString shownCounter(const PlayersBoard::Detail::Shown& counter)
+{
+    const QString name = toQString(counter.name);
+    if (counter.exact)
+        return PlayersShare::tr("%1 %2/%3").arg(name).arg(counter.value).arg(counter.maximum);
+    switch (counter.standing) {
+    case CounterStanding::Unhurt:
+        return PlayersShare::tr("%1 unhurt").arg(name);
+    case CounterStanding::Hurt:
+        return PlayersShare::tr("%1 hurt").arg(name);
+    case CounterStanding::BadlyHurt:
+        return PlayersShare::tr("%1 badly hurt").arg(name);
+    case CounterStanding::Down:
+        return PlayersShare::tr("%1 down").arg(name);
+    }
+    return name;
+}
+
+} // namespace
+
 QStringList playersDetails(const PlayersBoard& board)
 {
     QStringList lines;
     for (const auto& detail : board.details) {
         QStringList counters;
         for (const auto& counter : detail.counters)
-            counters << toQString(counter);
+            counters << shownCounter(counter);
         QStringList notes;
         for (const auto& note : detail.notes)
             notes << toQString(note);

@@ -406,8 +406,12 @@ TEST_P(PlayersDetails, ShowsWhatTheGameMasterLetsThrough)
     std::vector<std::string> shown;
     for (const auto& detail : boardForPlayers(tracker).details) {
         std::string line = detail.name + ':';
-        for (const auto& counter : detail.counters)
-            line += ' ' + counter;
+        for (const auto& counter : detail.counters) {
+            static const char* const words[] = {"unhurt", "hurt", "badly hurt", "down"};
+            line += ' ' + counter.name + ' '
+                + (counter.exact ? std::to_string(counter.value) + '/' + std::to_string(counter.maximum)
+                                 : words[static_cast<int>(counter.standing)]);
+        }
         line += " |";
         for (const auto& note : detail.notes)
             line += ' ' + note;
