@@ -609,6 +609,63 @@ private slots:
             QVERIFY2(painted.times.count(still) == 0, qPrintable(still->metaObject()->className()));
         QVERIFY(modals.errors.empty());
     }
+
+    // The board's counter columns follow one character's counters as they
+    // come, go and change their names, with marks between as in play: a
+    // mark learns what each character carries, the next change is checked
+    // against it.
+    void theBoardsColumnsFollowOneCharactersCountersBetweenMarks()
+    {
+        ModalScript modals;
+        auto p = startProgram({"orvanel"}, std::make_unique<SeededRandom>(3));
+        putLines(*p, manyLines(40));
+        p->turnChart().open();
+        auto* shown = find<QAbstractItemView>(p->turnChart(), "chart")->model();
+        QAbstractItemModelTester tester(shown, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        auto* names = qobject_cast<BoardHeaderProxy*>(shown);
+        QVERIFY(names);
+        auto* board = qobject_cast<TurnChartModel*>(names->sourceModel());
+        QVERIFY(board);
+        Session& s = p->session;
+        struct Change {
+            int line;
+            std::vector<Counter> counters;
+            QStringList columns; // the board's counter columns after it
+        };
+        const std::vector<Change> changes{
+            {3, {{"STUN", 5, 10, 2, true}}, {"STUN"}},
+            {5, {{"END", 5, 5, 1, false}}, {"STUN", "END"}},
+            // The last to carry it takes another name already shown.
+            {3, {{"END", 2, 5, 1, false}}, {"END"}},
+            {3, {{"BODY", 3, 3, 0, false}, {"END", 2, 5, 1, false}}, {"END", "BODY"}},
+            // Another value of the same: the columns stay.
+            {3, {{"BODY", 1, 3, 0, false}, {"END", 2, 5, 1, false}}, {"END", "BODY"}},
+            // One of two carriers gives it up: it stays; the other too: gone.
+            {5, {}, {"END", "BODY"}},
+            {3, {{"BODY", 1, 3, 0, false}}, {"BODY"}},
+            {3, {}, {}},
+        };
+        for (const Change& change : changes) {
+            for (int marks = 0; marks < 2; ++marks) {
+                const int due = s.firstDue();
+                if (due >= 0 && due != 3 && due != 5)
+                    QVERIFY(s.markActed(due));
+            }
+            QVERIFY(s.setCounters(change.line, change.counters));
+            QTest::qWait(0);
+            QStringList columns;
+            for (const std::string& name : board->counterNames())
+                columns << toQString(name);
+            QCOMPARE(columns, change.columns);
+            QCOMPARE(board->columnCount(),
+                TurnChartModel::kFirstCounterColumn + static_cast<int>(change.columns.size()) + 13);
+            for (int i = 0; i < change.columns.size(); ++i)
+                QCOMPARE(board->headerData(TurnChartModel::kFirstCounterColumn + i, Qt::Horizontal, Qt::DisplayRole)
+                             .toString(),
+                    change.columns[i]);
+        }
+        QVERIFY(modals.errors.empty());
+    }
 };
 
 QTEST_MAIN(ModelsTest)

@@ -105,6 +105,7 @@ void TurnChartModel::followReset()
     reindex();
     counterNames_.clear();
     counterNames_ = namesInUse();
+    carried_.clear();
     turn_ = session_.tracker().combat().turn();
     phase_ = session_.tracker().phase();
     next_ = -1;
@@ -146,6 +147,7 @@ void TurnChartModel::setFollowing(bool following)
     reindex();
     counterNames_.clear();
     counterNames_ = namesInUse();
+    carried_.clear();
     turn_ = session_.tracker().combat().turn();
     phase_ = session_.tracker().phase();
     next_ = CombatAccount(session_.tracker()).next();
@@ -187,9 +189,43 @@ std::vector<std::string> TurnChartModel::namesInUse() const
     return names;
 }
 
+void TurnChartModel::noteCarried()
+{
+    carried_.clear();
+    // Past as many columns as bits, every change takes the whole pass.
+    if (counterNames_.size() > 64)
+        return;
+    const Combat& combat = session_.tracker().combat();
+    carried_.resize(static_cast<std::size_t>(combat.count()), 0);
+    for (int line = 0; line < combat.count(); ++line)
+        for (const Counter& counter : combat.at(line).counters) {
+            const auto shown = std::find(counterNames_.begin(), counterNames_.end(), counter.name);
+            if (shown != counterNames_.end())
+                carried_[static_cast<std::size_t>(line)] |= std::uint64_t{1} << (shown - counterNames_.begin());
+        }
+}
+
+bool TurnChartModel::carriedMoved(int line) const
+{
+    const Combat& combat = session_.tracker().combat();
+    if (rosterMoved_ || line < 0 || line >= combat.count()
+        || carried_.size() != static_cast<std::size_t>(combat.count()))
+        return true;
+    std::uint64_t carried = 0;
+    for (const Counter& counter : combat.at(line).counters) {
+        const auto shown = std::find(counterNames_.begin(), counterNames_.end(), counter.name);
+        if (shown == counterNames_.end())
+            return true;
+        carried |= std::uint64_t{1} << (shown - counterNames_.begin());
+    }
+    return carried != carried_[static_cast<std::size_t>(line)];
+}
+
 bool TurnChartModel::updateCounterColumns()
 {
     const std::vector<std::string> names = namesInUse();
+    // What each line carries is learnt again at the next change of one.
+    carried_.clear();
     if (names == counterNames_)
         return false;
     // Those gone, from the last; those that stay keep their order, so the
@@ -526,7 +562,14 @@ void TurnChartModel::refresh(int line)
     // Within a phase no row moves: marks, holds, Out, damage and notes
     // leave every character where the user last saw it.
     const bool stepped = phase_ != session_.tracker().phase() || turn_ != session_.tracker().combat().turn();
-    if (updateCounterColumns() || stepped) {
+    // A mark or a damage leaves the columns as they are: the pass over the
+    // roster only when this character's counters came or went.
+    bool columns = false;
+    if (!stepped && carriedMoved(line)) {
+        columns = updateCounterColumns();
+        noteCarried();
+    }
+    if (columns || stepped) {
         tellAll(stepped);
         return;
     }

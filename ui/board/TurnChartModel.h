@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,11 @@ private:
     // Tells the views of the counter columns that went and came; returns
     // whether any did.
     bool updateCounterColumns();
+    // Which of the columns shown each line carries, learnt at the pass over
+    // the roster that a change of one character's combat takes, so that the
+    // next such change is checked against that character's counters alone.
+    void noteCarried();
+    bool carriedMoved(int line) const;
     int phaseColumn() const;
     // What a cell says, shown (Qt::DisplayRole), read (Qt::AccessibleTextRole)
     // or as its tooltip: the Name column's, Speed's and Dexterity's, a
@@ -120,6 +126,7 @@ private:
     std::vector<int> ties_; // the rows by Dexterity, ties as drawn; empty: to be made
     std::vector<int> drawn_; // the phase's order they were drawn by
     std::vector<char> noted_; // each line's notes or pending deeds, as last told
+    std::vector<std::uint64_t> carried_; // each line's counter columns, a bit each; empty: unknown
     int turn_ = 0;
     int phase_ = 0;
     int next_ = -1; // the line due next, as last shown

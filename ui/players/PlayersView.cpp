@@ -265,11 +265,40 @@ void PlayersView::toggleFullScreen()
     fullScreenOn(rememberedScreen());
 }
 
-void PlayersView::refresh()
+namespace {
+
+bool sameRows(const std::vector<PlayersLines::Row>& a, const std::vector<PlayersLines::Row>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+        [](const auto& x, const auto& y) { return x.kind == y.kind && x.text == y.text && x.spoken == y.spoken; });
+}
+
+bool sameLines(const PlayersLines& a, const PlayersLines& b)
+{
+    return a.heading == b.heading && a.holders == b.holders && a.next == b.next && a.details == b.details
+        && sameRows(a.rows, b.rows);
+}
+
+} // namespace
+
+void PlayersView::refresh(bool always)
 {
     const PlayersBoard board = boardForPlayers(session_.tracker(), kMeasures.namesShown);
-    const PlayersLines lines = playersLines(board);
-    heading_->setText(lines.heading);
+    PlayersLines lines = playersLines(board);
+    // Most turn signals leave what the players see as it was: a mark
+    // elsewhere in a long order, the toggle of the main window's list.
+    if (!always && anyShown_ && sameLines(lines, shown_))
+        return;
+    const auto setText = [](QLabel* label, const QString& text) {
+        if (label->text() != text)
+            label->setText(text);
+    };
+    const auto setSpoken = [](QLabel* label, const QString& name) {
+        if (label->accessibleName() != name)
+            label->setAccessibleName(name);
+    };
+    const auto setShown = [](QLabel* label, bool visible) { label->setVisible(visible); };
+    setText(heading_, lines.heading);
     nextRow_ = -1;
     for (std::size_t i = 0; i < lines.rows.size(); ++i)
         if (lines.rows[i].kind == PlayersLines::Kind::Next)
@@ -285,20 +314,49 @@ void PlayersView::refresh()
         if (label->font() != font)
             label->setFont(font);
         // Names without a mark stand under the marked ones' names.
-        label->setText(
+        setText(label,
             row.kind == PlayersLines::Kind::Due && !row.text.isEmpty() ? QStringLiteral("   ") + row.text : row.text);
-        label->setAccessibleName(row.spoken);
-        label->setVisible(!row.text.isEmpty());
+        setSpoken(label, row.spoken);
+        setShown(label, !row.text.isEmpty());
     }
-    holders_->setText(lines.holders);
-    holders_->setVisible(!lines.holders.isEmpty());
-    next_->setText(lines.next);
-    next_->setVisible(!lines.next.isEmpty());
-    details_->setText(lines.details.join(QLatin1Char('\n')));
-    details_->setVisible(!lines.details.isEmpty());
+    setText(holders_, lines.holders);
+    setShown(holders_, !lines.holders.isEmpty());
+    setText(next_, lines.next);
+    setShown(next_, !lines.next.isEmpty());
+    setText(details_, lines.details.join(QLatin1Char('\n')));
+    setShown(details_, !lines.details.isEmpty());
     for (QLabel* label : {heading_, holders_, next_, details_})
-        label->setAccessibleName(label->text());
+        setSpoken(label, label->text());
+    shown_ = std::move(lines);
+    anyShown_ = true;
+    scaledCurrent_ = false;
     scaleType();
+}
+
+double PlayersView::widthAt100(const QFont& face, const QString& text)
+{
+    QFont font = face;
+    font.setPixelSize(100);
+    // Struck through or not, a line is as wide.
+    font.setStrikeOut(false);
+    auto kept = std::find_if(widths_.begin(), widths_.end(), [&](const auto& entry) { return entry.first == font; });
+    if (kept == widths_.end()) {
+        // A few faces at most; another family or style starts afresh.
+        if (widths_.size() >= 4)
+            widths_.clear();
+        widths_.append({font, {}});
+        kept = widths_.end() - 1;
+    }
+    QHash<QString, double>& widths = kept->second;
+    const auto found = widths.constFind(text);
+    if (found != widths.constEnd())
+        return *found;
+    // Bounded: a long combat shows many names over its turns.
+    if (widths.size() >= 8192)
+        widths.clear();
+    const double width = QFontMetrics(font).horizontalAdvance(text);
+    widths.insert(text, width);
+    return width;
 }
 
 void PlayersView::arrange(int rows)
@@ -328,6 +386,11 @@ void PlayersView::scaleType()
     // would not fit in as many columns as the window takes side by side.
     // The heading is a fifth larger than a name, the holders and the next
     // phase a fifth smaller.
+    if (scaledCurrent_ && scaledFor_ == size() && scaledZoom_ == zoom_)
+        return;
+    scaledCurrent_ = true;
+    scaledFor_ = size();
+    scaledZoom_ = zoom_;
     QList<const QLabel*> lines;
     for (const QLabel* label : std::as_const(nameLabels_))
         if (!label->text().isEmpty())
@@ -342,10 +405,8 @@ void PlayersView::scaleType()
     const int most = std::max(14, static_cast<int>(height() * zoom_ / 15.0));
     // Each line's width at 100 pixels, in its own face: a bold name is
     // wider than the same name plain.
-    const auto widthAt = [](const QLabel* label, double pixels) {
-        QFont font = label->font();
-        font.setPixelSize(100);
-        return QFontMetrics(font).horizontalAdvance(label->text()) * pixels / 100.0;
+    const auto widthAt = [this](const QLabel* label, double pixels) {
+        return widthAt100(label->font(), label->text()) * pixels / 100.0;
     };
     const auto fitsAcross
         = [&](const QLabel* label, int size) { return label->text().isEmpty() || widthAt(label, size) <= across; };
@@ -414,7 +475,8 @@ void PlayersView::resizeEvent(QResizeEvent* event)
 
 void PlayersView::showEvent(QShowEvent* event)
 {
-    refresh();
+    refresh(true);
+    scaledCurrent_ = false;
     scaleType();
     QWidget::showEvent(event);
 }

@@ -4,6 +4,10 @@
 
 #pragma once
 
+#include "session/PlayersShare.h"
+
+#include <QFont>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -49,8 +53,13 @@ private:
     void createLayout();
     void createActions();
     void createMenus();
-    void refresh();
+    // Reads the lines; sets the labels and sizes the type only where they
+    // read otherwise than those shown, unless told to anyway (on show).
+    void refresh(bool always = false);
     void scaleType();
+    // A line's width at 100 pixels in this face, kept: the same names come
+    // back step after step, and shaping them is most of a refresh.
+    double widthAt100(const QFont& face, const QString& text);
     // The names' labels in as many columns of these rows as they take.
     void arrange(int rows);
     void toggleFullScreen();
@@ -73,6 +82,14 @@ private:
     QList<QAction*> screenEntries_;
     double zoom_ = 1.0;
     bool refreshPending_ = false;
+    PlayersLines shown_; // the lines as last set
+    bool anyShown_ = false;
+    // The widths kept, by face (bold or plain, the window's family).
+    QList<QPair<QFont, QHash<QString, double>>> widths_;
+    // What the type was last sized for: the window, the zoom, the lines.
+    QSize scaledFor_;
+    double scaledZoom_ = 0.0;
+    bool scaledCurrent_ = false;
 };
 
 } // namespace orvanel
