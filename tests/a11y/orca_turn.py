@@ -22,7 +22,8 @@ A further check is one more line in STEPS: a name for the step, the keys
 nothing, <start roster> on the roster, <kill> kills it as a crash does,
 <type TEXT> types the text), the words Orca must say (a string it says in
 one utterance, or a pattern), and what else must hold (see STEPS). No
-utterance may come twice for one step unless the step allows it.
+utterance may come twice for one step unless the step allows it, nor a
+sentence of the program's said at the step before.
 ORVANEL_ORCA_GO_ON=1 plays on past a failed step.
 """
 
@@ -284,6 +285,7 @@ def play():
     """Plays the steps; whether Orca said each one's words."""
     said = heard()
     failed = 0
+    previous = []
     for what, keys, words, also in STEPS:
         before = len(said)
         press(keys)
@@ -318,6 +320,13 @@ def play():
         if ok and twice and not also.get("repeats"):
             print("FAIL - %s: Orca said twice: %r" % (what, twice))
             ok = False
+        # A sentence come late is said twice all the same: the step before
+        # said it already, and this step's keys did not ask for it again.
+        again = sorted({u for u in now if u.startswith("notification ") and u in previous and not says(words, u)})
+        if ok and again and not also.get("repeats"):
+            print("FAIL - %s: Orca said again what it said at the step before: %r" % (what, again))
+            ok = False
+        previous = now
         if not ok:
             failed += 1
             # By hand, ORVANEL_ORCA_GO_ON=1 plays on past a failure, to see
