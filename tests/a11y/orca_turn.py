@@ -22,7 +22,8 @@ A further check is one more line in STEPS: a name for the step, the keys
 nothing, <start roster> on the roster, <kill> kills it as a crash does,
 <type TEXT> types the text), the words Orca must say (a string it says in
 one utterance, or a pattern), and what else must hold (see STEPS). No
-utterance may come twice for one step unless the step allows it.
+utterance may come twice for one step unless the step allows it, nor a
+sentence of the program's said at the step before.
 ORVANEL_ORCA_GO_ON=1 plays on past a failed step.
 """
 
@@ -172,6 +173,7 @@ KEY_SECONDS = 0.15
 
 program = os.path.abspath(sys.argv[1])
 speech = os.environ["ORVANEL_ORCA_SPEECH"]
+debug_log = os.environ["ORVANEL_ORCA_DEBUG"]
 folder = os.environ["ORVANEL_ORCA_FOLDER"]
 roster = os.path.join(folder, "turn.orv")
 with open(roster, "wb") as f:
@@ -184,6 +186,41 @@ def heard():
     """Every utterance so far, in order."""
     with open(speech, encoding="utf-8", errors="replace") as f:
         return [m.group(1) for m in map(SAID.match, f.read().splitlines()) if m]
+
+
+TOLD = re.compile(r" - SPEECH OUTPUT: '(.*)'\{")
+TAKEN = re.compile(r" - EVENT MANAGER: Dequeued ")
+ACTIVATED = re.compile(r" - EVENT MANAGER: Dequeued window:activate \[(?:frame|dialog) \| (.*)\] ")
+
+
+def orca_log():
+    with open(debug_log, encoding="utf-8", errors="replace") as f:
+        return f.read().splitlines()
+
+
+def events_taken():
+    """How many events Orca has taken from its queue so far."""
+    return sum(1 for line in orca_log() if TAKEN.search(line))
+
+
+def told_again(utterance):
+    """Whether a window's title said twice was told again because the focus
+    went to another window and came back: the window manager's doing (it
+    hands the focus to a closing dialog's parent), not the program's. Its
+    last two tellings in Orca's log must have another window's activation
+    between them."""
+    if not utterance.endswith(" frame."):
+        return False
+    title = utterance[: -len(" frame.")]
+    tellings = []
+    for number, line in enumerate(orca_log()):
+        m = TOLD.search(line)
+        if m and m.group(1) == utterance:
+            tellings.append(number)
+    if len(tellings) < 2:
+        return False
+    between = orca_log()[tellings[-2]:tellings[-1]]
+    return any(m and m.group(1) != title for m in map(ACTIVATED.search, between))
 
 
 def says(words, utterance):
@@ -227,14 +264,19 @@ def press(keys):
 
 
 def settle(count):
-    """Waits until Orca has been quiet for a moment; the utterances then."""
+    """Waits until Orca has been quiet for a moment, neither speaking nor
+    taking events (a loaded machine hands it a window's focus late); the
+    utterances then."""
     last = time.monotonic()
     end = last + 5.0
+    taken = events_taken()
     while time.monotonic() < end and time.monotonic() - last < QUIET_SECONDS:
         time.sleep(0.05)
         now = heard()
-        if len(now) != count:
+        took = events_taken()
+        if len(now) != count or took != taken:
             count = len(now)
+            taken = took
             last = time.monotonic()
     return heard()
 
@@ -243,6 +285,7 @@ def play():
     """Plays the steps; whether Orca said each one's words."""
     said = heard()
     failed = 0
+    previous = []
     for what, keys, words, also in STEPS:
         before = len(said)
         press(keys)
@@ -273,10 +316,17 @@ def play():
         if ok and brief is not None and not all(says(brief, u) for u in named):
             print("FAIL - %s: Orca said more than %r" % (what, brief.pattern))
             ok = False
-        twice = sorted({u for u in now if now.count(u) > 1})
+        twice = sorted({u for u in now if now.count(u) > 1 and not told_again(u)})
         if ok and twice and not also.get("repeats"):
             print("FAIL - %s: Orca said twice: %r" % (what, twice))
             ok = False
+        # A sentence come late is said twice all the same: the step before
+        # said it already, and this step's keys did not ask for it again.
+        again = sorted({u for u in now if u.startswith("notification ") and u in previous and not says(words, u)})
+        if ok and again and not also.get("repeats"):
+            print("FAIL - %s: Orca said again what it said at the step before: %r" % (what, again))
+            ok = False
+        previous = now
         if not ok:
             failed += 1
             # By hand, ORVANEL_ORCA_GO_ON=1 plays on past a failure, to see

@@ -11,7 +11,8 @@
 #   with-orca.sh COMMAND [ARGS...]
 # The command finds every utterance of Orca, one "SPEECH OUTPUT: '...'" line
 # each as Orca speaks it, in the file $ORVANEL_ORCA_SPEECH, and a folder of
-# its own in $ORVANEL_ORCA_FOLDER. Nothing is played: no sound card needed.
+# its own in $ORVANEL_ORCA_FOLDER, Orca's debug log (the events it took)
+# in $ORVANEL_ORCA_DEBUG. Nothing is played: no sound card needed.
 # With ORVANEL_ORCA_KEEP=DIR, that transcript (speech.txt) and Orca's debug
 # log (orca-debug.log) are kept in DIR.
 set -eu
@@ -121,5 +122,5 @@ while :; do
     attempt=$((attempt + 1))
 done
 
-export ORVANEL_ORCA_SPEECH="$speech" ORVANEL_ORCA_FOLDER="$work/folder"
+export ORVANEL_ORCA_SPEECH="$speech" ORVANEL_ORCA_FOLDER="$work/folder" ORVANEL_ORCA_DEBUG="$work/orca-debug.log"
 "$@"

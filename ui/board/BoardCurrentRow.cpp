@@ -123,7 +123,10 @@ void TurnChartWindow::greet()
     else if (!table_->currentIndex().isValid() && model_->rowCount() > 0)
         makeCurrent(0, column);
     table_->setFocus();
-    announcer_->say(turnStatus(session_));
+    // The window manager may hand the focus to the main window and back as
+    // a file dialog closes; the dialog's own sentence then says the turn.
+    if (!Announcer::fileDialogSettling())
+        announcer_->say(turnStatus(session_));
 }
 
 void TurnChartWindow::changeEvent(QEvent* event)

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
@@ -39,6 +40,7 @@ class Words {
 namespace {
 
 int turnsHeld = 0; // how many commands say the turn themselves now
+int settling = 0; // how many sentences wait for a file dialog to settle
 
 } // namespace
 
@@ -390,7 +392,17 @@ void Announcer::sayAfterFileDialog(QWidget* fallback, const QString& sentence)
 {
     // Long enough for the screen reader to be through the dialog's events.
     constexpr int kSettleMilliseconds = 600;
-    QTimer::singleShot(kSettleMilliseconds, fallback, [fallback, sentence] { active(fallback)->say(sentence); });
+    ++settling;
+    QTimer::singleShot(kSettleMilliseconds, qApp, [fallback = QPointer<QWidget>(fallback), sentence] {
+        --settling;
+        if (fallback)
+            active(fallback)->say(sentence);
+    });
+}
+
+bool Announcer::fileDialogSettling()
+{
+    return settling > 0;
 }
 
 Announcer* Announcer::active(QWidget* fallback)

@@ -91,6 +91,9 @@ public:
     // closed has settled: a screen reader drops what is said while it
     // catches up with the events of a closing file dialog.
     static void sayAfterFileDialog(QWidget* fallback, const QString& sentence);
+    // Whether such a sentence is still to come: it says how things stand,
+    // so a window the focus comes back to meanwhile need not.
+    static bool fileDialogSettling();
 
     // While one lives, the phase steps are not said: the command that
     // makes them says the turn itself, once.
