@@ -121,7 +121,7 @@ QString shownCounter(const PlayersBoard::Detail::Shown& counter)
     case CounterStanding::Down:
         return PlayersShare::tr("%1 down").arg(name);
     }
-    return name;
+    return PlayersShare::tr("%1 unhurt").arg(name);
 }
 
 } // namespace
