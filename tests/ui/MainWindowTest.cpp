@@ -42,8 +42,6 @@ using orvanel::testing::ModalScript;
 using orvanel::testing::ScriptedRandom;
 using namespace orvanel::testing;
 
-namespace { } // namespace
-
 class MainWindowTest : public ProgramTest {
     Q_OBJECT
 
